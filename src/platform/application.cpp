@@ -1,0 +1,156 @@
+#include "platform/application.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <openssl/rand.h>
+
+#include "platform/log.h"
+
+extern char** environ;
+
+namespace eng::Application {
+namespace {
+
+Engine::AppState& State() { return Engine::Current().app(); }
+
+std::string DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/marrowfall";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/marrowfall";
+  return "./marrowfall-data";
+}
+
+bool HasScheme(const std::string& url, std::string_view scheme) {
+  if (url.size() <= scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return true;
+}
+
+// Hands the address to the desktop's opener when there is a desktop; the
+// address is one argument, never parsed by a shell.
+void DefaultOpen(const std::string& url) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    Log::Info("OpenURL (no desktop): " + url);
+    return;
+  }
+  std::string prog = "xdg-open";
+  std::string arg = url;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("OpenURL: xdg-open is not available");
+    return;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+std::string NewDeviceId() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    for (auto& b : bytes) b = static_cast<unsigned char>(Random::Range(0, 256));
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string id;
+  for (unsigned char b : bytes) {
+    id += hex[b >> 4];
+    id += hex[b & 15];
+  }
+  return id;
+}
+
+}  // namespace
+
+std::string PersistentDataPath() {
+  auto& s = State();
+  if (s.persistentDataPath.empty()) s.persistentDataPath = DefaultDataPath();
+  std::error_code ec;
+  std::filesystem::create_directories(s.persistentDataPath, ec);
+  return s.persistentDataPath;
+}
+
+void SetPersistentDataPath(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  State().persistentDataPath = std::move(path);
+}
+
+std::string AssetsPath() { return State().assetsPath; }
+void SetAssetsPath(std::string path) { State().assetsPath = std::move(path); }
+RuntimePlatform Platform() { return State().platform; }
+std::string ProductName() { return State().productName; }
+
+bool OpenURL(const std::string& url) {
+  if (!HasScheme(url, "http://") && !HasScheme(url, "https://")) {
+    Log::Warning("OpenURL refused an address that is not http or https");
+    return false;
+  }
+  auto& s = State();
+  s.openedUrls.push_back(url);
+  if (s.urlOpener) {
+    s.urlOpener(url);
+  } else {
+    DefaultOpen(url);
+  }
+  return true;
+}
+
+void Quit() { State().quitRequested = true; }
+bool QuitRequested() { return State().quitRequested; }
+
+NetworkReachability InternetReachability() {
+  auto& s = State();
+  if (s.reachability) return *s.reachability;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  NetworkReachability result = NetworkReachability::NotReachable;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING))
+      continue;
+    result = NetworkReachability::ViaLocalAreaNetwork;
+    break;
+  }
+  freeifaddrs(list);
+  return result;
+}
+
+void SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
+int SleepTimeout() { return State().sleepTimeout; }
+void SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
+bool IsPaused() { return State().paused; }
+
+std::string DeviceUniqueIdentifier() {
+  auto& s = State();
+  if (!s.deviceId.empty()) return s.deviceId;
+  const std::string file = PersistentDataPath() + "/device_id";
+  std::ifstream in(file);
+  std::string id;
+  if (in >> id && id.size() == 32) {
+    s.deviceId = id;
+    return id;
+  }
+  id = NewDeviceId();
+  std::ofstream out(file, std::ios::trunc);
+  out << id << '\n';
+  if (!out) Log::Warning("Could not store the device identifier");
+  s.deviceId = id;
+  return id;
+}
+
+void SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
+
+uint32_t TickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+}  // namespace eng::Application

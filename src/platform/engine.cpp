@@ -1,0 +1,668 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/template.h"
+
+namespace eng {
+namespace {
+
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+constexpr int kPersistentScene = -1;
+
+// Engine callbacks never let an exception escape into the frame loop: it is
+// logged and the frame goes on, as the rest of the game expects.
+template <class F>
+void Guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + ": unknown exception");
+  }
+}
+
+class MersenneSource final : public RandomSource {
+ public:
+  void Seed(uint32_t seed) override { gen_.seed(seed); }
+  uint32_t Next() override { return static_cast<uint32_t>(gen_()); }
+
+ private:
+  std::mt19937 gen_{5489u};
+};
+
+}  // namespace
+
+struct Engine::RoutineEntry {
+  uint64_t id;
+  Component* owner;
+  Routine::Handle handle;
+  bool running = false;
+  bool dead = false;
+};
+
+// ---- Construction ----
+
+Engine::Engine() : random_(std::make_unique<MersenneSource>()) {
+  previous_ = g_current;
+  g_current = this;
+  app_.assetsPath = MF_ASSETS_DIR;
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  for (Object* root : RootObjects()) DestroyImmediate(root);
+  for (auto& r : routines_)
+    if (r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  routines_.clear();
+  if (prefs_) prefs_->Save();
+  FlushDestroyed();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("no engine is running");
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+// ---- Frame loop ----
+
+void Engine::Step(double realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  FlushDestroyed();
+  ++clock_.frameCount;
+  clock_.realtime += realDelta;
+  clock_.unscaledDeltaTime = realDelta;
+  clock_.unscaledTime += realDelta;
+  clock_.deltaTime = std::min(realDelta, clock_.maximumDeltaTime) * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  const double frameDelta = clock_.deltaTime;
+
+  StartPending();
+
+  // Physics catches up on scaled time in fixed steps.
+  if (clock_.fixedDeltaTime > 0) {
+    clock_.inPhysics = true;
+    clock_.deltaTime = clock_.fixedDeltaTime;
+    while (clock_.fixedTime + clock_.fixedDeltaTime <= clock_.time + kTimeEpsilon) {
+      clock_.fixedTime += clock_.fixedDeltaTime;
+      ++clock_.physicsSteps;
+      ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+      ResumeRoutines(true);
+    }
+    clock_.inPhysics = false;
+    clock_.deltaTime = frameDelta;
+  }
+
+  StartPending();
+  ForEachRunnable([](Component* c) { c->Update(); });
+  ResumeRoutines(false);
+  ForEachRunnable([](Component* c) { c->LateUpdate(); });
+  EndOfFrame();
+}
+
+void Engine::StepFrames(int count, double realDelta) {
+  for (int i = 0; i < count; ++i) Step(realDelta);
+}
+
+void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto last = start;
+  uint64_t frames = 0;
+  while (!app_.quitRequested) {
+    if (maxFrames && frames >= maxFrames) break;
+    const auto frameStart = Clock::now();
+    if (maxSeconds > 0 && std::chrono::duration<double>(frameStart - start).count() >= maxSeconds) break;
+    Step(std::chrono::duration<double>(frameStart - last).count());
+    last = frameStart;
+    ++frames;
+    if (clock_.targetFrameRate > 0) {
+      const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(1.0 / clock_.targetFrameRate));
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+void Engine::StartPending() {
+  // Index loop: Start may wake further components, which are appended.
+  std::vector<Component*> keep;
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c->Alive() || c->destroyed_ || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      keep.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    Guarded("Start", [c] { c->Start(); });
+  }
+  startQueue_.swap(keep);
+}
+
+template <class Fn>
+void Engine::ForEachRunnable(Fn&& fn) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) Guarded("frame callback", [&] { fn(c); });
+  }
+}
+
+// ---- Routines ----
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine: ") + e.what());
+  } catch (...) {
+    Log::Error("routine: unknown exception");
+  }
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  wait = {};
+  wait.kind = WaitState::Kind::Frame;
+  wait.frame = Engine::Current().clock().frameCount;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+  wait = {};
+  wait.kind = WaitState::Kind::ScaledTime;
+  wait.until = Engine::Current().clock().time + w.seconds;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
+  wait = {};
+  wait.kind = WaitState::Kind::RealTime;
+  wait.until = Engine::Current().clock().realtime + w.seconds;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep) {
+  wait = {};
+  wait.kind = WaitState::Kind::PhysicsStep;
+  wait.physicsStep = Engine::Current().clock().physicsSteps;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
+  wait = {};
+  wait.kind = WaitState::Kind::Predicate;
+  wait.predicate = std::move(w.predicate);
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitAsync&& w) {
+  wait = {};
+  wait.kind = WaitState::Kind::Async;
+  wait.op = std::move(w.op);
+  return {};
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  Object* obj = owner ? owner->GetObject() : nullptr;
+  if (!owner || !owner->Alive() || owner->destroyed_ || !obj || !obj->Alive() || obj->destroying_ ||
+      !obj->ActiveInHierarchy()) {
+    Log::Error("Routine couldn't be started because the object '" + (obj ? obj->Name() : std::string()) +
+               "' is inactive or destroyed");
+    h.destroy();
+    return {};
+  }
+  routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, owner, h}));
+  RoutineEntry* entry = routines_.back().get();
+  const RoutineHandle handle{entry->id};
+  Resume(*entry);
+  return handle;
+}
+
+bool Engine::Resume(RoutineEntry& entry) {
+  if (entry.dead || !entry.handle) return false;
+  entry.running = true;
+  ++runningRoutines_;
+  entry.handle.resume();
+  --runningRoutines_;
+  entry.running = false;
+  if (entry.handle.done()) entry.dead = true;
+  if (entry.dead) {
+    entry.handle.destroy();
+    entry.handle = {};
+  }
+  return true;
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  if (!handle) return;
+  for (auto& r : routines_) {
+    if (r->id != handle.id || r->dead) continue;
+    r->dead = true;
+    if (!r->running && r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+    return;
+  }
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+  for (auto& r : routines_) {
+    if (r->owner != owner || r->dead) continue;
+    r->dead = true;
+    if (!r->running && r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  }
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+  for (const auto& r : routines_)
+    if (r->id == handle.id) return !r->dead;
+  return false;
+}
+
+size_t Engine::LiveRoutineCount() const {
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->dead; }));
+}
+
+void Engine::ResumeRoutines(bool physicsStep) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& r = *routines_[i];
+    if (r.dead || r.running || !r.handle) continue;
+    const WaitState& w = r.handle.promise().wait;
+    bool ready = false;
+    if (physicsStep) {
+      ready = w.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > w.physicsStep;
+    } else {
+      switch (w.kind) {
+        case WaitState::Kind::Frame: ready = clock_.frameCount > w.frame; break;
+        case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= w.until; break;
+        case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= w.until; break;
+        case WaitState::Kind::PhysicsStep: ready = false; break;
+        case WaitState::Kind::Predicate: {
+          Guarded("routine predicate", [&] { ready = !w.predicate || !*w.predicate || (*w.predicate)(); });
+          break;
+        }
+        case WaitState::Kind::Async: ready = !w.op || w.op->IsDone(); break;
+      }
+    }
+    if (ready) Resume(r);
+  }
+  if (!physicsStep) CompactRoutines();
+}
+
+void Engine::CompactRoutines() {
+  if (runningRoutines_ > 0) return;
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->dead && !r->running; });
+}
+
+// ---- Objects ----
+
+Object* Engine::CreateObject(std::string name, Object* parent) {
+  auto obj = std::unique_ptr<Object>(new Object(this, nextObjectId_++, std::move(name)));
+  Object* raw = obj.get();
+  raw->scene_ = activeSceneHandle_;
+  objects_.push_back(std::move(obj));
+  if (parent) raw->SetParent(parent, false);
+  return raw;
+}
+
+void Engine::OnComponentAttached(Component* c) {
+  components_.push_back(c);
+  if (!WakeSuspended() && c->GetObject()->ActiveInHierarchy()) ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component* c) {
+  if (!c->awake_) {
+    c->awake_ = true;
+    startQueue_.push_back(c);
+    Guarded("Awake", [c] { c->Awake(); });
+    if (!c->Alive() || c->destroyed_) return;
+  }
+  if (c->enabled_ && !c->enabledCalled_ && c->GetObject()->ActiveInHierarchy()) {
+    c->enabledCalled_ = true;
+    Guarded("OnEnable", [c] { c->OnEnable(); });
+  }
+}
+
+void Engine::DeactivateComponent(Component* c, bool objectDeactivated) {
+  if (objectDeactivated) StopRoutinesOf(c);
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    Guarded("OnDisable", [c] { c->OnDisable(); });
+  }
+}
+
+void Engine::WakeTree(Object* root) {
+  if (!root->Alive() || !root->ActiveInHierarchy()) return;
+  std::vector<Component*> comps;
+  for (auto& c : root->components_) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (root->Alive() && root->ActiveInHierarchy() && Object::IsLive(c)) ActivateComponent(c);
+  std::vector<Object*> kids = root->children_;
+  for (Object* child : kids)
+    if (child->Alive() && child->parent_ == root) WakeTree(child);
+}
+
+void Engine::Destroy(Object* object, double delay) {
+  if (!object || !object->Alive()) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({Weak<Object>(object), clock_.time + delay});
+  } else {
+    endOfFrameDestroys_.emplace_back(object);
+  }
+}
+
+void Engine::Destroy(Component* component) {
+  if (component && component->Alive()) endOfFrameComponentDestroys_.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object || !object->Alive() || object->destroying_) return;
+  DestroyTree(object);
+}
+
+void Engine::DestroyTree(Object* object) {
+  object->destroying_ = true;
+  // Leave the scene first, so code running in the callbacks below (a new
+  // holder being built, a search by name) no longer sees this object.
+  if (object->parent_) {
+    auto& sib = object->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
+  }
+  object->EndLife();
+  dirtyObjects_ = true;
+
+  std::vector<Component*> comps;
+  for (auto& c : object->components_) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (Object::IsLive(c)) DeactivateComponent(c, true);
+  for (Component* c : comps) {
+    if (!Object::IsLive(c)) continue;
+    c->destroyed_ = true;
+    if (c->awake_) Guarded("OnDestroy", [c] { c->OnDestroy(); });
+  }
+  std::vector<Object*> kids = object->children_;
+  for (Object* child : kids)
+    if (child->Alive() && !child->destroying_) DestroyTree(child);
+  for (Component* c : comps) {
+    c->destroyed_ = true;
+    StopRoutinesOf(c);
+    c->EndLife();
+  }
+}
+
+void Engine::DestroyImmediate(Component* c) {
+  if (!c || !Object::IsLive(c)) return;
+  RemoveComponentNow(c);
+}
+
+void Engine::RemoveComponentNow(Component* c) {
+  Object* obj = c->GetObject();
+  DeactivateComponent(c, true);
+  c->destroyed_ = true;
+  if (c->awake_) Guarded("OnDestroy", [c] { c->OnDestroy(); });
+  StopRoutinesOf(c);
+  c->EndLife();
+  auto& list = obj->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    deadComponents_.push_back(std::move(*it));
+    list.erase(it);
+  }
+  dirtyObjects_ = true;
+}
+
+void Engine::DontDestroyOnLoad(Object* object) {
+  if (!object || !object->Alive()) return;
+  object->Root()->scene_ = kPersistentScene;
+}
+
+Object* Engine::FindObject(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  const bool rooted = nameOrPath.front() == '/';
+  if (rooted) nameOrPath.remove_prefix(1);
+  const size_t slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos && !rooted) {
+    for (const auto& o : objects_)
+      if (o->Alive() && o->ActiveInHierarchy() && o->Name() == nameOrPath) return o.get();
+    return nullptr;
+  }
+  const std::string_view rootName = nameOrPath.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o->Alive() || o->Parent() || o->Name() != rootName) continue;
+    Object* found = slash == std::string_view::npos ? o.get() : o->Find(nameOrPath.substr(slash + 1));
+    if (found && found->ActiveInHierarchy()) return found;
+  }
+  return nullptr;
+}
+
+std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_)
+    if (o->Alive() && o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<Object*> Engine::RootObjects() const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_)
+    if (o->Alive() && !o->Parent()) out.push_back(o.get());
+  return out;
+}
+
+size_t Engine::LiveObjectCount() const {
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->Alive(); }));
+}
+
+void Engine::FlushDestroyed() {
+  if (runningRoutines_ > 0) return;  // a routine is on the stack: not a safe point
+  CompactRoutines();
+  if (!dirtyObjects_) return;
+  dirtyObjects_ = false;
+  auto dead = [](const Component* c) { return !c->Alive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(startQueue_, dead);
+  // Free routine frames before the components they belong to.
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->dead; });
+  deadComponents_.clear();
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->Alive(); });
+}
+
+void Engine::EndOfFrame() {
+  for (size_t i = 0; i < pendingLoads_.size();) {
+    PendingLoad& load = pendingLoads_[i];
+    if (--load.framesLeft > 0) {
+      load.op->SetProgress(1.0f - static_cast<float>(load.framesLeft) / static_cast<float>(load.framesTotal));
+      ++i;
+      continue;
+    }
+    PendingLoad done = std::move(load);
+    pendingLoads_.erase(pendingLoads_.begin() + static_cast<std::ptrdiff_t>(i));
+    LoadScene(done.buildIndex);
+    done.op->Finish();
+  }
+
+  std::vector<DelayedDestroy> due;
+  std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+    if (!d.object) return true;
+    if (clock_.time + kTimeEpsilon < d.due) return false;
+    due.push_back(d);
+    return true;
+  });
+  for (auto& d : due) DestroyImmediate(d.object.Get());
+
+  auto comps = std::move(endOfFrameComponentDestroys_);
+  endOfFrameComponentDestroys_.clear();
+  for (auto& c : comps) DestroyImmediate(c.Get());
+  auto objs = std::move(endOfFrameDestroys_);
+  endOfFrameDestroys_.clear();
+  for (auto& o : objs) DestroyImmediate(o.Get());
+
+  FlushDestroyed();
+}
+
+// ---- Scenes ----
+
+void Engine::SetBuildList(std::vector<SceneInfo> scenes) { buildList_ = std::move(scenes); }
+
+SceneRef Engine::ActiveScene() const {
+  if (activeBuildIndex_ < 0 || activeBuildIndex_ >= static_cast<int>(buildList_.size())) return {};
+  return {activeBuildIndex_, buildList_[static_cast<size_t>(activeBuildIndex_)].name};
+}
+
+int Engine::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+    return false;
+  }
+  for (Object* root : RootObjects())
+    if (root->scene_ != kPersistentScene) DestroyImmediate(root);
+  activeBuildIndex_ = buildIndex;
+  activeSceneHandle_ = nextSceneHandle_++;
+  clock_.sceneLoadTime = clock_.time;
+  const std::string& content = buildList_[static_cast<size_t>(buildIndex)].contentTemplate;
+  if (!content.empty()) Instantiate(content);
+  return true;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  const int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("Scene '" + std::string(name) + "' is not in the build list");
+    return false;
+  }
+  return LoadScene(index);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex, int frames) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+    op->Finish();
+    return op;
+  }
+  frames = std::max(frames, 1);
+  pendingLoads_.push_back({buildIndex, frames, frames, op});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name, int frames) {
+  const int index = BuildIndexOf(name);
+  if (index < 0) Log::Error("Scene '" + std::string(name) + "' is not in the build list");
+  return LoadSceneAsync(index, frames);
+}
+
+// ---- Application, randomness, settings ----
+
+void Engine::SetApplicationPaused(bool paused) {
+  app_.paused = paused;
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->IsActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Engine::SetRandomSource(std::unique_ptr<RandomSource> source) {
+  random_ = source ? std::move(source) : std::make_unique<MersenneSource>();
+}
+
+// ---- Free functions ----
+
+Object* CreateObject(std::string name, Object* parent) { return Engine::Current().CreateObject(std::move(name), parent); }
+void Destroy(Object* object, double delay) { Engine::Current().Destroy(object, delay); }
+void Destroy(Component* component) { Engine::Current().Destroy(component); }
+void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
+void DestroyImmediate(Component* component) { Engine::Current().DestroyImmediate(component); }
+void DontDestroyOnLoad(Object* object) { Engine::Current().DontDestroyOnLoad(object); }
+Object* FindObject(std::string_view nameOrPath) { return Engine::Current().FindObject(nameOrPath); }
+std::vector<Object*> FindObjectsWithTag(std::string_view tag) { return Engine::Current().FindObjectsWithTag(tag); }
+
+namespace Time {
+double DeltaTime() { return Engine::Current().clock().deltaTime; }
+double UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
+double Now() { return Engine::Current().clock().time; }
+double UnscaledTime() { return Engine::Current().clock().unscaledTime; }
+double RealtimeSinceStartup() { return Engine::Current().clock().realtime; }
+double FixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime; }
+void SetFixedDeltaTime(double seconds) { Engine::Current().clock().fixedDeltaTime = seconds; }
+double TimeScale() { return Engine::Current().clock().timeScale; }
+void SetTimeScale(double scale) { Engine::Current().clock().timeScale = std::max(0.0, scale); }
+uint64_t FrameCount() { return Engine::Current().clock().frameCount; }
+int TargetFrameRate() { return Engine::Current().clock().targetFrameRate; }
+void SetTargetFrameRate(int fps) { Engine::Current().clock().targetFrameRate = fps; }
+double TimeSinceLevelLoad() {
+  const auto& c = Engine::Current().clock();
+  return c.time - c.sceneLoadTime;
+}
+}  // namespace Time
+
+namespace Scenes {
+SceneRef Active() { return Engine::Current().ActiveScene(); }
+bool Load(int buildIndex) { return Engine::Current().LoadScene(buildIndex); }
+bool Load(std::string_view name) { return Engine::Current().LoadScene(name); }
+std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex) { return Engine::Current().LoadSceneAsync(buildIndex); }
+std::shared_ptr<AsyncOperation> LoadAsync(std::string_view name) { return Engine::Current().LoadSceneAsync(name); }
+}  // namespace Scenes
+
+namespace Random {
+void InitState(uint32_t seed) { Engine::Current().random().Seed(seed); }
+int Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  const uint64_t r = Engine::Current().random().Next();
+  return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+}
+float Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+float Value() {
+  return static_cast<float>(static_cast<double>(Engine::Current().random().Next()) / 4294967295.0);
+}
+}  // namespace Random
+
+}  // namespace eng

@@ -1,0 +1,262 @@
+#pragma once
+// The engine: object registry, frame loop, clock, scenes, routines.
+//
+// One Engine is current at a time (tests make one per case; the executable
+// makes one for the process). The free functions below act on the current
+// engine, so game code never passes it around.
+//
+// Frame phases, in order (see docs/ARCHITECTURE.md):
+//   1. start pending components
+//   2. physics steps; each: FixedUpdate callbacks, then routines waiting for a step
+//   3. start components created during physics, then Update callbacks
+//   4. routines whose wait is over
+//   5. LateUpdate callbacks
+//   6. scene-load progress; delayed and end-of-frame destroys; memory reclaimed
+// Objects created during a phase join from the next phase that starts after
+// them; objects destroyed during a phase get no further callbacks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/async.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace eng {
+
+class PrefsStore;
+
+// One entry of the scene build list.
+struct SceneInfo {
+  std::string name;
+  std::string contentTemplate;  // template instantiated when the scene loads; may be empty
+};
+
+// The active scene.
+struct SceneRef {
+  int buildIndex = -1;
+  std::string name;
+};
+
+// Replaceable source of engine randomness (tests inject fixed sequences).
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void Seed(uint32_t seed) = 0;
+  virtual uint32_t Next() = 0;  // uniform over the full 32-bit range
+};
+
+enum class RuntimePlatform { LinuxPlayer, Android };
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine; aborts when there is none.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // ---- Frame loop ----
+  // Runs one frame with the given real elapsed seconds.
+  void Step(double realDelta);
+  // Runs `count` frames of `realDelta` each.
+  void StepFrames(int count, double realDelta);
+  // Steps on the real clock at the target frame rate until quit is requested,
+  // `maxFrames` frames ran (0: no limit) or `maxSeconds` real seconds passed (0: no limit).
+  void RunRealtime(uint64_t maxFrames, double maxSeconds);
+
+  // ---- Objects ----
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // Destroys at the end of the frame, or after `delay` scaled seconds.
+  void Destroy(Object* object, double delay = 0);
+  void Destroy(Component* component);
+  // Destroys now: the object leaves the scene and gets no more callbacks.
+  // Safe from inside the object's own callbacks; memory is reclaimed later.
+  void DestroyImmediate(Object* object);
+  void DestroyImmediate(Component* component);
+  // Keeps the object's root across scene loads.
+  void DontDestroyOnLoad(Object* object);
+  // Root object by name, or a path "Root/Child/..." from a root.
+  Object* FindObject(std::string_view nameOrPath) const;
+  std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+  std::vector<Object*> RootObjects() const;
+  size_t LiveObjectCount() const;
+  // Reclaims destroyed objects. Called by the frame loop; never call it from
+  // inside a callback.
+  void FlushDestroyed();
+
+  // ---- Scenes ----
+  void SetBuildList(std::vector<SceneInfo> scenes);
+  const std::vector<SceneInfo>& BuildList() const { return buildList_; }
+  SceneRef ActiveScene() const;
+  // Loads now: destroys every object not kept across loads. False if unknown.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(std::string_view name);
+  // Completes on a later frame (after `frames` frames, at least 1).
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, int frames = 2);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, int frames = 2);
+
+  // ---- Clock (read through eng::Time) ----
+  struct Clock {
+    double deltaTime = 0;           // scaled; the step length during physics
+    double unscaledDeltaTime = 0;
+    double time = 0;                // scaled time since start-up
+    double unscaledTime = 0;
+    double realtime = 0;            // real time since start-up
+    double fixedDeltaTime = 0.02;
+    double fixedTime = 0;
+    double maximumDeltaTime = 1.0 / 3.0;  // longest scaled frame the physics catches up on
+    double timeScale = 1;
+    double sceneLoadTime = 0;
+    uint64_t frameCount = 0;
+    uint64_t physicsSteps = 0;
+    int targetFrameRate = -1;
+    bool inPhysics = false;
+  };
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+
+  // ---- Application state (read through eng::Application) ----
+  struct AppState {
+    std::string persistentDataPath;
+    std::string assetsPath;
+    std::string productName = "Marrowfall";
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::optional<NetworkReachability> reachability;  // unset: probe the interfaces
+    int sleepTimeout = -2;
+    std::string deviceId;
+    bool quitRequested = false;
+    bool paused = false;
+    std::vector<std::string> openedUrls;
+    std::function<void(const std::string&)> urlOpener;
+  };
+  AppState& app() { return app_; }
+  // Delivers OnApplicationPause to every active component.
+  void SetApplicationPaused(bool paused);
+
+  // ---- Randomness ----
+  RandomSource& random() { return *random_; }
+  void SetRandomSource(std::unique_ptr<RandomSource> source);
+
+  // ---- Key-value settings ----
+  PrefsStore& prefs();
+
+  // ---- Routines (used by Component) ----
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component* owner);
+  bool IsRoutineRunning(RoutineHandle handle) const;
+  size_t LiveRoutineCount() const;
+
+  // ---- Used by Object and Component ----
+  void OnComponentAttached(Component* c);
+  void WakeTree(Object* root);
+  void ActivateComponent(Component* c);
+  // objectDeactivated: the object left the active hierarchy, which also stops routines.
+  void DeactivateComponent(Component* c, bool objectDeactivated);
+  bool WakeSuspended() const { return wakeSuspended_ > 0; }
+  void SuspendWake() { ++wakeSuspended_; }
+  void ResumeWake() { --wakeSuspended_; }
+
+ private:
+  struct RoutineEntry;
+  struct PendingLoad {
+    int buildIndex;
+    int framesLeft;
+    int framesTotal;
+    std::shared_ptr<AsyncOperation> op;
+  };
+  struct DelayedDestroy {
+    Weak<Object> object;
+    double due;
+  };
+
+  void StartPending();
+  template <class Fn>
+  void ForEachRunnable(Fn&& fn);
+  void ResumeRoutines(bool physicsStep);
+  bool Resume(RoutineEntry& entry);
+  void CompactRoutines();
+  void EndOfFrame();
+  void DestroyTree(Object* object);
+  void RemoveComponentNow(Component* c);
+  int BuildIndexOf(std::string_view name) const;
+
+  Clock clock_;
+  AppState app_;
+  std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<PrefsStore> prefs_;
+
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> components_;  // every attached component, creation order
+  std::vector<Component*> startQueue_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<Weak<Object>> endOfFrameDestroys_;
+  std::vector<Weak<Component>> endOfFrameComponentDestroys_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<SceneInfo> buildList_;
+  int activeBuildIndex_ = -1;
+  int activeSceneHandle_ = 0;
+  int nextSceneHandle_ = 1;
+  uint64_t wakeSuspended_ = 0;
+  int runningRoutines_ = 0;
+  bool dirtyObjects_ = false;
+  bool shuttingDown_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// ---- Free functions on the current engine ----
+Object* CreateObject(std::string name, Object* parent = nullptr);
+void Destroy(Object* object, double delay = 0);
+void Destroy(Component* component);
+void DestroyImmediate(Object* object);
+void DestroyImmediate(Component* component);
+void DontDestroyOnLoad(Object* object);
+Object* FindObject(std::string_view nameOrPath);
+std::vector<Object*> FindObjectsWithTag(std::string_view tag);
+
+namespace Time {
+double DeltaTime();           // scaled frame delta (the step length inside physics)
+double UnscaledDeltaTime();
+double Now();                 // scaled time since start-up
+double UnscaledTime();
+double RealtimeSinceStartup();
+double FixedDeltaTime();
+void SetFixedDeltaTime(double seconds);
+double TimeScale();
+void SetTimeScale(double scale);  // 0 stops physics steps and scaled waits
+uint64_t FrameCount();
+int TargetFrameRate();
+void SetTargetFrameRate(int fps);  // -1: as fast as the loop can run
+double TimeSinceLevelLoad();
+}  // namespace Time
+
+namespace Scenes {
+SceneRef Active();
+bool Load(int buildIndex);
+bool Load(std::string_view name);
+std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex);
+std::shared_ptr<AsyncOperation> LoadAsync(std::string_view name);
+}  // namespace Scenes
+
+namespace Random {
+void InitState(uint32_t seed);
+int Range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty
+float Range(float minInclusive, float maxInclusive);
+float Value();  // [0, 1]
+}  // namespace Random
+
+}  // namespace eng

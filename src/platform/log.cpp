@@ -1,0 +1,67 @@
+#include "platform/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace eng {
+namespace {
+std::mutex& SinkMutex() {
+  static std::mutex m;
+  return m;
+}
+LogSink& Sink() {
+  static LogSink sink;
+  return sink;
+}
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+}  // namespace
+
+namespace Log {
+void Write(LogLevel level, std::string_view text) {
+  LogSink sink;
+  {
+    std::lock_guard lock(SinkMutex());
+    sink = Sink();
+  }
+  if (sink) {
+    sink(level, text);
+    return;
+  }
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+}
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+LogSink SetSink(LogSink sink) {
+  std::lock_guard lock(SinkMutex());
+  LogSink previous = std::move(Sink());
+  Sink() = std::move(sink);
+  return previous;
+}
+}  // namespace Log
+
+LogCapture::LogCapture() {
+  previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+int LogCapture::Count(std::string_view fragment) const {
+  int n = 0;
+  for (const auto& line : lines_)
+    if (line.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace eng

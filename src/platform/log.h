@@ -1,0 +1,48 @@
+#pragma once
+// Engine log: three levels, one replaceable sink. Default sink is stderr.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+// A sink receives every line; it runs on the thread that logged.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+// Replaces the sink; returns the previous one. An empty sink restores stderr.
+LogSink SetSink(LogSink sink);
+}  // namespace Log
+
+// Captures log lines for the lifetime of the object (tests).
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& Lines() const { return lines_; }
+  // True when some line contains `fragment`.
+  bool Contains(std::string_view fragment) const;
+  // Number of lines containing `fragment`.
+  int Count(std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<Line> lines_;
+  LogSink previous_;
+};
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#pragma once
+// Resumable per-frame routines as C++20 coroutines.
+//
+//   eng::Routine Blink(int times) {            // parameters by value
+//     for (int i = 0; i < times; ++i) {
+//       co_await eng::WaitSeconds(0.5);
+//       ...
+//     }
+//   }
+//   handle = StartRoutine(Blink(3));            // from a component
+//
+// A routine is owned by the component that started it: it stops when the
+// component is destroyed or its object is deactivated or destroyed. The first
+// step runs inside StartRoutine; later steps run in the engine's frame phases.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/async.h"
+
+namespace eng {
+
+// What a suspended routine waits for.
+struct WaitState {
+  enum class Kind { Frame, ScaledTime, RealTime, PhysicsStep, Predicate, Async };
+  Kind kind = Kind::Frame;
+  uint64_t frame = 0;        // Frame: the frame the wait began in
+  double until = 0;          // ScaledTime / RealTime: the clock value to reach
+  uint64_t physicsStep = 0;  // PhysicsStep: the step counter when the wait began
+  std::shared_ptr<std::function<bool()>> predicate;
+  std::shared_ptr<AsyncOperation> op;
+};
+
+// Awaitables. Each is `co_await`ed inside a Routine.
+struct NextFrame {};                         // resume on the next frame
+struct WaitSeconds { double seconds; };      // scaled time; never at time scale 0
+struct WaitRealSeconds { double seconds; };  // real time; ignores the time scale
+struct WaitPhysicsStep {};                   // resume after the next physics step
+// Awaitables that own resources hold them behind a shared pointer, so a
+// compiler that copies or destroys the temporary of a co_await expression an
+// extra time (GCC 12 does) only touches a reference count.
+struct WaitUntil {  // checked once per frame
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::make_shared<std::function<bool()>>(std::move(p))) {}
+  std::shared_ptr<std::function<bool()>> predicate;
+};
+struct WaitAsync {
+  explicit WaitAsync(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
+  std::shared_ptr<AsyncOperation> op;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitState wait;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    // An exception ends the routine and is logged, like any engine callback.
+    void unhandled_exception();
+
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitSeconds w);
+    std::suspend_always await_transform(WaitRealSeconds w);
+    std::suspend_always await_transform(WaitPhysicsStep);
+    std::suspend_always await_transform(WaitUntil&& w);
+    std::suspend_always await_transform(WaitAsync&& w);
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine to the engine scheduler.
+  Handle Release() {
+    Handle h = h_;
+    h_ = {};
+    return h;
+  }
+
+ private:
+  Handle h_;
+};
+
+// Identifies a started routine. Default-constructed handles name nothing.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+}  // namespace eng

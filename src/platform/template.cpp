@@ -1,0 +1,172 @@
+#include "platform/template.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace eng {
+namespace {
+
+std::unordered_map<std::string, ComponentRegistry::Factory>& Factories() {
+  static std::unordered_map<std::string, ComponentRegistry::Factory> map;
+  return map;
+}
+
+std::unordered_map<std::string, std::shared_ptr<const Template>>& Cache() {
+  static std::unordered_map<std::string, std::shared_ptr<const Template>> cache;
+  return cache;
+}
+
+Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
+  auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (!it->is_array() || it->size() != 3) throw std::runtime_error(std::string("'") + key + "' must be [x, y, z]");
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+TemplateNode ReadNode(const nlohmann::json& node) {
+  if (!node.is_object()) throw std::runtime_error("a template node must be an object");
+  TemplateNode out;
+  out.name = node.at("name").get<std::string>();
+  out.tag = node.value("tag", std::string("Untagged"));
+  out.layer = node.value("layer", 0);
+  out.active = node.value("active", true);
+  out.position = ReadVec3(node, "position", {});
+  out.rotation = ReadVec3(node, "rotation", {});
+  out.scale = ReadVec3(node, "scale", {1, 1, 1});
+  if (auto it = node.find("components"); it != node.end()) {
+    for (const auto& c : *it) {
+      TemplateNode::ComponentSpec spec;
+      spec.type = c.at("type").get<std::string>();
+      spec.fields = c.value("fields", nlohmann::json::object());
+      out.components.push_back(std::move(spec));
+    }
+  }
+  if (auto it = node.find("children"); it != node.end())
+    for (const auto& child : *it) out.children.push_back(ReadNode(child));
+  return out;
+}
+
+std::string TemplateFile(const std::string& path) {
+  return Application::AssetsPath() + "/Resources/" + path + ".json";
+}
+
+Object* Build(const TemplateNode& node, Object* parent, const std::string& path) {
+  Object* obj = CreateObject(node.name, parent);
+  obj->SetTag(node.tag);
+  obj->SetLayer(node.layer);
+  obj->transform().localPosition = node.position;
+  obj->transform().localEulerAngles = node.rotation;
+  obj->transform().localScale = node.scale;
+  // Inactive nodes stay inactive from the start, so they never wake here.
+  if (!node.active) obj->SetActive(false);
+  for (const auto& spec : node.components) {
+    auto c = ComponentRegistry::Create(spec.type);
+    if (!c) {
+      Log::Error("Template '" + path + "': unknown component type '" + spec.type + "' on '" + node.name + "'");
+      continue;
+    }
+    try {
+      c->Configure(spec.fields);
+    } catch (const std::exception& e) {
+      Log::Error("Template '" + path + "': bad fields of '" + spec.type + "' on '" + node.name + "': " + e.what());
+    }
+    obj->AttachComponent(std::move(c));
+  }
+  for (const auto& child : node.children) Build(child, obj, path);
+  return obj;
+}
+
+}  // namespace
+
+void ComponentRegistry::Register(const std::string& name, Factory factory) {
+  Factories()[name] = std::move(factory);
+}
+
+bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }
+
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
+  auto it = Factories().find(name);
+  if (it == Factories().end()) return nullptr;
+  return it->second();
+}
+
+namespace Resources {
+
+std::shared_ptr<const Template> ParseTemplate(std::string path, std::string_view jsonText) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(jsonText);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(e.what());
+  }
+  auto t = std::make_shared<Template>();
+  t->path = std::move(path);
+  try {
+    t->root = ReadNode(doc);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(e.what());
+  }
+  return t;
+}
+
+std::shared_ptr<const Template> LoadTemplate(const std::string& path) {
+  const std::string file = TemplateFile(path);
+  const std::string key = file;
+  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Error("Template not found: " + path);
+    return nullptr;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  try {
+    auto t = ParseTemplate(path, buf.str());
+    Cache()[key] = t;
+    return t;
+  } catch (const std::exception& e) {
+    Log::Error("Template '" + path + "' is malformed: " + e.what());
+    return nullptr;
+  }
+}
+
+bool TemplateExists(const std::string& path) {
+  std::ifstream in(TemplateFile(path));
+  return static_cast<bool>(in);
+}
+
+void ClearTemplateCache() { Cache().clear(); }
+
+}  // namespace Resources
+
+Object* Instantiate(const Template& tmpl, Object* parent) {
+  Engine& engine = Engine::Current();
+  // Build the whole tree first, so a component's wake can see its siblings
+  // and children; then wake it top-down.
+  engine.SuspendWake();
+  Object* root = nullptr;
+  try {
+    root = Build(tmpl.root, parent, tmpl.path);
+  } catch (...) {
+    engine.ResumeWake();
+    throw;
+  }
+  engine.ResumeWake();
+  if (!engine.WakeSuspended()) engine.WakeTree(root);
+  return root;
+}
+
+Object* Instantiate(const std::string& path, Object* parent) {
+  auto t = Resources::LoadTemplate(path);
+  if (!t) return nullptr;
+  return Instantiate(*t, parent);
+}
+
+}  // namespace eng

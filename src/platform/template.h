@@ -1,0 +1,77 @@
+#pragma once
+// Templates: data files that instantiate an object tree with its components.
+//
+// A template lives at <assets>/Resources/<path>.json, for example
+// "GlobalScripts" or "UI/UIPerfab/UI_Start". Format (every key optional
+// except "name"):
+//   { "name": "GlobalScripts", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//     "components": [ {"type": "Globals"}, {"type": "Label", "fields": {...}} ],
+//     "children": [ { "name": ... } ] }
+// Component types are looked up in the ComponentRegistry by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace eng {
+
+struct TemplateNode {
+  struct ComponentSpec {
+    std::string type;
+    nlohmann::json fields;
+  };
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position{};
+  Vec3 rotation{};
+  Vec3 scale{1, 1, 1};
+  std::vector<ComponentSpec> components;
+  std::vector<TemplateNode> children;
+};
+
+struct Template {
+  std::string path;
+  TemplateNode root;
+};
+
+// Maps component type names to factories.
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+  static void Register(const std::string& name, Factory factory);
+  template <class T>
+  static void Register(const std::string& name) {
+    Register(name, [] { return std::make_unique<T>(); });
+  }
+  static bool Has(const std::string& name);
+  // Null when the name is unknown.
+  static std::unique_ptr<Component> Create(const std::string& name);
+};
+
+namespace Resources {
+// Parses a template; throws std::runtime_error with the reason when malformed.
+std::shared_ptr<const Template> ParseTemplate(std::string path, std::string_view jsonText);
+// Loads <assets>/Resources/<path>.json once and caches it; null (logged) when
+// missing or malformed.
+std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+bool TemplateExists(const std::string& path);
+void ClearTemplateCache();
+}  // namespace Resources
+
+// Builds the tree under `parent` (null: a root of the active scene). Every
+// component of the active part of the tree is awake when this returns.
+Object* Instantiate(const Template& tmpl, Object* parent = nullptr);
+// Loads and instantiates; null (logged) when the template is missing.
+Object* Instantiate(const std::string& path, Object* parent = nullptr);
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+// Key-value store, application services, randomness and the log.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "platform/prefs.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ServicesTest : public mftest::EngineTest {};
+
+TEST_F(ServicesTest, PrefsSurviveReopenWithTypes) {
+  const std::string file = data.Str() + "/store.json";
+  {
+    eng::PrefsStore s(file);
+    s.SetInt("MapCameraX", -12);
+    s.SetFloat("Volume", 0.25f);
+    s.SetString("1234GUIDANCE", "7");
+    s.SetInt("gone", 1);
+    s.DeleteKey("gone");
+    ASSERT_TRUE(s.Save());
+  }
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  eng::PrefsStore s(file);
+  EXPECT_EQ(s.GetInt("MapCameraX"), -12);
+  EXPECT_FLOAT_EQ(s.GetFloat("Volume"), 0.25f);
+  EXPECT_EQ(s.GetString("1234GUIDANCE"), "7");
+  EXPECT_FALSE(s.HasKey("gone"));
+  // Missing keys and keys of another type read as empty values.
+  EXPECT_EQ(s.GetInt("missing"), 0);
+  EXPECT_EQ(s.GetString("missing"), "");
+  EXPECT_EQ(s.GetInt("Volume"), 0);
+  EXPECT_EQ(s.GetInt("missing", 5), 5);
+}
+
+TEST_F(ServicesTest, CorruptPrefsFileIsLoggedAndIgnored) {
+  data.Write("store.json", "{\"MapCameraX\": 4, trailing garbage");
+  eng::PrefsStore s(data.Str() + "/store.json");
+  EXPECT_FALSE(s.HasKey("MapCameraX"));
+  EXPECT_TRUE(log->Contains("is corrupt"));
+  s.SetInt("MapCameraX", 9);
+  ASSERT_TRUE(s.Save());
+  eng::PrefsStore again(data.Str() + "/store.json");
+  EXPECT_EQ(again.GetInt("MapCameraX"), 9);
+}
+
+TEST_F(ServicesTest, PlayerPrefsLiveInThePersistentFolderAndSaveAtShutdown) {
+  eng::PlayerPrefs::SetInt("MapCameraY", 3);
+  engine.reset();
+  engine = std::make_unique<eng::Engine>();
+  eng::Application::SetPersistentDataPath(data.Str());
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("MapCameraY"), 3);
+}
+
+TEST_F(ServicesTest, OpenUrlTakesOnlyWebAddresses) {
+  std::vector<std::string> opened;
+  engine->app().urlOpener = [&](const std::string& u) { opened.push_back(u); };
+  EXPECT_TRUE(eng::Application::OpenURL("https://example.org/terms"));
+  EXPECT_TRUE(eng::Application::OpenURL("HTTP://example.org/"));
+  EXPECT_FALSE(eng::Application::OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(eng::Application::OpenURL("javascript:alert(1)"));
+  EXPECT_FALSE(eng::Application::OpenURL("https://"));
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(ServicesTest, DeviceIdentifierIsStableAcrossEngines) {
+  const std::string id = eng::Application::DeviceUniqueIdentifier();
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+  engine.reset();
+  engine = std::make_unique<eng::Engine>();
+  eng::Application::SetPersistentDataPath(data.Str());
+  EXPECT_EQ(eng::Application::DeviceUniqueIdentifier(), id);
+}
+
+TEST_F(ServicesTest, QuitEndsTheRealtimeLoop) {
+  struct Quitter : eng::Component {
+    void Update() override {
+      if (eng::Time::FrameCount() == 3) eng::Application::Quit();
+    }
+  };
+  engine->CreateObject("q")->AddComponent<Quitter>();
+  engine->RunRealtime(100, 0);
+  EXPECT_EQ(eng::Time::FrameCount(), 3u);
+}
+
+class FixedSource : public eng::RandomSource {
+ public:
+  void Seed(uint32_t) override { i = 0; }
+  uint32_t Next() override { return values[i++ % values.size()]; }
+  std::vector<uint32_t> values{0, 1, 4294967295u};
+  size_t i = 0;
+};
+
+TEST_F(ServicesTest, RandomRangesAndInjection) {
+  engine->SetRandomSource(std::make_unique<FixedSource>());
+  EXPECT_EQ(eng::Random::Range(3, 6), 3);
+  EXPECT_EQ(eng::Random::Range(3, 6), 4);
+  EXPECT_EQ(eng::Random::Range(3, 6), 3 + static_cast<int>(4294967295u % 3));
+  EXPECT_EQ(eng::Random::Range(5, 5), 5);
+  eng::Random::InitState(1);
+  EXPECT_FLOAT_EQ(eng::Random::Range(2.0f, 4.0f), 2.0f);
+  eng::Random::InitState(1);
+  eng::Random::Value();
+  eng::Random::Value();
+  EXPECT_FLOAT_EQ(eng::Random::Range(2.0f, 4.0f), 4.0f);  // the top is inclusive
+
+  engine->SetRandomSource(nullptr);  // back to the seedable default
+  eng::Random::InitState(42);
+  const int a = eng::Random::Range(0, 1000);
+  eng::Random::InitState(42);
+  EXPECT_EQ(eng::Random::Range(0, 1000), a);
+  for (int i = 0; i < 1000; ++i) {
+    const int r = eng::Random::Range(-3, 3);
+    ASSERT_GE(r, -3);
+    ASSERT_LT(r, 3);
+  }
+}
+
+TEST_F(ServicesTest, LogSinkCapturesLevels) {
+  eng::Log::Warning("SendMsg Error");
+  eng::Log::Error("second");
+  ASSERT_EQ(log->Lines().size(), 2u);
+  EXPECT_EQ(log->Lines()[0].level, eng::LogLevel::Warning);
+  EXPECT_EQ(log->Lines()[1].level, eng::LogLevel::Error);
+  EXPECT_EQ(log->Count("SendMsg"), 1);
+}
+
+}  // namespace
