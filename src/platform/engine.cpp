@@ -68,6 +68,12 @@ Engine::~Engine() {
   routines_.clear();
   if (prefs_) prefs_->Save();
   FlushDestroyed();
+  // Newest first: a service may use an older one while it shuts down.
+  while (!services_.empty()) {
+    std::unique_ptr<EngineService> last = std::move(services_.back().second);
+    services_.pop_back();
+    last.reset();
+  }
   g_current = previous_;
 }
 
@@ -94,6 +100,7 @@ void Engine::Step(double realDelta) {
   clock_.time += clock_.deltaTime;
   const double frameDelta = clock_.deltaTime;
 
+  PollServices();
   StartPending();
 
   // Physics catches up on scaled time in fixed steps.
@@ -138,6 +145,14 @@ void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds) {
                                          std::chrono::duration<double>(1.0 / clock_.targetFrameRate));
       std::this_thread::sleep_until(next);
     }
+  }
+}
+
+void Engine::PollServices() {
+  // Index loop: a poll may make another service, which is appended.
+  for (size_t i = 0; i < services_.size(); ++i) {
+    EngineService* service = services_[i].second.get();
+    Guarded("engine service", [service] { service->OnFrameStart(); });
   }
 }
 

@@ -6,6 +6,7 @@
 // engine, so game code never passes it around.
 //
 // Frame phases, in order (see docs/ARCHITECTURE.md):
+//   0. engine services poll (downloads publish, audio advances, stand-ins call back)
 //   1. start pending components
 //   2. physics steps; each: FixedUpdate callbacks, then routines waiting for a step
 //   3. start components created during physics, then Update callbacks
@@ -21,6 +22,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/async.h"
@@ -49,6 +52,16 @@ class RandomSource {
   virtual ~RandomSource() = default;
   virtual void Seed(uint32_t seed) = 0;
   virtual uint32_t Next() = 0;  // uniform over the full 32-bit range
+};
+
+// A per-engine service: HTTP client, audio mixer, platform stand-ins. Made on
+// first use, polled at the start of every frame after the clock advanced,
+// destroyed with the engine after every object is gone.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  // Runs on the main thread once per frame, before any component callback.
+  virtual void OnFrameStart() {}
 };
 
 enum class RuntimePlatform { LinuxPlayer, Android };
@@ -150,6 +163,27 @@ class Engine {
   // ---- Key-value settings ----
   PrefsStore& prefs();
 
+  // ---- Services ----
+  // The service of type T (derived from EngineService), made on first use.
+  template <class T>
+  T& Service() {
+    const std::type_index key(typeid(T));
+    for (auto& [type, service] : services_)
+      if (type == key) return static_cast<T&>(*service);
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    services_.emplace_back(key, std::move(made));
+    return ref;
+  }
+  // Null when the service has not been made.
+  template <class T>
+  T* FindService() {
+    const std::type_index key(typeid(T));
+    for (auto& [type, service] : services_)
+      if (type == key) return static_cast<T*>(service.get());
+    return nullptr;
+  }
+
   // ---- Routines (used by Component) ----
   RoutineHandle StartRoutine(Component* owner, Routine routine);
   void StopRoutine(RoutineHandle handle);
@@ -180,6 +214,7 @@ class Engine {
     double due;
   };
 
+  void PollServices();
   void StartPending();
   template <class Fn>
   void ForEachRunnable(Fn&& fn);
@@ -195,6 +230,7 @@ class Engine {
   AppState app_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<PrefsStore> prefs_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
 
   uint64_t nextObjectId_ = 1;
   uint64_t nextRoutineId_ = 1;

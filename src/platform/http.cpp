@@ -1,0 +1,502 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/application.h"
+#include "platform/log.h"
+
+namespace eng {
+
+namespace detail {
+
+// What the worker thread and the main thread share about one request. The
+// worker owns `body` and the result fields until it sets `done`; the main
+// thread reads them only after it saw `done`.
+struct WebShared {
+  std::string url;
+  HttpOptions options;
+  std::atomic<uint64_t> received{0};
+  std::atomic<int64_t> expected{-1};
+  std::atomic<bool> aborted{false};
+  std::atomic<bool> done{false};
+  WebResult result;
+  std::string reason;  // reason phrase of the last status line
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::WebShared;
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool IsFileAddress(const std::string& url) { return StartsWithNoCase(url, "file://"); }
+bool IsWebAddress(const std::string& url) {
+  return (StartsWithNoCase(url, "http://") && url.size() > 7) || (StartsWithNoCase(url, "https://") && url.size() > 8);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "file:///a/b%20c" and "file://localhost/a" name the path "/a/b c" and "/a".
+std::string FilePathOf(const std::string& url) {
+  std::string rest = url.substr(7);
+  if (StartsWithNoCase(rest, "localhost/")) rest.erase(0, 9);
+  std::string path;
+  path.reserve(rest.size());
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size()) {
+      const int hi = HexValue(rest[i + 1]);
+      const int lo = HexValue(rest[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        path += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    path += rest[i];
+  }
+  return path;
+}
+
+WebResult ReadFile(const std::string& url) {
+  WebResult r;
+  const std::string path = FilePathOf(url);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    r.error = "Cannot read " + path + ": it is a folder";
+    return r;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    r.error = "Cannot read " + path + ": " + std::strerror(errno);
+    return r;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    r.bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(r.bytes.data()), size);
+  }
+  if (in.bad() || (size > 0 && in.gcount() != size)) {
+    r.bytes.clear();
+    r.error = "Cannot read " + path + ": read error";
+  }
+  return r;
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* s = static_cast<WebShared*>(user);
+  const size_t n = size * count;
+  if (s->aborted.load(std::memory_order_relaxed)) return 0;  // ends the transfer
+  s->result.bytes.insert(s->result.bytes.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
+  s->received.store(s->result.bytes.size(), std::memory_order_release);
+  return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* s = static_cast<WebShared*>(user);
+  const size_t n = size * count;
+  std::string_view line(data, n);
+  // A new status line starts a new response (after a redirect): forget the old one.
+  if (line.substr(0, 5) == "HTTP/") {
+    s->result.bytes.clear();
+    s->received.store(0, std::memory_order_release);
+    s->expected.store(-1, std::memory_order_release);
+    s->reason.clear();
+    const size_t a = line.find(' ');
+    const size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+    if (b != std::string_view::npos) {
+      std::string_view reason = line.substr(b + 1);
+      while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.remove_suffix(1);
+      s->reason = std::string(reason);
+    }
+  }
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
+  auto* s = static_cast<WebShared*>(user);
+  if (dltotal > 0) s->expected.store(dltotal, std::memory_order_release);
+  return s->aborted.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+CURL* MakeEasy(WebShared& s) {
+  CURL* easy = curl_easy_init();
+  if (!easy) return nullptr;
+  const HttpOptions& o = s.options;
+  curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(o.connectTimeout, 0.001) * 1000));
+  if (o.stallTimeout > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(o.stallTimeout)));
+  }
+  if (o.totalTimeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout * 1000));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Marrowfall");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &s);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &s);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &s);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &s);
+  return easy;
+}
+
+// Turns the end of a transfer into the request's result.
+void Conclude(WebShared& s, CURL* easy, CURLcode code) {
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  s.result.statusCode = static_cast<int>(status);
+  if (s.aborted.load()) {
+    s.result.error = "Aborted";
+  } else if (code != CURLE_OK) {
+    s.result.error = s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(code);
+  } else if (status >= 400 || status < 200) {
+    s.result.error = s.reason.empty() ? "HTTP " + std::to_string(status) : std::to_string(status) + " " + s.reason;
+  }
+  if (!s.result.error.empty()) s.result.bytes.clear();
+}
+
+WebResult Unsupported(const std::string& url) {
+  WebResult r;
+  r.error = url.empty() ? "No address given" : "Unsupported address (only http, https and file): " + url;
+  return r;
+}
+
+std::string HexDigest(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 15];
+  }
+  return out;
+}
+
+bool ReadWhole(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes through a temporary file and a rename, so a reader never sees half a file.
+void WriteWhole(const std::filesystem::path& path, const void* data, size_t size) {
+  const std::filesystem::path tmp = path.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot create " + tmp.string());
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write " + tmp.string());
+  }
+  std::filesystem::rename(tmp, path);
+}
+
+}  // namespace
+
+// ---- WebResult and WebRequest ----
+
+std::string WebResult::Text() const {
+  size_t skip = 0;
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) skip = 3;
+  return std::string(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+}
+
+WebRequest::WebRequest(std::string url, int cacheVersion) : url_(std::move(url)), cacheVersion_(cacheVersion) {}
+WebRequest::~WebRequest() {
+  if (shared_) shared_->aborted.store(true);
+}
+
+void WebRequest::Complete(WebResult result) {
+  result_ = std::move(result);
+  received_ = result_.bytes.size();
+  shared_.reset();
+  Finish();
+}
+
+void WebRequest::Abort() {
+  if (IsDone()) return;
+  if (shared_) shared_->aborted.store(true);
+  WebResult r;
+  r.error = "Aborted";
+  Complete(std::move(r));
+  // The client drops it from its list at the next poll; the worker notices the flag.
+  if (Engine::HasCurrent())
+    if (auto* client = Engine::Current().FindService<HttpClient>()) client->Wake();
+}
+
+// ---- HttpClient ----
+
+HttpClient::HttpClient() { GlobalInit(); }
+
+HttpClient::~HttpClient() {
+  if (worker_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    Wake();
+    worker_.join();
+  }
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  for (auto& r : inFlight_) {
+    if (r->IsDone()) continue;
+    WebResult result;
+    result.error = "Aborted: the engine stopped";
+    r->Complete(std::move(result));
+  }
+}
+
+HttpClient& HttpClient::Current() { return Engine::Current().Service<HttpClient>(); }
+
+std::string HttpClient::CacheFolder() const {
+  if (!options_.cacheFolder.empty()) return options_.cacheFolder;
+  return Application::PersistentDataPath() + "/WebCache";
+}
+
+std::shared_ptr<WebRequest> HttpClient::Get(const std::string& url) {
+  auto request = std::make_shared<WebRequest>(url, -1);
+  auto shared = std::make_shared<WebShared>();
+  shared->url = url;
+  shared->options = options_;
+  request->shared_ = shared;
+  if (!IsFileAddress(url) && !IsWebAddress(url)) {
+    // Reported on the next frame, like any other failure.
+    shared->result = Unsupported(url);
+    shared->done.store(true, std::memory_order_release);
+  } else {
+    Submit(shared);
+  }
+  inFlight_.push_back(request);
+  return request;
+}
+
+std::shared_ptr<WebRequest> HttpClient::GetCached(const std::string& url, int version) {
+  if (version < 0) return Get(url);
+  const std::filesystem::path folder = CacheFolder();
+  const std::string key = HexDigest(url);
+  std::string storedVersion;
+  std::string body;
+  try {
+    if (ReadWhole(folder / (key + ".ver"), storedVersion) && storedVersion == std::to_string(version) &&
+        ReadWhole(folder / (key + ".bin"), body)) {
+      auto request = std::make_shared<WebRequest>(url, version);
+      WebResult r;
+      r.bytes.assign(body.begin(), body.end());
+      request->fromCache_ = true;
+      request->expected_ = static_cast<int64_t>(r.bytes.size());
+      request->Complete(std::move(r));
+      return request;
+    }
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Web cache: could not read an entry: ") + e.what());
+  }
+  auto request = Get(url);
+  request->cacheVersion_ = version;
+  return request;
+}
+
+void HttpClient::StoreInCache(const WebRequest& request) const {
+  try {
+    const std::filesystem::path folder = CacheFolder();
+    std::filesystem::create_directories(folder);
+    const std::string key = HexDigest(request.Url());
+    // The version file goes last: a cut write leaves an entry that never hits.
+    std::error_code ec;
+    std::filesystem::remove(folder / (key + ".ver"), ec);
+    WriteWhole(folder / (key + ".bin"), request.Bytes().data(), request.Bytes().size());
+    const std::string version = std::to_string(request.CacheVersion());
+    WriteWhole(folder / (key + ".ver"), version.data(), version.size());
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Web cache: could not store ") + request.Url() + ": " + e.what());
+  }
+}
+
+WebResult HttpClient::GetBlocking(const std::string& url) const {
+  if (IsFileAddress(url)) return ReadFile(url);
+  if (!IsWebAddress(url)) return Unsupported(url);
+  WebShared s;
+  s.url = url;
+  s.options = options_;
+  CURL* easy = MakeEasy(s);
+  if (!easy) {
+    WebResult r;
+    r.error = "Cannot start a transfer";
+    return r;
+  }
+  const CURLcode code = curl_easy_perform(easy);
+  Conclude(s, easy, code);
+  curl_easy_cleanup(easy);
+  return std::move(s.result);
+}
+
+void HttpClient::OnFrameStart() {
+  // Publish what the worker did; requests complete only here, between frames.
+  std::vector<std::shared_ptr<WebRequest>> finished;
+  for (size_t i = 0; i < inFlight_.size();) {
+    auto& r = inFlight_[i];
+    if (r->IsDone()) {  // aborted by the game
+      inFlight_.erase(inFlight_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    WebShared& s = *r->shared_;
+    if (s.done.load(std::memory_order_acquire)) {
+      auto keep = r;
+      inFlight_.erase(inFlight_.begin() + static_cast<std::ptrdiff_t>(i));
+      keep->expected_ = s.expected.load(std::memory_order_acquire);
+      keep->Complete(std::move(s.result));
+      if (keep->CacheVersion() >= 0 && !keep->Failed()) StoreInCache(*keep);
+      continue;
+    }
+    r->received_ = s.received.load(std::memory_order_acquire);
+    r->expected_ = s.expected.load(std::memory_order_acquire);
+    if (r->expected_ > 0)
+      r->SetProgress(std::min(0.999f, static_cast<float>(static_cast<double>(r->received_) /
+                                                         static_cast<double>(r->expected_))));
+    ++i;
+  }
+}
+
+void HttpClient::EnsureWorker() {
+  if (worker_.joinable()) return;
+  multi_ = curl_multi_init();
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void HttpClient::Submit(const std::shared_ptr<WebShared>& shared) {
+  EnsureWorker();
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(shared);
+  }
+  Wake();
+}
+
+void HttpClient::Wake() {
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::WorkerLoop() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  struct Active {
+    std::shared_ptr<WebShared> shared;
+    CURL* easy;
+  };
+  std::vector<Active> active;
+  auto finish = [](WebShared& s) { s.done.store(true, std::memory_order_release); };
+
+  for (;;) {
+    std::vector<std::shared_ptr<WebShared>> fresh;
+    bool stop = false;
+    {
+      std::lock_guard lock(mutex_);
+      fresh.swap(queue_);
+      stop = stop_;
+    }
+    if (stop) break;
+
+    for (auto& s : fresh) {
+      if (s->aborted.load()) {
+        finish(*s);
+      } else if (IsFileAddress(s->url)) {
+        s->result = ReadFile(s->url);
+        s->received.store(s->result.bytes.size(), std::memory_order_release);
+        s->expected.store(static_cast<int64_t>(s->result.bytes.size()), std::memory_order_release);
+        finish(*s);
+      } else if (CURL* easy = MakeEasy(*s)) {
+        curl_multi_add_handle(multi, easy);
+        active.push_back({s, easy});
+      } else {
+        s->result.error = "Cannot start a transfer";
+        finish(*s);
+      }
+    }
+
+    // Requests the game aborted leave the multi handle at once.
+    for (size_t i = 0; i < active.size();) {
+      if (active[i].shared->aborted.load()) {
+        curl_multi_remove_handle(multi, active[i].easy);
+        curl_easy_cleanup(active[i].easy);
+        finish(*active[i].shared);
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* easy = msg->easy_handle;
+      const CURLcode code = msg->data.result;
+      auto it = std::find_if(active.begin(), active.end(), [easy](const Active& a) { return a.easy == easy; });
+      curl_multi_remove_handle(multi, easy);
+      if (it != active.end()) {
+        Conclude(*it->shared, easy, code);
+        finish(*it->shared);
+        active.erase(it);
+      }
+      curl_easy_cleanup(easy);
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+
+  for (auto& a : active) {
+    curl_multi_remove_handle(multi, a.easy);
+    curl_easy_cleanup(a.easy);
+    a.shared->result.error = "Aborted: the engine stopped";
+    a.shared->result.bytes.clear();
+    finish(*a.shared);
+  }
+}
+
+namespace Http {
+std::shared_ptr<WebRequest> Get(const std::string& url) { return HttpClient::Current().Get(url); }
+std::shared_ptr<WebRequest> GetCached(const std::string& url, int version) {
+  return HttpClient::Current().GetCached(url, version);
+}
+WebResult GetBlocking(const std::string& url) { return HttpClient::Current().GetBlocking(url); }
+}  // namespace Http
+
+}  // namespace eng

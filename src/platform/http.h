@@ -1,0 +1,135 @@
+#pragma once
+// HTTP GET downloads and "file://" reads.
+//
+// Asynchronous requests run on one worker thread per engine (libcurl multi).
+// What the worker received is published to the main thread at the start of
+// every frame, so a request's state (done, progress, bytes, error) never
+// changes in the middle of a frame. Routines wait with
+// `co_await eng::WaitAsync(request)`. The blocking forms stall the calling
+// thread until the transfer ends.
+//
+// Only http, https and file addresses are accepted; redirects stay on http
+// and https. Certificates are verified.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/async.h"
+#include "platform/engine.h"
+
+namespace eng {
+
+struct HttpOptions {
+  double connectTimeout = 15;  // seconds to reach the server
+  double stallTimeout = 30;    // whole seconds with no byte received before the transfer fails (at least 1)
+  double totalTimeout = 0;     // seconds for the whole transfer; 0: no limit
+  long maxRedirects = 5;
+  std::string cacheFolder;     // versioned cache; empty: <persistent>/WebCache
+};
+
+// The outcome of a blocking fetch.
+struct WebResult {
+  std::string error;          // empty on success
+  int statusCode = 0;         // HTTP status; 0 for file reads and failures before a reply
+  std::vector<uint8_t> bytes; // the body; empty on error
+  bool Ok() const { return error.empty(); }
+  // The body as text, a UTF-8 byte-order mark dropped.
+  std::string Text() const;
+};
+
+namespace detail {
+struct WebShared;
+}
+
+// One GET, made by HttpClient. Every accessor is for the main thread.
+class WebRequest final : public AsyncOperation {
+ public:
+  WebRequest(std::string url, int cacheVersion);
+  ~WebRequest() override;
+
+  const std::string& Url() const { return url_; }
+  // Empty while running and on success; otherwise why the request failed.
+  const std::string& Error() const { return result_.error; }
+  bool Failed() const { return IsDone() && !result_.error.empty(); }
+  int StatusCode() const { return result_.statusCode; }
+  // The whole body once done without error; empty before and on error.
+  const std::vector<uint8_t>& Bytes() const { return result_.bytes; }
+  std::string Text() const { return result_.Text(); }
+  // Bytes received so far, as published at the start of this frame.
+  uint64_t BytesReceived() const { return received_; }
+  // Length announced by the server, -1 when unknown.
+  int64_t ExpectedBytes() const { return expected_; }
+  // Below 0 for a plain download, else the cache version asked for.
+  int CacheVersion() const { return cacheVersion_; }
+  bool FromCache() const { return fromCache_; }
+  // Stops the transfer; the request completes now with the error "Aborted".
+  void Abort();
+
+ private:
+  friend class HttpClient;
+  void Complete(WebResult result);
+
+  std::string url_;
+  int cacheVersion_;
+  WebResult result_;
+  uint64_t received_ = 0;
+  int64_t expected_ = -1;
+  bool fromCache_ = false;
+  std::shared_ptr<detail::WebShared> shared_;  // null for requests that completed at once
+};
+
+// The engine's HTTP client.
+class HttpClient final : public EngineService {
+ public:
+  HttpClient();
+  ~HttpClient() override;
+  static HttpClient& Current();
+
+  // Starts a GET (or a file read); completes on a later frame.
+  std::shared_ptr<WebRequest> Get(const std::string& url);
+  // Answers from the versioned cache when it holds `url` at `version`
+  // (done at once, in this call); otherwise downloads and, on success, stores
+  // the body under that version, replacing an older one. A negative version
+  // is a plain Get.
+  std::shared_ptr<WebRequest> GetCached(const std::string& url, int version);
+  // Fetches on the calling thread and returns when the transfer has ended.
+  WebResult GetBlocking(const std::string& url) const;
+
+  void SetOptions(HttpOptions options) { options_ = std::move(options); }
+  const HttpOptions& Options() const { return options_; }
+  // Requests started and not yet published as done.
+  size_t PendingCount() const { return inFlight_.size(); }
+  std::string CacheFolder() const;
+
+  void OnFrameStart() override;
+
+ private:
+  friend class WebRequest;
+  void EnsureWorker();
+  void Submit(const std::shared_ptr<detail::WebShared>& shared);
+  void Wake();
+  void WorkerLoop();
+  void StoreInCache(const WebRequest& request) const;
+
+  HttpOptions options_;
+  std::vector<std::shared_ptr<WebRequest>> inFlight_;
+
+  std::mutex mutex_;  // guards queue_ and stop_
+  std::vector<std::shared_ptr<detail::WebShared>> queue_;
+  bool stop_ = false;
+  void* multi_ = nullptr;  // CURLM*, made with the worker
+  std::thread worker_;
+};
+
+namespace Http {
+// On the current engine's client.
+std::shared_ptr<WebRequest> Get(const std::string& url);
+std::shared_ptr<WebRequest> GetCached(const std::string& url, int version);
+WebResult GetBlocking(const std::string& url);
+}  // namespace Http
+
+}  // namespace eng
