@@ -354,6 +354,19 @@ TEST_F(HttpTest, FailedDownloadIsNotCached) {
   EXPECT_FALSE(std::filesystem::exists(eng::HttpClient::Current().CacheFolder() + "/x.tmp"));
 }
 
+TEST_F(HttpTest, UnwritableCacheIsLoggedAndTheDownloadStillSucceeds) {
+  server.Route("/x.ab", HttpResponse::Ok("body"));
+  data.Write("blocker", "a file where the cache folder should be");
+  eng::HttpOptions options;
+  options.cacheFolder = (data.Path() / "blocker").string();
+  eng::HttpClient::Current().SetOptions(options);
+  auto request = eng::Http::GetCached(server.Url("/x.ab"), 1);
+  ASSERT_TRUE(StepUntilDone(*request));
+  EXPECT_EQ(request->Text(), "body");
+  EXPECT_TRUE(log->Contains("Web cache: could not store"));
+  EXPECT_FALSE(eng::Http::GetCached(server.Url("/x.ab"), 1)->IsDone());
+}
+
 TEST_F(HttpTest, BlockingFetchReturnsTheWholeBody) {
   HttpResponse slow = HttpResponse::Ok(std::string(3000, 'b'));
   slow.pieceSize = 1000;
