@@ -27,7 +27,8 @@ bool FileSyn::DirectoryExists(const std::string& path) {
 void FileSyn::CreateDirectory(const std::string& path) { fs::create_directories(path); }
 
 void FileSyn::DeleteFile(const std::string& path) {
-  if (fs::is_directory(path)) throw fs::filesystem_error("not a file", fs::path(path), std::make_error_code(std::errc::is_a_directory));
+  if (fs::is_directory(path))
+    throw fs::filesystem_error("not a file", fs::path(path), std::make_error_code(std::errc::is_a_directory));
   fs::remove(path);
 }
 

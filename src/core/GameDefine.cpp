@@ -20,11 +20,16 @@ namespace {
 
 const char* ProfileName(EPublisher p) {
   switch (p) {
-    case EPublisher::Developer: return "Developer";
-    case EPublisher::SC: return "SC";
-    case EPublisher::TW: return "TW";
-    case EPublisher::OutLine: return "OutLine";
-    case EPublisher::Brenvik: return "Brenvik";
+    case EPublisher::Developer:
+      return "Developer";
+    case EPublisher::SC:
+      return "SC";
+    case EPublisher::TW:
+      return "TW";
+    case EPublisher::OutLine:
+      return "OutLine";
+    case EPublisher::Brenvik:
+      return "Brenvik";
   }
   return "";
 }
@@ -300,9 +305,12 @@ void GameDefine::RestData() {
 
 int32_t GameDefine::GetDefultPlatform() {
   switch (Publisher) {
-    case EPublisher::TW: return PLATFORMTYPE_QX_ANDROID;
-    case EPublisher::SC: return PLATFORMTYPE_QX_WSA;
-    default: return PLATFORMTYPE_DESIGNER;
+    case EPublisher::TW:
+      return PLATFORMTYPE_QX_ANDROID;
+    case EPublisher::SC:
+      return PLATFORMTYPE_QX_WSA;
+    default:
+      return PLATFORMTYPE_DESIGNER;
   }
 }
 
@@ -313,7 +321,8 @@ std::vector<uint8_t> GameDefine::GetDeviceID() {
 
 std::string GameDefine::GetPlatformName() {
   switch (LoginType) {
-    case ELoginType::FaceBook: return "Facebook";
+    case ELoginType::FaceBook:
+      return "Facebook";
     case ELoginType::GoogleIOS:
       return eng::Application::Platform() == eng::RuntimePlatform::Android ? "Google Play" : "Game Center";
   }
@@ -330,5 +339,6 @@ std::string GameDefine::ConfigWebPath() {
 }
 
 std::string GameDefine::ABsVersionPath() {
-  return ResourceWebPath + "/AssetBundle/Android/ServerList.txt" + "?vs=" + std::to_string(eng::Random::Range(1, 10000));
+  return ResourceWebPath + "/AssetBundle/Android/ServerList.txt" +
+         "?vs=" + std::to_string(eng::Random::Range(1, 10000));
 }

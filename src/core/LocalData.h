@@ -9,8 +9,8 @@ struct LocalData {
   bool UseGuidance = true;           // stored only
   float MusicVol = 1.0f;
   float SoundVol = 0.5f;
-  float SpeedUp = 1.0f;              // stored only
-  int32_t LastLogin = 0;             // GameDefine::ELoginMethod
+  float SpeedUp = 1.0f;   // stored only
+  int32_t LastLogin = 0;  // GameDefine::ELoginMethod
   bool KeepBright = true;
   bool MusicMute = false;
   bool SoundMute = false;
@@ -20,7 +20,7 @@ struct LocalData {
   bool ZombiesPush = true;
   bool OilExploitedPush = true;
   bool RefugeUpdatedPush = true;
-  bool Agreement = false;            // the user accepted the terms
+  bool Agreement = false;              // the user accepted the terms
   std::array<int32_t, 4> NoticeIDs{};  // system notices already read
 
   friend bool operator==(const LocalData&, const LocalData&) = default;

@@ -15,7 +15,7 @@ constexpr int32_t kFreshHourParameter = 88;
 // readers; a missing parameter reads 0, as the table itself would give.
 template <class Tables = DataTableManager>
 int32_t ReadTuningInt(int32_t id) {
-  if constexpr (requires(Tables& t) { t.GetFuncParaInt(id); }) {
+  if constexpr (requires(Tables & t) { t.GetFuncParaInt(id); }) {
     if (Tables* tables = Globals::MDataTableManager.Get()) return tables->GetFuncParaInt(id);
   }
   return 0;
@@ -38,7 +38,8 @@ uint64_t TimeManager::ServerLongTimeNow() const {
 }
 
 int32_t TimeManager::PassTime(uint64_t time) const {
-  const int64_t d = NowSecond() + static_cast<int64_t>(m_serverBaseTime) - static_cast<int64_t>(time) - m_serverStartTime;
+  const int64_t d =
+      NowSecond() + static_cast<int64_t>(m_serverBaseTime) - static_cast<int64_t>(time) - m_serverStartTime;
   if (d < 0) return 0;
   // Saturate rather than wrap: a cut to 32 bits could turn a long span negative.
   if (d > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();

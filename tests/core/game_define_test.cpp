@@ -56,17 +56,16 @@ using EL = ELanguage;
 using LT = ELoginType;
 INSTANTIATE_TEST_SUITE_P(
     Publishers, ProfileTest,
-    ::testing::Values(
-        ProfileCase{EP::Developer, false, false, false, true, true, EL::zh_TW, LT::FaceBook, "0.1.0", 1,
-                    "http://127.0.0.1:8080/marrowfall", "127.0.0.1"},
-        ProfileCase{EP::SC, true, false, false, false, true, EL::en_US, LT::FaceBook, "0.1.0", 30,
-                    "http://cdn.marrowfall.invalid/sc", ""},
-        ProfileCase{EP::TW, true, true, true, true, true, EL::zh_TW, LT::GoogleIOS, "0.3.0", 4,
-                    "http://update.marrowfall.invalid/tw", ""},
-        ProfileCase{EP::OutLine, true, false, false, false, false, EL::en_US, LT::GoogleIOS, "0.1.2", 1,
-                    "http://update.marrowfall.invalid/outline", ""},
-        ProfileCase{EP::Brenvik, false, true, true, true, true, EL::zh_TW, LT::GoogleIOS, "0.1.0", 1,
-                    "http://update.marrowfall.invalid/outline", "login.marrowfall.invalid"}));
+    ::testing::Values(ProfileCase{EP::Developer, false, false, false, true, true, EL::zh_TW, LT::FaceBook, "0.1.0", 1,
+                                  "http://127.0.0.1:8080/marrowfall", "127.0.0.1"},
+                      ProfileCase{EP::SC, true, false, false, false, true, EL::en_US, LT::FaceBook, "0.1.0", 30,
+                                  "http://cdn.marrowfall.invalid/sc", ""},
+                      ProfileCase{EP::TW, true, true, true, true, true, EL::zh_TW, LT::GoogleIOS, "0.3.0", 4,
+                                  "http://update.marrowfall.invalid/tw", ""},
+                      ProfileCase{EP::OutLine, true, false, false, false, false, EL::en_US, LT::GoogleIOS, "0.1.2", 1,
+                                  "http://update.marrowfall.invalid/outline", ""},
+                      ProfileCase{EP::Brenvik, false, true, true, true, true, EL::zh_TW, LT::GoogleIOS, "0.1.0", 1,
+                                  "http://update.marrowfall.invalid/outline", "login.marrowfall.invalid"}));
 
 class GameDefineTest : public mftest::ClientTest {};
 

@@ -41,8 +41,10 @@ TEST_P(ClampTest, NegativeValuesBecomeZero) {
   EXPECT_EQ(GetParam().get(d), 0);
 }
 
-#define CLAMP(F) \
-  ClampCase { #F, [](PlayerBasicData& d, int32_t v) { d.F(v); }, [](const PlayerBasicData& d) -> int64_t { return d.F(); } }
+#define CLAMP(F)                                                                                                  \
+  ClampCase {                                                                                                     \
+#F, [](PlayerBasicData & d, int32_t v) { d.F(v); }, [](const PlayerBasicData& d) -> int64_t { return d.F(); } \
+  }
 INSTANTIATE_TEST_SUITE_P(Resources, ClampTest,
                          ::testing::Values(CLAMP(Money), CLAMP(Oil), CLAMP(Food), CLAMP(Bullets), CLAMP(PlaneOil),
                                            CLAMP(People)),

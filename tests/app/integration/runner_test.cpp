@@ -1,9 +1,9 @@
 // The marrowfall executable, started as a player would start it.
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>

@@ -32,8 +32,8 @@ TEST_F(SettingsFileTest, FirstStartWritesTheDefaultsInDeclarationOrder) {
   EXPECT_EQ(j["MusicVol"], 1.0);
   EXPECT_EQ(j["SoundVol"], 0.5);
   EXPECT_EQ(j["KeepBright"], true);
-  for (const char* push : {"TrainedPush", "ExploredPush", "HealedPush", "ZombiesPush", "OilExploitedPush",
-                           "RefugeUpdatedPush"})
+  for (const char* push :
+       {"TrainedPush", "ExploredPush", "HealedPush", "ZombiesPush", "OilExploitedPush", "RefugeUpdatedPush"})
     EXPECT_EQ(j[push], true) << push;
   EXPECT_EQ(j["Agreement"], false);
   EXPECT_EQ(j["Version"], nlohmann::json::array({0, 0, 0, 0}));
@@ -100,14 +100,13 @@ TEST_P(BrokenSettingsTest, IsLoggedAndRewrittenFromTheRecord) {
   EXPECT_EQ(Stored()["Agreement"], false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenSettingsTest,
-    ::testing::Values(BrokenCase{"Truncated", R"({"MusicVol":0.2, "SoundVol")"},
-                      BrokenCase{"NotJson", "music=0.2"}, BrokenCase{"Empty", ""},
-                      BrokenCase{"NotAnObject", "[1, 2, 3]"},
-                      BrokenCase{"WrongType", R"({"MusicVol":0.3, "KeepBright":"yes"})"},
-                      BrokenCase{"ShortArray", R"({"MusicVol":0.3, "Version":[1, 2]})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsTest,
+                         ::testing::Values(BrokenCase{"Truncated", R"({"MusicVol":0.2, "SoundVol")"},
+                                           BrokenCase{"NotJson", "music=0.2"}, BrokenCase{"Empty", ""},
+                                           BrokenCase{"NotAnObject", "[1, 2, 3]"},
+                                           BrokenCase{"WrongType", R"({"MusicVol":0.3, "KeepBright":"yes"})"},
+                                           BrokenCase{"ShortArray", R"({"MusicVol":0.3, "Version":[1, 2]})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, LastLoginReadsTheFileAndDropsUnwrittenChanges) {
   GameDefine::ReadConfigFile();

@@ -102,21 +102,21 @@ TEST_F(StartupTest, MainWakesOnceAndRunsItsStepsInOrder) {
   const auto settings = ShippedServiceSettings();
   const std::string channel = settings["AnalyticsChannel"];
   const std::string packageId = settings["PackageId"];
-  EXPECT_THAT(eng::services::CallLog(),
-              ElementsAre("analytics.StartSession(" + channel + ")", "movie.PlayFullScreen(ostrel_logo_anim.mov)",
-                          "crash.SetAutoQuit(false)", "crash.Init()", "attribution.SetDebugLog(true)",
-                          "attribution.Init()", "attribution.SetAppId(" + packageId + ")",
-                          "attribution.RequestConversionData(AttributionTrackerCallbacks)",
-                          "attribution.SetPushSenderNumber()", "social.Init()", "analytics2.StartSession(Android)",
-                          "analytics2.SetLogEnabled(false)"));
+  EXPECT_THAT(
+      eng::services::CallLog(),
+      ElementsAre("analytics.StartSession(" + channel + ")", "movie.PlayFullScreen(ostrel_logo_anim.mov)",
+                  "crash.SetAutoQuit(false)", "crash.Init()", "attribution.SetDebugLog(true)", "attribution.Init()",
+                  "attribution.SetAppId(" + packageId + ")",
+                  "attribution.RequestConversionData(AttributionTrackerCallbacks)", "attribution.SetPushSenderNumber()",
+                  "social.Init()", "analytics2.StartSession(Android)", "analytics2.SetLogEnabled(false)"));
   // StartGame ran between the logo and the crash reporting.
   EXPECT_FALSE(moviePtr->holderDuringMovie);
   EXPECT_TRUE(crashPtr->holderAwake);
   EXPECT_EQ(moviePtr->lastOptions.control, eng::services::MovieControl::CancelOnInput);
   EXPECT_EQ(moviePtr->lastOptions.scaling, eng::services::MovieScaling::AspectFit);
-  EXPECT_EQ(moviePtr->lastOptions.background[0] + moviePtr->lastOptions.background[1] +
-                moviePtr->lastOptions.background[2],
-            0.0f);
+  EXPECT_EQ(
+      moviePtr->lastOptions.background[0] + moviePtr->lastOptions.background[1] + moviePtr->lastOptions.background[2],
+      0.0f);
   EXPECT_EQ(eng::Time::TargetFrameRate(), 30);
   EXPECT_EQ(main->SceneHandle(), -1) << "Main survives scene loads";
   // The identifiers come from the shipped settings.
@@ -315,8 +315,7 @@ TEST_P(RestartSceneTest, OnlyTheBattleSceneIsLeft) {
   EXPECT_NE(Globals::MUIManager->GetUI<UI_Start>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RestartSceneTest,
-                         ::testing::Values(std::pair{2, 1}, std::pair{1, 1}));
+INSTANTIATE_TEST_SUITE_P(Scenes, RestartSceneTest, ::testing::Values(std::pair{2, 1}, std::pair{1, 1}));
 
 TEST_F(StartupTest, PauseAndResumeEndAndRestartTheUsageSession) {
   StartClient();
