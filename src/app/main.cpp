@@ -60,8 +60,11 @@ int main(int argc, char** argv) {
   RegisterGameComponents();
   eng::Engine engine;
   if (!opt.dataDir.empty()) eng::Application::SetPersistentDataPath(opt.dataDir);
+  // Build index 0 holds Main, which builds the client; 1 is the empty scene a
+  // restart returns to from the battle scene, 2.
   engine.SetBuildList({{"Start", "Scenes/Start"}, {"Empty", ""}, {"Fight", ""}});
   if (!engine.LoadScene(0)) return 1;
+  eng::Log::Info("marrowfall: client started, player files in " + eng::Application::PersistentDataPath());
   engine.RunRealtime(opt.frames, opt.seconds);
   eng::Log::Info("marrowfall: stopped after " + std::to_string(eng::Time::FrameCount()) + " frames");
   return 0;

@@ -1,9 +1,56 @@
 #include "core/GameComponents.h"
 
+#include "config/DataTableManager.h"
+#include "core/DownloadManager.h"
+#include "core/Globals.h"
+#include "core/Main.h"
+#include "core/PlayerPrefsManager.h"
+#include "core/RanderOrder.h"
+#include "core/ResourceManager.h"
+#include "core/ScenesManager.h"
+#include "core/SoundManager.h"
+#include "core/Starter.h"
+#include "core/ThirdPlatformLogin.h"
+#include "core/TimeManager.h"
+#include "core/VersionManager.h"
+#include "net/CSNetMgr.h"
+#include "net/GSNetMgr.h"
+#include "net/LSNetMgr.h"
+#include "platform/renderer.h"
 #include "platform/template.h"
+#include "ui/framework/UIManager.h"
+#include "world/DeadTideManager.h"
+#include "world/GambleManager.h"
+#include "world/GuidanceManager.h"
+#include "world/MilitaryActionManager.h"
+#include "world/RadioManager.h"
 
 void RegisterGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  using eng::ComponentRegistry;
+  ComponentRegistry::Register<eng::Renderer>("Renderer");
+  ComponentRegistry::Register<Main>("Main");
+  ComponentRegistry::Register<Globals>("Globals");
+  ComponentRegistry::Register<Starter>("Starter");
+  ComponentRegistry::Register<RanderOrder>("RanderOrder");
+  ComponentRegistry::Register<VersionManager>("VersionManager");
+  ComponentRegistry::Register<DataTableManager>("DataTableManager");
+  ComponentRegistry::Register<UIManager>("UIManager");
+  ComponentRegistry::Register<ScenesManager>("ScenesManager");
+  ComponentRegistry::Register<ResourceManager>("ResourceManager");
+  ComponentRegistry::Register<TimeManager>("TimeManager");
+  ComponentRegistry::Register<PlayerPrefsManager>("PlayerPrefsManager");
+  ComponentRegistry::Register<CSNetMgr>("CSNetMgr");
+  ComponentRegistry::Register<SoundManager>("SoundManager");
+  ComponentRegistry::Register<DownloadManager>("DownloadManager");
+  ComponentRegistry::Register<GuidanceManager>("GuidanceManager");
+  ComponentRegistry::Register<RadioManager>("RadioManager");
+  ComponentRegistry::Register<MilitaryActionManager>("MilitaryActionManager");
+  ComponentRegistry::Register<DeadTideManager>("DeadTideManager");
+  ComponentRegistry::Register<GambleManager>("GambleManager");
+  ComponentRegistry::Register<LSNetMgr>("LSNetMgr");
+  ComponentRegistry::Register<GSNetMgr>("GSNetMgr");
+  ComponentRegistry::Register<ThirdPlatformLogin>("ThirdPlatformLogin");
 }

@@ -1,0 +1,6 @@
+#include "battle/BattleManager.h"
+
+BattleManager* BattleManager::Instance() {
+  static BattleManager instance;
+  return &instance;
+}

@@ -1,0 +1,29 @@
+#include "core/Starter.h"
+
+#include "core/GameDefine.h"
+#include "core/Globals.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/services/analytics.h"
+#include "ui/framework/UIManager.h"
+#include "ui/map/UI_Start.h"
+
+void Starter::Awake() {
+  eng::DontDestroyOnLoad(GetObject());
+  eng::Random::InitState(eng::Application::TickCount());
+  GameDefine::ReadConfigFile();
+  eng::Time::SetTimeScale(GameDefine::GameSpeed);
+  Globals::GameState = static_cast<int32_t>(EGameState::Init);
+}
+
+void Starter::Start() {
+  eng::Application::SetSleepTimeout(GameDefine::Setting_KeepBirght() ? eng::Application::kNeverSleep
+                                                                     : eng::Application::kSystemSetting);
+  PlayStartMovie();
+  // Asked once so the service has it ready; the login asks again.
+  (void)eng::services::PrimaryAnalytics().DeviceId();
+}
+
+void Starter::PlayStartMovie() {
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<UI_Start>();
+}

@@ -1,0 +1,6 @@
+#include "state/NetReceiver.h"
+
+NetReceiver* NetReceiver::Instance() {
+  static NetReceiver instance;
+  return &instance;
+}

@@ -1,0 +1,6 @@
+#include "state/NetSender.h"
+
+NetSender* NetSender::Instance() {
+  static NetSender instance;
+  return &instance;
+}

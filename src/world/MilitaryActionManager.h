@@ -1,0 +1,5 @@
+#pragma once
+// The military-action cycle (a manager of the holder).
+#include "platform/object.h"
+
+class MilitaryActionManager : public eng::Component {};
