@@ -68,6 +68,7 @@ Engine::~Engine() {
   routines_.clear();
   if (prefs_) prefs_->Save();
   FlushDestroyed();
+  services_.clear();
   g_current = previous_;
 }
 
@@ -94,6 +95,7 @@ void Engine::Step(double realDelta) {
   clock_.time += clock_.deltaTime;
   const double frameDelta = clock_.deltaTime;
 
+  ForEachService([](EngineService& s) { s.OnFrameBegin(); });
   StartPending();
 
   // Physics catches up on scaled time in fixed steps.
@@ -111,7 +113,9 @@ void Engine::Step(double realDelta) {
   }
 
   StartPending();
+  ForEachService([](EngineService& s) { s.OnBeforeUpdate(); });
   ForEachRunnable([](Component* c) { c->Update(); });
+  ForEachService([](EngineService& s) { s.OnAfterUpdate(); });
   ResumeRoutines(false);
   ForEachRunnable([](Component* c) { c->LateUpdate(); });
   EndOfFrame();
@@ -155,6 +159,21 @@ void Engine::StartPending() {
     Guarded("Start", [c] { c->Start(); });
   }
   startQueue_.swap(keep);
+}
+
+EngineService* Engine::FindService(const std::type_info& type) const {
+  for (const auto& [key, service] : services_)
+    if (key == std::type_index(type)) return service.get();
+  return nullptr;
+}
+
+template <class Fn>
+void Engine::ForEachService(Fn&& fn) {
+  // Index loop: a hook may create another service, which is appended.
+  for (size_t i = 0; i < services_.size(); ++i) {
+    EngineService* s = services_[i].second.get();
+    Guarded("engine service", [&] { fn(*s); });
+  }
 }
 
 template <class Fn>

@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/async.h"
@@ -30,6 +31,17 @@
 namespace eng {
 
 class PrefsStore;
+
+// An engine-owned service ticked at fixed points of every frame (input,
+// widget events, tweens). Created on first use, destroyed with the engine
+// after every object is gone.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void OnFrameBegin() {}    // after the clock advances, before any Start
+  virtual void OnBeforeUpdate() {}  // after the second start point, before Update callbacks
+  virtual void OnAfterUpdate() {}   // after Update callbacks, before routines resume
+};
 
 // One entry of the scene build list.
 struct SceneInfo {
@@ -157,6 +169,22 @@ class Engine {
   bool IsRoutineRunning(RoutineHandle handle) const;
   size_t LiveRoutineCount() const;
 
+  // ---- Services ----
+  // The service of type T, created on first use.
+  template <class T>
+  T& Service() {
+    if (EngineService* s = FindService(typeid(T))) return static_cast<T&>(*s);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+  }
+  // The service of type T, or null when it was never created.
+  template <class T>
+  T* FindService() const {
+    return static_cast<T*>(FindService(typeid(T)));
+  }
+
   // ---- Used by Object and Component ----
   void OnComponentAttached(Component* c);
   void WakeTree(Object* root);
@@ -181,6 +209,9 @@ class Engine {
   };
 
   void StartPending();
+  EngineService* FindService(const std::type_info& type) const;
+  template <class Fn>
+  void ForEachService(Fn&& fn);
   template <class Fn>
   void ForEachRunnable(Fn&& fn);
   void ResumeRoutines(bool physicsStep);
@@ -207,6 +238,7 @@ class Engine {
   std::vector<Weak<Component>> endOfFrameComponentDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<PendingLoad> pendingLoads_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
   std::vector<SceneInfo> buildList_;
   int activeBuildIndex_ = -1;
   int activeSceneHandle_ = 0;
