@@ -1,5 +1,6 @@
 #pragma once
 // The whole widget toolkit.
+#include "platform/input.h"
 #include "platform/tween.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/core.h"
