@@ -271,16 +271,16 @@ void UIInput::SetValue(std::string v) {
   }
 }
 
-bool UIInput::Accepts(char32_t c) const {
+bool UIInput::Accepts(char32_t c, const std::string& current) const {
   if (c == U'\n' || c == U'\r') return false;
   const bool digit = c >= U'0' && c <= U'9';
   const bool alpha = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
   switch (validation) {
     case InputValidation::None: return true;
     case InputValidation::Integer:
-      return digit || (c == U'-' && value_.empty());
+      return digit || (c == U'-' && current.empty());
     case InputValidation::Float:
-      return digit || (c == U'-' && value_.empty()) || (c == U'.' && value_.find('.') == std::string::npos);
+      return digit || (c == U'-' && current.empty()) || (c == U'.' && current.find('.') == std::string::npos);
     case InputValidation::Alphanumeric: return digit || alpha;
     case InputValidation::Username: return digit || alpha || c == U'_';
     case InputValidation::Name: return alpha || c == U' ' || c == U'\'';
@@ -298,7 +298,7 @@ void UIInput::Insert(std::string_view text) {
       break;
     }
     if (characterLimit > 0 && static_cast<int>(count) >= characterLimit) break;
-    if (!Accepts(c)) continue;
+    if (!Accepts(c, next)) continue;
     next += EncodeUtf8(c);
     ++count;
   }
@@ -358,11 +358,13 @@ void UIButton::OnPointerClick() {
   onClick();
 }
 
-void UIButton::OnPointerPress(bool down) { Tint(down ? pressed : (hovering_ ? hover : default_)); }
+void UIButton::OnPointerPress(bool down) {
+  if (isEnabled()) Tint(down ? pressed : (hovering_ ? hover : default_));
+}
 
 void UIButton::OnPointerHover(bool over) {
   hovering_ = over;
-  Tint(over ? hover : default_);
+  if (isEnabled()) Tint(over ? hover : default_);
 }
 
 }  // namespace eng::ui

@@ -113,7 +113,7 @@ class UIInput final : public Component, public PointerHandler {
 
  private:
   void UpdateLabel();
-  bool Accepts(char32_t c) const;
+  bool Accepts(char32_t c, const std::string& current) const;
   std::string value_;
   std::string labelPath_;
   Weak<UILabel> label_;
