@@ -6,9 +6,11 @@
 // engine, so game code never passes it around.
 //
 // Frame phases, in order (see docs/ARCHITECTURE.md):
+//   0. services' frame-begin hook (input lands)
 //   1. start pending components
 //   2. physics steps; each: FixedUpdate callbacks, then routines waiting for a step
-//   3. start components created during physics, then Update callbacks
+//   3. start components created during physics, services' before-update hook
+//      (widget events), Update callbacks, services' after-update hook (tweens)
 //   4. routines whose wait is over
 //   5. LateUpdate callbacks
 //   6. scene-load progress; delayed and end-of-frame destroys; memory reclaimed
