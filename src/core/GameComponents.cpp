@@ -16,6 +16,7 @@
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
+#include "platform/components.h"
 #include "platform/renderer.h"
 #include "platform/template.h"
 #include "ui/framework/UIManager.h"
@@ -30,7 +31,7 @@ void RegisterGameComponents() {
   if (done) return;
   done = true;
   using eng::ComponentRegistry;
-  ComponentRegistry::Register<eng::Renderer>("Renderer");
+  eng::RegisterPlatformComponents();
   ComponentRegistry::Register<Main>("Main");
   ComponentRegistry::Register<Globals>("Globals");
   ComponentRegistry::Register<Starter>("Starter");

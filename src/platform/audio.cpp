@@ -13,14 +13,13 @@
 #include "platform/template.h"
 
 namespace eng {
-namespace {
 
-// Templates name these types; the object file is linked wherever audio is used.
-[[maybe_unused]] const bool kRegistered = [] {
+void RegisterAudioComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<AudioListener>("AudioListener");
-  return true;
-}();
+}
+
+namespace {
 
 uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -159,7 +158,7 @@ void AudioSystem::Add(AudioRecord r) {
   while (records_.size() > kJournalLimit) records_.pop_front();
 }
 
-void AudioSystem::OnFrameStart() {
+void AudioSystem::OnFrameBegin() {
   auto loads = std::move(pendingLoads_);
   pendingLoads_.clear();
   for (auto& request : loads) {

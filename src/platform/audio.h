@@ -27,6 +27,10 @@
 
 namespace eng {
 
+// Registers AudioSource and AudioListener for templates.
+void RegisterAudioComponents();
+
+
 struct AudioClip {
   std::string name;   // the resource path it was loaded by
   double length = 0;  // seconds
@@ -207,7 +211,7 @@ class AudioSystem final : public EngineService {
   // The first enabled listener, or null.
   AudioListener* Listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
 
-  void OnFrameStart() override;
+  void OnFrameBegin() override;
 
  private:
   friend class AudioSource;

@@ -100,7 +100,7 @@ void Engine::Step(double realDelta) {
   clock_.time += clock_.deltaTime;
   const double frameDelta = clock_.deltaTime;
 
-  PollServices();
+  ForEachService([](EngineService& s) { s.OnFrameBegin(); });
   StartPending();
 
   // Physics catches up on scaled time in fixed steps.
@@ -118,7 +118,9 @@ void Engine::Step(double realDelta) {
   }
 
   StartPending();
+  ForEachService([](EngineService& s) { s.OnBeforeUpdate(); });
   ForEachRunnable([](Component* c) { c->Update(); });
+  ForEachService([](EngineService& s) { s.OnAfterUpdate(); });
   ResumeRoutines(false);
   ForEachRunnable([](Component* c) { c->LateUpdate(); });
   EndOfFrame();
@@ -148,14 +150,6 @@ void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds) {
   }
 }
 
-void Engine::PollServices() {
-  // Index loop: a poll may make another service, which is appended.
-  for (size_t i = 0; i < services_.size(); ++i) {
-    EngineService* service = services_[i].second.get();
-    Guarded("engine service", [service] { service->OnFrameStart(); });
-  }
-}
-
 void Engine::StartPending() {
   // Index loop: Start may wake further components, which are appended.
   std::vector<Component*> keep;
@@ -170,6 +164,21 @@ void Engine::StartPending() {
     Guarded("Start", [c] { c->Start(); });
   }
   startQueue_.swap(keep);
+}
+
+EngineService* Engine::FindService(const std::type_info& type) const {
+  for (const auto& [key, service] : services_)
+    if (key == std::type_index(type)) return service.get();
+  return nullptr;
+}
+
+template <class Fn>
+void Engine::ForEachService(Fn&& fn) {
+  // Index loop: a hook may create another service, which is appended.
+  for (size_t i = 0; i < services_.size(); ++i) {
+    EngineService* s = services_[i].second.get();
+    Guarded("engine service", [&] { fn(*s); });
+  }
 }
 
 template <class Fn>

@@ -6,10 +6,11 @@
 // engine, so game code never passes it around.
 //
 // Frame phases, in order (see docs/ARCHITECTURE.md):
-//   0. engine services poll (downloads publish, audio advances, stand-ins call back)
+//   0. services' frame-begin hook (input lands, downloads publish, audio advances)
 //   1. start pending components
 //   2. physics steps; each: FixedUpdate callbacks, then routines waiting for a step
-//   3. start components created during physics, then Update callbacks
+//   3. start components created during physics, services' before-update hook
+//      (widget events), Update callbacks, services' after-update hook (tweens)
 //   4. routines whose wait is over
 //   5. LateUpdate callbacks
 //   6. scene-load progress; delayed and end-of-frame destroys; memory reclaimed
@@ -23,7 +24,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <utility>
 #include <vector>
 
 #include "platform/async.h"
@@ -33,6 +33,17 @@
 namespace eng {
 
 class PrefsStore;
+
+// An engine-owned service ticked at fixed points of every frame (input,
+// widget events, tweens). Created on first use, destroyed with the engine
+// after every object is gone.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void OnFrameBegin() {}    // after the clock advances, before any Start
+  virtual void OnBeforeUpdate() {}  // after the second start point, before Update callbacks
+  virtual void OnAfterUpdate() {}   // after Update callbacks, before routines resume
+};
 
 // One entry of the scene build list.
 struct SceneInfo {
@@ -52,16 +63,6 @@ class RandomSource {
   virtual ~RandomSource() = default;
   virtual void Seed(uint32_t seed) = 0;
   virtual uint32_t Next() = 0;  // uniform over the full 32-bit range
-};
-
-// A per-engine service: HTTP client, audio mixer, platform stand-ins. Made on
-// first use, polled at the start of every frame after the clock advanced,
-// destroyed with the engine after every object is gone.
-class EngineService {
- public:
-  virtual ~EngineService() = default;
-  // Runs on the main thread once per frame, before any component callback.
-  virtual void OnFrameStart() {}
 };
 
 enum class RuntimePlatform { LinuxPlayer, Android };
@@ -163,33 +164,28 @@ class Engine {
   // ---- Key-value settings ----
   PrefsStore& prefs();
 
-  // ---- Services ----
-  // The service of type T (derived from EngineService), made on first use.
-  template <class T>
-  T& Service() {
-    const std::type_index key(typeid(T));
-    for (auto& [type, service] : services_)
-      if (type == key) return static_cast<T&>(*service);
-    auto made = std::make_unique<T>();
-    T& ref = *made;
-    services_.emplace_back(key, std::move(made));
-    return ref;
-  }
-  // Null when the service has not been made.
-  template <class T>
-  T* FindService() {
-    const std::type_index key(typeid(T));
-    for (auto& [type, service] : services_)
-      if (type == key) return static_cast<T*>(service.get());
-    return nullptr;
-  }
-
   // ---- Routines (used by Component) ----
   RoutineHandle StartRoutine(Component* owner, Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopRoutinesOf(const Component* owner);
   bool IsRoutineRunning(RoutineHandle handle) const;
   size_t LiveRoutineCount() const;
+
+  // ---- Services ----
+  // The service of type T, created on first use.
+  template <class T>
+  T& Service() {
+    if (EngineService* s = FindService(typeid(T))) return static_cast<T&>(*s);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+  }
+  // The service of type T, or null when it was never created.
+  template <class T>
+  T* FindService() const {
+    return static_cast<T*>(FindService(typeid(T)));
+  }
 
   // ---- Used by Object and Component ----
   void OnComponentAttached(Component* c);
@@ -214,8 +210,10 @@ class Engine {
     double due;
   };
 
-  void PollServices();
   void StartPending();
+  EngineService* FindService(const std::type_info& type) const;
+  template <class Fn>
+  void ForEachService(Fn&& fn);
   template <class Fn>
   void ForEachRunnable(Fn&& fn);
   void ResumeRoutines(bool physicsStep);
@@ -230,7 +228,6 @@ class Engine {
   AppState app_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<PrefsStore> prefs_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
 
   uint64_t nextObjectId_ = 1;
   uint64_t nextRoutineId_ = 1;
@@ -243,6 +240,7 @@ class Engine {
   std::vector<Weak<Component>> endOfFrameComponentDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<PendingLoad> pendingLoads_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
   std::vector<SceneInfo> buildList_;
   int activeBuildIndex_ = -1;
   int activeSceneHandle_ = 0;

@@ -369,7 +369,7 @@ WebResult HttpClient::GetBlocking(const std::string& url) const {
   return std::move(s.result);
 }
 
-void HttpClient::OnFrameStart() {
+void HttpClient::OnFrameBegin() {
   // Publish what the worker did; requests complete only here, between frames.
   std::vector<std::shared_ptr<WebRequest>> finished;
   for (size_t i = 0; i < inFlight_.size();) {

@@ -105,7 +105,7 @@ class HttpClient final : public EngineService {
   size_t PendingCount() const { return inFlight_.size(); }
   std::string CacheFolder() const;
 
-  void OnFrameStart() override;
+  void OnFrameBegin() override;
 
  private:
   friend class WebRequest;

@@ -10,6 +10,9 @@ struct Vec2 {
   friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
   friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
   friend bool operator==(Vec2 a, Vec2 b) = default;
+  float Magnitude() const { return std::sqrt(x * x + y * y); }
+  float SqrMagnitude() const { return x * x + y * y; }
+  static float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
 };
 
 struct Vec3 {
@@ -22,6 +25,7 @@ struct Vec3 {
   // Component-wise product.
   static Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  float SqrMagnitude() const { return x * x + y * y + z * z; }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
   static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 };

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/audio.h"
+#include "platform/components.h"
 #include "platform/template.h"
 #include "support/EngineFixture.h"
 
@@ -354,6 +355,7 @@ TEST_F(AudioTest, SettersClamp) {
 }
 
 TEST_F(AudioTest, TemplateBuildsAPlayingSource) {
+  eng::RegisterPlatformComponents();
   assets.Write("Resources/Sounds/BG_Main.clip.json", R"({"length": 60})");
   const auto tmpl = eng::Resources::ParseTemplate("Sound", R"({
     "name": "SoundRoot",

@@ -15,7 +15,7 @@ struct Counter final : eng::EngineService {
   ~Counter() override {
     if (g_journal) g_journal->push_back("Counter.destroyed");
   }
-  void OnFrameStart() override {
+  void OnFrameBegin() override {
     ++polls;
     if (g_journal) g_journal->push_back("Counter.poll");
     if (throwNext) {

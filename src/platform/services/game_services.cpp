@@ -61,7 +61,7 @@ int GameServices::CountCalls(const std::string& call) const {
   return static_cast<int>(std::count(calls_.begin(), calls_.end(), call));
 }
 
-void GameServices::OnFrameStart() {
+void GameServices::OnFrameBegin() {
   if (pending_.empty() || (!autoComplete_ && !release_)) return;
   release_ = false;
   auto waiting = std::move(pending_);

@@ -82,7 +82,7 @@ class GameServices final : public EngineService {
   const std::vector<std::string>& Calls() const { return calls_; }
   int CountCalls(const std::string& call) const;
 
-  void OnFrameStart() override;
+  void OnFrameBegin() override;
 
  private:
   GameServicesConfig config_;

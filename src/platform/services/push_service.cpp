@@ -79,7 +79,7 @@ int PushService::CountCalls(const std::string& call) const {
   return static_cast<int>(std::count(calls_.begin(), calls_.end(), call));
 }
 
-void PushService::OnFrameStart() {
+void PushService::OnFrameBegin() {
   if (!started_) return;
   if (haveIds_ && !idsWaiting_.empty()) {
     auto waiting = std::move(idsWaiting_);

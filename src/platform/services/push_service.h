@@ -63,7 +63,7 @@ class PushService final : public EngineService {
   const std::vector<std::string>& Calls() const { return calls_; }
   int CountCalls(const std::string& call) const;
 
-  void OnFrameStart() override;
+  void OnFrameBegin() override;
 
  private:
   bool started_ = false;

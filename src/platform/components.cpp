@@ -1,0 +1,19 @@
+#include "platform/components.h"
+
+#include "platform/audio.h"
+#include "platform/renderer.h"
+#include "platform/template.h"
+#include "platform/ui/register.h"
+
+namespace eng {
+
+void RegisterPlatformComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ComponentRegistry::Register<Renderer>("Renderer");
+  RegisterAudioComponents();
+  ui::RegisterWidgetComponents();
+}
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng {
+// Registers every component type of the engine layer (renderer, audio,
+// widgets) with the template registry. Idempotent.
+void RegisterPlatformComponents();
+}  // namespace eng
