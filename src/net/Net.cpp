@@ -68,8 +68,7 @@ void Net::GetIPType(const std::string& serverIp, const std::string& serverPorts,
 }
 
 void Net::CloseSocket() {
-  // Closing waits for a running connect thread, so no completion can land
-  // after this returns.
+  // Once the socket is closed no completion of its connect can land.
   if (mSocket) mSocket->Close();
   mSocket.reset();
 }

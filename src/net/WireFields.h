@@ -28,7 +28,6 @@
 //   bytes16_or_none  as bytes16, but an empty array writes neither field
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -86,12 +85,16 @@ MF_WIRE_NUMBER(f64, double)
 
 enum class TextRead { UpToNul, AllBytes, Trimmed };
 
-inline std::string TrimText(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
-  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  const auto first = std::find_if_not(s.begin(), s.end(), space);
-  const auto last = std::find_if_not(s.rbegin(), s.rend(), space).base();
-  return first < last ? std::string(first, last) : std::string();
+// The text of `bytes` with every NUL dropped and white space trimmed from
+// both ends.
+inline std::string TrimmedText(std::span<const uint8_t> bytes) {
+  auto skip = [](uint8_t c) { return c == 0 || c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t first = 0, last = bytes.size();
+  while (first < last && skip(bytes[first])) ++first;
+  while (last > first && skip(bytes[last - 1])) --last;
+  std::string s = DecodeUtf8(bytes.subspan(first, last - first));
+  if (s.find('\0') != std::string::npos) s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
+  return s;
 }
 
 // The member is a std::string (decoded and encoded as UTF-8) or a
@@ -120,7 +123,7 @@ struct Text {
       } else if constexpr (Mode == TextRead::AllBytes) {
         v = DecodeUtf8(bytes);
       } else {
-        v = TrimText(DecodeUtf8(bytes));
+        v = TrimmedText(bytes);
       }
     } else {
       std::copy(bytes.begin(), bytes.end(), v.begin());

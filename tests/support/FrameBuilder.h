@@ -3,6 +3,7 @@
 // i32 total length (little-endian, counting itself), u16 id, payload. Nothing
 // here uses the client's message classes or wire code, so a mistake made on
 // both sides cannot cancel out.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -77,27 +78,10 @@ class Bytes {
 };
 
 // A frame with the given id and payload.
-inline ByteVec Frame(uint16_t id, const ByteVec& payload = {}) {
-  const uint32_t len = static_cast<uint32_t>(6 + payload.size());
-  ByteVec f = {static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len >> 16),
-               static_cast<uint8_t>(len >> 24), static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-  f.insert(f.end(), payload.begin(), payload.end());
-  return f;
-}
-
+ByteVec Frame(uint16_t id, const ByteVec& payload = {});
 // A frame whose length field says `length`, whatever follows.
-inline ByteVec FrameWithLength(int32_t length, uint16_t id, const ByteVec& payload = {}) {
-  ByteVec f = Frame(id, payload);
-  const auto u = static_cast<uint32_t>(length);
-  for (int i = 0; i < 4; ++i) f[static_cast<size_t>(i)] = static_cast<uint8_t>(u >> (8 * i));
-  return f;
-}
-
-inline ByteVec Concat(std::initializer_list<ByteVec> parts) {
-  ByteVec all;
-  for (const ByteVec& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
+ByteVec FrameWithLength(int32_t length, uint16_t id, const ByteVec& payload = {});
+ByteVec Concat(std::initializer_list<ByteVec> parts);
 
 inline uint32_t ReadU32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |

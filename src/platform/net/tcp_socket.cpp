@@ -23,12 +23,18 @@ enum Phase : int { Idle, Connecting, Settled, Closed };
 }  // namespace
 
 // State shared with the connect thread. `phase` settles the race between a
-// completing connect and a Close: whoever moves it first wins.
+// completing connect and a Close: whoever moves it first wins. The
+// descriptors live as long as the last owner, so a connect thread that is
+// left to finish on its own never touches a number the system gave again.
 struct TcpSocket::Shared {
   int fd = -1;
   int cancelFd = -1;
   std::atomic<int> phase{Idle};
   std::thread thread;
+  ~Shared() {
+    if (fd >= 0) close(fd);
+    if (cancelFd >= 0) close(cancelFd);
+  }
 };
 
 namespace {
@@ -104,8 +110,6 @@ TcpSocket::TcpSocket(AddressFamily family) : family_(family), shared_(std::make_
   shared_->cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (shared_->cancelFd < 0) {
     Log::Warning(Errno("TcpSocket: eventfd"));
-    close(shared_->fd);
-    shared_->fd = -1;
     shared_->phase = Closed;
   }
 }
@@ -210,25 +214,23 @@ bool TcpSocket::Send(std::span<const uint8_t> bytes) {
 
 void TcpSocket::Close() {
   const int before = shared_->phase.exchange(Closed);
-  if (before == Connecting && shared_->cancelFd >= 0) {
+  connected_.store(false, std::memory_order_release);
+  if (before == Connecting) {
+    // The attempt can no longer report: wake it and let it end by itself
+    // (a name look-up cannot be interrupted, and Close must not wait for it).
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t w = write(shared_->cancelFd, &one, sizeof one);
+    if (shared_->thread.joinable()) shared_->thread.detach();
+    return;
   }
   if (shared_->thread.joinable()) {
+    // The attempt has settled and may still be in its callback: wait for it.
     if (shared_->thread.get_id() == std::this_thread::get_id())
-      shared_->thread.detach();  // closed from its own completion callback
+      shared_->thread.detach();
     else
       shared_->thread.join();
   }
-  connected_.store(false, std::memory_order_release);
-  if (shared_->fd >= 0) {
-    close(shared_->fd);
-    shared_->fd = -1;
-  }
-  if (shared_->cancelFd >= 0) {
-    close(shared_->cancelFd);
-    shared_->cancelFd = -1;
-  }
+  if (before != Closed && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
 }
 
 int TcpSocket::LocalPort() const {

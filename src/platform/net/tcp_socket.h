@@ -24,7 +24,7 @@ class TcpSocket {
   // Creates a stream socket of the family; Valid() is false (and the reason
   // logged) when the system refuses one.
   explicit TcpSocket(AddressFamily family);
-  // Stops a running connect attempt and closes the socket.
+  // Closes the socket (see Close).
   ~TcpSocket();
   TcpSocket(const TcpSocket&) = delete;
   TcpSocket& operator=(const TcpSocket&) = delete;
@@ -62,8 +62,9 @@ class TcpSocket {
   // Sends every byte before returning; false on failure (the peer closed, the
   // socket is not connected...). Never raises SIGPIPE.
   bool Send(std::span<const uint8_t> bytes);
-  // Stops a running connect (waiting for its thread) and closes the socket.
-  // Safe to call twice.
+  // Closes the socket without waiting for a running connect attempt, which
+  // then ends without a callback. Waits only when the attempt has already
+  // settled and its callback may be running. Safe to call twice.
   void Close();
 
   // Local port once connected (tests).
