@@ -20,9 +20,9 @@ class FrameCutter {
   static constexpr int32_t kMinBuffered = 6;     // before a length is looked at
 
   struct CutStatus {
-    int32_t frames = 0;       // frames delivered
-    bool badLength = false;   // a length outside the limits was found
-    int32_t length = 0;       // that length
+    int32_t frames = 0;      // frames delivered
+    bool badLength = false;  // a length outside the limits was found
+    int32_t length = 0;      // that length
   };
 
   FrameCutter() : recvBuf_(std::make_unique<uint8_t[]>(kCapacity)) {}
@@ -55,9 +55,9 @@ class FrameCutter {
     Consumed consumed{*this, generation_};
     while (nPos_ - consumed.head >= kMinBuffered) {
       const uint8_t* p = recvBuf_.get() + consumed.head;
-      const int32_t length = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                                  static_cast<uint32_t>(p[2]) << 16 |
-                                                  static_cast<uint32_t>(p[3]) << 24);
+      const int32_t length =
+          static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
       if (length > kMaxFrame || length < kMinFrame) {
         status.badLength = true;
         status.length = length;

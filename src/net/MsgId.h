@@ -207,7 +207,7 @@
   X(MSGID_MAX, 0xFFFF)
 
 enum MSGID_ENUM_TYPE : uint16_t {
-#define MF_MSGID_ENUM_MEMBER(name, value) name = value,
+#define MF_MSGID_ENUM_MEMBER(name, value) name = (value),
   MF_MSGID_LIST(MF_MSGID_ENUM_MEMBER)
 #undef MF_MSGID_ENUM_MEMBER
 };

@@ -82,7 +82,7 @@
   X(MSG_FAILED, 0xFFFF)
 
 enum NET_ERROR_DEF : int32_t {
-#define MF_NET_ERROR_ENUM_MEMBER(name, value) name = value,
+#define MF_NET_ERROR_ENUM_MEMBER(name, value) name = (value),
   MF_NET_ERROR_LIST(MF_NET_ERROR_ENUM_MEMBER)
 #undef MF_NET_ERROR_ENUM_MEMBER
 };

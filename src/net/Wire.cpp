@@ -2,12 +2,18 @@
 
 const char* WireErrorText(WireError error) {
   switch (error) {
-    case WireError::None: return "none";
-    case WireError::Overflow: return "frame larger than its buffer";
-    case WireError::TextTooLong: return "text too long for its field";
-    case WireError::CountTooLarge: return "count too large for its field";
-    case WireError::Truncated: return "read past the end of the frame";
-    case WireError::BadCount: return "negative count";
+    case WireError::None:
+      return "none";
+    case WireError::Overflow:
+      return "frame larger than its buffer";
+    case WireError::TextTooLong:
+      return "text too long for its field";
+    case WireError::CountTooLarge:
+      return "count too large for its field";
+    case WireError::Truncated:
+      return "read past the end of the frame";
+    case WireError::BadCount:
+      return "negative count";
   }
   return "unknown";
 }

@@ -29,8 +29,8 @@ inline T FromLittle(T v) {
   if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
     return v;
   } else {
-    using U = std::make_unsigned_t<std::conditional_t<std::is_floating_point_v<T>,
-                                                      std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
+    using U = std::make_unsigned_t<
+        std::conditional_t<std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
     U u;
     std::memcpy(&u, &v, sizeof u);
     U r = 0;

@@ -64,10 +64,10 @@ struct Num {
   void Read(T& o, WireReader& r) const { o.*member = static_cast<M>(r.Get<W>()); }
 };
 
-#define MF_WIRE_NUMBER(word, type)                  \
-  template <class T, class M>                       \
-  constexpr Num<T, M, type> word(M T::*m) {         \
-    return {m};                                     \
+#define MF_WIRE_NUMBER(word, type)          \
+  template <class T, class M>               \
+  constexpr Num<T, M, type> word(M T::*m) { \
+    return {m};                             \
   }
 MF_WIRE_NUMBER(u8, uint8_t)
 MF_WIRE_NUMBER(i8, int8_t)

@@ -8,8 +8,8 @@
 
 namespace {
 
-using mftest::ByteVec;
 using mftest::Bytes;
+using mftest::ByteVec;
 using mftest::Frame;
 using mftest::FrameWithLength;
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-using mftest::ByteVec;
 using mftest::BuildRsaSpki;
+using mftest::ByteVec;
 using mftest::ServerRsaKey;
 using mftest::SpkiShape;
 using L = SpkiShape::Length;
@@ -82,19 +82,32 @@ SpkiShape With(void (*edit)(SpkiShape&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, KeyShape,
-    ::testing::Values(
-        ShapeCase{"der", {}, true},
-        ShapeCase{"no_leading_zero", With([](SpkiShape& s) { s.modulusLeadingZero = false; }), true},
-        ShapeCase{"outer_short_form", With([](SpkiShape& s) { s.outer = L::Short; }), false},
-        ShapeCase{"bit_string_short_form", With([](SpkiShape& s) { s.bitString = L::Short; }), false},
-        ShapeCase{"inner_short_form", With([](SpkiShape& s) { s.inner = L::Short; }), false},
-        ShapeCase{"modulus_short_form", With([](SpkiShape& s) { s.modulusLength = L::Short; }), false},
-        ShapeCase{"unused_bits", With([](SpkiShape& s) { s.unusedBits = 1; }), false},
-        ShapeCase{"ec_algorithm", With([](SpkiShape& s) {
-                    s.algorithm = {0x30, 0x0D, 0x06, 0x07, 0x2A, 0x86, 0x48, 0xCE, 0x3D, 0x02, 0x01, 0x05, 0x00, 0x00, 0x00};
-                  }),
-                  false}),
+    ::testing::Values(ShapeCase{"der", {}, true},
+                      ShapeCase{"no_leading_zero", With([](SpkiShape& s) { s.modulusLeadingZero = false; }), true},
+                      ShapeCase{"outer_short_form", With([](SpkiShape& s) { s.outer = L::Short; }), false},
+                      ShapeCase{"bit_string_short_form", With([](SpkiShape& s) { s.bitString = L::Short; }), false},
+                      ShapeCase{"inner_short_form", With([](SpkiShape& s) { s.inner = L::Short; }), false},
+                      ShapeCase{"modulus_short_form", With([](SpkiShape& s) { s.modulusLength = L::Short; }), false},
+                      ShapeCase{"unused_bits", With([](SpkiShape& s) { s.unusedBits = 1; }), false},
+                      ShapeCase{"ec_algorithm", With([](SpkiShape& s) {
+                                  s.algorithm = {0x30, 0x0D, 0x06, 0x07, 0x2A, 0x86, 0x48, 0xCE,
+                                                 0x3D, 0x02, 0x01, 0x05, 0x00, 0x00, 0x00};
+                                }),
+                                false}),
     [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(UEncryptTest, A1024BitKeyTakesTheOneByteLongForms) {
+  const ServerRsaKey small(1024);
+  const ByteVec der = small.Der();
+  ASSERT_EQ(der[0], 0x30);
+  ASSERT_EQ(der[1], 0x81);  // outer, bit string, inner and modulus all 0x81 + one byte
+  const auto wrapped = UEncrypt::ConvertFromPemPublicKey(der);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->size(), 128u);
+  const auto aes = small.Decrypt(*wrapped);
+  ASSERT_TRUE(aes);
+  EXPECT_TRUE(std::equal(aes->begin(), aes->end(), UEncrypt::AESKEY()->begin()));
+}
 
 TEST_F(UEncryptTest, AKeyWithShortFormOuterSequenceIsRefusedAndTheKeyKept) {
   // A small modulus gives under 128 bytes of content: DER's short form.

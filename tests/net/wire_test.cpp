@@ -12,8 +12,8 @@
 
 namespace {
 
-using mftest::ByteVec;
 using mftest::Bytes;
+using mftest::ByteVec;
 using mftest::Frame;
 
 struct Pair {
@@ -95,14 +95,14 @@ AllKinds Sample() {
 ByteVec SamplePayload() {
   return Bytes()
       .u8(0xFE)
-      .raw({0xFE})                                      // i8 -2
-      .raw({0xEF, 0xBE})                                // u16
-      .raw({0xD4, 0xFE})                                // i16 -300
-      .raw({0xEF, 0xBE, 0xAD, 0xDE})                    // u32
-      .raw({0xEB, 0x32, 0xA4, 0xF8})                    // i32 -123456789
+      .raw({0xFE})                    // i8 -2
+      .raw({0xEF, 0xBE})              // u16
+      .raw({0xD4, 0xFE})              // i16 -300
+      .raw({0xEF, 0xBE, 0xAD, 0xDE})  // u32
+      .raw({0xEB, 0x32, 0xA4, 0xF8})  // i32 -123456789
       .raw({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01})
       .raw({0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
-      .raw({0x00, 0x00, 0xC0, 0x3F})                    // 1.5f
+      .raw({0x00, 0x00, 0xC0, 0x3F})                          // 1.5f
       .raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0xBF})  // -0.25
       .raw({0x01, 0x07})
       .raw({'a', 'b', 'c', 0, 0, 0, 0, 0})
@@ -195,9 +195,7 @@ class Empty final : public WireMessage<Empty> {
   static constexpr auto Fields() { return wire::Layout(); }
 };
 
-TEST(WireFrame, NoPayloadWritesSixBytes) {
-  EXPECT_EQ(Written(Empty()), (ByteVec{6, 0, 0, 0, 0x02, 0xF0}));
-}
+TEST(WireFrame, NoPayloadWritesSixBytes) { EXPECT_EQ(Written(Empty()), (ByteVec{6, 0, 0, 0, 0x02, 0xF0})); }
 
 class OneText final : public WireMessage<OneText> {
  public:
@@ -353,20 +351,21 @@ class StringLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(StringLength, CountsUpToTheFirstNul) {
   const LengthCase& c = GetParam();
-  const int32_t got = c.limit ? MsgTools::GetStringLength(c.bytes, c.index, c.limit)
-                              : MsgTools::GetStringLength(c.bytes, c.index);
+  const int32_t got =
+      c.limit ? MsgTools::GetStringLength(c.bytes, c.index, c.limit) : MsgTools::GetStringLength(c.bytes, c.index);
   EXPECT_EQ(got, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringLength,
-    ::testing::Values(LengthCase{{'a', 'b', 0, 'c'}, 0, 0, 2},    // stops at the NUL
-                      LengthCase{{0, 'a'}, 0, 0, 0},              // starts with a NUL
-                      LengthCase{{'a', 'b', 'c'}, 1, 0, 2},       // no NUL: to the end
-                      LengthCase{{'a', 'b', 'c', 0}, 0, 2, 2},    // the limit is the field's end
-                      LengthCase{{'a', 0, 'c', 0}, 2, 64, 1},     // from an index
-                      LengthCase{{'a'}, 5, 0, 0},                 // index past the end
-                      LengthCase{{'a'}, -1, 0, 0}),
-    [](const ::testing::TestParamInfo<LengthCase>& i) { return "case" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, StringLength,
+                         ::testing::Values(LengthCase{{'a', 'b', 0, 'c'}, 0, 0, 2},  // stops at the NUL
+                                           LengthCase{{0, 'a'}, 0, 0, 0},            // starts with a NUL
+                                           LengthCase{{'a', 'b', 'c'}, 1, 0, 2},     // no NUL: to the end
+                                           LengthCase{{'a', 'b', 'c', 0}, 0, 2, 2},  // the limit is the field's end
+                                           LengthCase{{'a', 0, 'c', 0}, 2, 64, 1},   // from an index
+                                           LengthCase{{'a'}, 5, 0, 0},               // index past the end
+                                           LengthCase{{'a'}, -1, 0, 0}),
+                         [](const ::testing::TestParamInfo<LengthCase>& i) {
+                           return "case" + std::to_string(i.index);
+                         });
 
 }  // namespace

@@ -31,12 +31,12 @@ using namespace std::chrono_literals;
 
 // One frame from the client, as received and as the server reads it.
 struct ClientFrame {
-  ByteVec wire;        // the bytes on the wire, length field included
+  ByteVec wire;  // the bytes on the wire, length field included
   bool encrypted = false;
   bool decrypted = true;  // false: the cipher text did not decrypt
   uint16_t id = 0;
-  ByteVec payload;     // after the id, decrypted
-  ByteVec plain;       // id and payload, decrypted
+  ByteVec payload;  // after the id, decrypted
+  ByteVec plain;    // id and payload, decrypted
 };
 
 class ServerConnection {

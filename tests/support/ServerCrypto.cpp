@@ -26,7 +26,9 @@ void PutLength(std::vector<uint8_t>& out, size_t n, SpkiShape::Length form) {
   using L = SpkiShape::Length;
   if (form == L::Shortest) form = n < 0x80 ? L::Short : n <= 0xFF ? L::Long81 : L::Long82;
   switch (form) {
-    case L::Short: out.push_back(static_cast<uint8_t>(n)); break;
+    case L::Short:
+      out.push_back(static_cast<uint8_t>(n));
+      break;
     case L::Long81:
       out.push_back(0x81);
       out.push_back(static_cast<uint8_t>(n));
@@ -117,7 +119,7 @@ std::optional<std::vector<uint8_t>> AesEcbDecrypt(std::span<const uint8_t, 32> k
                   EVP_DecryptFinal_ex(ctx, out.data() + a, &b) == 1;
   EVP_CIPHER_CTX_free(ctx);
   if (!ok) return std::nullopt;
-  out.resize(static_cast<size_t>(a + b));
+  out.resize(static_cast<size_t>(a) + static_cast<size_t>(b));
   return out;
 }
 
@@ -130,7 +132,7 @@ std::vector<uint8_t> AesEcbEncrypt(std::span<const uint8_t, 32> key, std::span<c
                   EVP_EncryptFinal_ex(ctx, out.data() + a, &b) == 1;
   EVP_CIPHER_CTX_free(ctx);
   if (!ok) throw std::runtime_error("AES encryption failed");
-  out.resize(static_cast<size_t>(a + b));
+  out.resize(static_cast<size_t>(a) + static_cast<size_t>(b));
   return out;
 }
 

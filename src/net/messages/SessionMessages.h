@@ -135,7 +135,8 @@ class CMsgResponse final : public WireMessage<CMsgResponse> {
   std::vector<uint8_t> m_data;
 
   static constexpr auto Fields() {
-    return wire::Layout(wire::i32(&CMsgResponse::m_nResult), wire::bytes16(&CMsgResponse::m_wLen, &CMsgResponse::m_data));
+    return wire::Layout(wire::i32(&CMsgResponse::m_nResult),
+                        wire::bytes16(&CMsgResponse::m_wLen, &CMsgResponse::m_data));
   }
 };
 

@@ -22,8 +22,8 @@ bool RandomBytes(std::span<uint8_t> out) {
 std::string Base64Encode(std::span<const uint8_t> bytes, bool lineBreaks) {
   std::string flat(4 * ((bytes.size() + 2) / 3), '\0');
   if (!bytes.empty()) {
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data()), bytes.data(), static_cast<int>(bytes.size()));
     flat.resize(static_cast<size_t>(n));
   }
   if (!lineBreaks) return flat;
@@ -46,7 +46,8 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
   size_t pad = 0;
   for (size_t i = 0; i < clean.size(); ++i) {
     const char c = clean[i];
-    const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    const bool alpha =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
     if (c == '=') {
       if (i + 2 < clean.size()) return std::nullopt;  // '=' only in the last two places
       ++pad;

@@ -18,8 +18,8 @@
 namespace {
 
 using CommonPlugins::Net;
-using mftest::ByteVec;
 using mftest::Bytes;
+using mftest::ByteVec;
 using mftest::Frame;
 using mftest::LoopbackServer;
 using mftest::ServerConnection;
@@ -124,15 +124,13 @@ TEST_P(AddressFamilyAnswer, OnlyAnAddressAndIpv6ChangesTheFamily) {
   EXPECT_EQ(net.LastAddress(), c.ipv6 ? "::2" : "127.0.0.1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, AddressFamilyAnswer,
-                         ::testing::Values(FamilyCase{"", false, false}, FamilyCase{"::2", false, false},
-                                           FamilyCase{"::2&&ipv4", false, false},
-                                           FamilyCase{"::2&&IPV6", false, false},
-                                           FamilyCase{"::2&&&&ipv6", false, false},
-                                           FamilyCase{"::2&&ipv6", false, true},
-                                           FamilyCase{"::2&&ipv6&&extra", false, true},
-                                           FamilyCase{"::2&&ipv6", true, false}),
-                         [](const ::testing::TestParamInfo<FamilyCase>& i) { return "answer" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AddressFamilyAnswer,
+    ::testing::Values(FamilyCase{"", false, false}, FamilyCase{"::2", false, false},
+                      FamilyCase{"::2&&ipv4", false, false}, FamilyCase{"::2&&IPV6", false, false},
+                      FamilyCase{"::2&&&&ipv6", false, false}, FamilyCase{"::2&&ipv6", false, true},
+                      FamilyCase{"::2&&ipv6&&extra", false, true}, FamilyCase{"::2&&ipv6", true, false}),
+    [](const ::testing::TestParamInfo<FamilyCase>& i) { return "answer" + std::to_string(i.index); });
 
 TEST_F(NetLoopback, CoalescedFramesAreAllDeliveredInOrder) {
   auto conn = Connect(server);
@@ -245,9 +243,25 @@ TEST_F(NetLoopback, SendReportsSuccessAndFailure) {
   conn->Reset();
   ASSERT_TRUE(mftest::PollUntil([&] { return failed > 0; }, [&] { Send(CHeartBeat()); }));
   EXPECT_TRUE(log.Contains("SendMsg Error"));
-  const auto errorLine = std::find_if(log.Lines().begin(), log.Lines().end(),
-                                      [](const auto& l) { return l.text == "SendMsg Error"; });
+  const auto errorLine =
+      std::find_if(log.Lines().begin(), log.Lines().end(), [](const auto& l) { return l.text == "SendMsg Error"; });
   EXPECT_EQ(errorLine->level, eng::LogLevel::Info);
+}
+
+TEST_F(NetLoopback, AServerCutAtAChosenByteSeesExactlyThoseBytes) {
+  auto conn = Connect(server);
+  ASSERT_TRUE(conn);
+  conn->CutAfterReceiving(8);
+  CFastLoginReq fast;
+  fast.SetRoleId(0x0102030405060708ULL);
+  Send(fast);
+  EXPECT_TRUE(mftest::PollUntil([&] { return failed > 0; },
+                                [&] {
+                                  Send(CHeartBeat());
+                                  std::this_thread::sleep_for(2ms);
+                                }));
+  EXPECT_EQ(conn->Received(), (ByteVec{14, 0, 0, 0, 3, 0, 0x08, 0x07}));
+  EXPECT_EQ(conn->FrameCount(), 0u);
 }
 
 TEST_F(NetLoopback, AFailureInsideTheSuccessCallbackCountsAsAFailedSend) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-using mftest::ByteVec;
 using mftest::Bytes;
+using mftest::ByteVec;
 using mftest::Frame;
 
 ByteVec Written(const CGameMessage& m) {
@@ -33,10 +33,8 @@ std::unique_ptr<T> Received(const ByteVec& frame, MsgSender from) {
   const ByteVec body = Body(frame);
   auto m = MsgClassTable::Catalogue().Create(mftest::ReadU16(body, 0), from);
   if (!m || m->ParseBytes(body, 0) < 0) return nullptr;
-  auto* t = dynamic_cast<T*>(m.get());
-  if (!t) return nullptr;
-  m.release();
-  return std::unique_ptr<T>(t);
+  if (!dynamic_cast<T*>(m.get())) return nullptr;
+  return std::unique_ptr<T>(static_cast<T*>(m.release()));
 }
 
 TEST(SessionRequests, LoginFamilyRequestsAre74Bytes) {
@@ -129,33 +127,34 @@ TEST_P(SessionRow, ConstructsItsClassWithItsIdAndFlags) {
   EXPECT_EQ(m->needEncrypt, c.needEncrypt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SessionRow,
-    ::testing::Values(FlagCase{1, kFromClient, "CServerListReq", true, true, true},
-                      FlagCase{2, kFromClient, "CLoginReq", false, true, true},
-                      FlagCase{3, kFromClient, "CFastLoginReq", true, true, true},
-                      FlagCase{4, kFromClient, "CCreateRoleReq", false, true, true},
-                      FlagCase{133, kFromClient, "CMsgConnnectReq", true, true, false},
-                      FlagCase{134, kFromClient, "CMsgSendAesKey", false, true, false},
-                      FlagCase{16384, kFromGameServer, "CMsgResponse", true, false, true},
-                      FlagCase{16385, kFromLoginServer, "CServerListRes", true, true, true},
-                      FlagCase{16385, kFromGameServer, "CServerListRes", true, true, true},
-                      FlagCase{16386, kFromGameServer, "CLoginRes", true, false, true},
-                      FlagCase{16387, kFromGameServer, "CLoginRes", true, false, true},
-                      FlagCase{16388, kFromGameServer, "CCreateRoleRes", true, true, true},
-                      FlagCase{16394, kFromGameServer, "CMsgServerTime", true, false, true},
-                      FlagCase{16534, kFromGameServer, "CMsgMsgReturnRsaPublicKey", true, false, true},
-                      FlagCase{16537, kFromGameServer, "CLogout", true, true, true},
-                      FlagCase{16547, kFromGameServer, "MsgCloseServer", true, true, true},
-                      FlagCase{32767, kFromGameServer, "CIllegalMsgRes", true, true, true},
-                      FlagCase{54273, kFromClient, "CLoginChatReq", false, true, true},
-                      FlagCase{54274, kFromClient, "CFastLoginChatReq", false, true, true},
-                      FlagCase{54529, kFromChatServer, "CMsgChatLoginRes", true, false, true},
-                      FlagCase{54530, kFromChatServer, "CMsgChatFastLoginRes", true, true, true},
-                      FlagCase{61442, kFromClient, "CHeartBeat", false, false, true}),
-    [](const ::testing::TestParamInfo<FlagCase>& i) {
-      return "id" + std::to_string(i.param.id) + "_from" + std::to_string(static_cast<int>(i.param.from));
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, SessionRow,
+                         ::testing::Values(FlagCase{1, kFromClient, "CServerListReq", true, true, true},
+                                           FlagCase{2, kFromClient, "CLoginReq", false, true, true},
+                                           FlagCase{3, kFromClient, "CFastLoginReq", true, true, true},
+                                           FlagCase{4, kFromClient, "CCreateRoleReq", false, true, true},
+                                           FlagCase{133, kFromClient, "CMsgConnnectReq", true, true, false},
+                                           FlagCase{134, kFromClient, "CMsgSendAesKey", false, true, false},
+                                           FlagCase{16384, kFromGameServer, "CMsgResponse", true, false, true},
+                                           FlagCase{16385, kFromLoginServer, "CServerListRes", true, true, true},
+                                           FlagCase{16385, kFromGameServer, "CServerListRes", true, true, true},
+                                           FlagCase{16386, kFromGameServer, "CLoginRes", true, false, true},
+                                           FlagCase{16387, kFromGameServer, "CLoginRes", true, false, true},
+                                           FlagCase{16388, kFromGameServer, "CCreateRoleRes", true, true, true},
+                                           FlagCase{16394, kFromGameServer, "CMsgServerTime", true, false, true},
+                                           FlagCase{16534, kFromGameServer, "CMsgMsgReturnRsaPublicKey", true, false,
+                                                    true},
+                                           FlagCase{16537, kFromGameServer, "CLogout", true, true, true},
+                                           FlagCase{16547, kFromGameServer, "MsgCloseServer", true, true, true},
+                                           FlagCase{32767, kFromGameServer, "CIllegalMsgRes", true, true, true},
+                                           FlagCase{54273, kFromClient, "CLoginChatReq", false, true, true},
+                                           FlagCase{54274, kFromClient, "CFastLoginChatReq", false, true, true},
+                                           FlagCase{54529, kFromChatServer, "CMsgChatLoginRes", true, false, true},
+                                           FlagCase{54530, kFromChatServer, "CMsgChatFastLoginRes", true, true, true},
+                                           FlagCase{61442, kFromClient, "CHeartBeat", false, false, true}),
+                         [](const ::testing::TestParamInfo<FlagCase>& i) {
+                           return "id" + std::to_string(i.param.id) + "_from" +
+                                  std::to_string(static_cast<int>(i.param.from));
+                         });
 
 TEST(SessionTable, ServersSendOnlyTheirOwnIds) {
   const MsgClassTable& t = MsgClassTable::Catalogue();

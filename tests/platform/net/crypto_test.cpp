@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64,
                          ::testing::Values(B64Case{"", ""}, B64Case{"f", "Zg=="}, B64Case{"fo", "Zm8="},
                                            B64Case{"foo", "Zm9v"}, B64Case{"foob", "Zm9vYg=="},
                                            B64Case{"fooba", "Zm9vYmE="}, B64Case{"foobar", "Zm9vYmFy"}),
-                         [](const ::testing::TestParamInfo<B64Case>& i) { return "len" + std::to_string(i.param.plain.size()); });
+                         [](const ::testing::TestParamInfo<B64Case>& i) {
+                           return "len" + std::to_string(i.param.plain.size());
+                         });
 
 TEST(Base64Text, LinesBreakEvery76CharactersAndWhiteSpaceIsIgnored) {
   const Bytes data(100, 0xAB);
@@ -59,10 +61,8 @@ TEST(SecureRandom, FillsWithFreshBytes) {
 TEST(Aes256, MatchesTheFips197VectorAndAddsAFullPaddingBlock) {
   std::array<uint8_t, 32> key{};
   for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i);
-  const Bytes plain = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-  const Bytes block = {0x8E, 0xA2, 0xB7, 0xCA, 0x51, 0x67, 0x45, 0xBF,
-                       0xEA, 0xFC, 0x49, 0x90, 0x4B, 0x49, 0x60, 0x89};
+  const Bytes plain = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+  const Bytes block = {0x8E, 0xA2, 0xB7, 0xCA, 0x51, 0x67, 0x45, 0xBF, 0xEA, 0xFC, 0x49, 0x90, 0x4B, 0x49, 0x60, 0x89};
   eng::crypto::Aes256Ecb aes(key);
   ASSERT_TRUE(aes.Valid());
   const auto c = aes.Encrypt(plain);
