@@ -1,5 +1,7 @@
 #include "net/Wire.h"
 
+#include <cstring>
+
 const char* WireErrorText(WireError error) {
   switch (error) {
     case WireError::None:
@@ -41,7 +43,12 @@ size_t SequenceLength(std::span<const uint8_t> s, size_t i) {
 
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
   size_t i = 0;
-  // Most texts are plain ASCII: copy those in one go.
+  // Most texts are plain ASCII: find where that ends eight bytes at a time
+  // and copy it in one go.
+  for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
   while (i < bytes.size() && bytes[i] < 0x80) ++i;
   std::string out(reinterpret_cast<const char*>(bytes.data()), i);
   while (i < bytes.size()) {

@@ -329,6 +329,13 @@ TEST(WireText, IllFormedUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(m.s, "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(WireText, LongTextsKeepTheirMultiByteCharactersWherever) {
+  const std::string text = "refuge-north-\xE5\x8C\x97\xE9\x97\xA8 gate\xC3\xA9 \xF0\x9F\xA7\x9F and \xFF end";
+  OneText m;
+  ASSERT_GT(m.ParseBytes(Body(Frame(9, Bytes().str16(text))), 0), 0);
+  EXPECT_EQ(m.s, "refuge-north-\xE5\x8C\x97\xE9\x97\xA8 gate\xC3\xA9 \xF0\x9F\xA7\x9F and \xEF\xBF\xBD end");
+}
+
 class Str32 final : public WireMessage<Str32> {
  public:
   std::string s;
