@@ -1,0 +1,154 @@
+// Network hot paths.
+//
+// BM_EncryptAndFrame: a 64-byte request written into the send buffer,
+// encrypted and framed, as every encrypted send does. BM_BareEvpAes is the
+// floor: OpenSSL's EVP AES-256-ECB alone on the same 60 bytes (goal: the
+// first at most twice the second).
+//
+// BM_DecodeBurst: a burst of received frames cut from the receive buffer,
+// each looked up by id, constructed and parsed and queued, as one receive
+// step does (goal: at least 1 GB/s). BM_CutBurst: the cutting alone.
+#include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "net/FrameCutter.h"
+#include "net/MsgClassTable.h"
+#include "net/UEncrypt.h"
+#include "net/messages/SessionMessages.h"
+
+namespace {
+
+// A request whose frame is 64 bytes: 58 bytes of payload.
+class Request64 final : public WireMessage<Request64> {
+ public:
+  Request64() { m_wMsgId = 21; }
+  uint32_t pointId = 0;
+  std::array<uint32_t, 5> mercenaries{};
+  uint32_t people = 0;
+  std::string note;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u32(&Request64::pointId), wire::array(&Request64::mercenaries),
+                        wire::u32(&Request64::people), wire::text<30>(&Request64::note));
+  }
+};
+
+constexpr std::array<uint8_t, 32> kKey = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+
+Request64 MakeRequest() {
+  Request64 m;
+  m.pointId = 4001;
+  m.mercenaries = {1001, 1002, 1003, 0, 0};
+  m.people = 12;
+  m.note = "gather";
+  return m;
+}
+
+void BM_EncryptAndFrame(benchmark::State& state) {
+  UEncrypt::SetAESKEY(kKey);
+  const Request64 m = MakeRequest();
+  std::array<uint8_t, 8192> sendBuf{};
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    const int32_t n = m.GetPacketBytes(sendBuf, 0);
+    const bool ok = UEncrypt::EncryptFrame(std::span<const uint8_t>(sendBuf.data(), static_cast<size_t>(n)), out);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (m.Measure().length != 64 || out.size() != 68) state.SkipWithError("request is not 64 bytes");
+}
+
+void BM_BareEvpAes(benchmark::State& state) {
+  std::array<uint8_t, 8192> sendBuf{};
+  const int32_t n = MakeRequest().GetPacketBytes(sendBuf, 0);
+  const int plainLen = n - 4;
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey.data(), nullptr);
+  std::array<uint8_t, 96> out{};
+  for (auto _ : state) {
+    int a = 0, b = 0;
+    EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, nullptr);
+    EVP_EncryptUpdate(ctx, out.data(), &a, sendBuf.data() + 4, plainLen);
+    EVP_EncryptFinal_ex(ctx, out.data() + a, &b);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(b);
+  }
+  EVP_CIPHER_CTX_free(ctx);
+}
+
+// About 64 KiB of what a login burst brings: server lists, generic replies
+// with data, login and time replies, key messages and small pushes.
+std::vector<uint8_t> MakeBurst() {
+  std::vector<std::unique_ptr<CGameMessage>> kinds;
+  auto list = std::make_unique<CServerListRes>();
+  for (int i = 0; i < 8; ++i) list->m_listServerInfo.push_back({"10.0.0." + std::to_string(i), uint16_t(7000 + i)});
+  kinds.push_back(std::move(list));
+  auto reply = std::make_unique<CMsgResponse>();
+  reply->m_data.assign(400, 0x5A);
+  kinds.push_back(std::move(reply));
+  auto login = std::make_unique<CLoginRes>();
+  login->m_ddRoleId = 123456789;
+  kinds.push_back(std::move(login));
+  auto time = std::make_unique<CMsgServerTime>();
+  time->m_llServerTime = 1700000000;
+  kinds.push_back(std::move(time));
+  auto key = std::make_unique<CMsgMsgReturnRsaPublicKey>();
+  key->AesKey.assign(294, 0x30);
+  kinds.push_back(std::move(key));
+  kinds.push_back(std::make_unique<MsgCloseServer>());
+  kinds.push_back(std::make_unique<CIllegalMsgRes>());
+
+  std::vector<uint8_t> burst;
+  std::array<uint8_t, 8192> buf{};
+  while (burst.size() < 60000)
+    for (const auto& k : kinds) {
+      const int32_t n = k->GetPacketBytes(buf, 0);
+      burst.insert(burst.end(), buf.begin(), buf.begin() + n);
+    }
+  return burst;
+}
+
+void BM_DecodeBurst(benchmark::State& state) {
+  const std::vector<uint8_t> burst = MakeBurst();
+  const MsgClassTable& table = MsgClassTable::Catalogue();
+  FrameCutter cutter;
+  std::vector<std::unique_ptr<CGameMessage>> recvList;
+  recvList.reserve(4096);
+  size_t frames = 0;
+  for (auto _ : state) {
+    cutter.Append(burst);
+    cutter.Cut([&](std::span<const uint8_t> frame) {
+      const uint16_t id = static_cast<uint16_t>(frame[0] | frame[1] << 8);
+      auto m = table.Create(id, kFromGameServer);
+      if (m && m->ParseBytes(frame, 0) >= 0) recvList.push_back(std::move(m));
+    });
+    frames += recvList.size();
+    recvList.clear();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.size()));
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+void BM_CutBurst(benchmark::State& state) {
+  const std::vector<uint8_t> burst = MakeBurst();
+  FrameCutter cutter;
+  size_t seen = 0;
+  for (auto _ : state) {
+    cutter.Append(burst);
+    cutter.Cut([&](std::span<const uint8_t> frame) { seen += frame.size(); });
+  }
+  benchmark::DoNotOptimize(seen);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_EncryptAndFrame);
+BENCHMARK(BM_BareEvpAes);
+BENCHMARK(BM_DecodeBurst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutBurst)->Unit(benchmark::kMicrosecond);

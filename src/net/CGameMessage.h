@@ -1,0 +1,90 @@
+#pragma once
+// The base of every wire message, and WireMessage<T>, which serialises a
+// message from its field declaration (see net/WireFields.h).
+//
+// Frame: i32 total length (counting itself), u16 message id, payload.
+#include <cstdint>
+#include <span>
+
+#include "net/Wire.h"
+#include "net/WireFields.h"
+
+// Outcome of writing a frame: its total length, or why it cannot be written.
+struct FrameWrite {
+  int32_t length = 0;
+  WireError error = WireError::None;
+  bool Ok() const { return error == WireError::None; }
+};
+
+class CGameMessage {
+ public:
+  static constexpr int32_t kLengthField = 4;
+  static constexpr int32_t kFrameHeader = 6;  // length and id
+  static constexpr int32_t kWriteFailed = -1;
+  static constexpr int32_t kParseFailed = -1;
+
+  CGameMessage() = default;
+  virtual ~CGameMessage() = default;
+
+  // Sending it arms the reply time-out and asks for the waiting overlay; on
+  // the game server it also becomes the pending request.
+  bool needResponse = true;
+  // Receiving it counts as the awaited reply.
+  bool confirmRev = true;
+  // Sent encrypted on a connection that encrypts.
+  bool needEncrypt = true;
+  uint16_t m_wMsgId = 0;
+
+  // Writes the whole frame from the start of `msg` (`offset` is not used) and
+  // returns its total length, or kWriteFailed when it cannot be written:
+  // WriteFrame tells why. The base writes nothing and returns 0.
+  virtual int32_t GetPacketBytes(std::span<uint8_t> msg, int32_t offset) const;
+  // Fills the message from a received frame without its length field (the id
+  // at offset 0; `offset` is not used). Returns the bytes consumed, the id
+  // included, or kParseFailed. The base reads nothing and returns 0.
+  virtual int32_t ParseBytes(std::span<const uint8_t> msg, int32_t offset);
+
+  // Writes the frame into `buffer`: its length, or the reason it failed
+  // (Overflow when it does not fit, TextTooLong, CountTooLarge).
+  virtual FrameWrite WriteFrame(std::span<uint8_t> buffer) const;
+  // The length the frame will have, or the reason it cannot be written,
+  // without writing it: lets a sender refuse a message before it is queued.
+  virtual FrameWrite Measure() const;
+
+ protected:
+  CGameMessage(const CGameMessage&) = default;
+  CGameMessage& operator=(const CGameMessage&) = default;
+};
+
+// Derive a message class as `class CFoo final : public WireMessage<CFoo>` and
+// give it `static constexpr auto Fields()`; an empty wire::Layout() means no
+// payload.
+template <class Derived>
+class WireMessage : public CGameMessage {
+ public:
+  FrameWrite WriteFrame(std::span<uint8_t> buffer) const override {
+    WireWriter w(buffer, kLengthField);
+    return Finish(w);
+  }
+  FrameWrite Measure() const override {
+    WireWriter w = WireWriter::Counting(kLengthField);
+    return Finish(w);
+  }
+  int32_t ParseBytes(std::span<const uint8_t> msg, int32_t /*offset*/) override {
+    WireReader r(msg);
+    m_wMsgId = r.Get<uint16_t>();
+    wire::ReadFields(static_cast<Derived&>(*this), r);
+    return r.Ok() ? static_cast<int32_t>(r.Pos()) : kParseFailed;
+  }
+
+ private:
+  FrameWrite Finish(WireWriter& w) const {
+    w.Put<uint16_t>(m_wMsgId);
+    wire::WriteFields(static_cast<const Derived&>(*this), w);
+    if (w.Ok() && w.Pos() > static_cast<size_t>(INT32_MAX)) w.Fail(WireError::Overflow);
+    if (!w.Ok()) return {kWriteFailed, w.Error()};
+    const auto length = static_cast<int32_t>(w.Pos());
+    w.PatchI32(0, length);
+    return {length, WireError::None};
+  }
+};

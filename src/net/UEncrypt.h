@@ -1,0 +1,52 @@
+#pragma once
+// Session encryption of the game-server connection: the server's RSA public
+// key wraps a fresh AES-256 key made for each connection, and every client
+// frame that asks for it is encrypted under that key (ECB, PKCS#7).
+//
+// Encrypted frame: i32 length (4 + cipher text), then the cipher text of
+// bytes 4 onward of the plain frame (the id and the payload).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/net/crypto.h"
+
+class UEncrypt {
+ public:
+  static constexpr size_t kKeySize = 32;
+  static const std::string pempubheader;
+  static const std::string pempubfooter;
+
+  // Parses the server's key (DER SubjectPublicKeyInfo), makes a new AES key
+  // for this connection and returns it wrapped with the server's key
+  // (PKCS#1 v1.5, as long as the modulus). None, with the current key kept,
+  // when the key is refused or a step fails.
+  static std::optional<std::vector<uint8_t>> ConvertFromPemPublicKey(std::span<const uint8_t> rsaPublicKey);
+  // The DER key bytes back from raw or PEM-armoured key bytes; none when the
+  // text is not valid Base64.
+  static std::optional<std::vector<uint8_t>> DecodeOpenSSLPublicKey(std::span<const uint8_t> keydata);
+  // Accepts exactly: SEQUENCE (long-form length) { rsaEncryption with NULL
+  // parameters, BIT STRING (long-form length, no unused bits) { SEQUENCE
+  // (long-form length) { INTEGER modulus (long-form length, a leading 0x00
+  // dropped), INTEGER exponent (one length byte) } } }. None otherwise.
+  static std::optional<eng::crypto::RsaPublicKey> DecodeX509PublicKey(std::span<const uint8_t> x509key);
+  static bool CompareBytearrays(std::span<const uint8_t> a, std::span<const uint8_t> b);
+  // AES-256-ECB with PKCS#7 under the connection's key: 16 x (n / 16 + 1)
+  // bytes. None before the first key exchange.
+  static std::optional<std::vector<uint8_t>> AESEncrypt(std::span<const uint8_t> data);
+  // Builds the encrypted frame of the plain frame `plainFrame` (length
+  // field included) into `out`, reusing its storage. False before the first
+  // key exchange or when the frame is shorter than its length field.
+  static bool EncryptFrame(std::span<const uint8_t> plainFrame, std::vector<uint8_t>& out);
+
+  // The current connection's key; none until the first key exchange.
+  static const std::optional<std::array<uint8_t, kKeySize>>& AESKEY();
+  // Replaces the key and its cipher context (the key exchange; tests). False,
+  // with no key left, when the cipher cannot be set up.
+  static bool SetAESKEY(const std::array<uint8_t, kKeySize>& key);
+  // Forgets the key (a restart; tests).
+  static void ClearAESKEY();
+};

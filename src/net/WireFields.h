@@ -1,0 +1,309 @@
+#pragma once
+// The declaration form of wire messages and records. A message or record
+// lists its fields once, in wire order, with their wire types:
+//
+//   struct CServerListInfo {
+//     std::string m_sIPAddr;
+//     uint16_t m_wPort = 0;
+//     static constexpr auto Fields() {
+//       return wire::Layout(wire::text_trimmed<16>(&CServerListInfo::m_sIPAddr),
+//                           wire::u16(&CServerListInfo::m_wPort));
+//     }
+//   };
+//
+// and wire::WriteFields / wire::ReadFields serialise it through the shared
+// WireWriter / WireReader. Field words:
+//   u8 i8 u16 i16 u32 i32 u64 i64 f32 f64   numbers (the member may be any
+//                                             integer, enum or bool type)
+//   text<N>          N-byte text padded with NULs; reads up to the first NUL
+//                    within the field
+//   text_all<N>      reads all N bytes, NULs kept as U+0000
+//   text_trimmed<N>  reads all N bytes, drops NULs, trims white space
+//   str16 / str32    u16 / i32 byte count, then the UTF-8 bytes
+//   list16 / list8   u16 / u8 count, then the records (optionally also
+//                    storing the count in a member of its own)
+//   array            exactly N numbers or records, no count (std::array)
+//   record           one nested record
+//   bytes16          u16 count member, then that many raw bytes
+//   bytes16_or_none  as bytes16, but an empty array writes neither field
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "net/MsgTools.h"
+#include "net/Wire.h"
+
+namespace wire {
+
+template <class... F>
+constexpr auto Layout(F... fields) {
+  return std::tuple<F...>(fields...);
+}
+
+template <class R>
+void WriteFields(const R& rec, WireWriter& w) {
+  std::apply([&](const auto&... f) { (f.Write(rec, w), ...); }, R::Fields());
+}
+
+template <class R>
+void ReadFields(R& rec, WireReader& r) {
+  std::apply([&](const auto&... f) { (f.Read(rec, r), ...); }, R::Fields());
+}
+
+// ---- Numbers ----
+
+template <class T, class M, class W>
+struct Num {
+  M T::*member;
+  void Write(const T& o, WireWriter& w) const { w.Put<W>(static_cast<W>(o.*member)); }
+  void Read(T& o, WireReader& r) const { o.*member = static_cast<M>(r.Get<W>()); }
+};
+
+#define MF_WIRE_NUMBER(word, type)          \
+  template <class T, class M>               \
+  constexpr Num<T, M, type> word(M T::*m) { \
+    return {m};                             \
+  }
+MF_WIRE_NUMBER(u8, uint8_t)
+MF_WIRE_NUMBER(i8, int8_t)
+MF_WIRE_NUMBER(u16, uint16_t)
+MF_WIRE_NUMBER(i16, int16_t)
+MF_WIRE_NUMBER(u32, uint32_t)
+MF_WIRE_NUMBER(i32, int32_t)
+MF_WIRE_NUMBER(u64, uint64_t)
+MF_WIRE_NUMBER(i64, int64_t)
+MF_WIRE_NUMBER(f32, float)
+MF_WIRE_NUMBER(f64, double)
+#undef MF_WIRE_NUMBER
+
+// ---- Fixed-width texts ----
+
+enum class TextRead { UpToNul, AllBytes, Trimmed };
+
+// The text of `bytes` with every NUL dropped and white space trimmed from
+// both ends.
+inline std::string TrimmedText(std::span<const uint8_t> bytes) {
+  auto skip = [](uint8_t c) { return c == 0 || c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t first = 0, last = bytes.size();
+  while (first < last && skip(bytes[first])) ++first;
+  while (last > first && skip(bytes[last - 1])) --last;
+  std::string s = DecodeUtf8(bytes.subspan(first, last - first));
+  if (s.find('\0') != std::string::npos) s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
+  return s;
+}
+
+// The member is a std::string (decoded and encoded as UTF-8) or a
+// std::array<uint8_t, N> (the field's bytes as they are).
+template <class T, class M, size_t N, TextRead Mode>
+struct Text {
+  M T::*member;
+  void Write(const T& o, WireWriter& w) const {
+    const M& v = o.*member;
+    if constexpr (std::is_same_v<M, std::string>) {
+      if (v.size() > N) return w.Fail(WireError::TextTooLong);
+      w.PutBytes({reinterpret_cast<const uint8_t*>(v.data()), v.size()});
+      w.PutZeros(N - v.size());
+    } else {
+      static_assert(std::is_same_v<M, std::array<uint8_t, N>>, "a text field is a string or a byte array of its width");
+      w.PutBytes(v);
+    }
+  }
+  void Read(T& o, WireReader& r) const {
+    const auto bytes = r.Bytes(N);
+    if (!r.Ok()) return;
+    M& v = o.*member;
+    if constexpr (std::is_same_v<M, std::string>) {
+      if constexpr (Mode == TextRead::UpToNul) {
+        v = DecodeUtf8(bytes.first(static_cast<size_t>(MsgTools::GetStringLength(bytes, 0, static_cast<int32_t>(N)))));
+      } else if constexpr (Mode == TextRead::AllBytes) {
+        v = DecodeUtf8(bytes);
+      } else {
+        v = TrimmedText(bytes);
+      }
+    } else {
+      std::copy(bytes.begin(), bytes.end(), v.begin());
+    }
+  }
+};
+
+template <size_t N, class T, class M>
+constexpr Text<T, M, N, TextRead::UpToNul> text(M T::*m) {
+  return {m};
+}
+template <size_t N, class T, class M>
+constexpr Text<T, M, N, TextRead::AllBytes> text_all(M T::*m) {
+  return {m};
+}
+template <size_t N, class T, class M>
+constexpr Text<T, M, N, TextRead::Trimmed> text_trimmed(M T::*m) {
+  return {m};
+}
+
+// ---- Counted texts ----
+
+template <class T, class C>
+struct Str {
+  std::string T::*member;
+  void Write(const T& o, WireWriter& w) const {
+    const std::string& v = o.*member;
+    if (v.size() > static_cast<size_t>(std::numeric_limits<C>::max())) return w.Fail(WireError::TextTooLong);
+    w.Put<C>(static_cast<C>(v.size()));
+    w.PutBytes({reinterpret_cast<const uint8_t*>(v.data()), v.size()});
+  }
+  void Read(T& o, WireReader& r) const {
+    const C n = r.Get<C>();
+    if constexpr (std::is_signed_v<C>)
+      if (n < 0) return r.Fail(WireError::BadCount);
+    const auto bytes = r.Bytes(static_cast<size_t>(n));
+    if (r.Ok()) o.*member = DecodeUtf8(bytes);
+  }
+};
+
+template <class T>
+constexpr Str<T, uint16_t> str16(std::string T::*m) {
+  return {m};
+}
+template <class T>
+constexpr Str<T, int32_t> str32(std::string T::*m) {
+  return {m};
+}
+
+// ---- One value of a record or number type (lists and arrays) ----
+
+template <class E>
+void WriteElement(const E& e, WireWriter& w) {
+  if constexpr (std::is_arithmetic_v<E>)
+    w.Put<E>(e);
+  else
+    WriteFields(e, w);
+}
+
+template <class E>
+void ReadElement(E& e, WireReader& r) {
+  if constexpr (std::is_arithmetic_v<E>)
+    e = r.Get<E>();
+  else
+    ReadFields(e, r);
+}
+
+// ---- Lists ----
+
+struct NoCount {};
+
+// `CountMember` is NoCount or a pointer to the member that also keeps the count.
+template <class T, class C, class R, class CountMember>
+struct List {
+  std::vector<R> T::*member;
+  CountMember count;
+  void Write(const T& o, WireWriter& w) const {
+    const std::vector<R>& v = o.*member;
+    if (v.size() > static_cast<size_t>(std::numeric_limits<C>::max())) return w.Fail(WireError::CountTooLarge);
+    w.Put<C>(static_cast<C>(v.size()));
+    for (const R& rec : v) WriteElement(rec, w);
+  }
+  void Read(T& o, WireReader& r) const {
+    const C n = r.Get<C>();
+    if constexpr (!std::is_same_v<CountMember, NoCount>) o.*count = n;
+    std::vector<R>& v = o.*member;
+    v.clear();
+    // Never trust the count for the allocation: each record takes a byte at least.
+    v.reserve(std::min<size_t>(n, r.Remaining()));
+    for (C i = 0; i < n && r.Ok(); ++i) {
+      R rec{};
+      ReadElement(rec, r);
+      if (r.Ok()) v.push_back(std::move(rec));
+    }
+  }
+};
+
+template <class T, class R>
+constexpr List<T, uint16_t, R, NoCount> list16(std::vector<R> T::*m) {
+  return {m, {}};
+}
+template <class T, class R>
+constexpr List<T, uint8_t, R, NoCount> list8(std::vector<R> T::*m) {
+  return {m, {}};
+}
+template <class T, class R, class M>
+constexpr List<T, uint16_t, R, M T::*> list16(M T::*count, std::vector<R> T::*m) {
+  return {m, count};
+}
+template <class T, class R, class M>
+constexpr List<T, uint8_t, R, M T::*> list8(M T::*count, std::vector<R> T::*m) {
+  return {m, count};
+}
+
+// ---- Fixed arrays ----
+
+template <class T, class E, size_t N>
+struct Array {
+  std::array<E, N> T::*member;
+  void Write(const T& o, WireWriter& w) const {
+    for (const E& e : o.*member) WriteElement(e, w);
+  }
+  void Read(T& o, WireReader& r) const {
+    for (E& e : o.*member) ReadElement(e, r);
+  }
+};
+
+template <class T, class E, size_t N>
+constexpr Array<T, E, N> array(std::array<E, N> T::*m) {
+  return {m};
+}
+
+// ---- One nested record ----
+
+template <class T, class R>
+struct Record {
+  R T::*member;
+  void Write(const T& o, WireWriter& w) const { WriteFields(o.*member, w); }
+  void Read(T& o, WireReader& r) const { ReadFields(o.*member, r); }
+};
+
+template <class T, class R>
+constexpr Record<T, R> record(R T::*m) {
+  return {m};
+}
+
+// ---- Counted raw bytes ----
+
+template <class T, class M, bool OmitEmpty>
+struct Bytes16 {
+  M T::*count;
+  std::vector<uint8_t> T::*data;
+  void Write(const T& o, WireWriter& w) const {
+    const std::vector<uint8_t>& v = o.*data;
+    if (OmitEmpty && v.empty()) return;
+    if (v.size() > 0xFFFF) return w.Fail(WireError::CountTooLarge);
+    w.Put<uint16_t>(static_cast<uint16_t>(v.size()));
+    w.PutBytes(v);
+  }
+  void Read(T& o, WireReader& r) const {
+    if (OmitEmpty && r.Remaining() == 0) {
+      o.*count = 0;
+      (o.*data).clear();
+      return;
+    }
+    const uint16_t n = r.Get<uint16_t>();
+    const auto bytes = r.Bytes(n);
+    if (!r.Ok()) return;
+    o.*count = static_cast<M>(n);
+    (o.*data).assign(bytes.begin(), bytes.end());
+  }
+};
+
+template <class T, class M>
+constexpr Bytes16<T, M, false> bytes16(M T::*count, std::vector<uint8_t> T::*data) {
+  return {count, data};
+}
+template <class T, class M>
+constexpr Bytes16<T, M, true> bytes16_or_none(M T::*count, std::vector<uint8_t> T::*data) {
+  return {count, data};
+}
+
+}  // namespace wire

@@ -1,0 +1,11 @@
+#include "net/messages/MsgCatalogue.h"
+
+// One call per message group, in id-table order of the groups.
+const MsgClassTable& MsgClassTable::Catalogue() {
+  static const MsgClassTable table = [] {
+    MsgClassTable t;
+    AddSessionMessages(t);
+    return t;
+  }();
+  return table;
+}

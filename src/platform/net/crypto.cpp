@@ -1,0 +1,172 @@
+#include "platform/net/crypto.h"
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/param_build.h>
+#include <openssl/rand.h>
+#include <openssl/rsa.h>
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+namespace eng::crypto {
+
+bool RandomBytes(std::span<uint8_t> out) {
+  if (out.empty()) return true;
+  if (out.size() > static_cast<size_t>(INT_MAX)) return false;
+  return RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
+}
+
+std::string Base64Encode(std::span<const uint8_t> bytes, bool lineBreaks) {
+  std::string flat(4 * ((bytes.size() + 2) / 3), '\0');
+  if (!bytes.empty()) {
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data()), bytes.data(), static_cast<int>(bytes.size()));
+    flat.resize(static_cast<size_t>(n));
+  }
+  if (!lineBreaks) return flat;
+  std::string lines;
+  lines.reserve(flat.size() + flat.size() / 76 * 2);
+  for (size_t i = 0; i < flat.size(); i += 76) {
+    if (i) lines += "\r\n";
+    lines.append(flat, i, 76);
+  }
+  return lines;
+}
+
+std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
+  // Strip white space first, then insist on whole, correctly padded quads.
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) clean.push_back(c);
+  if (clean.size() % 4 != 0) return std::nullopt;
+  size_t pad = 0;
+  for (size_t i = 0; i < clean.size(); ++i) {
+    const char c = clean[i];
+    const bool alpha =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    if (c == '=') {
+      if (i + 2 < clean.size()) return std::nullopt;  // '=' only in the last two places
+      ++pad;
+    } else if (!alpha || pad) {
+      return std::nullopt;
+    }
+  }
+  std::vector<uint8_t> out(clean.size() / 4 * 3);
+  if (!clean.empty()) {
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                                  static_cast<int>(clean.size()));
+    if (n < 0) return std::nullopt;
+    out.resize(static_cast<size_t>(n) - pad);  // DecodeBlock keeps the padding's zero bytes
+  }
+  return out;
+}
+
+// ---- RSA ----
+
+struct RsaPublicKey::Key {
+  EVP_PKEY* pkey = nullptr;
+  ~Key() { EVP_PKEY_free(pkey); }
+};
+
+std::optional<RsaPublicKey> RsaPublicKey::FromComponents(std::span<const uint8_t> modulus,
+                                                         std::span<const uint8_t> exponent) {
+  if (modulus.empty() || exponent.empty()) return std::nullopt;
+  BIGNUM* n = BN_bin2bn(modulus.data(), static_cast<int>(modulus.size()), nullptr);
+  BIGNUM* e = BN_bin2bn(exponent.data(), static_cast<int>(exponent.size()), nullptr);
+  OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
+  OSSL_PARAM* params = nullptr;
+  EVP_PKEY_CTX* ctx = nullptr;
+  EVP_PKEY* pkey = nullptr;
+  if (n && e && !BN_is_zero(n) && !BN_is_zero(e) && bld && OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_N, n) &&
+      OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_E, e) && (params = OSSL_PARAM_BLD_to_param(bld)) &&
+      (ctx = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr)) && EVP_PKEY_fromdata_init(ctx) == 1) {
+    if (EVP_PKEY_fromdata(ctx, &pkey, EVP_PKEY_PUBLIC_KEY, params) != 1) pkey = nullptr;
+  }
+  EVP_PKEY_CTX_free(ctx);
+  OSSL_PARAM_free(params);
+  OSSL_PARAM_BLD_free(bld);
+  BN_free(n);
+  BN_free(e);
+  if (!pkey) return std::nullopt;
+  auto key = std::make_shared<Key>();
+  key->pkey = pkey;
+  return RsaPublicKey(std::move(key));
+}
+
+size_t RsaPublicKey::Size() const { return static_cast<size_t>(EVP_PKEY_get_size(key_->pkey)); }
+
+std::optional<std::vector<uint8_t>> RsaPublicKey::EncryptPkcs1(std::span<const uint8_t> plain) const {
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key_->pkey, nullptr);
+  std::optional<std::vector<uint8_t>> result;
+  size_t outLen = 0;
+  if (ctx && EVP_PKEY_encrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+      EVP_PKEY_encrypt(ctx, nullptr, &outLen, plain.data(), plain.size()) == 1) {
+    std::vector<uint8_t> out(outLen);
+    if (EVP_PKEY_encrypt(ctx, out.data(), &outLen, plain.data(), plain.size()) == 1) {
+      out.resize(outLen);
+      result = std::move(out);
+    }
+  }
+  EVP_PKEY_CTX_free(ctx);
+  return result;
+}
+
+// ---- AES ----
+// The context is keyed once with OpenSSL's padding off: ECB carries no state
+// from block to block, so each call runs only the block transform, and the
+// PKCS#7 block is added here.
+
+namespace {
+EVP_CIPHER_CTX* Ctx(void* p) { return static_cast<EVP_CIPHER_CTX*>(p); }
+}  // namespace
+
+Aes256Ecb::Aes256Ecb(std::span<const uint8_t, kKeySize> key) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  if (ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key.data(), nullptr) == 1 &&
+      EVP_CIPHER_CTX_set_padding(ctx, 0) == 1) {
+    ctx_ = ctx;
+  } else {
+    EVP_CIPHER_CTX_free(ctx);
+  }
+}
+
+Aes256Ecb::~Aes256Ecb() { EVP_CIPHER_CTX_free(Ctx(ctx_)); }
+
+Aes256Ecb::Aes256Ecb(Aes256Ecb&& o) noexcept : ctx_(o.ctx_) { o.ctx_ = nullptr; }
+
+Aes256Ecb& Aes256Ecb::operator=(Aes256Ecb&& o) noexcept {
+  if (this != &o) {
+    EVP_CIPHER_CTX_free(Ctx(ctx_));
+    ctx_ = o.ctx_;
+    o.ctx_ = nullptr;
+  }
+  return *this;
+}
+
+bool Aes256Ecb::Encrypt(std::span<const uint8_t> plain, std::span<uint8_t> out) {
+  const size_t total = CipherSize(plain.size());
+  if (!ctx_ || out.size() < total || total > static_cast<size_t>(INT_MAX)) return false;
+  const size_t whole = plain.size() / kBlock * kBlock;
+  int written = 0;
+  if (whole && (EVP_EncryptUpdate(Ctx(ctx_), out.data(), &written, plain.data(), static_cast<int>(whole)) != 1 ||
+                static_cast<size_t>(written) != whole))
+    return false;
+  uint8_t last[kBlock];
+  const size_t rest = plain.size() - whole;
+  if (rest) std::memcpy(last, plain.data() + whole, rest);
+  std::memset(last + rest, static_cast<int>(kBlock - rest), kBlock - rest);
+  return EVP_EncryptUpdate(Ctx(ctx_), out.data() + whole, &written, last, static_cast<int>(kBlock)) == 1 &&
+         written == static_cast<int>(kBlock);
+}
+
+std::optional<std::vector<uint8_t>> Aes256Ecb::Encrypt(std::span<const uint8_t> plain) {
+  std::vector<uint8_t> out(CipherSize(plain.size()));
+  if (!Encrypt(plain, out)) return std::nullopt;
+  return out;
+}
+
+}  // namespace eng::crypto

@@ -1,0 +1,244 @@
+#include "platform/net/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace eng {
+namespace {
+enum Phase : int { Idle, Connecting, Settled, Closed };
+}  // namespace
+
+// State shared with the connect thread. `phase` settles the race between a
+// completing connect and a Close: whoever moves it first wins. The
+// descriptors live as long as the last owner, so a connect thread that is
+// left to finish on its own never touches a number the system gave again.
+struct TcpSocket::Shared {
+  int fd = -1;
+  int cancelFd = -1;
+  std::atomic<int> phase{Idle};
+  std::thread thread;
+  ~Shared() {
+    if (fd >= 0) close(fd);
+    if (cancelFd >= 0) close(cancelFd);
+  }
+};
+
+namespace {
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool SetBlocking(int fd, bool blocking) {
+  const int flags = fcntl(fd, F_GETFL, 0);
+  if (flags < 0) return false;
+  const int wanted = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+  return fcntl(fd, F_SETFL, wanted) == 0;
+}
+
+bool Poll(int fd, short events, int micros) {
+  if (fd < 0) return false;
+  pollfd p{fd, events, 0};
+  timespec wait{micros / 1000000, static_cast<long>(micros % 1000000) * 1000};
+  const int n = ppoll(&p, 1, &wait, nullptr);
+  return n > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
+}
+
+// Waits for a non-blocking connect on `fd` to finish, or for the cancel
+// signal. True when the connection is up.
+bool WaitConnected(int fd, int cancelFd) {
+  for (;;) {
+    pollfd p[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
+    const int n = poll(p, 2, -1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (p[1].revents) return false;
+    if (p[0].revents) {
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return false;
+      return err == 0;
+    }
+  }
+}
+
+bool ConnectTo(int fd, int cancelFd, const std::atomic<int>& phase, int family, const std::string& host,
+               uint16_t port) {
+  addrinfo hints{};
+  hints.ai_family = family;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* list = nullptr;
+  const std::string service = std::to_string(port);
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &list) != 0 || !list) return false;
+  bool up = false;
+  for (addrinfo* a = list; a && !up && phase.load() == Connecting; a = a->ai_next) {
+    if (connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+      up = true;
+    } else if (errno == EINPROGRESS || errno == EINTR) {
+      up = WaitConnected(fd, cancelFd);
+    }
+  }
+  freeaddrinfo(list);
+  return up;
+}
+
+}  // namespace
+
+TcpSocket::TcpSocket(AddressFamily family) : family_(family), shared_(std::make_shared<Shared>()) {
+  const int domain = family == AddressFamily::IPv6 ? AF_INET6 : AF_INET;
+  shared_->fd = socket(domain, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (shared_->fd < 0) {
+    Log::Warning(Errno("TcpSocket: socket"));
+    shared_->phase = Closed;
+    return;
+  }
+  shared_->cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (shared_->cancelFd < 0) {
+    Log::Warning(Errno("TcpSocket: eventfd"));
+    shared_->phase = Closed;
+  }
+}
+
+TcpSocket::~TcpSocket() { Close(); }
+
+bool TcpSocket::Valid() const { return shared_->fd >= 0 && shared_->phase.load() != Closed; }
+
+bool TcpSocket::SetLinger(bool on, int seconds) {
+  linger l{on ? 1 : 0, seconds};
+  return Valid() && setsockopt(shared_->fd, SOL_SOCKET, SO_LINGER, &l, sizeof l) == 0;
+}
+
+bool TcpSocket::SetReceiveBufferSize(int bytes) {
+  return Valid() && setsockopt(shared_->fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
+bool TcpSocket::SetSendBufferSize(int bytes) {
+  return Valid() && setsockopt(shared_->fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes) == 0;
+}
+
+int TcpSocket::ReceiveBufferSize() const {
+  int v = -1;
+  socklen_t len = sizeof v;
+  if (!Valid() || getsockopt(shared_->fd, SOL_SOCKET, SO_RCVBUF, &v, &len) != 0) return -1;
+  return v;
+}
+
+int TcpSocket::SendBufferSize() const {
+  int v = -1;
+  socklen_t len = sizeof v;
+  if (!Valid() || getsockopt(shared_->fd, SOL_SOCKET, SO_SNDBUF, &v, &len) != 0) return -1;
+  return v;
+}
+
+int TcpSocket::Linger() const {
+  linger l{};
+  socklen_t len = sizeof l;
+  if (!Valid() || getsockopt(shared_->fd, SOL_SOCKET, SO_LINGER, &l, &len) != 0) return -1;
+  return l.l_onoff ? l.l_linger : -1;
+}
+
+bool TcpSocket::BeginConnect(std::string host, uint16_t port, ConnectDone done) {
+  int expected = Idle;
+  if (shared_->fd < 0 || !shared_->phase.compare_exchange_strong(expected, Connecting)) return false;
+  if (!SetBlocking(shared_->fd, false)) {
+    shared_->phase = Idle;
+    return false;
+  }
+  const int family = family_ == AddressFamily::IPv6 ? AF_INET6 : AF_INET;
+  std::shared_ptr<Shared> shared = shared_;
+  std::atomic<bool>* connected = &connected_;
+  shared_->thread = std::thread([shared, connected, family, host = std::move(host), port, done = std::move(done)] {
+    const bool up = ConnectTo(shared->fd, shared->cancelFd, shared->phase, family, host, port);
+    int expected = Connecting;
+    if (!shared->phase.compare_exchange_strong(expected, Settled)) return;  // closed meanwhile
+    if (up) {
+      SetBlocking(shared->fd, true);
+      connected->store(true, std::memory_order_release);
+    }
+    if (done) done(up);
+  });
+  return true;
+}
+
+bool TcpSocket::PollReadable(int micros) const { return Valid() && Poll(shared_->fd, POLLIN, micros); }
+
+bool TcpSocket::PollWritable(int micros) const { return Valid() && Poll(shared_->fd, POLLOUT, micros); }
+
+int TcpSocket::Available() const {
+  int n = 0;
+  if (!Valid() || ioctl(shared_->fd, FIONREAD, &n) != 0) return -1;
+  return n;
+}
+
+long TcpSocket::Receive(std::span<uint8_t> into) {
+  if (!Valid()) return -1;
+  if (into.empty()) return 0;
+  for (;;) {
+    const ssize_t n = recv(shared_->fd, into.data(), into.size(), MSG_DONTWAIT);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) connected_.store(false, std::memory_order_release);
+    return -1;
+  }
+}
+
+bool TcpSocket::Send(std::span<const uint8_t> bytes) {
+  if (!Valid() || !Connected()) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = send(shared_->fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      connected_.store(false, std::memory_order_release);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void TcpSocket::Close() {
+  const int before = shared_->phase.exchange(Closed);
+  connected_.store(false, std::memory_order_release);
+  if (before == Connecting) {
+    // The attempt can no longer report: wake it and let it end by itself
+    // (a name look-up cannot be interrupted, and Close must not wait for it).
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t w = write(shared_->cancelFd, &one, sizeof one);
+    if (shared_->thread.joinable()) shared_->thread.detach();
+    return;
+  }
+  if (shared_->thread.joinable()) {
+    // The attempt has settled and may still be in its callback: wait for it.
+    if (shared_->thread.get_id() == std::this_thread::get_id())
+      shared_->thread.detach();
+    else
+      shared_->thread.join();
+  }
+  if (before != Closed && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
+}
+
+int TcpSocket::LocalPort() const {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (!Valid() || getsockname(shared_->fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return -1;
+  if (addr.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+  return ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+}
+
+}  // namespace eng

@@ -1,0 +1,198 @@
+// Session encryption: the key parser against real and hand-made keys, the
+// wrapped AES key as the server's private key sees it, and frame sizes.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <random>
+
+#include "net/UEncrypt.h"
+#include "platform/log.h"
+#include "support/FrameBuilder.h"
+#include "support/ServerCrypto.h"
+
+namespace {
+
+using mftest::BuildRsaSpki;
+using mftest::ByteVec;
+using mftest::ServerRsaKey;
+using mftest::SpkiShape;
+using L = SpkiShape::Length;
+
+class UEncryptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UEncrypt::ClearAESKEY(); }
+  void TearDown() override { UEncrypt::ClearAESKEY(); }
+  const ServerRsaKey& key = ServerRsaKey::Shared2048();
+  eng::LogCapture log;
+};
+
+TEST_F(UEncryptTest, A2048BitKeyWithLeadingZeroWrapsA32ByteKeyTheServerCanRead) {
+  const ByteVec der = key.Der();
+  // OpenSSL's encoding: long-form outer SEQUENCE, modulus INTEGER 02 82 01 01 00 ...
+  ASSERT_EQ((ByteVec(der.begin(), der.begin() + 4)), (ByteVec{0x30, 0x82, 0x01, 0x22}));
+  ASSERT_EQ((ByteVec(der.begin() + 28, der.begin() + 33)), (ByteVec{0x02, 0x82, 0x01, 0x01, 0x00}));
+
+  const auto wrapped = UEncrypt::ConvertFromPemPublicKey(der);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->size(), 256u);
+  const auto aes = key.Decrypt(*wrapped);
+  ASSERT_TRUE(aes);
+  ASSERT_EQ(aes->size(), 32u);
+  ASSERT_TRUE(UEncrypt::AESKEY());
+  EXPECT_TRUE(std::equal(aes->begin(), aes->end(), UEncrypt::AESKEY()->begin()));
+}
+
+TEST_F(UEncryptTest, EveryKeyExchangeMakesANewKey) {
+  ASSERT_TRUE(UEncrypt::ConvertFromPemPublicKey(key.Der()));
+  const auto first = *UEncrypt::AESKEY();
+  ASSERT_TRUE(UEncrypt::ConvertFromPemPublicKey(key.Der()));
+  EXPECT_NE(first, *UEncrypt::AESKEY());
+}
+
+struct ShapeCase {
+  const char* name;
+  SpkiShape shape;
+  bool accepted;
+};
+
+class KeyShape : public UEncryptTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(KeyShape, OnlyTheGivenShapeIsAccepted) {
+  const ShapeCase& c = GetParam();
+  const ByteVec der = BuildRsaSpki(key.Modulus(), key.Exponent(), c.shape);
+  const auto parsed = UEncrypt::DecodeX509PublicKey(der);
+  EXPECT_EQ(parsed.has_value(), c.accepted);
+  if (parsed) {
+    EXPECT_EQ(parsed->Size(), 256u);
+    // The parsed key is the server's: what it wraps, the private key opens.
+    const std::array<uint8_t, 32> secret{1, 2, 3};
+    const auto wrapped = parsed->EncryptPkcs1(secret);
+    ASSERT_TRUE(wrapped);
+    const auto opened = key.Decrypt(*wrapped);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(std::equal(opened->begin(), opened->end(), secret.begin()));
+  }
+}
+
+SpkiShape With(void (*edit)(SpkiShape&)) {
+  SpkiShape s;
+  edit(s);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, KeyShape,
+    ::testing::Values(ShapeCase{"der", {}, true},
+                      ShapeCase{"no_leading_zero", With([](SpkiShape& s) { s.modulusLeadingZero = false; }), true},
+                      ShapeCase{"outer_short_form", With([](SpkiShape& s) { s.outer = L::Short; }), false},
+                      ShapeCase{"bit_string_short_form", With([](SpkiShape& s) { s.bitString = L::Short; }), false},
+                      ShapeCase{"inner_short_form", With([](SpkiShape& s) { s.inner = L::Short; }), false},
+                      ShapeCase{"modulus_short_form", With([](SpkiShape& s) { s.modulusLength = L::Short; }), false},
+                      ShapeCase{"unused_bits", With([](SpkiShape& s) { s.unusedBits = 1; }), false},
+                      ShapeCase{"ec_algorithm", With([](SpkiShape& s) {
+                                  s.algorithm = {0x30, 0x0D, 0x06, 0x07, 0x2A, 0x86, 0x48, 0xCE,
+                                                 0x3D, 0x02, 0x01, 0x05, 0x00, 0x00, 0x00};
+                                }),
+                                false}),
+    [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(UEncryptTest, A1024BitKeyTakesTheOneByteLongForms) {
+  const ServerRsaKey small(1024);
+  const ByteVec der = small.Der();
+  ASSERT_EQ(der[0], 0x30);
+  ASSERT_EQ(der[1], 0x81);  // outer, bit string, inner and modulus all 0x81 + one byte
+  const auto wrapped = UEncrypt::ConvertFromPemPublicKey(der);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->size(), 128u);
+  const auto aes = small.Decrypt(*wrapped);
+  ASSERT_TRUE(aes);
+  EXPECT_TRUE(std::equal(aes->begin(), aes->end(), UEncrypt::AESKEY()->begin()));
+}
+
+TEST_F(UEncryptTest, AKeyWithShortFormOuterSequenceIsRefusedAndTheKeyKept) {
+  // A small modulus gives under 128 bytes of content: DER's short form.
+  ByteVec modulus(40, 0x5A);
+  modulus[0] = 0xC1;
+  modulus.back() = 0x01;
+  const ByteVec der = BuildRsaSpki(modulus, ByteVec{0x01, 0x00, 0x01});
+  ASSERT_LT(der[1], 0x80);
+  std::array<uint8_t, 32> before{};
+  before.fill(7);
+  UEncrypt::SetAESKEY(before);
+  EXPECT_FALSE(UEncrypt::ConvertFromPemPublicKey(der));
+  EXPECT_EQ(*UEncrypt::AESKEY(), before);
+}
+
+TEST_F(UEncryptTest, AWrongAlgorithmIsLoggedAsTextTwice) {
+  SpkiShape s;
+  s.algorithm = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'R', 'S', 'A', ' ', 'k', 'e', 'y', 0x01};
+  EXPECT_FALSE(UEncrypt::DecodeX509PublicKey(BuildRsaSpki(key.Modulus(), key.Exponent(), s)));
+  EXPECT_TRUE(log.Contains("Public key algorithm: not an RSA key?"));
+  EXPECT_EQ(log.Count("Public key algorithm: "), 2);
+}
+
+TEST_F(UEncryptTest, EveryTruncatedKeyIsRefused) {
+  const ByteVec der = key.Der();
+  for (size_t n = 0; n < der.size(); ++n)
+    EXPECT_FALSE(UEncrypt::DecodeX509PublicKey(std::span(der).first(n))) << "first " << n << " bytes";
+  EXPECT_FALSE(UEncrypt::ConvertFromPemPublicKey({}));
+}
+
+TEST_F(UEncryptTest, KeyBytesComeBackFromTheBase64RoundTripUnchanged) {
+  std::mt19937 gen(3);
+  for (size_t n : {0u, 1u, 2u, 3u, 57u, 58u, 294u}) {
+    ByteVec raw(n);
+    for (auto& b : raw) b = static_cast<uint8_t>(gen());
+    const auto back = UEncrypt::DecodeOpenSSLPublicKey(raw);
+    ASSERT_TRUE(back) << n;
+    EXPECT_EQ(*back, raw) << n;
+  }
+}
+
+TEST_F(UEncryptTest, CompareBytearraysNeedsSameLengthAndBytes) {
+  const ByteVec a{1, 2, 3};
+  EXPECT_TRUE(UEncrypt::CompareBytearrays(a, ByteVec{1, 2, 3}));
+  EXPECT_FALSE(UEncrypt::CompareBytearrays(a, ByteVec{1, 2}));
+  EXPECT_FALSE(UEncrypt::CompareBytearrays(a, ByteVec{1, 2, 4}));
+  EXPECT_TRUE(UEncrypt::CompareBytearrays({}, {}));
+}
+
+TEST_F(UEncryptTest, NothingIsEncryptedBeforeAKeyExchange) {
+  const ByteVec frame = mftest::Frame(61442);
+  ByteVec out;
+  EXPECT_FALSE(UEncrypt::AESEncrypt(frame));
+  EXPECT_FALSE(UEncrypt::EncryptFrame(frame, out));
+}
+
+TEST_F(UEncryptTest, CipherTextMatchesReferenceAesWithPkcs7) {
+  std::array<uint8_t, 32> k{};
+  for (size_t i = 0; i < k.size(); ++i) k[i] = static_cast<uint8_t>(i * 7 + 1);
+  UEncrypt::SetAESKEY(k);
+  for (size_t n : {0u, 2u, 15u, 16u, 17u, 70u}) {
+    ByteVec plain(n, 0x33);
+    const auto c = UEncrypt::AESEncrypt(plain);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->size(), 16 * (n / 16 + 1)) << n;
+    EXPECT_EQ(*c, mftest::AesEcbEncrypt(k, plain)) << n;
+  }
+}
+
+TEST_F(UEncryptTest, EncryptedHeartbeatIs20BytesAndA20BytePlainFrameBecomes36) {
+  std::array<uint8_t, 32> k{};
+  k.fill(0x42);
+  UEncrypt::SetAESKEY(k);
+  ByteVec out;
+  ASSERT_TRUE(UEncrypt::EncryptFrame(mftest::Frame(61442), out));
+  ASSERT_EQ(out.size(), 20u);
+  EXPECT_EQ((ByteVec(out.begin(), out.begin() + 4)), (ByteVec{20, 0, 0, 0}));
+  EXPECT_EQ(mftest::AesEcbDecrypt(k, std::span(out).subspan(4)), (ByteVec{0x02, 0xF0}));
+
+  const ByteVec twenty = mftest::Frame(3, ByteVec(14, 9));
+  ASSERT_EQ(twenty.size(), 20u);
+  ASSERT_TRUE(UEncrypt::EncryptFrame(twenty, out));
+  ASSERT_EQ(out.size(), 36u);
+  EXPECT_EQ((ByteVec(out.begin(), out.begin() + 4)), (ByteVec{36, 0, 0, 0}));
+  EXPECT_EQ(mftest::AesEcbDecrypt(k, std::span(out).subspan(4)), (ByteVec(twenty.begin() + 4, twenty.end())));
+}
+
+}  // namespace

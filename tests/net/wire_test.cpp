@@ -1,0 +1,378 @@
+// Field types, frames and their failures, checked against bytes written by
+// hand from the frame layout.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "net/CGameMessage.h"
+#include "net/MsgTools.h"
+#include "support/FrameBuilder.h"
+
+namespace {
+
+using mftest::Bytes;
+using mftest::ByteVec;
+using mftest::Frame;
+
+struct Pair {
+  uint16_t a = 0;
+  int8_t b = 0;
+  static constexpr auto Fields() { return wire::Layout(wire::u16(&Pair::a), wire::i8(&Pair::b)); }
+};
+
+enum class Colour : uint8_t { Red = 1, Blue = 7 };
+
+// One field of every kind, in an order that crosses every boundary.
+class AllKinds final : public WireMessage<AllKinds> {
+ public:
+  AllKinds() { m_wMsgId = 0x1234; }
+  uint8_t vU8 = 0;
+  int8_t vI8 = 0;
+  uint16_t vU16 = 0;
+  int16_t vI16 = 0;
+  uint32_t vU32 = 0;
+  int32_t vI32 = 0;
+  uint64_t vU64 = 0;
+  int64_t vI64 = 0;
+  float vF32 = 0;
+  double vF64 = 0;
+  bool vFlag = false;
+  Colour vColour = Colour::Red;
+  std::string vText8;
+  std::array<uint8_t, 4> vRaw4{};
+  std::string vStr16;
+  std::string vStr32;
+  std::vector<Pair> vList16;
+  uint8_t vCount8 = 0;
+  std::vector<Pair> vList8;
+  std::array<uint16_t, 3> vNumbers{};
+  std::array<Pair, 2> vPairs{};
+  Pair vOne;
+  uint16_t vBlobLen = 0;
+  std::vector<uint8_t> vBlob;
+
+  static constexpr auto Fields() {
+    using T = AllKinds;
+    return wire::Layout(wire::u8(&T::vU8), wire::i8(&T::vI8), wire::u16(&T::vU16), wire::i16(&T::vI16),
+                        wire::u32(&T::vU32), wire::i32(&T::vI32), wire::u64(&T::vU64), wire::i64(&T::vI64),
+                        wire::f32(&T::vF32), wire::f64(&T::vF64), wire::u8(&T::vFlag), wire::u8(&T::vColour),
+                        wire::text<8>(&T::vText8), wire::text<4>(&T::vRaw4), wire::str16(&T::vStr16),
+                        wire::str32(&T::vStr32), wire::list16(&T::vList16), wire::list8(&T::vCount8, &T::vList8),
+                        wire::array(&T::vNumbers), wire::array(&T::vPairs), wire::record(&T::vOne),
+                        wire::bytes16(&T::vBlobLen, &T::vBlob));
+  }
+};
+
+AllKinds Sample() {
+  AllKinds m;
+  m.vU8 = 0xFE;
+  m.vI8 = -2;
+  m.vU16 = 0xBEEF;
+  m.vI16 = -300;
+  m.vU32 = 0xDEADBEEF;
+  m.vI32 = -123456789;
+  m.vU64 = 0x0102030405060708ULL;
+  m.vI64 = -5;
+  m.vF32 = 1.5f;
+  m.vF64 = -0.25;
+  m.vFlag = true;
+  m.vColour = Colour::Blue;
+  m.vText8 = "abc";
+  m.vRaw4 = {9, 0, 8, 0};
+  m.vStr16 = "h\xC3\xA9";
+  m.vStr32 = "xyz";
+  m.vList16 = {{1, -1}, {0x0302, 4}};
+  m.vList8 = {{5, 6}};
+  m.vNumbers = {1, 0x100, 0xFFFF};
+  m.vPairs = {Pair{7, 8}, Pair{9, 10}};
+  m.vOne = {0xAABB, -128};
+  m.vBlob = {0xC0, 0xFF, 0xEE};
+  return m;
+}
+
+ByteVec SamplePayload() {
+  return Bytes()
+      .u8(0xFE)
+      .raw({0xFE})                    // i8 -2
+      .raw({0xEF, 0xBE})              // u16
+      .raw({0xD4, 0xFE})              // i16 -300
+      .raw({0xEF, 0xBE, 0xAD, 0xDE})  // u32
+      .raw({0xEB, 0x32, 0xA4, 0xF8})  // i32 -123456789
+      .raw({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01})
+      .raw({0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+      .raw({0x00, 0x00, 0xC0, 0x3F})                          // 1.5f
+      .raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0xBF})  // -0.25
+      .raw({0x01, 0x07})
+      .raw({'a', 'b', 'c', 0, 0, 0, 0, 0})
+      .raw({9, 0, 8, 0})
+      .raw({3, 0, 'h', 0xC3, 0xA9})
+      .raw({3, 0, 0, 0, 'x', 'y', 'z'})
+      .raw({2, 0, 1, 0, 0xFF, 0x02, 0x03, 0x04})
+      .raw({1, 5, 0, 6})
+      .raw({1, 0, 0, 1, 0xFF, 0xFF})
+      .raw({7, 0, 8, 9, 0, 10})
+      .raw({0xBB, 0xAA, 0x80})
+      .raw({3, 0, 0xC0, 0xFF, 0xEE});
+}
+
+template <class M>
+ByteVec Written(const M& m, size_t capacity = 8192) {
+  ByteVec buf(capacity);
+  const int32_t n = m.GetPacketBytes(buf, 0);
+  if (n < 0) return {};
+  buf.resize(static_cast<size_t>(n));
+  return buf;
+}
+
+// The frame without its length field, as the connection hands it over.
+ByteVec Body(const ByteVec& frame) { return ByteVec(frame.begin() + 4, frame.end()); }
+
+TEST(WireFrame, EveryFieldKindWritesItsBytes) {
+  const ByteVec expected = Frame(0x1234, SamplePayload());
+  EXPECT_EQ(Written(Sample()), expected);
+  EXPECT_EQ(Sample().Measure().length, static_cast<int32_t>(expected.size()));
+}
+
+TEST(WireFrame, EveryFieldKindReadsBack) {
+  const ByteVec body = Body(Frame(0x1234, SamplePayload()));
+  AllKinds m;
+  m.m_wMsgId = 0;
+  ASSERT_EQ(m.ParseBytes(body, 0), static_cast<int32_t>(body.size()));
+  const AllKinds s = Sample();
+  EXPECT_EQ(m.m_wMsgId, 0x1234);
+  EXPECT_EQ(m.vU8, s.vU8);
+  EXPECT_EQ(m.vI8, s.vI8);
+  EXPECT_EQ(m.vU16, s.vU16);
+  EXPECT_EQ(m.vI16, s.vI16);
+  EXPECT_EQ(m.vU32, s.vU32);
+  EXPECT_EQ(m.vI32, s.vI32);
+  EXPECT_EQ(m.vU64, s.vU64);
+  EXPECT_EQ(m.vI64, s.vI64);
+  EXPECT_EQ(m.vF32, s.vF32);
+  EXPECT_EQ(m.vF64, s.vF64);
+  EXPECT_TRUE(m.vFlag);
+  EXPECT_EQ(m.vColour, Colour::Blue);
+  EXPECT_EQ(m.vText8, "abc");
+  EXPECT_EQ(m.vRaw4, s.vRaw4);
+  EXPECT_EQ(m.vStr16, s.vStr16);
+  EXPECT_EQ(m.vStr32, "xyz");
+  ASSERT_EQ(m.vList16.size(), 2u);
+  EXPECT_EQ(m.vList16[1].a, 0x0302);
+  EXPECT_EQ(m.vList16[0].b, -1);
+  EXPECT_EQ(m.vCount8, 1);
+  ASSERT_EQ(m.vList8.size(), 1u);
+  EXPECT_EQ(m.vList8[0].b, 6);
+  EXPECT_EQ(m.vNumbers, s.vNumbers);
+  EXPECT_EQ(m.vPairs[1].b, 10);
+  EXPECT_EQ(m.vOne.a, 0xAABB);
+  EXPECT_EQ(m.vOne.b, -128);
+  EXPECT_EQ(m.vBlobLen, 3);
+  EXPECT_EQ(m.vBlob, s.vBlob);
+}
+
+TEST(WireFrame, EveryShortenedFrameFailsToParse) {
+  const ByteVec body = Body(Frame(0x1234, SamplePayload()));
+  for (size_t cut = 0; cut < body.size(); ++cut) {
+    AllKinds m;
+    const ByteVec part(body.begin(), body.begin() + static_cast<ptrdiff_t>(cut));
+    EXPECT_EQ(m.ParseBytes(part, 0), CGameMessage::kParseFailed) << "cut at " << cut;
+  }
+}
+
+TEST(WireFrame, BytesAfterTheLastFieldAreIgnored) {
+  ByteVec body = Body(Frame(0x1234, SamplePayload()));
+  const auto known = static_cast<int32_t>(body.size());
+  body.insert(body.end(), {1, 2, 3});
+  AllKinds m;
+  EXPECT_EQ(m.ParseBytes(body, 0), known);
+}
+
+class Empty final : public WireMessage<Empty> {
+ public:
+  Empty() { m_wMsgId = 0xF002; }
+  static constexpr auto Fields() { return wire::Layout(); }
+};
+
+TEST(WireFrame, NoPayloadWritesSixBytes) { EXPECT_EQ(Written(Empty()), (ByteVec{6, 0, 0, 0, 0x02, 0xF0})); }
+
+class OneText final : public WireMessage<OneText> {
+ public:
+  OneText() { m_wMsgId = 9; }
+  std::string s;
+  static constexpr auto Fields() { return wire::Layout(wire::str16(&OneText::s)); }
+};
+
+TEST(WireFrame, EmptyStr16IsTwoZeroBytesAndTheFrameEndsThere) {
+  EXPECT_EQ(Written(OneText()), (ByteVec{8, 0, 0, 0, 9, 0, 0, 0}));
+}
+
+TEST(WireFrame, Str16OfMoreThan65535BytesIsRefusedNotWrapped) {
+  OneText m;
+  m.s.assign(65535, 'x');
+  EXPECT_EQ(m.Measure().length, 6 + 2 + 65535);
+  ByteVec room(70000);
+  EXPECT_TRUE(m.WriteFrame(room).Ok());
+  m.s.push_back('x');
+  ByteVec big(70000);
+  EXPECT_EQ(m.WriteFrame(big).error, WireError::TextTooLong);
+  EXPECT_EQ(m.Measure().error, WireError::TextTooLong);
+  EXPECT_EQ(m.GetPacketBytes(big, 0), CGameMessage::kWriteFailed);
+}
+
+class Blob final : public WireMessage<Blob> {
+ public:
+  Blob() { m_wMsgId = 5; }
+  uint16_t n = 0;
+  std::vector<uint8_t> bytes;
+  static constexpr auto Fields() { return wire::Layout(wire::bytes16(&Blob::n, &Blob::bytes)); }
+};
+
+TEST(WireFrame, FrameLargerThanTheSendBufferIsRefusableBeforeSending) {
+  Blob m;
+  m.bytes.resize(8192 - 8);  // exactly fills 8,192 bytes
+  EXPECT_EQ(m.Measure().length, 8192);
+  ByteVec buf(8192);
+  EXPECT_EQ(m.GetPacketBytes(buf, 0), 8192);
+  EXPECT_EQ(mftest::ReadU32(buf, 0), 8192u);
+
+  m.bytes.push_back(0);
+  const FrameWrite measured = m.Measure();
+  EXPECT_TRUE(measured.Ok());
+  EXPECT_EQ(measured.length, 8193);  // a sender can refuse it from this alone
+  EXPECT_EQ(m.WriteFrame(buf).error, WireError::Overflow);
+  EXPECT_EQ(m.GetPacketBytes(buf, 0), CGameMessage::kWriteFailed);
+}
+
+class Counts final : public WireMessage<Counts> {
+ public:
+  Counts() { m_wMsgId = 3; }
+  std::vector<uint8_t> l8;
+  std::vector<uint16_t> l16;
+  std::string t4;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::list8(&Counts::l8), wire::list16(&Counts::l16), wire::text<4>(&Counts::t4));
+  }
+};
+
+TEST(WireFrame, CountsAndTextsThatDoNotFitTheirFieldsAreRefused) {
+  ByteVec buf(1 << 18);
+  Counts m;
+  m.l8.resize(255);
+  m.l16.resize(65535);
+  m.t4 = "abcd";
+  EXPECT_TRUE(m.WriteFrame(buf).Ok());
+  m.l8.resize(256);
+  EXPECT_EQ(m.WriteFrame(buf).error, WireError::CountTooLarge);
+  m.l8.resize(1);
+  m.l16.resize(65536);
+  EXPECT_EQ(m.WriteFrame(buf).error, WireError::CountTooLarge);
+  m.l16.clear();
+  m.t4 = "abcde";
+  EXPECT_EQ(m.WriteFrame(buf).error, WireError::TextTooLong);
+}
+
+TEST(WireFrame, ListCountBeyondTheRecordsFailsWithoutAHugeAllocation) {
+  Counts m;
+  const ByteVec body = Body(Frame(3, Bytes().u8(0).u16(0xFFFF).raw({1, 0, 2, 0})));
+  EXPECT_EQ(m.ParseBytes(body, 0), CGameMessage::kParseFailed);
+}
+
+class Texts final : public WireMessage<Texts> {
+ public:
+  Texts() { m_wMsgId = 4; }
+  std::string upTo;
+  std::string all;
+  std::string trimmed;
+  std::string last;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::text<8>(&Texts::upTo), wire::text_all<4>(&Texts::all),
+                        wire::text_trimmed<8>(&Texts::trimmed), wire::text<64>(&Texts::last));
+  }
+};
+
+TEST(WireText, FixedTextsReadAsTheirFieldSays) {
+  const ByteVec body = Body(Frame(4, Bytes()
+                                         .raw({'a', 'b', 0, 'z', 'z', 0, 0, 0})
+                                         .raw({'x', 0, 'y', 0})
+                                         .raw({' ', '1', '.', '2', 0, ' ', 0, 0})
+                                         .text(64, "")));
+  Texts m;
+  ASSERT_GT(m.ParseBytes(body, 0), 0);
+  EXPECT_EQ(m.upTo, "ab");  // stops at the first NUL
+  EXPECT_EQ(m.all, std::string("x\0y\0", 4));
+  EXPECT_EQ(m.trimmed, "1.2");
+  EXPECT_EQ(m.last, "");  // a field that starts with a NUL is empty
+}
+
+TEST(WireText, AFullText64InTheLastFieldIsReadWhole) {
+  const std::string full(64, 'q');
+  const ByteVec body = Body(Frame(4, Bytes().text(8, "a").text(4, "b").text(8, "c").raw(full)));
+  Texts m;
+  ASSERT_EQ(m.ParseBytes(body, 0), static_cast<int32_t>(body.size()));
+  EXPECT_EQ(m.last, full);
+}
+
+TEST(WireText, AFullText64EndsAtItsFieldWhateverFollows) {
+  const std::string full(64, 'q');
+  Texts m;
+  ByteVec body = Body(Frame(4, Bytes().text(8, "a").text(4, "b").text(8, "c").raw(full).raw("tail")));
+  ASSERT_EQ(m.ParseBytes(body, 0), static_cast<int32_t>(body.size()) - 4);
+  EXPECT_EQ(m.last, full);
+}
+
+TEST(WireText, IllFormedUtf8BecomesReplacementCharacters) {
+  const ByteVec body = Body(Frame(9, Bytes().str16("a\xFF\xC3")));
+  OneText m;
+  ASSERT_GT(m.ParseBytes(body, 0), 0);
+  EXPECT_EQ(m.s, "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(WireText, LongTextsKeepTheirMultiByteCharactersWherever) {
+  const std::string text = "refuge-north-\xE5\x8C\x97\xE9\x97\xA8 gate\xC3\xA9 \xF0\x9F\xA7\x9F and \xFF end";
+  OneText m;
+  ASSERT_GT(m.ParseBytes(Body(Frame(9, Bytes().str16(text))), 0), 0);
+  EXPECT_EQ(m.s, "refuge-north-\xE5\x8C\x97\xE9\x97\xA8 gate\xC3\xA9 \xF0\x9F\xA7\x9F and \xEF\xBF\xBD end");
+}
+
+class Str32 final : public WireMessage<Str32> {
+ public:
+  std::string s;
+  static constexpr auto Fields() { return wire::Layout(wire::str32(&Str32::s)); }
+};
+
+TEST(WireText, NegativeStr32CountFails) {
+  Str32 m;
+  EXPECT_EQ(m.ParseBytes(Body(Frame(1, Bytes().i32(-1).raw("abc"))), 0), CGameMessage::kParseFailed);
+}
+
+struct LengthCase {
+  ByteVec bytes;
+  int32_t index;
+  int32_t limit;  // 0: no limit
+  int32_t expected;
+};
+
+class StringLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(StringLength, CountsUpToTheFirstNul) {
+  const LengthCase& c = GetParam();
+  const int32_t got =
+      c.limit ? MsgTools::GetStringLength(c.bytes, c.index, c.limit) : MsgTools::GetStringLength(c.bytes, c.index);
+  EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StringLength,
+                         ::testing::Values(LengthCase{{'a', 'b', 0, 'c'}, 0, 0, 2},  // stops at the NUL
+                                           LengthCase{{0, 'a'}, 0, 0, 0},            // starts with a NUL
+                                           LengthCase{{'a', 'b', 'c'}, 1, 0, 2},     // no NUL: to the end
+                                           LengthCase{{'a', 'b', 'c', 0}, 0, 2, 2},  // the limit is the field's end
+                                           LengthCase{{'a', 0, 'c', 0}, 2, 64, 1},   // from an index
+                                           LengthCase{{'a'}, 5, 0, 0},               // index past the end
+                                           LengthCase{{'a'}, -1, 0, 0}),
+                         [](const ::testing::TestParamInfo<LengthCase>& i) {
+                           return "case" + std::to_string(i.index);
+                         });
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The TCP socket layer against a real server on loopback.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/net/tcp_socket.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+using mftest::ByteVec;
+using mftest::LoopbackServer;
+using namespace std::chrono_literals;
+
+struct Completion {
+  std::atomic<int> calls{0};
+  std::atomic<bool> ok{false};
+  std::atomic<bool> otherThread{false};
+  eng::TcpSocket::ConnectDone Callback() {
+    const auto main = std::this_thread::get_id();
+    return [this, main](bool up) {
+      ok = up;
+      otherThread = std::this_thread::get_id() != main;
+      ++calls;
+    };
+  }
+};
+
+bool WaitUntil(const std::function<bool()>& done) { return mftest::PollUntil(done, nullptr, 5s); }
+
+class TcpSocketFamilies : public ::testing::TestWithParam<LoopbackServer::Family> {};
+
+TEST_P(TcpSocketFamilies, ConnectCompletesOnAnotherThreadAndBytesFlowBothWays) {
+  LoopbackServer server(GetParam());
+  if (!server.Listening()) GTEST_SKIP() << "no " << server.Host() << " on this machine";
+  eng::TcpSocket s(GetParam() == LoopbackServer::Family::IPv6 ? eng::AddressFamily::IPv6 : eng::AddressFamily::IPv4);
+  ASSERT_TRUE(s.Valid());
+  Completion done;
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), done.Callback()));
+  EXPECT_FALSE(s.BeginConnect(server.Host(), server.Port(), nullptr));  // one attempt per socket
+  auto conn = server.Accept();
+  ASSERT_TRUE(conn);
+  ASSERT_TRUE(WaitUntil([&] { return done.calls == 1; }));
+  EXPECT_TRUE(done.ok);
+  EXPECT_TRUE(done.otherThread);
+  EXPECT_TRUE(s.Connected());
+
+  const ByteVec hello = {6, 0, 0, 0, 133, 0};
+  ASSERT_TRUE(s.Send(hello));
+  EXPECT_EQ(conn->NextFrame()->wire, hello);
+
+  EXPECT_FALSE(s.PollReadable(1));
+  ASSERT_TRUE(conn->Write(ByteVec{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(WaitUntil([&] { return s.Available() == 5; }));
+  EXPECT_TRUE(s.PollReadable(1));
+  uint8_t buf[3];
+  EXPECT_EQ(s.Receive(buf), 3);
+  EXPECT_EQ(buf[2], 3);
+  EXPECT_EQ(s.Available(), 2);
+  EXPECT_TRUE(s.PollWritable(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, TcpSocketFamilies,
+                         ::testing::Values(LoopbackServer::Family::IPv4, LoopbackServer::Family::IPv6),
+                         [](const ::testing::TestParamInfo<LoopbackServer::Family>& i) {
+                           return std::string(i.param == LoopbackServer::Family::IPv6 ? "IPv6" : "IPv4");
+                         });
+
+TEST(TcpSocket, ARefusedConnectReportsFailure) {
+  uint16_t port = 0;
+  {
+    LoopbackServer closed;
+    port = closed.Port();
+  }
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  Completion done;
+  ASSERT_TRUE(s.BeginConnect("127.0.0.1", port, done.Callback()));
+  ASSERT_TRUE(WaitUntil([&] { return done.calls == 1; }));
+  EXPECT_FALSE(done.ok);
+  EXPECT_FALSE(s.Connected());
+  EXPECT_FALSE(s.Send(ByteVec{1}));
+}
+
+TEST(TcpSocket, AnUnknownHostReportsFailure) {
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  Completion done;
+  ASSERT_TRUE(s.BeginConnect("no-such-host.invalid", 7000, done.Callback()));
+  ASSERT_TRUE(WaitUntil([&] { return done.calls == 1; }));
+  EXPECT_FALSE(done.ok);
+}
+
+TEST(TcpSocket, ClosingDuringAConnectStopsItWithoutACallback) {
+  Completion done;
+  auto s = std::make_unique<eng::TcpSocket>(eng::AddressFamily::IPv4);
+  // 10.255.255.1 is not routed on most machines; either the attempt hangs
+  // (and Close must end it) or it fails at once. Both must leave no callback
+  // after Close returns.
+  ASSERT_TRUE(s->BeginConnect("10.255.255.1", 9, done.Callback()));
+  std::this_thread::sleep_for(20ms);
+  const int before = done.calls;
+  const auto start = std::chrono::steady_clock::now();
+  s->Close();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(done.calls, before);
+  EXPECT_FALSE(s->Connected());
+  s->Close();  // twice is harmless
+}
+
+TEST(TcpSocket, SendFailsOnceThePeerHasReset) {
+  LoopbackServer server;
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  Completion done;
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), done.Callback()));
+  auto conn = server.Accept();
+  ASSERT_TRUE(conn);
+  ASSERT_TRUE(WaitUntil([&] { return s.Connected(); }));
+  conn->Reset();
+  const ByteVec frame(64, 1);
+  EXPECT_TRUE(WaitUntil([&] { return !s.Send(frame); }));
+  EXPECT_FALSE(s.Connected());
+}
+
+TEST(TcpSocket, AClosedPeerPollsReadableWithNothingToRead) {
+  LoopbackServer server;
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), nullptr));
+  auto conn = server.Accept();
+  ASSERT_TRUE(conn);
+  ASSERT_TRUE(WaitUntil([&] { return s.Connected(); }));
+  conn->Close();
+  ASSERT_TRUE(WaitUntil([&] { return s.PollReadable(1); }));
+  EXPECT_EQ(s.Available(), 0);
+  uint8_t b[4];
+  EXPECT_EQ(s.Receive(b), 0);
+}
+
+TEST(TcpSocket, OptionsAreApplied) {
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  ASSERT_TRUE(s.SetLinger(false));
+  EXPECT_EQ(s.Linger(), -1);
+  ASSERT_TRUE(s.SetLinger(true, 3));
+  EXPECT_EQ(s.Linger(), 3);
+  ASSERT_TRUE(s.SetSendBufferSize(8192));
+  const int small = s.SendBufferSize();
+  ASSERT_TRUE(s.SetSendBufferSize(65536));
+  EXPECT_GT(s.SendBufferSize(), small);
+  ASSERT_TRUE(s.SetReceiveBufferSize(524288));
+  EXPECT_GE(s.ReceiveBufferSize(), 8192);
+}
+
+}  // namespace
