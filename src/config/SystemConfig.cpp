@@ -18,6 +18,15 @@ void SystemConfig::ParseXml(pugi::xml_document& doc, std::string_view bytes) {
     if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
       throw ConfigError("XML error: text outside the root element");
   }
+  // The parser skips text before the first tag and after the last one; a
+  // well-formed document has none.
+  std::string_view t = bytes;
+  if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+  const bool utf16 = t.size() >= 2 && ((t[0] == '\xFF' && t[1] == '\xFE') || (t[0] == '\xFE' && t[1] == '\xFF'));
+  const size_t first = t.find_first_not_of(" \t\r\n");
+  const size_t last = t.find_last_not_of(" \t\r\n");
+  if (!utf16 && first != std::string_view::npos && (t[first] != '<' || t[last] != '>'))
+    throw ConfigError("XML error: text outside the root element");
   if (elements == 0) throw ConfigError("XML error: root element is missing");
   if (elements > 1) throw ConfigError("XML error: more than one root element");
 }
