@@ -51,7 +51,10 @@ std::string ResourceManager::BundleFile(std::string_view path) {
 
 bool ResourceManager::ReadManifest() {
   if (manifest) return true;
-  auto bundle = eng::AssetBundle::LoadFromFile(GameDefine::AssetbundlePath() + kManifestBundle);
+  // No manifest on disk (nothing downloaded yet) is no error.
+  const std::string file = GameDefine::AssetbundlePath() + kManifestBundle;
+  if (!FileExists(file)) return false;
+  auto bundle = eng::AssetBundle::LoadFromFile(file);
   if (!bundle) return false;
   manifest = bundle->GetManifest();
   bundle->Unload(false);

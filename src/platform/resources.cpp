@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/application.h"
 
@@ -34,19 +33,25 @@ bool IsSafePath(std::string_view path) {
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
+  // A folder opens as a stream too; only regular files are read.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(out.data(), size)) return false;
+  return true;
 }
 
 std::shared_ptr<Asset> Load(const std::string& path) {
   if (!IsSafePath(path)) return nullptr;
   const size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (TemplateExists(path)) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(Application::AssetsPath() + "/Resources/" + path + ".json", ec)) {
     auto tmpl = LoadTemplate(path);
     if (!tmpl) return nullptr;
     return std::make_shared<Asset>(AssetKind::Template, std::move(name), std::string(), std::move(tmpl));

@@ -150,6 +150,8 @@ TEST_F(BundleTest, BuiltInResourcesByPath) {
   EXPECT_EQ(table->Text(), "<Items/>");
   EXPECT_TRUE(eng::Resources::Load("Config/Lan/Words"));
   EXPECT_FALSE(eng::Resources::Load("Config/Missing"));
+  assets.Write("Config/Folder.xml/inside.txt", "x");  // a folder named like a text asset
+  EXPECT_FALSE(eng::Resources::Load("Config/Folder"));
   auto req = eng::Resources::LoadAsync("Config/Table");
   EXPECT_TRUE(req->IsDone());
   EXPECT_TRUE(req->asset);
