@@ -1,10 +1,98 @@
 #pragma once
-// Resource loading from bundles or built-in resources, and object pools
-// (a manager of the holder).
+// Loads templates and text assets by resource path, from a downloaded bundle
+// when the path belongs to the bundle set and its bundle file is there, else
+// from the built-in resources; and keeps pools of scene objects keyed by path.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/bundle.h"
+#include "platform/math.h"
 #include "platform/object.h"
+#include "platform/resources.h"
+
+// One pooled instance: the path it was made from (the key of the pool it goes
+// back to) and the object, which reads null once destroyed.
+class MPoolObject {
+ public:
+  MPoolObject() = default;
+  MPoolObject(std::string p, eng::Object* o) : path(std::move(p)), obj(o) {}
+  std::string path;
+  eng::Weak<eng::Object> obj;
+};
 
 class ResourceManager : public eng::Component {
  public:
-  // Unloads every cached asset bundle.
-  void UnloadAllAssetBundle() {}
+  // Paths beginning with "Config", "ScenesPfb/stage_", "MercenaryPrefab/" or
+  // "ZombiePrefab/" (plain, case-sensitive prefix test).
+  static bool InBundleSet(std::string_view path);
+  // The text after the last "/" (the whole path when none), in lower case.
+  static std::string BundleName(std::string_view path);
+  // GameDefine::AssetbundlePath() + bundle name + ".ab".
+  static std::string BundleFile(std::string_view path);
+
+  // The template or text asset of `path`, or null.
+  std::shared_ptr<eng::Asset> Load(const std::string& path);
+  // The bundles `name` (a bundle name ending in ".ab") depends on, in load order.
+  std::vector<std::string> GetDependencies(const std::string& name);
+  // Unloads every cached bundle; objects already taken from them stay. The
+  // manifest stays.
+  void UnloadAllAssetBundle();
+
+  // A new unparented instance at world position `posion`, unrotated; null
+  // (error logged) when there is no template.
+  eng::Object* CreatObjectAtWorld(const std::string& path, eng::Vec3 posion, eng::Vec3 eulerAngles);
+  // A new instance under `parent` at local `posion` and `eulerAngles`; null
+  // (error logged) when there is no template.
+  eng::Object* CreatObjectAtLocal(const std::string& path, eng::Object* parent, eng::Vec3 posion,
+                                  eng::Vec3 eulerAngles);
+
+  // Takes from the pool of `path`: a given-back entry (active again and
+  // restarted) or a new instance. A reused instance keeps its transform.
+  std::shared_ptr<MPoolObject> PoolCreateObject(const std::string& path);
+  std::shared_ptr<MPoolObject> PoolCreateObject(const std::string& path, eng::Vec3 posion);
+  std::shared_ptr<MPoolObject> PoolCreateObjectLocal(const std::string& path, eng::Object* parent, eng::Vec3 posion,
+                                                     eng::Vec3 eulerAngles);
+  // Gives back at once when `time` <= 0, else after `time` seconds of game time.
+  void PoolDeleteObject(std::shared_ptr<MPoolObject> mobj, float time);
+  // Stops pending give-backs and the preload, destroys every pooled instance
+  // and removes all pools.
+  void ClearPool();
+
+  void AddFightPerLoad(const std::string& path);
+  // Pools one instance of every listed path that has no pool, one per frame.
+  void LoadPerFightRes();
+  bool loadingFightRes() const { return loadingFightRes_; }
+
+  void OnDestroy() override;
+
+  // Loaded bundles by full file path.
+  std::map<std::string, std::shared_ptr<eng::AssetBundle>> AllAssetBundle;
+  // The pools, by resource path; each list is a stack.
+  std::unordered_map<std::string, std::vector<std::shared_ptr<MPoolObject>>> _allObj;
+  // Paths to preload for battles, in the order added, without duplicates.
+  std::vector<std::string> fightPreLoad;
+  // Read once, on first need; null while unread.
+  std::shared_ptr<eng::AssetBundleManifest> manifest;
+
+ private:
+  bool ReadManifest();
+  // The cached bundle of a file, loading it (and caching it) when needed.
+  std::shared_ptr<eng::AssetBundle> CachedBundle(const std::string& file);
+  // Dependency file paths of a bundle, skipping names that are not plain file names.
+  std::vector<std::string> DependencyFiles(const std::string& bundleName);
+  eng::Object* MakeInstance(const std::string& path, const std::shared_ptr<eng::Asset>& asset, eng::Vec3 posion);
+  eng::Object* MakeInstance(const std::string& path, eng::Vec3 posion);
+  std::shared_ptr<MPoolObject> Take(const std::string& path, eng::Object* parent, eng::Vec3 posion,
+                                    eng::Vec3 eulerAngles, int form);
+  void GiveBack(const std::shared_ptr<MPoolObject>& mobj);
+  static void Restart(eng::Object* obj);
+  eng::Routine DelayedGiveBack(std::shared_ptr<MPoolObject> mobj, float time);
+  eng::Routine PreloadRoutine();
+
+  bool loadingFightRes_ = false;
+  eng::RoutineHandle preload_;
 };

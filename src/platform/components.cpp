@@ -1,6 +1,7 @@
 #include "platform/components.h"
 
 #include "platform/audio.h"
+#include "platform/physics.h"
 #include "platform/renderer.h"
 #include "platform/template.h"
 #include "platform/ui/register.h"
@@ -13,6 +14,7 @@ void RegisterPlatformComponents() {
   done = true;
   ComponentRegistry::Register<Renderer>("Renderer");
   RegisterAudioComponents();
+  RegisterEngineComponents();
   ui::RegisterWidgetComponents();
 }
 

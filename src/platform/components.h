@@ -2,6 +2,6 @@
 
 namespace eng {
 // Registers every component type of the engine layer (renderer, audio,
-// widgets) with the template registry. Idempotent.
+// particles, animation, cameras and ray-cast colliders, widgets) with the template registry. Idempotent.
 void RegisterPlatformComponents();
 }  // namespace eng

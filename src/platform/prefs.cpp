@@ -101,7 +101,10 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::Save() {
   if (!dirty_) return true;
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, v] : values_) std::visit([&](const auto& x) { doc[key] = x; }, v);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;  // clang 14 cannot capture a structured binding
+    std::visit([&](const auto& x) { doc[key] = x; }, entry.second);
+  }
   const std::string tmp = path_ + ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);

@@ -1,10 +1,24 @@
 #pragma once
 // The client's copy of the player's state: a lazily created singleton that
 // lives until the next restart drops it.
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/DataDefine.h"
 #include "state/PlayerBasicData.h"
+
+// One bag entry.
+class ItemData {
+ public:
+  // nType 0: resource box, 1: gift box, anything else: a plain item of typeID.
+  ItemData(int32_t typeID, int32_t logicID, int32_t param, int32_t nType, std::string szName);
+  int32_t TypeID = 0;
+  int32_t LogicID = 0;
+  int32_t Count = 0;
+  std::string Name;
+};
 
 class PlayerData {
  public:
@@ -14,6 +28,7 @@ class PlayerData {
   static void RestData();
 
   PlayerBasicData BasicData;
+  std::map<int32_t, ItemData> ItemDic;
   const DataDefine DataReadOnly;
 
  private:

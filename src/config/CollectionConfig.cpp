@@ -1,0 +1,18 @@
+#include "config/CollectionConfig.h"
+
+#include "config/TableRows.h"
+
+bool CollectionConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    CollectionObject o;
+    o.ID = r.Int("ID");
+    o.Name = r.Word("Name", o.ID);
+    o.Icon = r.Text("Icon");
+    o.Type = r.Int("Type");
+    o.Desc = r.Word("Desc", o.ID);
+    o.Rare = r.Int("Rare");
+    o.RareInt = r.Int("RareInt");
+    o.value = r.Int("Value");
+    _dictCollectionObject.Set(o.ID, std::move(o));
+  });
+}

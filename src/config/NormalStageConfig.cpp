@@ -1,0 +1,12 @@
+#include "config/NormalStageConfig.h"
+
+#include "config/TableRows.h"
+
+bool NormalStageConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    NormalStageObject o;
+    o.ID = r.Int("Id");
+    o.FightAbilityFix = r.Float("FightAbilityFix");
+    _dictMonsterObject.Set(o.ID, std::move(o));
+  });
+}

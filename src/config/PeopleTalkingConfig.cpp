@@ -1,0 +1,45 @@
+#include "config/PeopleTalkingConfig.h"
+
+#include "config/TableRows.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+int32_t PeopleTalkingConfig::GetWord(int32_t _case, int32_t remove) const {
+  return remove == 1 ? GetDriveInt(_case) : GetInt(_case);
+}
+
+int32_t PeopleTalkingConfig::GetDriveInt(int32_t _case) const {
+  auto it = driveAll.find(_case);
+  if (it == driveAll.end() || it->second.empty()) return 0;
+  return it->second[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(it->second.size())))];
+}
+
+int32_t PeopleTalkingConfig::GetInt(int32_t _case) const {
+  auto it = listAll.find(_case);
+  if (it == listAll.end() || it->second.empty()) {
+    eng::Log::Error(std::to_string(_case) + "======");
+    return 0;
+  }
+  return it->second[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(it->second.size())))];
+}
+
+bool PeopleTalkingConfig::Load(pugi::xml_node root) {
+  for (int32_t d = 0; d <= 4; ++d) driveAll[d].clear();
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    PeopleTalkingObject o;
+    o.ID = r.Int("ID");
+    o.Mentality = r.Int("Mentality");
+    o.banishMentality = r.Text("banishMentality");
+    o.movement = r.Text("movement");
+    o.content = r.Word("content", o.ID);
+    if (o.Mentality == 5) {
+      if (!o.banishMentality) r.Fail("banishMentality", "is missing on a line of Mentality 5");
+      for (int d = 1; d <= 4; ++d)
+        if (o.banishMentality->find(static_cast<char>('0' + d)) != std::string::npos) driveAll[d].push_back(o.ID);
+    } else {
+      listAll[o.Mentality].push_back(o.ID);
+    }
+    _dictPeopleTalkingObject.Set(o.ID, std::move(o));
+  });
+}

@@ -1,0 +1,19 @@
+#include "config/PopulationConfig.h"
+
+#include "config/TableRows.h"
+
+bool PopulationConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    PopulationObject o;
+    o.ID = r.Int("ID");
+    o.Desc = r.Word("Desc", o.ID);
+    o.Effect1 = r.Word("Effect1", o.ID);
+    o.Effect2 = r.Word("Effect2", o.ID);
+    o.Effect3 = r.Word("Effect3", o.ID);
+    o.Icon = r.Text("Icon");
+    o.Hunger = r.Float("Hunger");
+    MaxHunger = o.Hunger;
+    MaxLevel = o.ID;
+    _dictPopulationObject.Set(o.ID, std::move(o));
+  });
+}

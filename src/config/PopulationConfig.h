@@ -1,0 +1,33 @@
+#pragma once
+// Hunger levels of the refuge, in ascending "Hunger" order.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/ConfigBase.h"
+#include "core/OrderedMap.h"
+
+class PopulationConfig : public ConfigBase {
+ public:
+  static constexpr const char* ClassName = "PopulationConfig";
+
+  class PopulationObject {
+   public:
+    int32_t ID = 0;
+    std::string Desc;
+    std::string Effect1;
+    std::string Effect2;
+    std::string Effect3;
+    std::optional<std::string> Icon;
+    float Hunger = 0;  // upper bound of the hunger value
+  };
+
+  bool Load(pugi::xml_node root) override;
+  // The row of `id`, or null.
+  const PopulationObject* GetConfigElementByID(int32_t id) const { return _dictPopulationObject.Find(id); }
+
+  OrderedMap<int32_t, PopulationObject> _dictPopulationObject;  // key: ID
+  float MaxHunger = 0;  // Hunger of the last row read
+  int32_t MaxLevel = 0;  // ID of the last row read
+};

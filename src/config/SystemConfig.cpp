@@ -1,0 +1,63 @@
+#include "config/SystemConfig.h"
+
+#include "config/EvtConfig.h"
+#include "core/GameDefine.h"
+#include "core/Globals.h"
+#include "core/ResourceManager.h"
+#include "platform/log.h"
+
+void SystemConfig::ParseXml(pugi::xml_document& doc, std::string_view bytes) {
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!result)
+    throw ConfigError(std::string("XML error at offset ") + std::to_string(result.offset) + ": " +
+                      result.description());
+  int elements = 0;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) ++elements;
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+      throw ConfigError("XML error: text outside the root element");
+  }
+  // The parser skips text before the first tag and after the last one; a
+  // well-formed document has none.
+  std::string_view t = bytes;
+  if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+  const bool utf16 = t.size() >= 2 && ((t[0] == '\xFF' && t[1] == '\xFE') || (t[0] == '\xFE' && t[1] == '\xFF'));
+  const size_t first = t.find_first_not_of(" \t\r\n");
+  const size_t last = t.find_last_not_of(" \t\r\n");
+  if (!utf16 && first != std::string_view::npos && (t[first] != '<' || t[last] != '>'))
+    throw ConfigError("XML error: text outside the root element");
+  if (elements == 0) throw ConfigError("XML error: root element is missing");
+  if (elements > 1) throw ConfigError("XML error: more than one root element");
+}
+
+std::unique_ptr<pugi::xml_document> SystemConfig::LoadConfig(const std::string& assetFile) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  if (GameDefine::Setting_IsDesinger) return doc;
+  const std::string path = std::string(CONFIGPATH) + "/" + assetFile;
+  try {
+    ResourceManager* resources = Globals::MResourceManager.Get();
+    if (!resources) throw ConfigError("no resource manager");
+    auto asset = resources->Load(path);
+    if (!asset) throw ConfigError("resource " + path + " not found");
+    if (!asset->IsText()) throw ConfigError(path + " is not a text asset");
+    ParseXml(*doc, asset->Bytes());
+  } catch (const std::exception& e) {
+    eng::Log::Error("Load " + assetFile + " error:" + e.what() + " in SystemConfig::LoadConfig(" + path + ")");
+    throw;
+  }
+  return doc;
+}
+
+std::shared_ptr<EvtConfig> SystemConfig::GetConfig(const std::string& configName) {
+  if (auto it = _configs.find(std::string_view(EvtConfig::ClassName)); it != _configs.end()) _configs.erase(it);
+  AddConfig<EvtConfig>(configName);
+  return std::static_pointer_cast<EvtConfig>(_configs.find(std::string_view(EvtConfig::ClassName))->second);
+}
+
+std::vector<uint8_t> SystemConfig::StringToUTF8ByteArray(std::string_view text) {
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+    text.remove_prefix(3);
+  return std::vector<uint8_t>(text.begin(), text.end());
+}

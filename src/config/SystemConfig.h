@@ -1,0 +1,83 @@
+#pragma once
+// The table registry: every table that has been requested, keyed by its class
+// name, loaded on its first request and kept for the life of the registry.
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "config/ConfigBase.h"
+
+class EvtConfig;
+
+class SystemModule {
+ public:
+  virtual ~SystemModule() = default;
+  virtual bool Initialize() = 0;
+  virtual void Dispose() = 0;
+  virtual void Start(const std::any& startInfo) = 0;
+  virtual void Update() = 0;
+  virtual void OnGUI() = 0;
+};
+
+class SystemConfig : public SystemModule {
+ public:
+  static constexpr const char* CONFIGPATH = "Config";
+
+  bool Initialize() override { return true; }
+  void Dispose() override {}
+  void Start(const std::any&) override {}
+  void Update() override {}
+  void OnGUI() override {}
+
+  // The table of class T, loaded on first request. Null only from the request
+  // that loaded it when its Load returned false (wrong root, no rows); a
+  // ConfigError from reading or loading reaches the caller. Either way the
+  // table stays registered and later requests return it without reading.
+  template <class T>
+  T* GetConfig() {
+    auto it = _configs.find(std::string_view(T::ClassName));
+    if (it == _configs.end()) {
+      if (!AddConfig<T>(T::ClassName)) return nullptr;
+      it = _configs.find(std::string_view(T::ClassName));
+    }
+    return static_cast<T*>(it->second.get());
+  }
+
+  // Registers a new, empty T under its class name before anything is read,
+  // then reads `assetFile` and loads it. False when T is already registered.
+  template <class T>
+  bool AddConfig(const std::string& assetFile) {
+    if (_configs.count(std::string_view(T::ClassName))) return false;
+    auto table = std::make_shared<T>();
+    _configs.emplace(T::ClassName, table);
+    auto doc = LoadConfig(assetFile);
+    return table->Load(doc->document_element());
+  }
+
+  // Reads and parses "Config/" + assetFile through the resource manager. The
+  // document's root element is what the table loads from. Designer mode reads
+  // nothing and yields a document without a root. A missing resource, one
+  // that is not text, or text that is not well-formed XML is logged and
+  // raised as ConfigError.
+  std::unique_ptr<pugi::xml_document> LoadConfig(const std::string& assetFile);
+
+  // Loads the random-event script `configName` (a path below "Config") as the
+  // one registered event script, dropping the previous one. Every call reads
+  // the file again and yields a new object.
+  std::shared_ptr<EvtConfig> GetConfig(const std::string& configName);
+
+  // The UTF-8 bytes of a text, without a byte-order mark.
+  static std::vector<uint8_t> StringToUTF8ByteArray(std::string_view text);
+
+  // Parses XML text into `doc`; ConfigError when it is not one well-formed
+  // document with a root element.
+  static void ParseXml(pugi::xml_document& doc, std::string_view bytes);
+
+  std::map<std::string, std::shared_ptr<ConfigBase>, std::less<>> _configs;
+};

@@ -1,0 +1,105 @@
+#include "core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace numtext {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+template <class T>
+bool ParseInteger(std::string_view text, T& out) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  // Parse the magnitude unsigned so that the most negative value fits.
+  uint64_t magnitude = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, 10);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  using Limits = std::numeric_limits<T>;
+  if (negative) {
+    if (magnitude > static_cast<uint64_t>(Limits::max()) + 1) return false;
+    out = magnitude == 0 ? T(0) : static_cast<T>(-static_cast<int64_t>(magnitude - 1) - 1);
+  } else {
+    if (magnitude > static_cast<uint64_t>(Limits::max())) return false;
+    out = static_cast<T>(magnitude);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool TryParseInt32(std::string_view text, int32_t& out) { return ParseInteger<int32_t>(text, out); }
+bool TryParseInt64(std::string_view text, int64_t& out) { return ParseInteger<int64_t>(text, out); }
+
+bool TryParseUInt8(std::string_view text, uint8_t& out) {
+  int32_t v = 0;
+  if (!ParseInteger<int32_t>(text, v) || v < 0 || v > 255) return false;
+  out = static_cast<uint8_t>(v);
+  return true;
+}
+
+bool TryParseDouble(std::string_view text, double& out) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // A second sign ("+-1") is not a number.
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ptr != text.data() + text.size()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to hold reads as zero; too large is no number we can hold.
+    const size_t e = text.find_first_of("eE");
+    if (e == std::string_view::npos || e + 1 >= text.size() || text[e + 1] != '-') return false;
+    v = 0;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+bool TryParseFloat(std::string_view text, float& out) {
+  double d = 0;
+  if (!TryParseDouble(text, d)) return false;
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+int32_t Int32(std::string_view text) {
+  int32_t v = 0;
+  if (!TryParseInt32(text, v)) throw std::invalid_argument("'" + std::string(text) + "' is not an integer");
+  return v;
+}
+
+float Float(std::string_view text) {
+  float v = 0;
+  if (!TryParseFloat(text, v)) throw std::invalid_argument("'" + std::string(text) + "' is not a number");
+  return v;
+}
+
+int32_t SaturateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace numtext

@@ -1,0 +1,32 @@
+#pragma once
+// Numbers in data files and compact list texts, parsed the same way on every
+// device: the "C" number format (a point for decimals, no group separators),
+// whatever the device's language. White space (tab, line breaks, vertical
+// tab, form feed, space) around the number is allowed, and a leading "+" or
+// "-" sign.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace numtext {
+
+bool TryParseInt32(std::string_view text, int32_t& out);
+bool TryParseInt64(std::string_view text, int64_t& out);
+bool TryParseUInt8(std::string_view text, uint8_t& out);
+// Decimal or exponent notation, "inf", "infinity" and "nan" in any case.
+// A finite text beyond the float range fails; one too small gives 0.
+bool TryParseFloat(std::string_view text, float& out);
+bool TryParseDouble(std::string_view text, double& out);
+
+// Throwing forms: std::invalid_argument naming the text.
+int32_t Int32(std::string_view text);
+float Float(std::string_view text);
+
+std::string_view Trim(std::string_view text);
+
+// Converts toward zero; NaN gives 0 and values beyond the range give the
+// nearest limit, so a bad number never becomes undefined behaviour.
+int32_t SaturateToInt32(double value);
+
+}  // namespace numtext

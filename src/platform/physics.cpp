@@ -1,0 +1,121 @@
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/template.h"
+
+namespace eng {
+namespace {
+
+Vec3 ReadVec(const nlohmann::json& fields, const char* key, Vec3 fallback) {
+  auto it = fields.find(key);
+  if (it == fields.end() || !it->is_array() || it->size() != 3) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+Vec3 Normalised(Vec3 v) {
+  const float m = v.Magnitude();
+  return m > 0 ? v / m : Vec3{0, 0, 1};
+}
+
+void Collect(Object* o, const Ray& ray, RaycastHit& best, bool& found, float maxDistance) {
+  if (!o->Alive() || !o->ActiveInHierarchy()) return;
+  for (BoxCollider* c : o->GetComponents<BoxCollider>()) {
+    if (!c->Enabled()) continue;
+    if (auto d = c->Intersect(ray); d && *d <= maxDistance && (!found || *d < best.distance)) {
+      found = true;
+      best.collider = c;
+      best.distance = *d;
+      best.point = ray.origin + ray.direction * *d;
+    }
+  }
+  for (Object* child : o->Children()) Collect(child, ray, best, found, maxDistance);
+}
+
+}  // namespace
+
+void BoxCollider::Configure(const nlohmann::json& fields) {
+  center = ReadVec(fields, "center", center);
+  size = ReadVec(fields, "size", size);
+}
+
+std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
+  const Vec3 scale = transform().LossyScale();
+  const Vec3 mid = transform().TransformPoint(center);
+  const Vec3 half = Vec3::Scale(size, scale) * 0.5f;
+  const float lo[3] = {mid.x - std::fabs(half.x), mid.y - std::fabs(half.y), mid.z - std::fabs(half.z)};
+  const float hi[3] = {mid.x + std::fabs(half.x), mid.y + std::fabs(half.y), mid.z + std::fabs(half.z)};
+  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  float tmin = 0, tmax = std::numeric_limits<float>::max();
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (lo[i] - o[i]) / d[i];
+    float t2 = (hi[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return std::nullopt;
+  }
+  return tmin;
+}
+
+void Camera::Configure(const nlohmann::json& fields) {
+  orthographic = fields.value("orthographic", orthographic);
+  orthographicSize = fields.value("orthographicSize", orthographicSize);
+  fieldOfView = fields.value("fieldOfView", fieldOfView);
+  nearClipPlane = fields.value("nearClipPlane", nearClipPlane);
+  farClipPlane = fields.value("farClipPlane", farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screenPoint) const {
+  const float w = static_cast<float>(std::max(1, Screen::Width()));
+  const float h = static_cast<float>(std::max(1, Screen::Height()));
+  const float aspect = w / h;
+  const float nx = screenPoint.x / w * 2 - 1;  // -1..1
+  const float ny = screenPoint.y / h * 2 - 1;
+  const Quat rot = transform().Rotation();
+  const Vec3 right = rot.Rotate({1, 0, 0});
+  const Vec3 up = rot.Rotate({0, 1, 0});
+  const Vec3 forward = rot.Rotate({0, 0, 1});
+  const Vec3 pos = transform().Position();
+  if (orthographic) {
+    const Vec3 origin = pos + right * (nx * orthographicSize * aspect) + up * (ny * orthographicSize) +
+                        forward * nearClipPlane;
+    return {origin, Normalised(forward)};
+  }
+  const float tanHalf = std::tan(fieldOfView * 3.14159265358979f / 360.0f);
+  const Vec3 dir = Normalised(forward + right * (nx * tanHalf * aspect) + up * (ny * tanHalf));
+  return {pos + dir * nearClipPlane, dir};
+}
+
+namespace Physics {
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+  RaycastHit best;
+  bool found = false;
+  for (Object* root : Engine::Current().RootObjects()) Collect(root, ray, best, found, maxDistance);
+  if (found) hit = best;
+  return found;
+}
+}  // namespace Physics
+
+void RegisterEngineComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<Animation>("Animation");
+  ComponentRegistry::Register<BoxCollider>("BoxCollider3D");
+  ComponentRegistry::Register<Camera>("Camera");
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// Cameras, box colliders and ray casts from a screen point.
+//
+// Colliders are axis-aligned boxes: the collider's centre and size are scaled
+// by the object's lossy scale and placed at its world position; rotation is
+// not applied. Screen points are in pixels, origin at the bottom left.
+#include <optional>
+
+#include "platform/math.h"
+#include "platform/input.h"  // Screen
+#include "platform/object.h"
+
+namespace eng {
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+};
+
+class BoxCollider;
+
+struct RaycastHit {
+  BoxCollider* collider = nullptr;
+  Vec3 point;
+  float distance = 0;
+};
+
+// Template fields: {"center": [x,y,z], "size": [x,y,z]}.
+class BoxCollider : public Component {
+ public:
+  void Configure(const nlohmann::json& fields) override;
+  // Distance along the ray to the box, when the ray meets it.
+  std::optional<float> Intersect(const Ray& ray) const;
+
+  Vec3 center{};
+  Vec3 size{1, 1, 1};
+};
+
+// Template fields: {"orthographic": true, "orthographicSize": 5, "fieldOfView": 60,
+// "nearClipPlane": 0.3, "farClipPlane": 1000}. Looks along its local +z.
+class Camera : public Component {
+ public:
+  void Configure(const nlohmann::json& fields) override;
+  Ray ScreenPointToRay(Vec3 screenPoint) const;
+
+  bool orthographic = true;
+  float orthographicSize = 5;  // half the view height in world units
+  float fieldOfView = 60;      // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+};
+
+namespace Physics {
+// The nearest enabled collider on an active object that the ray meets within
+// `maxDistance`.
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f);
+}  // namespace Physics
+
+// Registers the engine's own component types (ParticleSystem, Animation,
+// BoxCollider3D, Camera) with the template registry. Idempotent. The widget
+// toolkit's touch box is a different type, registered as "BoxCollider".
+void RegisterEngineComponents();
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#include "platform/resources.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/application.h"
+
+namespace eng {
+
+std::string_view Asset::Text() const {
+  std::string_view t = bytes_;
+  if (t.size() >= 3 && static_cast<unsigned char>(t[0]) == 0xEF && static_cast<unsigned char>(t[1]) == 0xBB &&
+      static_cast<unsigned char>(t[2]) == 0xBF)
+    t.remove_prefix(3);
+  return t;
+}
+
+namespace Resources {
+
+bool IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (char c : part)
+      if (c == '\\' || c == '\0') return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& file, std::string& out) {
+  // A folder opens as a stream too; only regular files are read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(out.data(), size)) return false;
+  return true;
+}
+
+std::shared_ptr<Asset> Load(const std::string& path) {
+  if (!IsSafePath(path)) return nullptr;
+  const size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(Application::AssetsPath() + "/Resources/" + path + ".json", ec)) {
+    auto tmpl = LoadTemplate(path);
+    if (!tmpl) return nullptr;
+    return std::make_shared<Asset>(AssetKind::Template, std::move(name), std::string(), std::move(tmpl));
+  }
+  const std::string base = Application::AssetsPath() + "/" + path;
+  for (const char* ext : {".xml", ".txt", ".bytes"}) {
+    std::string bytes;
+    if (ReadFile(base + ext, bytes)) return std::make_shared<Asset>(AssetKind::Text, std::move(name), std::move(bytes));
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {
+  auto req = std::make_shared<ResourceRequest>();
+  req->asset = Load(path);
+  req->Finish();
+  return req;
+}
+
+}  // namespace Resources
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// Loaded resources and the built-in resource folder.
+//
+// An Asset is what a load by path or from a bundle yields: a template (an
+// object tree to instantiate), a text asset (raw bytes, usually UTF-8 text) or
+// a bundle manifest. Assets are shared: unloading the bundle they came from
+// leaves the assets already taken alive.
+//
+// Built-in resources live in the assets folder (Application::AssetsPath()):
+//   - a template: <assets>/Resources/<path>.json
+//   - a text asset: <assets>/<path>.xml, <assets>/<path>.txt or <assets>/<path>.bytes
+//     (first that exists)
+// A template wins over a text asset of the same path.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/async.h"
+#include "platform/template.h"
+
+namespace eng {
+
+enum class AssetKind : uint8_t { Text = 0, Template = 1, Manifest = 2 };
+
+class Asset {
+ public:
+  Asset(AssetKind kind, std::string name, std::string bytes, std::shared_ptr<const Template> tmpl = nullptr)
+      : kind_(kind), name_(std::move(name)), bytes_(std::move(bytes)), template_(std::move(tmpl)) {}
+
+  AssetKind Kind() const { return kind_; }
+  const std::string& Name() const { return name_; }
+  bool IsText() const { return kind_ == AssetKind::Text; }
+  bool IsTemplate() const { return kind_ == AssetKind::Template && template_ != nullptr; }
+  // The raw bytes, byte-order mark included.
+  const std::string& Bytes() const { return bytes_; }
+  // The bytes as UTF-8 text, without a leading byte-order mark.
+  std::string_view Text() const;
+  // The object tree of a template asset; null for other kinds.
+  const std::shared_ptr<const Template>& GetTemplate() const { return template_; }
+
+ private:
+  AssetKind kind_;
+  std::string name_;
+  std::string bytes_;
+  std::shared_ptr<const Template> template_;
+};
+
+// An asynchronous resource load. Local loads complete within the request; the
+// caller still polls IsDone, as it would for a slower source.
+class ResourceRequest : public AsyncOperation {
+ public:
+  std::shared_ptr<Asset> asset;  // null when there is no such resource
+};
+
+namespace Resources {
+// True for a relative path of plain names separated by "/": no "..", no ".",
+// no empty part, no backslash, no NUL, not absolute. Every load refuses other
+// paths, so data-driven names cannot reach outside the assets folder.
+bool IsSafePath(std::string_view path);
+// The built-in resource at `path`, or null (no log) when there is none or the
+// path is refused. A malformed template is logged and gives null.
+std::shared_ptr<Asset> Load(const std::string& path);
+std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadFile(const std::string& file, std::string& out);
+}  // namespace Resources
+
+}  // namespace eng

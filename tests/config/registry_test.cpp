@@ -1,0 +1,192 @@
+// The table registry, the XML table format and the preload, on real files.
+#include <gmock/gmock.h>
+
+#include "config/EventsInfoConfig.h"
+#include "config/GamblingConfig.h"
+#include "config/ItemConfig.h"
+#include "config/MercenaryConfig.h"
+#include "config/NormalStageConfig.h"
+#include "config/PopulationConfig.h"
+#include "support/HolderFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class RegistryTest : public mftest::HolderTest {
+ protected:
+  RegistryTest() { UseAssets(); }
+  static std::string Item(int id, const char* rank = "1", const char* extra = "") {
+    return "<Item Id=\"" + std::to_string(id) + "\" Icon=\"i" + std::to_string(id) +
+           "\" Type=\"5\" FuncType=\"0\" Price=\"0\" StoreLimit=\"9\" Rank=\"" + rank + "\" " + extra + "/>";
+  }
+  std::vector<int> ItemIds() {
+    std::vector<int> ids;
+    for (const auto& [id, row] : tables->GetConfig<ItemConfig>()->_dictItemObject) ids.push_back(id);
+    return ids;
+  }
+};
+
+TEST_F(RegistryTest, TwoRequestsReturnOneObjectAndReadTheFileOnce) {
+  WriteTable("ItemConfig", "<Items>" + Item(1) + Item(2) + "</Items>");
+  ItemConfig* first = tables->GetConfig<ItemConfig>();
+  ASSERT_TRUE(first);
+  assets.Write("Config/ItemConfig.xml", "not xml any more");
+  EXPECT_EQ(tables->GetConfig<ItemConfig>(), first);
+  EXPECT_EQ(first->_dictItemObject.size(), 2u);
+}
+
+TEST_F(RegistryTest, WrongRootOrNoRowsGivesNullOnceThenTheEmptyTable) {
+  for (const char* xml : {"<Item><Item Id=\"1\"/></Item>", "<Items></Items>", "<items><Item Id=\"1\"/></items>"}) {
+    tables->_mSystemConfig._configs.clear();
+    WriteTable("ItemConfig", xml);
+    EXPECT_EQ(tables->GetConfig<ItemConfig>(), nullptr) << xml;
+    ItemConfig* again = tables->GetConfig<ItemConfig>();
+    ASSERT_NE(again, nullptr) << xml;
+    EXPECT_TRUE(again->_dictItemObject.empty());
+  }
+}
+
+TEST_F(RegistryTest, BadNumberFailsTheFirstRequestAndKeepsTheRowsBefore) {
+  WriteTable("ItemConfig", "<Items>" + Item(1) + Item(2) + Item(3, "1.5") + Item(4) + "</Items>");
+  try {
+    tables->GetConfig<ItemConfig>();
+    FAIL() << "the load must fail";
+  } catch (const ConfigError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("ItemConfig row 3"));
+    EXPECT_THAT(e.what(), HasSubstr("\"Rank\""));
+    EXPECT_THAT(e.what(), HasSubstr("1.5"));
+  }
+  EXPECT_THAT(ItemIds(), ::testing::ElementsAre(1, 2));
+}
+
+TEST_F(RegistryTest, MissingOrMalformedFileIsLoggedRaisedAndStaysEmpty) {
+  EXPECT_THROW(tables->GetConfig<ItemConfig>(), ConfigError);
+  EXPECT_TRUE(log->Contains("Load ItemConfig error:resource Config/ItemConfig not found"));
+  EXPECT_TRUE(tables->GetConfig<ItemConfig>()->_dictItemObject.empty());
+
+  for (const char* xml : {"<Items><Item Id=\"1\"></Items>", "<Items/><Items/>", "", "text<Items><I Id=\"1\"/></Items>",
+                          "<Items><I Id=\"1\"/></Items>trailing"}) {
+    tables->_mSystemConfig._configs.clear();
+    WriteTable("ItemConfig", xml);
+    EXPECT_THROW(tables->GetConfig<ItemConfig>(), ConfigError) << xml;
+    EXPECT_NE(tables->GetConfig<ItemConfig>(), nullptr);
+  }
+  EXPECT_EQ(log->Count("Load ItemConfig error:XML error"), 5);
+}
+
+TEST_F(RegistryTest, RepeatedKeyReplacesTheRowInPlace) {
+  WriteTable("ItemConfig", "<Items>" + Item(5) + Item(7) + Item(5, "9") + "<Other " + Item(8).substr(6) + "</Items>");
+  EXPECT_THAT(ItemIds(), ::testing::ElementsAre(5, 7, 8));
+  EXPECT_EQ(tables->GetConfig<ItemConfig>()->GetConfigElementByID(5)->Rank, 9);
+  EXPECT_EQ(tables->GetConfig<ItemConfig>()->GetConfigElementByID(6), nullptr);
+}
+
+TEST_F(RegistryTest, TextColumnsAreNullWhenMissingAndLocalisedColumnsComeFromTheLanguageFile) {
+  assets.Write("Config/Lan/TextLanEN.txt", "ItemConfig\tName\t1\tMoney\nItemConfig\tDesc\t2\tBlack gold\n");
+  WriteTable("ItemConfig",
+             "<Items><Item Id=\"1\" Type=\"5\" FuncType=\"0\" Price=\"0\" StoreLimit=\"9\" Rank=\"1\" Function=\"\"/>" +
+                 Item(2) + "</Items>");
+  const ItemConfig* items = tables->GetConfig<ItemConfig>();
+  const auto* money = items->GetConfigElementByID(1);
+  EXPECT_FALSE(money->Icon.has_value());
+  ASSERT_TRUE(money->Function.has_value());
+  EXPECT_EQ(*money->Function, "");
+  EXPECT_EQ(money->Name, "Money");
+  EXPECT_EQ(money->Desc, "");
+  EXPECT_EQ(items->GetConfigElementByID(2)->Desc, "Black gold");
+  EXPECT_EQ(*items->GetConfigElementByID(2)->Icon, "i2");
+}
+
+TEST_F(RegistryTest, NumbersUseThePointWhateverTheLocaleAndAllowSpaces) {
+  // Streams and the C++ global locale set to a comma-decimal format must not
+  // change how tables read.
+  struct Comma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Comma));
+  WriteTable("NormalStageConfig",
+             "<Items><S Id=\" 1 \" FightAbilityFix=\"1.25\"/><S Id=\"+2\" FightAbilityFix=\"-2.5e1\"/>"
+             "<S Id=\"3\" FightAbilityFix=\"1,5\"/></Items>");
+  EXPECT_THROW(tables->GetConfig<NormalStageConfig>(), ConfigError);
+  std::locale::global(saved);
+  const auto* stages = tables->GetConfig<NormalStageConfig>();
+  EXPECT_FLOAT_EQ(stages->GetConfigElementByID(1)->FightAbilityFix, 1.25f);
+  EXPECT_FLOAT_EQ(stages->GetConfigElementByID(2)->FightAbilityFix, -25.0f);
+  EXPECT_EQ(stages->GetConfigElementByID(3), nullptr);
+  EXPECT_FALSE(stages->GetConfigElementByID(1)->SpawnInitial.has_value());
+}
+
+TEST_F(RegistryTest, DesignerModeReadsNoTableFile) {
+  WriteTable("ItemConfig", "<Items>" + Item(1) + "</Items>");
+  GameDefine::Setting_IsDesinger = true;
+  EXPECT_EQ(tables->GetConfig<ItemConfig>(), nullptr);
+  EXPECT_TRUE(tables->GetConfig<ItemConfig>()->_dictItemObject.empty());
+}
+
+TEST_F(RegistryTest, StringToUtf8Bytes) {
+  EXPECT_EQ(SystemConfig::StringToUTF8ByteArray("abc"), (std::vector<uint8_t>{0x61, 0x62, 0x63}));
+  EXPECT_TRUE(SystemConfig::StringToUTF8ByteArray("").empty());
+  EXPECT_EQ(SystemConfig::StringToUTF8ByteArray("\xC3\xA9").size(), 2u);
+}
+
+// ---- Preload ----
+
+class PreloadTest : public mftest::HolderTest {
+ protected:
+  // Frames after LoadAllConfig at which each preloaded table entered the registry.
+  std::map<std::string, int> Run(int frames) {
+    std::map<std::string, int> seen;
+    tables->LoadAllConfig();
+    for (int f = 1; f <= frames; ++f) {
+      Frames(1);
+      for (const auto& [name, table] : tables->_mSystemConfig._configs)
+        if (!seen.count(name)) seen[name] = f;
+    }
+    return seen;
+  }
+};
+
+TEST_F(PreloadTest, FourteenTablesOnTheirFramesThenTheRoutineEnds) {
+  tables->InitDataTable();
+  ASSERT_TRUE(tables->configData);
+  const size_t routines = engine->LiveRoutineCount();
+  auto seen = Run(30);
+  seen.erase("ConfigConfig");  // loaded by InitDataTable before the preload
+  const std::map<std::string, int> expected = {
+      {"NormalStageConfig", 3},  {"GamblingConfig", 7},    {"CollectionConfig", 8},  {"MercenaryEffectConfig", 10},
+      {"WeaponEffectConfig", 11}, {"ItemConfig", 12},      {"EventsInfoConfig", 13}, {"WeaponConfig", 14},
+      {"MercenaryConfig", 15},   {"MonsterEffectConfig", 16}, {"MainAreaConfig", 17}, {"PeopleTalkingConfig", 18},
+      {"MapAreaConfig", 19},     {"PopulationConfig", 20}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(engine->LiveRoutineCount(), routines);
+  EXPECT_FLOAT_EQ(tables->timeUnit, 60.0f);
+  // Every preloaded table of the sample pack loads whole.
+  EXPECT_EQ(tables->GetConfig<ItemConfig>()->_dictItemObject.size(), 22u);
+  EXPECT_EQ(tables->GetConfig<MercenaryConfig>()->GetConfigElementByID(1002)->Name, "Bram");
+  EXPECT_FLOAT_EQ(tables->GetConfig<PopulationConfig>()->MaxHunger, 100.0f);
+  EXPECT_TRUE(tables->GetConfig<EventsInfoConfig>()->GetConfigElementByID(2)->IsBatleEvent());
+  EXPECT_FALSE(tables->GetConfig<EventsInfoConfig>()->GetConfigElementByID(3)->IsBatleEvent());
+  EXPECT_FALSE(log->Contains("error"));
+}
+
+TEST_F(PreloadTest, TableRequestedEarlierIsFoundNotReadAgain) {
+  tables->LoadAllConfig();
+  Frames(2);
+  ItemConfig* early = tables->GetConfig<ItemConfig>();
+  Frames(20);
+  EXPECT_EQ(tables->GetConfig<ItemConfig>(), early);
+}
+
+TEST_F(PreloadTest, MissingFirstTableEndsThePreloadAtCounterThree) {
+  UseAssets();
+  WriteTable("GamblingConfig", "<Items><G ID=\"1\" Para=\"0.5\"/></Items>");
+  const auto seen = Run(30);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.count("NormalStageConfig"), 1u);
+  EXPECT_TRUE(log->Contains("Load NormalStageConfig error:"));
+  // The others load on first use.
+  EXPECT_EQ(tables->GetConfig<GamblingConfig>()->_dictConfigObject.size(), 1u);
+}
+
+}  // namespace
