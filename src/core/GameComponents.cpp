@@ -1,6 +1,7 @@
 #include "core/GameComponents.h"
 
 #include "config/DataTableManager.h"
+#include "config/TestConfig.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
 #include "core/Main.h"
@@ -54,4 +55,5 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LSNetMgr>("LSNetMgr");
   ComponentRegistry::Register<GSNetMgr>("GSNetMgr");
   ComponentRegistry::Register<ThirdPlatformLogin>("ThirdPlatformLogin");
+  ComponentRegistry::Register<TestConfig>("TestConfig");
 }
