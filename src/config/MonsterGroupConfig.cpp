@@ -14,6 +14,9 @@ namespace {
 void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::optional<std::string>& text) {
   if (!text || text->empty()) return;
   std::string_view rest = *text;
+  size_t entries = 1;
+  for (char c : rest) entries += c == '|';
+  row.SpawnList.reserve(row.SpawnList.size() + entries);
   for (;;) {
     const size_t bar = rest.find('|');
     const std::string_view entry = rest.substr(0, bar);
@@ -32,6 +35,9 @@ void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::o
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
       Bad(entry, "has no '(' ... ')'");
     std::string_view picks = entry.substr(open + 1, close - open - 1);
+    size_t count = 1;
+    for (char c : picks) count += c == '_';
+    spawn.MonsterList.reserve(count);
     for (;;) {
       const size_t sep = picks.find('_');
       const std::string_view pick = picks.substr(0, sep);

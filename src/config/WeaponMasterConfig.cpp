@@ -27,9 +27,8 @@ int32_t WeaponMasterConfig::GetMaxWeaponMasterLv(int32_t weaponType) const {
 
 int32_t WeaponMasterConfig::GetMasterLvByExp(int32_t wpType, int32_t exp) const {
   int32_t level = 0;
-  // The ladder is below 1000 levels; the bound also ends a walk on a
-  // pathological table.
-  while (level < 1000) {
+  // Ends at the first missing level: the table holds finitely many rows.
+  for (;;) {
     const WeaponMasterObject* next = GetConfigElementByIndex(wpType, level + 1);
     if (!next || exp < next->Exp) break;
     ++level;
