@@ -38,10 +38,10 @@
 
 namespace {
 
-const char* const kSample[] = {"NormalStageConfig",   "MonsterGroupConfig", "MonsterConfig",
-                               "MonsterEffectConfig", "MercenaryConfig",    "MercenaryEffectConfig",
-                               "WeaponConfig",        "WeaponEffectConfig", "WeaponMasterConfig",
-                               "ArmedHelicopterConfig", "PlaneConfig",      "LevelUpConfig",
+const char* const kSample[] = {"NormalStageConfig",      "MonsterGroupConfig", "MonsterConfig",
+                               "MonsterEffectConfig",    "MercenaryConfig",    "MercenaryEffectConfig",
+                               "WeaponConfig",           "WeaponEffectConfig", "WeaponMasterConfig",
+                               "ArmedHelicopterConfig",  "PlaneConfig",        "LevelUpConfig",
                                "HeadShotTrainingConfig", "EmotionConfig"};
 const char* const kScaled[] = {"MonsterConfig", "MonsterGroupConfig", "WeaponConfig", "WeaponMasterConfig"};
 
@@ -88,8 +88,8 @@ const std::string& ScaledPack(int rows) {
               << "\" Recover=\"0.01\" HeavyHit=\"0\" Speed=\"0.8\" EXP=\"" << (gen() % 100) << "\" Rage=\"2\" />\n";
       groups << "  <Item Id=\"" << i << "\" Name=\"group" << i << "\" Spawn=\"";
       for (int e = 0; e < 3; ++e)
-        groups << (e ? "|" : "") << (10 + 20 * e) << "_(" << (gen() % 500 + 1) << ":5_" << (gen() % 500 + 1)
-               << ":1.5_" << (gen() % 500 + 1) << ":2)_" << (gen() % 7 + 1);
+        groups << (e ? "|" : "") << (10 + 20 * e) << "_(" << (gen() % 500 + 1) << ":5_" << (gen() % 500 + 1) << ":1.5_"
+               << (gen() % 500 + 1) << ":2)_" << (gen() % 7 + 1);
       groups << "\" />\n";
       weapons << "  <Item Id=\"" << i << "\" Type=\"" << (i % 9 + 1) << "\" WeaponRes=\"" << (i % 9 + 1)
               << "\" Attack=\"" << (gen() % 100) << "\" AttackInc=\"3\" AtkFix=\"1.5\" AttackSpeed=\"10\" "
@@ -98,8 +98,8 @@ const std::string& ScaledPack(int rows) {
               << "\" ExplotionRadius=\"0\" AverageAmount=\"1\" Penetration=\"2\" NextWeapon=\"" << (i + 1)
               << "\" StrItem=\"101\" ReformItem=\"1401\" StrRatio=\"10000,8000,6000,4000,2000\" />\n";
       lan << "WeaponConfig\tName\t" << i << "\tWeapon number " << i << "\n";
-      master << "  <Item Type=\"" << ((i - 1) / 500 + 1) << "\" level=\"" << ((i - 1) % 500 + 1) << "\" Item=\"1501\" Exp=\""
-             << (i % 500) * 10 << "\" />\n";
+      master << "  <Item Type=\"" << ((i - 1) / 500 + 1) << "\" level=\"" << ((i - 1) % 500 + 1)
+             << "\" Item=\"1501\" Exp=\"" << (i % 500) * 10 << "\" />\n";
     }
     for (std::ofstream* f : {&zombies, &groups, &weapons, &master}) *f << "</Items>\n";
     return d;

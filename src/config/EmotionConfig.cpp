@@ -12,6 +12,7 @@ bool EmotionConfig::Load(pugi::xml_node root) {
     o.Function = r.Text("Function");
     o.Last = r.Text("Last");
     o.P = r.Float("P");
-    _dictEmotionObject.Set(o.ID, std::move(o));
+    const int32_t id = o.ID;
+    _dictEmotionObject.Set(id, std::move(o));
   });
 }

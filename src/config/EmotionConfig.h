@@ -16,10 +16,10 @@ class EmotionConfig : public ConfigBase {
     int32_t ID = 0;
     std::string Name;  // localised
     std::optional<std::string> Icon;
-    int32_t Type = 0;                      // 1 to 5; 3 and 5 are the negative moods
-    std::optional<std::string> Function;   // "key,value" entries separated by ";"
-    std::optional<std::string> Last;       // minutes as an amount text "n,m,c"
-    float P = 0;                           // base weight in the mood draw
+    int32_t Type = 0;                     // 1 to 5; 3 and 5 are the negative moods
+    std::optional<std::string> Function;  // "key,value" entries separated by ";"
+    std::optional<std::string> Last;      // minutes as an amount text "n,m,c"
+    float P = 0;                          // base weight in the mood draw
   };
 
   bool Load(pugi::xml_node root) override;

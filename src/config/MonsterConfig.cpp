@@ -20,6 +20,7 @@ bool MonsterConfig::Load(pugi::xml_node root) {
     o.Speed = r.Float("Speed");
     o.EXP = r.Int("EXP");
     o.Rage = r.Int("Rage");
-    _dictMonsterObject.Set(o.ID, std::move(o));
+    const int32_t id = o.ID;
+    _dictMonsterObject.Set(id, std::move(o));
   });
 }

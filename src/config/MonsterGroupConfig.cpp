@@ -70,6 +70,7 @@ bool MonsterGroupConfig::Load(pugi::xml_node root) {
       r.Fail("Spawn", e.what());
     }
     // Inserted only once its spawn text has parsed.
-    _dicMonsterGroupObj.Set(o.ID, std::move(o));
+    const int32_t id = o.ID;
+    _dicMonsterGroupObj.Set(id, std::move(o));
   });
 }

@@ -24,6 +24,6 @@ class PlaneConfig : public ConfigBase {
   const std::optional<std::string>& GetConfigElementByID(int32_t id) const;
 
   OrderedMap<int32_t, PlaneObject> _dictPlaneObject;  // key: ID
-  float MinX = 1;  // left end of the drop strip (row 9)
-  float MaxX = 1;  // right end of the drop strip (row 9)
+  float MinX = 1;                                     // left end of the drop strip (row 9)
+  float MaxX = 1;                                     // right end of the drop strip (row 9)
 };

@@ -94,8 +94,8 @@ TEST_P(SpawnGrammarTest, ParsesEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, SpawnGrammarTest,
     ::testing::Values(SpawnCase{"60_(101:5_102:1.5)_3", {{60, 3, 101, 5, 102, 1.5f}}},
-                      SpawnCase{"5_(7:1)_34", {{5, 3, 7, 1}}},            // a two-digit lane keeps its first digit
-                      SpawnCase{"5_x_(7:1)_2", {{5, 2, 7, 1}}},           // extra "_" outside the parentheses
+                      SpawnCase{"5_(7:1)_34", {{5, 3, 7, 1}}},   // a two-digit lane keeps its first digit
+                      SpawnCase{"5_x_(7:1)_2", {{5, 2, 7, 1}}},  // extra "_" outside the parentheses
                       SpawnCase{"1_(7:2:9)_2|-4_(8:0.5)_1", {{1, 2, 7, 2}, {-4, 1, 8, 0.5f}}},  // third part ignored
                       SpawnCase{"", {}}));
 
@@ -109,21 +109,21 @@ TEST_P(BadSpawnTest, FailsTheLoadAndKeepsTheGroupsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadSpawnTest,
-                         ::testing::Values("60_(101:5)_3|",           // trailing "|"
-                                           "1_(7:1)_2||2_(7:1)_2",    // doubled "|"
-                                           "60(101:5)3",              // no "_"
-                                           "60_101:5_3",              // no parentheses
-                                           "60_)101:5(_3",            // ")" before "("
-                                           "60_(101:5_3",             // no ")"
-                                           "_(101:5)_3",              // empty time
-                                           "6x_(101:5)_3",            // time not a number
-                                           "60_(101:5)_",             // no lane character
-                                           "60_(101:5)_x",            // lane not a digit
-                                           "60_()_3",                 // empty parentheses
-                                           "60_(101)_3",              // zombie without ":"
-                                           "60_(101:5_)_3",           // empty zombie piece
-                                           "60_(z:5)_3",              // id not a number
-                                           "60_(101:w)_3"));          // weight not a number
+                         ::testing::Values("60_(101:5)_3|",         // trailing "|"
+                                           "1_(7:1)_2||2_(7:1)_2",  // doubled "|"
+                                           "60(101:5)3",            // no "_"
+                                           "60_101:5_3",            // no parentheses
+                                           "60_)101:5(_3",          // ")" before "("
+                                           "60_(101:5_3",           // no ")"
+                                           "_(101:5)_3",            // empty time
+                                           "6x_(101:5)_3",          // time not a number
+                                           "60_(101:5)_",           // no lane character
+                                           "60_(101:5)_x",          // lane not a digit
+                                           "60_()_3",               // empty parentheses
+                                           "60_(101)_3",            // zombie without ":"
+                                           "60_(101:5_)_3",         // empty zombie piece
+                                           "60_(z:5)_3",            // id not a number
+                                           "60_(101:w)_3"));        // weight not a number
 
 TEST_F(BattleTablesTest, GroupSpawnTextMayBeEmptyOrMissing) {
   WriteTable("MonsterGroupConfig", "<Items>" + Group(1, "") + Group(2, nullptr) + "</Items>");
@@ -168,8 +168,8 @@ TEST_F(BattleTablesTest, MonsterEffectDescComesFromTheLanguageFile) {
       "Sound=\"s\" NormalAttackEffect=\"n\" HeavyAttackEffect=\"h\" AttackTargetEffect=\"t\" "
       "HeavyAttackTargetEffect=\"ht\" Gender=\"1\" HP=\"1\" Attack=\"2\" Speed=\"3\" Armor=\"4\" Dodge=\"5\" "
       "Recover=\"6\" Rank=\"7\"";
-  WriteTable("MonsterEffectConfig", "<Items><E Id=\"1\" Name=\"a\" ResName=\"z_a\" " + cols + "/><E Id=\"2\" " + cols +
-                                        "/></Items>");
+  WriteTable("MonsterEffectConfig",
+             "<Items><E Id=\"1\" Name=\"a\" ResName=\"z_a\" " + cols + "/><E Id=\"2\" " + cols + "/></Items>");
   const auto* effects = tables->GetConfig<MonsterEffectConfig>();
   EXPECT_EQ(effects->GetConfigElementByID(1)->Desc, "");
   EXPECT_EQ(effects->GetConfigElementByID(2)->Desc, "Slow but sure.");
@@ -193,13 +193,45 @@ TEST_F(BattleTablesTest, StageRowsNeverCarrySpawnTexts) {
 
 // A MercenaryConfig row with every attribute column; `skip` leaves one out
 // and `over` replaces the values of columns given as name=value.
-std::string Hero(int id, const std::string& skip = "", const std::vector<std::pair<std::string, std::string>>& over = {}) {
-  static const char* kCols[] = {
-      "MercenaryRes", "ClueId", "Trace", "BodyType", "HP", "HPInc", "HPFix", "Dodge", "DodgeInc", "DodgeFix",
-      "BonusAttack", "BonusAttackInc", "BonusMelee", "BonusMeleeInc", "Attack", "AttackInc", "AttackSpd",
-      "MeleeAttackHit", "AttackSpdInc", "MultiAtkMode", "Critical", "CriticalInc", "Hit", "HitInc", "HeadShot",
-      "HeadShotInc", "SurvivalSkill", "SurvivalSkillInc", "InitialWeapon", "UniqueSkillPara", "MeleeAttackSpd",
-      "UniqueSkillValue", "AttackValue", "AttackRatio", "AfterReload", "Reload", "Emotion"};
+std::string Hero(int id, const std::string& skip = "",
+                 const std::vector<std::pair<std::string, std::string>>& over = {}) {
+  static const char* kCols[] = {"MercenaryRes",
+                                "ClueId",
+                                "Trace",
+                                "BodyType",
+                                "HP",
+                                "HPInc",
+                                "HPFix",
+                                "Dodge",
+                                "DodgeInc",
+                                "DodgeFix",
+                                "BonusAttack",
+                                "BonusAttackInc",
+                                "BonusMelee",
+                                "BonusMeleeInc",
+                                "Attack",
+                                "AttackInc",
+                                "AttackSpd",
+                                "MeleeAttackHit",
+                                "AttackSpdInc",
+                                "MultiAtkMode",
+                                "Critical",
+                                "CriticalInc",
+                                "Hit",
+                                "HitInc",
+                                "HeadShot",
+                                "HeadShotInc",
+                                "SurvivalSkill",
+                                "SurvivalSkillInc",
+                                "InitialWeapon",
+                                "UniqueSkillPara",
+                                "MeleeAttackSpd",
+                                "UniqueSkillValue",
+                                "AttackValue",
+                                "AttackRatio",
+                                "AfterReload",
+                                "Reload",
+                                "Emotion"};
   std::string h = "<H ID=\"" + std::to_string(id) + "\"";
   int n = 0;
   for (const char* c : kCols) {
@@ -250,8 +282,7 @@ TEST_F(BattleTablesTest, HeroRequiresEveryNumberEvenUnreadOnes) {
 
 TEST_F(BattleTablesTest, HeroTextsRepeatsAndAbsentIds) {
   assets.Write("Config/Lan/TextLanEN.txt", "MercenaryConfig\tName\t1\tAda\nMercenaryConfig\tWords\t2\tGo.\n");
-  WriteTable("MercenaryConfig",
-             "<Items>" + Hero(1) + Hero(2) + Hero(1, "", {{"HP", "99"}}) + "</Items>");
+  WriteTable("MercenaryConfig", "<Items>" + Hero(1) + Hero(2) + Hero(1, "", {{"HP", "99"}}) + "</Items>");
   const auto* heroes = tables->GetConfig<MercenaryConfig>();
   EXPECT_THAT(Keys(heroes->_dictMercenaryObject), ElementsAre(1, 2));
   EXPECT_EQ(heroes->GetConfigElementByID(1)->HP, 99);
@@ -297,10 +328,11 @@ TEST_F(BattleTablesTest, MasteryWalkStopsAtAGapWhileTheMaximumDoesNot) {
 }
 
 TEST_F(BattleTablesTest, MasteryLevelByExperience) {
-  WriteTable("WeaponMasterConfig", "<Items>" + Master(1, 1, 10) + Master(1, 2, 30) + Master(1, 3, 60) +
-                                       Master(2, 1, 5) + "</Items>");
+  WriteTable("WeaponMasterConfig",
+             "<Items>" + Master(1, 1, 10) + Master(1, 2, 30) + Master(1, 3, 60) + Master(2, 1, 5) + "</Items>");
   const auto* master = tables->GetConfig<WeaponMasterConfig>();
-  for (auto [exp, level] : std::vector<std::pair<int, int>>{{9, 0}, {10, 1}, {29, 1}, {30, 2}, {59, 2}, {1000, 3}, {-5, 0}})
+  for (auto [exp, level] :
+       std::vector<std::pair<int, int>>{{9, 0}, {10, 1}, {29, 1}, {30, 2}, {59, 2}, {1000, 3}, {-5, 0}})
     EXPECT_EQ(master->GetMasterLvByExp(1, exp), level) << exp;
   EXPECT_EQ(master->GetMasterLvByExp(2, 1000), 1);
   EXPECT_EQ(master->GetConfigElementByIndex(1, 2), master->_dictWeaponMasterObject.Find(1002));
@@ -357,7 +389,8 @@ TEST_F(BattleTablesTest, PlaneStripComesFromSettingNine) {
   EXPECT_THROW(plane->GetConfigElementByID(6), std::out_of_range);
 
   Reload();
-  WriteTable("PlaneConfig", "<Items>" + Setting(9, "1,2") + Setting(5, nullptr) + Setting(9, " -3 , 12 ,7") + "</Items>");
+  WriteTable("PlaneConfig",
+             "<Items>" + Setting(9, "1,2") + Setting(5, nullptr) + Setting(9, " -3 , 12 ,7") + "</Items>");
   plane = tables->GetConfig<PlaneConfig>();
   EXPECT_FLOAT_EQ(plane->MinX, -3.0f);  // the later row 9 wins
   EXPECT_FLOAT_EQ(plane->MaxX, 12.0f);

@@ -14,11 +14,13 @@ class DesignerCheckTest : public mftest::HolderTest {
   DesignerCheckTest() {
     UseAssets();
     assets.Write("Config/Lan/TextLanEN.txt", "TextConfig\tEnglish\t1\tx\n");
-    WriteTable("NormalStageConfig", "<Items><S Id=\"1\" FightAbilityFix=\"1\"/><S Id=\"2\" FightAbilityFix=\"1\"/></Items>");
+    WriteTable("NormalStageConfig",
+               "<Items><S Id=\"1\" FightAbilityFix=\"1\"/><S Id=\"2\" FightAbilityFix=\"1\"/></Items>");
     WriteTable("MonsterConfig", "<Items>" + Monster(101, 1) + Monster(102, 2) + Monster(103, 77) + "</Items>");
-    WriteTable("MonsterEffectConfig", "<Items><E Id=\"1\" Gender=\"1\" HP=\"1\" Attack=\"1\" Speed=\"1\" Armor=\"1\" "
-                                      "Dodge=\"1\" Recover=\"1\" Rank=\"1\"/><E Id=\"2\" Gender=\"0\" HP=\"1\" "
-                                      "Attack=\"1\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Rank=\"1\"/></Items>");
+    WriteTable("MonsterEffectConfig",
+               "<Items><E Id=\"1\" Gender=\"1\" HP=\"1\" Attack=\"1\" Speed=\"1\" Armor=\"1\" "
+               "Dodge=\"1\" Recover=\"1\" Rank=\"1\"/><E Id=\"2\" Gender=\"0\" HP=\"1\" "
+               "Attack=\"1\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Rank=\"1\"/></Items>");
   }
   static std::string Monster(int id, int res) {
     return "<M ID=\"" + std::to_string(id) + "\" MonsterRes=\"" + std::to_string(res) +
@@ -100,8 +102,9 @@ TEST_F(DesignerCheckTest, StageSpawnChecksWhenAStageCarriesTexts) {
 }
 
 TEST_F(DesignerCheckTest, UnreadableTextStopsTheCheckKeepingEarlierFindings) {
-  WriteTable("MonsterGroupConfig", "<Items><G Id=\"1\" Spawn=\"0_(101:1)_2\"/><G Id=\"2\" Spawn=\"0_(101:1)_2\"/>"
-                                   "<G Id=\"3\" Spawn=\"0_(101:1)_2\"/></Items>");
+  WriteTable("MonsterGroupConfig",
+             "<Items><G Id=\"1\" Spawn=\"0_(101:1)_2\"/><G Id=\"2\" Spawn=\"0_(101:1)_2\"/>"
+             "<G Id=\"3\" Spawn=\"0_(101:1)_2\"/></Items>");
   // The group table rejects such text itself; a designer tool may still put it into a row.
   tables->GetConfig<MonsterGroupConfig>()->_dicMonsterGroupObj.Find(2)->Spwan = "5_(101:x)_2";
   Run();
