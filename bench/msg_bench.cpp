@@ -88,7 +88,8 @@ Out Collections(int entries) {
 Out Packages(int entries) {
   Out p;
   p.n<uint16_t>(static_cast<uint16_t>(entries));
-  for (int i = 0; i < entries; ++i) p.n<int32_t>(10 + i).n<int32_t>(4001 + i).n<uint8_t>(i % 2).text(64, "Supply crate");
+  for (int i = 0; i < entries; ++i)
+    p.n<int32_t>(10 + i).n<int32_t>(4001 + i).n<uint8_t>(i % 2).text(64, "Supply crate");
   return p;
 }
 
@@ -149,8 +150,15 @@ Burst LoginBurst() {
     b.Add(Frame(16425, Out().n<int32_t>(1001 + i).n<int32_t>(3)));
   }
   for (int i = 0; i < 20; ++i) {
-    b.Add(Frame(16439, Out().n<int32_t>(4001 + i).n<uint8_t>(4).n<float>(1.1f).n<uint8_t>(1).n<int64_t>(1700000000)
-                           .n<int32_t>(600).n<int32_t>(70).n<int32_t>(2)));
+    b.Add(Frame(16439, Out()
+                           .n<int32_t>(4001 + i)
+                           .n<uint8_t>(4)
+                           .n<float>(1.1f)
+                           .n<uint8_t>(1)
+                           .n<int64_t>(1700000000)
+                           .n<int32_t>(600)
+                           .n<int32_t>(70)
+                           .n<int32_t>(2)));
     b.Add(Frame(16396, Out().n<int32_t>(0).n<int32_t>(2001 + i).n<uint16_t>(7)));
   }
   b.Add(Frame(16414, Out().n<float>(0.4f).n<int32_t>(2500)));
@@ -179,8 +187,8 @@ void Decode(benchmark::State& state, const Burst& burst) {
   const auto messages = static_cast<double>(state.iterations() * burst.messages);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.bytes.size()));
   state.SetItemsProcessed(static_cast<int64_t>(messages));
-  state.counters["ns_per_msg"] =
-      benchmark::Counter(messages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  state.counters["ns_per_msg"] = benchmark::Counter(messages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::kIs1000);
   state.counters["msgs"] = static_cast<double>(burst.messages);
   state.counters["burst_bytes"] = static_cast<double>(burst.bytes.size());
 }

@@ -17,7 +17,9 @@
 struct TableItem {
   int32_t nItemType = 0;  // an id of the item table
   int32_t nItemNum = 0;
-  static constexpr auto Fields() { return wire::Layout(wire::i32(&TableItem::nItemType), wire::i32(&TableItem::nItemNum)); }
+  static constexpr auto Fields() {
+    return wire::Layout(wire::i32(&TableItem::nItemType), wire::i32(&TableItem::nItemNum));
+  }
 };
 
 // One collectible; 8 bytes.
@@ -99,7 +101,9 @@ class CMsgTradeReq final : public WireMessage<CMsgTradeReq> {
   CMsgTradeReq() { m_wMsgId = C2GS_TRADE_REQ; }
   uint8_t byType = 0;  // 1 food, 2 bullets, 3 money, 4 helicopter fuel
   int32_t wCount = 0;  // the oil to spend
-  static constexpr auto Fields() { return wire::Layout(wire::u8(&CMsgTradeReq::byType), wire::i32(&CMsgTradeReq::wCount)); }
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u8(&CMsgTradeReq::byType), wire::i32(&CMsgTradeReq::wCount));
+  }
 };
 
 // 142: client to game server. Redeems a gift code (answer 16545). Frame 22

@@ -34,7 +34,7 @@ struct TableMercenary {
   uint8_t byClue = 0;
   int64_t lMoney = 0;
   uint32_t dwBullion = 0;
-  uint16_t wCollCount = 0;  // kept, not used: the five ids are always there
+  uint16_t wCollCount = 0;                     // kept, not used: the five ids are always there
   std::array<uint32_t, 5> m_listCollection{};  // 0 for an empty entry
   int32_t nKillZombie = 0;
   int32_t nMaxShot = 0;

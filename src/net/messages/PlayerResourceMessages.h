@@ -108,9 +108,9 @@ class MsgGetResourceFoodRes final : public WireMessage<MsgGetResourceFoodRes> {
  public:
   MsgGetResourceFoodRes() { m_wMsgId = GS2C_FRESH_RESPOINT_FOOD; }
   int32_t nResPointId = 0;
-  int32_t nGetFood = 0;        // added to the player's food when above 0
-  int64_t tmGetFoodTime = 0;   // the point's new last-collection time
-  int32_t nProduceFood = 0;    // held at the point at tmGetFoodTime
+  int32_t nGetFood = 0;       // added to the player's food when above 0
+  int64_t tmGetFoodTime = 0;  // the point's new last-collection time
+  int32_t nProduceFood = 0;   // held at the point at tmGetFoodTime
 
   static constexpr auto Fields() {
     using M = MsgGetResourceFoodRes;

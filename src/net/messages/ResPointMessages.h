@@ -15,9 +15,9 @@
 // fields concern the main point, the gathering fields the gathering points.
 // A start time above 0 means the action runs.
 struct TableResourcePoint {
-  int32_t nResPointID = 0;   // an id of the map-area table
-  uint8_t byType = 0;        // EResPointType: Main 1, Secondary 2, Endless 3
-  uint8_t status = 0;        // 0 to 5
+  int32_t nResPointID = 0;  // an id of the map-area table
+  uint8_t byType = 0;       // EResPointType: Main 1, Secondary 2, Endless 3
+  uint8_t status = 0;       // 0 to 5
   uint8_t byAttackedOnce = 0;
   float fFCwhenFall = 0;
   int32_t nCurrentStage = 0;
@@ -52,17 +52,17 @@ struct TableResourcePoint {
 
   static constexpr auto Fields() {
     using R = TableResourcePoint;
-    return wire::Layout(
-        wire::i32(&R::nResPointID), wire::u8(&R::byType), wire::u8(&R::status), wire::u8(&R::byAttackedOnce),
-        wire::f32(&R::fFCwhenFall), wire::i32(&R::nCurrentStage), wire::i64(&R::tmSafeStartTime),
-        wire::i32(&R::nSafeTime), wire::i32(&R::nActivePice), wire::i32(&R::nPeopleCount),
-        wire::i64(&R::tmUpgradeStartTime), wire::i32(&R::nUpgradeTime), wire::u16(&R::dbLevel),
-        wire::i64(&R::tmTrainStartTime), wire::i32(&R::nTrainTime), wire::i32(&R::nTrainId),
-        wire::u8(&R::byTrainSpeedUp), wire::i64(&R::tmRecoverStartTime), wire::i32(&R::nRecoverTime),
-        wire::i32(&R::nRecoverId), wire::i32(&R::nMer1), wire::i32(&R::nMer2), wire::i32(&R::nMer3),
-        wire::i32(&R::nMer4), wire::i32(&R::nMer5), wire::i64(&R::tmGatherStartTime), wire::i32(&R::nGatherTime),
-        wire::i32(&R::nStageGatherVal), wire::i32(&R::nResourceId), wire::i32(&R::nBestBattlePoint),
-        wire::i64(&R::tmPreGetFoodTime), wire::i32(&R::nFinishUpgradeFood));
+    return wire::Layout(wire::i32(&R::nResPointID), wire::u8(&R::byType), wire::u8(&R::status),
+                        wire::u8(&R::byAttackedOnce), wire::f32(&R::fFCwhenFall), wire::i32(&R::nCurrentStage),
+                        wire::i64(&R::tmSafeStartTime), wire::i32(&R::nSafeTime), wire::i32(&R::nActivePice),
+                        wire::i32(&R::nPeopleCount), wire::i64(&R::tmUpgradeStartTime), wire::i32(&R::nUpgradeTime),
+                        wire::u16(&R::dbLevel), wire::i64(&R::tmTrainStartTime), wire::i32(&R::nTrainTime),
+                        wire::i32(&R::nTrainId), wire::u8(&R::byTrainSpeedUp), wire::i64(&R::tmRecoverStartTime),
+                        wire::i32(&R::nRecoverTime), wire::i32(&R::nRecoverId), wire::i32(&R::nMer1),
+                        wire::i32(&R::nMer2), wire::i32(&R::nMer3), wire::i32(&R::nMer4), wire::i32(&R::nMer5),
+                        wire::i64(&R::tmGatherStartTime), wire::i32(&R::nGatherTime), wire::i32(&R::nStageGatherVal),
+                        wire::i32(&R::nResourceId), wire::i32(&R::nBestBattlePoint), wire::i64(&R::tmPreGetFoodTime),
+                        wire::i32(&R::nFinishUpgradeFood));
   }
 };
 
@@ -70,7 +70,7 @@ struct TableResourcePoint {
 struct GatheredHero {
   int32_t nMercId = 0;  // 0 for an empty slot
   uint16_t wBullion = 0;
-  uint16_t wCount = 0;  // kept, not used: the five ids are always there
+  uint16_t wCount = 0;                         // kept, not used: the five ids are always there
   std::array<uint32_t, 5> m_listCollection{};  // 0 for an empty entry
   int32_t nMoney = 0;
 

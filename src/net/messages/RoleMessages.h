@@ -136,7 +136,7 @@ class CMsgSetFormation final : public WireMessage<CMsgSetFormation> {
     m_wMsgId = C2GS_SET_FORMATION;
     needResponse = false;
   }
-  uint16_t wIndex = 0;                    // 0 to 2
+  uint16_t wIndex = 0;                   // 0 to 2
   std::array<int32_t, 5> m_Formation{};  // slot 1 first; 0 for an empty slot
   static constexpr auto Fields() {
     return wire::Layout(wire::u16(&CMsgSetFormation::wIndex), wire::array(&CMsgSetFormation::m_Formation));
@@ -179,7 +179,8 @@ class CMsgBindAccountReq final : public WireMessage<CMsgBindAccountReq> {
   // Keeps at most 63 bytes, so the field always ends with a NUL.
   void SetPlatformUid(std::span<const uint8_t> arrPlatformUid) { CopyPlatformUid(m_szPlatformUId, arrPlatformUid); }
   static constexpr auto Fields() {
-    return wire::Layout(wire::u16(&CMsgBindAccountReq::wPlatform), wire::text<64>(&CMsgBindAccountReq::m_szPlatformUId));
+    return wire::Layout(wire::u16(&CMsgBindAccountReq::wPlatform),
+                        wire::text<64>(&CMsgBindAccountReq::m_szPlatformUId));
   }
 };
 

@@ -153,8 +153,9 @@ class CMsgHeadShotRes final : public WireMessage<CMsgHeadShotRes> {
   int32_t m_nItemNum = 0;  // left of the item
   static constexpr auto Fields() {
     using M = CMsgHeadShotRes;
-    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nMercenaryId), wire::i64(&M::m_lStartHeadShotTrainTime),
-                        wire::i32(&M::m_nHeadShotTrainTime), wire::i32(&M::m_nItemId), wire::i32(&M::m_nItemNum));
+    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nMercenaryId),
+                        wire::i64(&M::m_lStartHeadShotTrainTime), wire::i32(&M::m_nHeadShotTrainTime),
+                        wire::i32(&M::m_nItemId), wire::i32(&M::m_nItemNum));
   }
 };
 

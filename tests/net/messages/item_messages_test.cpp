@@ -39,41 +39,46 @@ std::function<std::unique_ptr<CGameMessage>()> Make(F fill) {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, ItemRequest,
-    ::testing::Values(
-        RequestCase{"Sale", Make<CMsgSaleItemReq>([](auto& m) {
-                      m.m_nID = 2001;
-                      m.m_wCount = 3;
-                    }),
-                    {12, 0, 0, 0, 5, 0, 0xD1, 0x07, 0, 0, 3, 0}},
-        RequestCase{"UsePackage", Make<CMsgUseItemReq>([](auto& m) {
-                      m.m_nID = 1501;
-                      m.m_wCount = 70000;
-                    }),
-                    {14, 0, 0, 0, 26, 0, 0xDD, 0x05, 0, 0, 0x70, 0x11, 0x01, 0}},
-        RequestCase{"Buy", Make<CMsgBuyItemReq>([](auto& m) {
-                      m.m_nID = 1309;
-                      m.m_wCount = 1;
-                    }),
-                    {12, 0, 0, 0, 27, 0, 0x1D, 0x05, 0, 0, 1, 0}},
-        RequestCase{"BuyCollection", Make<CMsgBuyCollectionReq>([](auto& m) {
-                      m.nMercenaryId = 1003;
-                      m.nCollectionId = 5;
-                      m.llMoney = 0x0102030405LL;
-                      m.nBullion = 2;
-                    }),
-                    Frame(70, Bytes().i32(1003).i32(5).i64(0x0102030405LL).i32(2))},
-        RequestCase{"Trade", Make<CMsgTradeReq>([](auto& m) {
-                      m.byType = 3;
-                      m.wCount = 250;
-                    }),
-                    {11, 0, 0, 0, 101, 0, 3, 250, 0, 0, 0}},
-        RequestCase{"LongGiftCode", Make<MsgExchangeCodeReq>([](auto& m) { m.code = "ABCDEFGHIJKLMNOPQRST"; }),
-                    Frame(142, Bytes().raw("ABCDEFGHIJKLMNOP"))},
-        RequestCase{"ShortGiftCode", Make<MsgExchangeCodeReq>([](auto& m) { m.code = "GIFT42"; }),
-                    Frame(142, Bytes().raw("GIFT42").fill(10, 0))}),
-    [](const ::testing::TestParamInfo<RequestCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Requests, ItemRequest,
+                         ::testing::Values(RequestCase{"Sale",
+                                                       Make<CMsgSaleItemReq>([](auto& m) {
+                                                         m.m_nID = 2001;
+                                                         m.m_wCount = 3;
+                                                       }),
+                                                       {12, 0, 0, 0, 5, 0, 0xD1, 0x07, 0, 0, 3, 0}},
+                                           RequestCase{"UsePackage",
+                                                       Make<CMsgUseItemReq>([](auto& m) {
+                                                         m.m_nID = 1501;
+                                                         m.m_wCount = 70000;
+                                                       }),
+                                                       {14, 0, 0, 0, 26, 0, 0xDD, 0x05, 0, 0, 0x70, 0x11, 0x01, 0}},
+                                           RequestCase{"Buy",
+                                                       Make<CMsgBuyItemReq>([](auto& m) {
+                                                         m.m_nID = 1309;
+                                                         m.m_wCount = 1;
+                                                       }),
+                                                       {12, 0, 0, 0, 27, 0, 0x1D, 0x05, 0, 0, 1, 0}},
+                                           RequestCase{"BuyCollection", Make<CMsgBuyCollectionReq>([](auto& m) {
+                                                         m.nMercenaryId = 1003;
+                                                         m.nCollectionId = 5;
+                                                         m.llMoney = 0x0102030405LL;
+                                                         m.nBullion = 2;
+                                                       }),
+                                                       Frame(70, Bytes().i32(1003).i32(5).i64(0x0102030405LL).i32(2))},
+                                           RequestCase{"Trade",
+                                                       Make<CMsgTradeReq>([](auto& m) {
+                                                         m.byType = 3;
+                                                         m.wCount = 250;
+                                                       }),
+                                                       {11, 0, 0, 0, 101, 0, 3, 250, 0, 0, 0}},
+                                           RequestCase{"LongGiftCode", Make<MsgExchangeCodeReq>([](auto& m) {
+                                                         m.code = "ABCDEFGHIJKLMNOPQRST";
+                                                       }),
+                                                       Frame(142, Bytes().raw("ABCDEFGHIJKLMNOP"))},
+                                           RequestCase{"ShortGiftCode",
+                                                       Make<MsgExchangeCodeReq>([](auto& m) { m.code = "GIFT42"; }),
+                                                       Frame(142, Bytes().raw("GIFT42").fill(10, 0))}),
+                         [](const ::testing::TestParamInfo<RequestCase>& i) { return i.param.name; });
 
 TEST(GiftCode, AlwaysA22ByteFrameAndNeverHalfACharacter) {
   MsgExchangeCodeReq m;
@@ -118,7 +123,8 @@ TEST(Bag, EntriesAreReadInOrderAndAShortListIsDropped) {
 }
 
 TEST(ItemPackages, NamesKeepTheirNulsAndRecordsAre73Bytes) {
-  const ByteVec payload = Bytes().u16(2).i32(11).i32(4001).u8(0).text(64, "crate").i32(12).i32(4002).u8(1).text(64, "abc");
+  const ByteVec payload =
+      Bytes().u16(2).i32(11).i32(4001).u8(0).text(64, "crate").i32(12).i32(4002).u8(1).text(64, "abc");
   ASSERT_EQ(payload.size(), 2u + 2 * 73);
   ASSERT_EQ(mftest::ReadU32(payload, 75), 12u);  // the second record starts at 75
   const auto m = Received<CMsgResourceItem>(Frame(16519, payload));

@@ -19,34 +19,38 @@ using mftest::Written;
 // values so that records can be told apart.
 ByteVec Mercenary(int32_t id, std::string_view usedWeapons, std::string_view moods, uint16_t collCount = 2) {
   Bytes b;
-  b.i32(id)                          // 0 nMercenaryID
-      .i32(id + 1)                   // 4 nExp
-      .i32(3)                        // 8 nBodyLevel
-      .i32(250)                      // 12 nHP
-      .i64(1700000100)               // 16 tmStartHeadShotTrainTime
-      .i32(60)                       // 24 nWeaponMasterExp
-      .i32(4)                        // 28 nHeadShotLv
-      .i32(3005)                     // 32 nWeaponId
-      .i32(7)                        // 36 nLevel
-      .i64(1700000200)               // 40 tmDeathTime
-      .i32(12)                       // 48 nEmotionId
-      .i64(1700000300)               // 52 tmEmotionStartTime
-      .i32(3600)                     // 60 nKeepOnTime
-      .u32(16)                       // 64 dwStatus (DYING)
-      .u8(9)                         // 68 byClue
-      .i64(5000000000LL)             // 69 lMoney
-      .u32(6)                        // 77 dwBullion
-      .u16(collCount)                // 81 wCollCount
-      .u32(101).u32(102).u32(0).u32(0).u32(105)  // 83 m_listCollection
-      .i32(900)                      // 103 nKillZombie
-      .i32(33)                       // 107 nMaxShot
-      .i32(120)                      // 111 nShotHead
-      .i32(8)                        // 115 nUseSpecialSkill
-      .i32(2)                        // 119 nDying
-      .i32(41)                       // 123 nBattleNum
-      .i32(5)                        // 127 nGatherNum
-      .i32(3)                        // 131 nFindCollection
-      .i32(1)                        // 135 nGamblingWin
+  b.i32(id)               // 0 nMercenaryID
+      .i32(id + 1)        // 4 nExp
+      .i32(3)             // 8 nBodyLevel
+      .i32(250)           // 12 nHP
+      .i64(1700000100)    // 16 tmStartHeadShotTrainTime
+      .i32(60)            // 24 nWeaponMasterExp
+      .i32(4)             // 28 nHeadShotLv
+      .i32(3005)          // 32 nWeaponId
+      .i32(7)             // 36 nLevel
+      .i64(1700000200)    // 40 tmDeathTime
+      .i32(12)            // 48 nEmotionId
+      .i64(1700000300)    // 52 tmEmotionStartTime
+      .i32(3600)          // 60 nKeepOnTime
+      .u32(16)            // 64 dwStatus (DYING)
+      .u8(9)              // 68 byClue
+      .i64(5000000000LL)  // 69 lMoney
+      .u32(6)             // 77 dwBullion
+      .u16(collCount)     // 81 wCollCount
+      .u32(101)
+      .u32(102)
+      .u32(0)
+      .u32(0)
+      .u32(105)                                        // 83 m_listCollection
+      .i32(900)                                        // 103 nKillZombie
+      .i32(33)                                         // 107 nMaxShot
+      .i32(120)                                        // 111 nShotHead
+      .i32(8)                                          // 115 nUseSpecialSkill
+      .i32(2)                                          // 119 nDying
+      .i32(41)                                         // 123 nBattleNum
+      .i32(5)                                          // 127 nGatherNum
+      .i32(3)                                          // 131 nFindCollection
+      .i32(1)                                          // 135 nGamblingWin
       .u16(static_cast<uint16_t>(usedWeapons.size()))  // 139
       .u16(static_cast<uint16_t>(moods.size()))        // 141
       .raw(usedWeapons)
@@ -107,7 +111,13 @@ TEST(MercenaryRecord, TextsFollowBothCounts) {
 }
 
 TEST(MercenaryRecord, LeadingNulsOfTheTextsAreIgnored) {
-  const auto m = Received<CMsgMercenaryInfo>(Frame(16423, Mercenary(7, std::string_view("\0\0" "3002", 6), std::string_view("\0" "4", 2))));
+  const auto m = Received<CMsgMercenaryInfo>(Frame(16423, Mercenary(7,
+                                                                    std::string_view("\0\0"
+                                                                                     "3002",
+                                                                                     6),
+                                                                    std::string_view("\0"
+                                                                                     "4",
+                                                                                     2))));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->m_Mercenary.sUsedWeapId, "3002");
   EXPECT_EQ(m->m_Mercenary.sEmotionData, "4");
@@ -123,7 +133,8 @@ TEST(MercenaryRecord, CollectiblesAreReadEvenWhenTheirCountIsZero) {
 TEST(Roster, RecordsFollowEachOtherAfterTheirTexts) {
   const ByteVec first = Mercenary(1001, "", "");
   ASSERT_EQ(first.size(), 143u);
-  const ByteVec payload = Bytes().u16(3).raw(first).raw(Mercenary(1002, "3001,3002", "5")).raw(Mercenary(1003, "", "9,10"));
+  const ByteVec payload =
+      Bytes().u16(3).raw(first).raw(Mercenary(1002, "3001,3002", "5")).raw(Mercenary(1003, "", "9,10"));
   int32_t used = 0;
   const auto m = Received<CMsgMercenary>(Frame(16392, payload), kFromGameServer, &used);
   ASSERT_TRUE(m);

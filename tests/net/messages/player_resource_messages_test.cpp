@@ -19,22 +19,22 @@ using mftest::Written;
 // The 137-byte basic-state record with distinct values in every field.
 Bytes BasicRecord(std::string_view name, std::string_view sign) {
   Bytes b;
-  b.i32(1200)                  // nOil, payload offset 2
-      .i64(9876543210LL)       // lMoney, 6
-      .i32(-5)                 // nBullets, 14
-      .i32(777)                // nFood, 18
-      .i32(31)                 // nPeople, 22
-      .f32(0.75f)              // fHungry, 26
-      .i64(1700000123)         // tmEnterGameTime, 30
-      .text(64, name)          // strName, 38
-      .i32(44)                 // nMorale, 102
-      .u16(2)                  // wCurFormationIndex, 106
-      .i32(350)                // nPlaneOil, 108
-      .i32(9)                  // nChatCount, 112
-      .i64(1700000999)         // tmChatTimePre, 116
-      .i32(3)                  // nBuyRewardBag, 124
-      .i32(86400)              // nRewardBagTime, 128
-      .text(7, sign);          // szSignRecord, 132
+  b.i32(1200)             // nOil, payload offset 2
+      .i64(9876543210LL)  // lMoney, 6
+      .i32(-5)            // nBullets, 14
+      .i32(777)           // nFood, 18
+      .i32(31)            // nPeople, 22
+      .f32(0.75f)         // fHungry, 26
+      .i64(1700000123)    // tmEnterGameTime, 30
+      .text(64, name)     // strName, 38
+      .i32(44)            // nMorale, 102
+      .u16(2)             // wCurFormationIndex, 106
+      .i32(350)           // nPlaneOil, 108
+      .i32(9)             // nChatCount, 112
+      .i64(1700000999)    // tmChatTimePre, 116
+      .i32(3)             // nBuyRewardBag, 124
+      .i32(86400)         // nRewardBagTime, 128
+      .text(7, sign);     // szSignRecord, 132
   return b;
 }
 
@@ -95,8 +95,7 @@ TEST(BasicState, ANameStartingWithNulIsEmptyAndACutRecordIsDropped) {
 
 TEST(BasicState, SignDigitsAreCharacterCodesMinusZero) {
   // A NUL day gives 0 - 48 as a byte; a two-byte character counts as one day.
-  const auto m = Received<CMsgBasicRes>(
-      Frame(16389, Bytes().u16(1).raw(BasicRecord("A", "").data())));
+  const auto m = Received<CMsgBasicRes>(Frame(16389, Bytes().u16(1).raw(BasicRecord("A", "").data())));
   ASSERT_TRUE(m);
   EXPECT_THAT(m->m_BasicRes.szSignRecord, ::testing::ElementsAre(208, 208, 208, 208, 208, 208, 208, 0));
 
@@ -175,16 +174,17 @@ TEST_P(SingleStock, ReadsItsStocksAndDropsAShortFrame) {
   EXPECT_LT(MsgClassTable::Catalogue().Create(c.id, kFromGameServer)->ParseBytes(shortBody, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pushes, SingleStock,
-    ::testing::Values(StockCase{20480, Bytes().i32(15), -1, 15, -1, -1},
-                      StockCase{20481, Bytes().i64(5000000000LL), 5000000000LL, -1, -1, -1},
-                      StockCase{20482, Bytes().i32(60), -1, -1, 60, -1},
-                      StockCase{20483, Bytes().i32(70), -1, -1, -1, 70},
-                      StockCase{20484, Bytes().i64(8).i32(9), 8, -1, 9, -1},
-                      StockCase{20485, Bytes().i64(10).i32(11), 10, -1, -1, 11},
-                      StockCase{20486, Bytes().i32(12).i32(13), -1, -1, 12, 13},
-                      StockCase{20487, Bytes().i64(14).i32(15).i32(16), 14, -1, 15, 16}),
-    [](const ::testing::TestParamInfo<StockCase>& i) { return "id" + std::to_string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(Pushes, SingleStock,
+                         ::testing::Values(StockCase{20480, Bytes().i32(15), -1, 15, -1, -1},
+                                           StockCase{20481, Bytes().i64(5000000000LL), 5000000000LL, -1, -1, -1},
+                                           StockCase{20482, Bytes().i32(60), -1, -1, 60, -1},
+                                           StockCase{20483, Bytes().i32(70), -1, -1, -1, 70},
+                                           StockCase{20484, Bytes().i64(8).i32(9), 8, -1, 9, -1},
+                                           StockCase{20485, Bytes().i64(10).i32(11), 10, -1, -1, 11},
+                                           StockCase{20486, Bytes().i32(12).i32(13), -1, -1, 12, 13},
+                                           StockCase{20487, Bytes().i64(14).i32(15).i32(16), 14, -1, 15, 16}),
+                         [](const ::testing::TestParamInfo<StockCase>& i) {
+                           return "id" + std::to_string(i.param.id);
+                         });
 
 }  // namespace

@@ -17,34 +17,38 @@ using mftest::Written;
 // One 138-byte TableResourcePoint; `id` seeds the values.
 ByteVec Point(int32_t id) {
   Bytes b;
-  b.i32(id)                 // 0 nResPointID
-      .u8(1)                // 4 byType
-      .u8(4)                // 5 status
-      .u8(1)                // 6 byAttackedOnce
-      .f32(1.25f)           // 7 fFCwhenFall
-      .i32(id + 10)         // 11 nCurrentStage
-      .i64(1700000001)      // 15 tmSafeStartTime
-      .i32(600)             // 23 nSafeTime
-      .i32(2)               // 27 nActivePice
-      .i32(14)              // 31 nPeopleCount
-      .i64(1700000002)      // 35 tmUpgradeStartTime
-      .i32(900)             // 43 nUpgradeTime
-      .u16(5)               // 47 dbLevel
-      .i64(1700000003)      // 49 tmTrainStartTime
-      .i32(1800)            // 57 nTrainTime
-      .i32(1001)            // 61 nTrainId
-      .u8(1)                // 65 byTrainSpeedUp
-      .i64(1700000004)      // 66 tmRecoverStartTime
-      .i32(2400)            // 74 nRecoverTime
-      .i32(1002)            // 78 nRecoverId
-      .i32(1003).i32(1004).i32(0).i32(0).i32(-1)  // 82 nMer1..nMer5
-      .i64(1700000005)      // 102 tmGatherStartTime
-      .i32(3000)            // 110 nGatherTime
-      .i32(75)              // 114 nStageGatherVal
-      .i32(6)               // 118 nResourceId
-      .i32(12345)           // 122 nBestBattlePoint
-      .i64(1700000006)      // 126 tmPreGetFoodTime
-      .i32(id * 2);         // 134 nFinishUpgradeFood
+  b.i32(id)             // 0 nResPointID
+      .u8(1)            // 4 byType
+      .u8(4)            // 5 status
+      .u8(1)            // 6 byAttackedOnce
+      .f32(1.25f)       // 7 fFCwhenFall
+      .i32(id + 10)     // 11 nCurrentStage
+      .i64(1700000001)  // 15 tmSafeStartTime
+      .i32(600)         // 23 nSafeTime
+      .i32(2)           // 27 nActivePice
+      .i32(14)          // 31 nPeopleCount
+      .i64(1700000002)  // 35 tmUpgradeStartTime
+      .i32(900)         // 43 nUpgradeTime
+      .u16(5)           // 47 dbLevel
+      .i64(1700000003)  // 49 tmTrainStartTime
+      .i32(1800)        // 57 nTrainTime
+      .i32(1001)        // 61 nTrainId
+      .u8(1)            // 65 byTrainSpeedUp
+      .i64(1700000004)  // 66 tmRecoverStartTime
+      .i32(2400)        // 74 nRecoverTime
+      .i32(1002)        // 78 nRecoverId
+      .i32(1003)
+      .i32(1004)
+      .i32(0)
+      .i32(0)
+      .i32(-1)          // 82 nMer1..nMer5
+      .i64(1700000005)  // 102 tmGatherStartTime
+      .i32(3000)        // 110 nGatherTime
+      .i32(75)          // 114 nStageGatherVal
+      .i32(6)           // 118 nResourceId
+      .i32(12345)       // 122 nBestBattlePoint
+      .i64(1700000006)  // 126 tmPreGetFoodTime
+      .i32(id * 2);     // 134 nFinishUpgradeFood
   return b;
 }
 
@@ -167,18 +171,19 @@ TEST(ResPointList, EmptyAndShortLists) {
 
 TEST(Gathering, CompletionWithNoItemsIs194BytesAndReadsEveryHeroSlot) {
   Bytes payload;
-  payload.i32(0).i32(4002)
+  payload.i32(0)
+      .i32(4002)
       .raw(Hero(1001, 2, {501, 0, 502, 0, 0}, 300).data())
       .raw(Hero(1002, 0, {0, 0, 0, 0, 0}, 50).data())
       .raw(Hero(0, 0, {0, 0, 0, 0, 0}, 0).data())
       .raw(Hero(0, 0, {0, 0, 0, 0, 0}, 0).data())
       .raw(Hero(0, 0, {0, 0, 0, 0, 0}, 0).data())
-      .i32(6)            // 168 m_nPeopleNum
-      .i64(1700004000)   // 172 m_lStartGatherTime
-      .i32(3600)         // 180 m_nGatherTime
-      .i32(40)           // 184 m_nOil
-      .i32(80)           // 188 m_nGatherVal
-      .u16(0);           // 192 m_wCount
+      .i32(6)           // 168 m_nPeopleNum
+      .i64(1700004000)  // 172 m_lStartGatherTime
+      .i32(3600)        // 180 m_nGatherTime
+      .i32(40)          // 184 m_nOil
+      .i32(80)          // 188 m_nGatherVal
+      .u16(0);          // 192 m_wCount
   ASSERT_EQ(payload.size(), 194u);
   int32_t used = 0;
   const auto m = Received<CMsgResPointGatherCompleteRes>(Frame(16413, payload), kFromGameServer, &used);
@@ -253,8 +258,8 @@ TEST(ResPointReplies, StartAndFinishReplies) {
   EXPECT_EQ(heal->m_lStartRecoverTime, 1700005200);
   EXPECT_EQ(heal->m_nRecoverAllTime, 1200);
 
-  const auto healDone = Received<CMsgResPointRecoverCompleteRes>(
-      Frame(16411, Bytes().i32(0).i32(4001).i32(1002).i64(0).i32(300).i32(9)));
+  const auto healDone =
+      Received<CMsgResPointRecoverCompleteRes>(Frame(16411, Bytes().i32(0).i32(4001).i32(1002).i64(0).i32(300).i32(9)));
   ASSERT_TRUE(healDone);
   EXPECT_EQ(healDone->m_nHp, 300);
   EXPECT_EQ(healDone->m_nOil, 9);

@@ -24,7 +24,7 @@ Bytes Formation(int32_t first, int32_t battle, uint8_t type, uint8_t key) {
 TEST(RoleRequests, SetNameCarriesAStr16) {
   CMsgSetName m;
   EXPECT_EQ(Written(m), (ByteVec{8, 0, 0, 0, 25, 0, 0, 0}));  // the constructor's empty name
-  m.m_sName = "Ash\xC3\xA9ra";                                 // 7 UTF-8 bytes
+  m.m_sName = "Ash\xC3\xA9ra";                                // 7 UTF-8 bytes
   const ByteVec f = Written(m);
   ASSERT_EQ(f.size(), 15u);
   EXPECT_EQ(mftest::ReadU16(f, 6), 7);
@@ -53,10 +53,10 @@ TEST(RoleRequests, TestConsoleParametersFollowTheirCount) {
   const ByteVec f = Written(m);
   ASSERT_EQ(f.size(), 22u);
   EXPECT_EQ(mftest::ReadU16(f, 8), 3);
-  EXPECT_EQ(f, (ByteVec{22, 0, 0, 0, 122, 0, 12, 0, 3, 0,  //
-                        0x00, 0x00, 0x80, 0x3F,            // 1.0 at 10
-                        0x00, 0x00, 0x20, 0xC0,            // -2.5 at 14
-                        0x00, 0x00, 0xC8, 0x42}));         // 100.0 at 18
+  EXPECT_EQ(f, (ByteVec{22,   0,    0,    0,    122, 0, 12, 0, 3, 0,  //
+                        0x00, 0x00, 0x80, 0x3F,                       // 1.0 at 10
+                        0x00, 0x00, 0x20, 0xC0,                       // -2.5 at 14
+                        0x00, 0x00, 0xC8, 0x42}));                    // 100.0 at 18
   m.fPrams = std::vector<float>{};
   EXPECT_EQ(Written(m).size(), 10u);
 }
