@@ -115,6 +115,9 @@ void BoxCollider::OnDisable() {
 }
 
 bool BoxCollider::ContainsWorld(Vec3 world) const {
+  // A box collapsed to no width or height (a closed pop-up) takes no touch.
+  const Vec3 scale = transform().LossyScale();
+  if (scale.x == 0 || scale.y == 0) return false;
   const Vec3 local = transform().InverseTransformPoint(world);
   return std::abs(local.x - center.x) <= size.x * 0.5f + 1e-4f && std::abs(local.y - center.y) <= size.y * 0.5f + 1e-4f;
 }

@@ -40,6 +40,7 @@ void SPUI_LevelPoint::SetLevel() {
 void SPUI_LevelPoint::HighLight(int index, int size) {
   Object* pip = GetObject()->Child(static_cast<size_t>(index - 1));
   Object* ok = pip ? pip->Find("OK") : nullptr;
+  if (!_lightPfb) _lightPfb = Resolve(GetObject(), lightPath_);
   Object* pfb = _lightPfb.Get();
   if (!ok || !pfb) return;
   Object* copy = eng::Instantiate(pfb, ok->Parent());

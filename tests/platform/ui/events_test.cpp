@@ -251,3 +251,20 @@ TEST_F(EventsTest, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventsTest, ACollapsedColliderTakesNoTap) {
+  eng::Object* below = Button("Below", 0, 0);
+  eng::Object* collapsed = Button("Collapsed", 0, -100, 5);
+  collapsed->transform().localScale = {1, 0, 1};  // a closed pop-up list
+  Frames(1);
+  Watch(below);
+  Watch(collapsed);
+  EXPECT_TRUE(ui.Tap(below));
+  EXPECT_THAT(journal, ElementsAre("Below.press", "Below.release", "Below.click"));
+  collapsed->transform().localScale = {1, 1, 1};
+  EXPECT_TRUE(ui.Tap(collapsed));
+}
+
+}  // namespace
