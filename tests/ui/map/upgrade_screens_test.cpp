@@ -1,0 +1,112 @@
+// The download screen's label and bar, and the terms screen's tabs and answers.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "config/Language.h"
+#include "core/GameDefine.h"
+#include "platform/application.h"
+#include "platform/resources.h"
+#include "support/ScreenFixture.h"
+#include "ui/framework/UIManager.h"
+#include "ui/map/UI_Provision.h"
+#include "ui/map/UI_Upgrade.h"
+
+namespace {
+
+struct SizeCase {
+  int64_t now, all;
+  const char* tail;
+};
+class UpgradeSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(UpgradeSizeTest, FormatsInTheUnitOfTheTotal) {
+  std::string sb = "left over";
+  EXPECT_EQ(UI_Upgrade::FormatSize(GetParam().all, GetParam().now, sb),
+            Language::Instance.GetWord(1003908) + GetParam().tail);
+  EXPECT_EQ(sb, Language::Instance.GetWord(1003908) + GetParam().tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, UpgradeSizeTest,
+                         ::testing::Values(SizeCase{5767168, 20971520, "(5.5M/20.0M)"},
+                                           SizeCase{1023, 1023, "(1023Bytes/1023Bytes)"},
+                                           SizeCase{512, 2048, "(0KB/2KB)"},
+                                           SizeCase{1048576, 1048576, "(1.0M/1.0M)"},
+                                           SizeCase{0, 1048575, "(0KB/1023KB)"}));
+
+class UpgradeScreenTest : public mftest::ScreenTest {};
+
+TEST_F(UpgradeScreenTest, TheUpdateCheckDrivesLabelAndBar) {
+  ui->AddUI<UI_Upgrade>([](UI_Upgrade* u) { u->UI_ShowInitializing(); });
+  UI_Upgrade* u = ui->GetUI<UI_Upgrade>();
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), "Initializing...");
+  EXPECT_EQ(u->PB_Upgrade->value(), 0);
+  u->UI_ShowDownloading();
+  EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), Language::Instance.GetWord(1003908));
+  u->UI_ShowProgress(0.25f);
+  EXPECT_FLOAT_EQ(u->PB_Upgrade->value(), 0.25f);
+  u->ShowSize(5767168, 20971520);
+  EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), Language::Instance.GetWord(1003908) + "(5.5M/20.0M)");
+  ui->DeleteUI<UI_Upgrade>();
+  EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
+}
+
+class ProvisionTest : public mftest::ScreenTest {
+ protected:
+  ProvisionTest() {
+    ui->AddUI<UI_Provision>();
+    Frames(1);  // set-up happens when the screen starts
+    screen = ui->GetUI<UI_Provision>();
+  }
+  static std::string Doc(const char* n) {
+    std::string s;
+    eng::Resources::ReadFile(std::string(MF_ASSETS_DIR) + "/Provision/TW/" + n + ".txt", s);
+    return s;
+  }
+  UI_Provision* screen = nullptr;
+};
+
+TEST_F(ProvisionTest, OpensOnTheFirstTabWithItsLabels) {
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->TG1->value());
+  EXPECT_FALSE(screen->TG2->value());
+  EXPECT_EQ(screen->LB->text(), Doc("1"));
+  EXPECT_FALSE(Doc("1").empty());
+  EXPECT_EQ(Text("UI_Provision/Anchor_Center/BT_OK"), Language::Instance.GetWord(1004703));
+  EXPECT_EQ(Text("UI_Provision/Anchor_Center/BT_Cancel"), Language::Instance.GetWord(1004704));
+  EXPECT_EQ(Text("UI_Provision/Anchor_Center/TG_1/Label"), Language::Instance.GetWord(1004701));
+  EXPECT_EQ(Text("UI_Provision/Anchor_Center/TG_2/Label"), Language::Instance.GetWord(1004702));
+}
+
+TEST_F(ProvisionTest, TheSecondTabMovesTheFirstLabelDownAndShowsItsDocumentFromTheTop) {
+  eng::Object* panel = UI("UI_Provision/Anchor_Center/Panel");
+  const float top = panel->transform().localPosition.y;
+  panel->GetComponent<eng::ui::UIScrollView>()->MoveRelative({0, 150, 0});  // scrolled down
+  ASSERT_NE(panel->transform().localPosition.y, top);
+  ASSERT_TRUE(driver.Tap(UI("UI_Provision/Anchor_Center/TG_2")));
+  EXPECT_TRUE(screen->TG2->value());
+  EXPECT_FALSE(screen->TG1->value()) << "the tabs act as a pair";
+  EXPECT_EQ(UI("UI_Provision/Anchor_Center/TG_1/Label")->transform().localPosition, (eng::Vec3{0, -6, 0}));
+  EXPECT_EQ(UI("UI_Provision/Anchor_Center/TG_2/Label")->transform().localPosition, (eng::Vec3{0, 0, 0}));
+  EXPECT_EQ(screen->LB->text(), Doc("2"));
+  EXPECT_NEAR(panel->transform().localPosition.y, top, 1e-3) << "back at the top";
+}
+
+TEST_F(ProvisionTest, AgreeingIsStoredAndTheScreenCloses) {
+  ASSERT_FALSE(GameDefine::PushSetting_Agreement());
+  ASSERT_TRUE(driver.Tap(UI("UI_Provision/Anchor_Center/BT_OK")));
+  EXPECT_EQ(ui->GetUI<UI_Provision>(), nullptr);
+  GameDefine::PushSetting_Agreement(false);
+  GameDefine::ReadConfigFile();
+  EXPECT_TRUE(GameDefine::PushSetting_Agreement()) << "read back from the settings file";
+  EXPECT_FALSE(eng::Application::QuitRequested());
+}
+
+TEST_F(ProvisionTest, DecliningQuits) {
+  ASSERT_TRUE(driver.Tap(UI("UI_Provision/Anchor_Center/BT_Cancel")));
+  EXPECT_TRUE(eng::Application::QuitRequested());
+  EXPECT_FALSE(GameDefine::PushSetting_Agreement());
+}
+
+}  // namespace
