@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "config/Language.h"
+#include "core/DownloadManager.h"
+#include "core/Globals.h"
+#include "ui/framework/UIManager.h"
 #include "platform/ui/ui.h"
 
 void UI_Upgrade::InitializeUI() {
@@ -42,4 +45,53 @@ std::string UI_Upgrade::FormatSize(int64_t allsize, int64_t currentsize, std::st
     sb += buf;
   }
   return sb;
+}
+
+void UI_Upgrade::DownloadInGame() {
+  SetLabel(Language::Instance.GetWord(1003908));
+  if (checkLoading_) StopRoutine(checkLoading_);
+  checkLoading_ = StartRoutine(CheckLoading());
+}
+
+eng::Routine UI_Upgrade::CheckLoading() {
+  for (;;) {
+    DownloadManager* dm = Globals::MDownloadManager.Get();
+    if (!dm) co_return;
+    if (dm->CurrentSize >= dm->AllSize) {
+      RetrunMain(nullptr);
+      co_return;
+    }
+    if (dm->Error) {
+      DownloadError();
+      co_return;
+    }
+    UI_ShowProgress(static_cast<float>(dm->CurrentSize) / static_cast<float>(dm->AllSize));
+    SetLabel(FormatSize(dm->AllSize, dm->CurrentSize, sb));
+    co_await eng::NextFrame{};
+  }
+}
+
+void UI_Upgrade::DownloadError() {
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return;
+  eng::Weak<UI_Upgrade> self(this);
+  ui->CreatMessageBox(
+      [self](eng::Object* go) {
+        if (self) self->StartDown(go);
+      },
+      [self](eng::Object* go) {
+        if (self) self->CancleDown(go);
+      },
+      Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002), Language::Instance.GetWord(1004009), 1);
+}
+
+void UI_Upgrade::StartDown(eng::Object*) {
+  if (DownloadManager* dm = Globals::MDownloadManager.Get()) dm->StartDownload();
+  if (checkLoading_) StopRoutine(checkLoading_);
+  checkLoading_ = StartRoutine(CheckLoading());
+}
+
+void UI_Upgrade::CancleDown(eng::Object*) {
+  if (DownloadManager* dm = Globals::MDownloadManager.Get()) dm->ClearDownloadItem();
+  RetrunMain(nullptr);
 }

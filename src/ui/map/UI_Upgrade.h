@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/routine.h"
 #include "ui/framework/UI_Logic.h"
 
 namespace eng::ui {
@@ -23,6 +24,13 @@ class UI_Upgrade : public UI_Logic {
   // Text 1003908 and "(now/total)" in the unit the total calls for.
   static std::string FormatSize(int64_t allsize, int64_t currentsize, std::string& sb);
 
+  // In-game district download: follows DownloadManager until it is complete
+  // (back to the map) or fails (a retry-or-cancel box).
+  void DownloadInGame();
+  void DownloadError();
+  void StartDown(eng::Object* go);
+  void CancleDown(eng::Object* go);
+
   eng::Object* FR_Upgrade = nullptr;
   eng::ui::UIProgressBar* PB_Upgrade = nullptr;
   eng::ui::UILabel* LB_Upgrade = nullptr;
@@ -31,4 +39,6 @@ class UI_Upgrade : public UI_Logic {
 
  private:
   void SetLabel(const std::string& text);
+  eng::Routine CheckLoading();
+  eng::RoutineHandle checkLoading_;
 };

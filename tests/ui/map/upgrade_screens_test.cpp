@@ -4,12 +4,17 @@
 #include <filesystem>
 
 #include "config/Language.h"
+#include "core/DownloadManager.h"
+#include "core/Globals.h"
+#include "core/Main.h"
+#include "ui/map/UI_Main.h"
 #include "core/GameDefine.h"
 #include "platform/application.h"
 #include "platform/resources.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/UI_Provision.h"
+#include "ui/framework/UI_Message.h"
 #include "ui/map/UI_Upgrade.h"
 
 namespace {
@@ -50,6 +55,83 @@ TEST_F(UpgradeScreenTest, TheUpdateCheckDrivesLabelAndBar) {
   EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), Language::Instance.GetWord(1003908) + "(5.5M/20.0M)");
   ui->DeleteUI<UI_Upgrade>();
   EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
+}
+
+// The map's district download, followed frame by frame.
+class InGameDownloadTest : public mftest::ScreenTest {
+ protected:
+  class UI_MainProbe : public UI_Main {
+   public:
+    void OnResume() override { ++resumes; }
+    int resumes = 0;
+  };
+  InGameDownloadTest() {
+    eng::Object* mapObj = eng::CreateObject("UI_Main", Main::UIROOT.Get());
+    map = mapObj->AddComponent<UI_MainProbe>();
+    ui->existingUI["UI_Main"] = map;
+    map->Hide(true);
+    dm = Globals::MDownloadManager.Get();
+    ui->AddUI<UI_Upgrade>();
+    screen = ui->GetUI<UI_Upgrade>();
+  }
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> out;
+    for (eng::Object* b : BoxButtons()) out.push_back(LabelOf(b->Find("Label")));
+    return out;
+  }
+  UI_MainProbe* map = nullptr;
+  DownloadManager* dm = nullptr;
+  UI_Upgrade* screen = nullptr;
+};
+
+TEST_F(InGameDownloadTest, AnEmptyDownloadGoesStraightBackToTheMap) {
+  ASSERT_NE(dm, nullptr);
+  screen->DownloadInGame();
+  EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
+  EXPECT_TRUE(map->GetObject()->ActiveSelf());
+  EXPECT_EQ(map->resumes, 1);
+}
+
+TEST_F(InGameDownloadTest, ProgressIsShownEachFrameUntilComplete) {
+  dm->AllSize = 2048;
+  dm->CurrentSize = 512;
+  screen->DownloadInGame();
+  EXPECT_FLOAT_EQ(screen->PB_Upgrade->value(), 0.25f);
+  EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), Language::Instance.GetWord(1003908) + "(0KB/2KB)");
+  dm->CurrentSize = 1536;
+  Frames(1);
+  EXPECT_FLOAT_EQ(screen->PB_Upgrade->value(), 0.75f);
+  dm->CurrentSize = 2048;
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
+  EXPECT_EQ(map->resumes, 1);
+}
+
+TEST_F(InGameDownloadTest, AnErrorAsksAndRetryResumesTheSameDownload) {
+  dm->AllSize = 4096;
+  dm->CurrentSize = 1024;
+  dm->Error = "timed out";
+  screen->DownloadInGame();
+  ASSERT_TRUE(ui->GetUI<UI_MessageBox>() && ui->GetUI<UI_MessageBox>()->GetObject()->ActiveSelf());
+  EXPECT_EQ(ui->GetUI<UI_MessageBox>()->skin, 1);
+  EXPECT_EQ(Text("UI_MessageBox/Anchor_Center/FR_MessageBox/Label"), Language::Instance.GetWord(1004009));
+  EXPECT_THAT(Labels(), ::testing::ElementsAre(Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002)));
+  ASSERT_TRUE(driver.Tap(BoxButtons()[1]));
+  EXPECT_FALSE(dm->Error.has_value());
+  dm->CurrentSize = 4096;
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
+  EXPECT_EQ(dm->AllSize, 4096) << "the queue was kept";
+}
+
+TEST_F(InGameDownloadTest, CancelDropsTheQueueAndReturnsToTheMap) {
+  dm->AllSize = 4096;
+  dm->Error = "gone";
+  screen->DownloadInGame();
+  ASSERT_TRUE(driver.Tap(BoxButtons()[0]));
+  EXPECT_EQ(dm->AllSize, 0);
+  EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
+  EXPECT_EQ(map->resumes, 1);
 }
 
 class ProvisionTest : public mftest::ScreenTest {
