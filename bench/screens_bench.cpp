@@ -4,9 +4,9 @@
 // and library tweens run, the message layer included.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNames[] = {"UI_Bench0", "UI_Bench1", "UI_Bench2", "UI_Bench3", "UI_Bench4", "UI_Bench5",
+constexpr const char* kNames[] = {"UI_Bench0", "UI_Bench1", "UI_Bench2", "UI_Bench3", "UI_Bench4",  "UI_Bench5",
                                   "UI_Bench6", "UI_Bench7", "UI_Bench8", "UI_Bench9", "UI_Bench200"};
 
 template <int N>
@@ -31,7 +31,8 @@ class UI_Bench : public UI_Logic {
  public:
   static constexpr const char* ClassName = kNames[N];
   void InitializeUI() override {
-    if (eng::Object* bt = GetObject()->Find("GD/0")) eng::ui::UIEventListener::Get(bt)->onClick.Add([](eng::Object*) {});
+    if (eng::Object* bt = GetObject()->Find("GD/0"))
+      eng::ui::UIEventListener::Get(bt)->onClick.Add([](eng::Object*) {});
   }
 };
 

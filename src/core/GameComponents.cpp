@@ -23,11 +23,11 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
 #include "ui/map/UI_Loading.h"
-#include "world/PolyPlane.h"
 #include "world/DeadTideManager.h"
 #include "world/GambleManager.h"
 #include "world/GuidanceManager.h"
 #include "world/MilitaryActionManager.h"
+#include "world/PolyPlane.h"
 #include "world/RadioManager.h"
 
 void RegisterGameComponents() {

@@ -53,9 +53,7 @@ TemplateNode ReadNode(const nlohmann::json& node) {
   return out;
 }
 
-std::string TemplateFile(const std::string& path) {
-  return Application::AssetsPath() + "/Resources/" + path + ".json";
-}
+std::string TemplateFile(const std::string& path) { return Application::AssetsPath() + "/Resources/" + path + ".json"; }
 
 Object* Build(const TemplateNode& node, Object* parent, const std::string& path,
               const std::shared_ptr<const void>& owner) {
@@ -87,9 +85,7 @@ Object* Build(const TemplateNode& node, Object* parent, const std::string& path,
 
 }  // namespace
 
-void ComponentRegistry::Register(const std::string& name, Factory factory) {
-  Factories()[name] = std::move(factory);
-}
+void ComponentRegistry::Register(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
 
 bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }
 

@@ -89,7 +89,7 @@ class SPUI_PopList : public eng::Component {
   void HidePop(eng::Object* go);
 
   eng::Weak<eng::Object> MainBT;
-  eng::Weak<eng::Object> _Item;
+  eng::Weak<eng::Object> _Item;  // NOLINT(bugprone-reserved-identifier): the name screens and templates use
   std::vector<PopListItem> BTS;
   bool Show = false;
   std::function<void(eng::Object*)> onClick;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/template.h"

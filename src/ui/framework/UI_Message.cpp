@@ -5,8 +5,8 @@
 #include "config/Language.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
-#include "core/Main.h"
 #include "core/Globals.h"
+#include "core/Main.h"
 #include "core/TextFormat.h"
 #include "platform/engine.h"
 #include "platform/template.h"
@@ -250,7 +250,8 @@ void SPUI_MessageBox::CloseMessagebox() {
 void UI_MessageBox::InitializeUI() {
   AwaysExits = true;
   spui = GetObject()->GetComponent<SPUI_MessageBox>();
-  if (spui) spui->CloseMB = [] {
+  if (spui)
+    spui->CloseMB = [] {
       if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI<UI_MessageBox>();
     };
 }

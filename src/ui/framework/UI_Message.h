@@ -73,8 +73,8 @@ class SPUI_MessageBox : public SPUI_Panel {
 
   void InitializeSPUI() override;
   void ShowMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge);
-  void ShowMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, ClickHandler secbtEvt,
-                      const std::string& secbtLb, const std::string& messge);
+  void ShowMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, ClickHandler secbtEvt, const std::string& secbtLb,
+                      const std::string& messge);
   void ShowMessageBoxNOClose(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge);
   // Only the close button; returned so the caller adds its own handler.
   eng::Object* ShowMessageBox(const std::string& messge);

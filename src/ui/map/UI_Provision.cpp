@@ -35,10 +35,12 @@ void UI_Provision::Start() {
   Object* ok = tansform->Find("Anchor_Center/BT_OK");
   Object* cancel = tansform->Find("Anchor_Center/BT_Cancel");
   eng::Weak<UI_Provision> self(this);
-  if (ok) UIEventListener::Get(ok)->onClick.Add([self](Object* go) {
+  if (ok)
+    UIEventListener::Get(ok)->onClick.Add([self](Object* go) {
       if (self) self->OnClickClose(go);
     });
-  if (cancel) UIEventListener::Get(cancel)->onClick.Add([self](Object* go) {
+  if (cancel)
+    UIEventListener::Get(cancel)->onClick.Add([self](Object* go) {
       if (self) self->OnClickCancel(go);
     });
   if (TG1) TG1->SetValue(true);

@@ -5,8 +5,8 @@
 #include "config/Language.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
-#include "ui/framework/UIManager.h"
 #include "platform/ui/ui.h"
+#include "ui/framework/UIManager.h"
 
 void UI_Upgrade::InitializeUI() {
   FR_Upgrade = GetObject()->Find("Anchor_Center/Upgrade");

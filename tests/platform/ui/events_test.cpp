@@ -227,8 +227,8 @@ TEST_F(EventsTest, HandlersMayRemoveOthersAndDestroyTheirObjectDuringAClick) {
   uint64_t second = 0;
   l->onClick.Add([&](eng::Object* go) {
     calls.push_back("first");
-    l->onClick.Remove(second);   // still called this time
-    eng::DestroyImmediate(go);   // the box closes its own button
+    l->onClick.Remove(second);  // still called this time
+    eng::DestroyImmediate(go);  // the box closes its own button
   });
   second = l->onClick.Add([&](eng::Object*) { calls.push_back("second"); });
   Frames(1);

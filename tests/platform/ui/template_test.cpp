@@ -53,7 +53,8 @@ TEST_F(TemplateTest, BadFieldsAreLoggedWithTheNode) {
 
 TEST_F(TemplateTest, AnchorsPlaceObjectsAtScreenSides) {
   Build(R"({"name": "Anchor_Top", "components": [{"type": "UIAnchor", "fields": {"side": "Top"}}]})");
-  Build(R"({"name": "Anchor_Bottom", "components": [{"type": "UIAnchor", "fields": {"side": "Bottom", "pixelOffset": [0, 36]}}]})");
+  Build(
+      R"({"name": "Anchor_Bottom", "components": [{"type": "UIAnchor", "fields": {"side": "Bottom", "pixelOffset": [0, 36]}}]})");
   Frames(1);
   EXPECT_NEAR(Find("Anchor_Top")->transform().localPosition.y, 320, 1e-3);  // half of 640 virtual units
   EXPECT_NEAR(Find("Anchor_Bottom")->transform().localPosition.y, -320 + 32, 1e-3);

@@ -60,10 +60,8 @@ TEST_F(MessageBoxTest, StandardTwoButtonBoxPutsCancelFirstWithTheSecondHandler) 
 
 TEST_F(MessageBoxTest, AHandlerMayOpenTheNextBoxBecauseTheCloseRunsFirst) {
   ui->CreatMessageBox(
-      [this](eng::Object*) {
-        ui->CreatMessageBox(Record("second"), "Quit", "Connection lost again", 0);
-      },
-      "Retry", "Connection lost", 0);
+      [this](eng::Object*) { ui->CreatMessageBox(Record("second"), "Quit", "Connection lost again", 0); }, "Retry",
+      "Connection lost", 0);
   EXPECT_THAT(ButtonLabels(), ElementsAre("Retry"));
   ASSERT_TRUE(driver.Tap(BoxButtons()[0]));
   ASSERT_TRUE(BoxShown()) << "the handler's box stays up";

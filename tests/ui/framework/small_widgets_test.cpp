@@ -23,7 +23,8 @@ class LevelPointTest : public SmallWidgetsTest {
         {"name": "P0", "children": [{"name": "OK", "position": [0, 1, 0], "components": [{"type": "UISprite"}]}]},
         {"name": "P1", "children": [{"name": "OK", "position": [20, 1, 0], "scale": [0.5, 0.5, 1], "components": [{"type": "UISprite"}]}]},
         {"name": "P2", "children": [{"name": "OK", "components": [{"type": "UISprite"}]}]}]})");
-    Build(R"({"name": "Flash", "active": false, "components": [{"type": "UISprite"}, {"type": "UISpriteAnimation", "fields": {"enabled": false}}]})");
+    Build(
+        R"({"name": "Flash", "active": false, "components": [{"type": "UISprite"}, {"type": "UISpriteAnimation", "fields": {"enabled": false}}]})");
     lp = row->GetComponent<SPUI_LevelPoint>();
   }
   std::string Lit() {
@@ -69,7 +70,8 @@ TEST_F(LevelPointTest, HighLightFlashesOverThePipForASecond) {
 }
 
 TEST_F(SmallWidgetsTest, PopListSortsByRankAndSelectsTheLowestAtOnce) {
-  eng::Object* pop = Build(R"({"name": "Pop", "components": [{"type": "SPUI_PopList", "fields": {"MainBT": "Head", "Item": "Root/Grid/Item"}}],
+  eng::Object* pop = Build(
+      R"({"name": "Pop", "components": [{"type": "SPUI_PopList", "fields": {"MainBT": "Head", "Item": "Root/Grid/Item"}}],
     "children": [
       {"name": "Head", "components": [{"type": "UISprite"}, {"type": "BoxCollider", "fields": {"size": [100, 40, 0]}}],
        "children": [{"name": "Label", "components": [{"type": "UILabel"}]}]},
@@ -110,7 +112,8 @@ TEST_F(SmallWidgetsTest, PopListSortsByRankAndSelectsTheLowestAtOnce) {
 
 TEST_F(SmallWidgetsTest, ZoomGrowsOnlyCloserThanPointTwo) {
   Build(R"({"name": "Center"})");
-  eng::Object* item = Build(R"({"name": "Item", "components": [{"type": "SPUI_Zoom", "fields": {"center": "../Center", "NumberLabel": "Num"}}],
+  eng::Object* item = Build(
+      R"({"name": "Item", "components": [{"type": "SPUI_Zoom", "fields": {"center": "../Center", "NumberLabel": "Num"}}],
     "children": [{"name": "Num", "components": [{"type": "UILabel"}]}]})");
   auto* zoom = item->GetComponent<SPUI_Zoom>();
   zoom->Count = 7;

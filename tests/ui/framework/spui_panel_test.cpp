@@ -28,7 +28,8 @@ class SPUIPanelTest : public mftest::UITest {
   SPUIPanelTest() {
     RegisterGameComponents();
     eng::ComponentRegistry::Register<SPUI_Probe>("SPUI_Probe");
-    screen = Build(R"({"name": "UI_Probe", "components": [{"type": "UILabel", "fields": {"text": "root", "TextID": 1000001}},
+    screen =
+        Build(R"({"name": "UI_Probe", "components": [{"type": "UILabel", "fields": {"text": "root", "TextID": 1000001}},
       {"type": "SPUI_Probe"}], "children": [{"name": "Anchor", "children": [
         {"name": "Title", "components": [{"type": "UILabel", "fields": {"TextID": 1000002}}]},
         {"name": "Plain", "components": [{"type": "UILabel", "fields": {"TextID": 0}}]},
@@ -119,22 +120,24 @@ TEST_P(BubbleTest, Sorts) {
   EXPECT_THAT(Ids(list), ElementsAreArray(GetParam().out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BubbleTest,
-    ::testing::Values(BubbleCase{"empty", {}, {}}, BubbleCase{"one", {Head(1, 5)}, {1}},
-                      BubbleCase{"by strength, ties keep order", {Head(1, 5), Head(2, 9), Head(3, 5), Head(4, 7)}, {2, 4, 1, 3}},
-                      BubbleCase{"formation first, in strength order",
-                                 {Head(1, 90), Head(2, 10, true), Head(3, 50), Head(4, 30, true)},
-                                 {4, 2, 1, 3}},
-                      BubbleCase{"a sixth formation head stays behind",
-                                 {Head(1, 99), Head(2, 98), Head(3, 60, true), Head(4, 50, true), Head(5, 40, true),
-                                  Head(6, 30, true), Head(7, 20, true), Head(8, 10, true)},
-                                 {3, 4, 5, 6, 7, 1, 2, 8}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, BubbleTest,
+                         ::testing::Values(BubbleCase{"empty", {}, {}}, BubbleCase{"one", {Head(1, 5)}, {1}},
+                                           BubbleCase{"by strength, ties keep order",
+                                                      {Head(1, 5), Head(2, 9), Head(3, 5), Head(4, 7)},
+                                                      {2, 4, 1, 3}},
+                                           BubbleCase{"formation first, in strength order",
+                                                      {Head(1, 90), Head(2, 10, true), Head(3, 50), Head(4, 30, true)},
+                                                      {4, 2, 1, 3}},
+                                           BubbleCase{"a sixth formation head stays behind",
+                                                      {Head(1, 99), Head(2, 98), Head(3, 60, true), Head(4, 50, true),
+                                                       Head(5, 40, true), Head(6, 30, true), Head(7, 20, true),
+                                                       Head(8, 10, true)},
+                                                      {3, 4, 5, 6, 7, 1, 2, 8}}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
 
 }  // namespace

@@ -294,7 +294,8 @@ class TipsTest : public UIManagerTest {
     icon = eng::CreateObject("1", Main::UIROOT.Get());
     icon->SetLayer(5);
     icon->AddComponent<eng::ui::BoxCollider>()->size = {80, 80, 0};
-    eng::ui::UIEventListener::Get(icon)->onPress.Add([this](eng::Object* go, bool down) { ui->PressGameObj(go, down); });
+    eng::ui::UIEventListener::Get(icon)->onPress.Add(
+        [this](eng::Object* go, bool down) { ui->PressGameObj(go, down); });
   }
   bool TipShown() const {
     eng::Object* tip = Main::UIROOT->Find("UI_Message/Anchor_Center/FR_Tip");

@@ -5,16 +5,16 @@
 
 #include "config/Language.h"
 #include "core/DownloadManager.h"
+#include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
-#include "ui/map/UI_Main.h"
-#include "core/GameDefine.h"
 #include "platform/application.h"
 #include "platform/resources.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/UI_Provision.h"
 #include "ui/framework/UI_Message.h"
+#include "ui/map/UI_Main.h"
+#include "ui/map/UI_Provision.h"
 #include "ui/map/UI_Upgrade.h"
 
 namespace {
@@ -35,8 +35,7 @@ TEST_P(UpgradeSizeTest, FormatsInTheUnitOfTheTotal) {
 INSTANTIATE_TEST_SUITE_P(Sizes, UpgradeSizeTest,
                          ::testing::Values(SizeCase{5767168, 20971520, "(5.5M/20.0M)"},
                                            SizeCase{1023, 1023, "(1023Bytes/1023Bytes)"},
-                                           SizeCase{512, 2048, "(0KB/2KB)"},
-                                           SizeCase{1048576, 1048576, "(1.0M/1.0M)"},
+                                           SizeCase{512, 2048, "(0KB/2KB)"}, SizeCase{1048576, 1048576, "(1.0M/1.0M)"},
                                            SizeCase{0, 1048575, "(0KB/1023KB)"}));
 
 class UpgradeScreenTest : public mftest::ScreenTest {};
@@ -115,7 +114,8 @@ TEST_F(InGameDownloadTest, AnErrorAsksAndRetryResumesTheSameDownload) {
   ASSERT_TRUE(ui->GetUI<UI_MessageBox>() && ui->GetUI<UI_MessageBox>()->GetObject()->ActiveSelf());
   EXPECT_EQ(ui->GetUI<UI_MessageBox>()->skin, 1);
   EXPECT_EQ(Text("UI_MessageBox/Anchor_Center/FR_MessageBox/Label"), Language::Instance.GetWord(1004009));
-  EXPECT_THAT(Labels(), ::testing::ElementsAre(Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002)));
+  EXPECT_THAT(Labels(),
+              ::testing::ElementsAre(Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002)));
   ASSERT_TRUE(driver.Tap(BoxButtons()[1]));
   EXPECT_FALSE(dm->Error.has_value());
   dm->CurrentSize = 4096;
