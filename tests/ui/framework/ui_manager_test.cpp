@@ -73,6 +73,8 @@ TEST_F(UIManagerTest, AddUIBuildsTheScreenUnderTheRootAndRegistersItAfterInit) {
   eng::Object* obj = got->GetObject();
   EXPECT_EQ(obj->Name(), "UI_Panel");
   EXPECT_EQ(obj->Parent(), Main::UIROOT.Get());
+  ASSERT_NE(ui->uicamera(), nullptr) << "the root's interface camera";
+  EXPECT_EQ(ui->uicamera()->GetObject(), Main::UIROOT->Find("Camera"));
   EXPECT_EQ(obj->transform().localScale, (eng::Vec3{1, 1, 1}));
   EXPECT_EQ(obj->transform().localPosition, (eng::Vec3{0, 0, 0}));
   EXPECT_NE(obj->Find("Anchor_Center/BT_Close"), nullptr);

@@ -2,6 +2,8 @@
 // step, then the screen closes and runs its after-load actions.
 #include <gmock/gmock.h>
 
+#include "core/Main.h"
+#include "platform/template.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/UI_Loading.h"
@@ -95,5 +97,28 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LoadingSizeTest,
                                            SizeCase{500 * 1024, 20 * 1048576, "(500KB/20480KB)"},
                                            SizeCase{1048576, 20 * 1048576, "(1M/20M)"},
                                            SizeCase{0, 0, "(0Bytes/0Bytes)"}));
+
+}  // namespace
+
+namespace {
+
+class SimpleLoadingViewTest : public mftest::ScreenTest {};
+
+TEST_F(SimpleLoadingViewTest, CreepsWhileTheTargetIsMoreThanATenthAheadAndHidesItsFrameOnRequest) {
+  eng::Object* view = eng::Instantiate(
+      *eng::Resources::ParseTemplate("t", R"({"name": "UI_Load", "layer": 5, "components": [{"type": "SPUI_Loading"}],
+        "children": [{"name": "Anchor_Center", "children": [{"name": "FR_Loading"}]},
+          {"name": "Anchor_Bottom", "children": [{"name": "ProgressBar", "components": [{"type": "UIProgressBar", "fields": {"value": 0}}]}]}]})"),
+      Main::UIROOT.Get());
+  auto* v = view->GetComponent<SPUI_Loading>();
+  v->persent = 0.5f;
+  Frames(100, 0.02);
+  EXPECT_NEAR(v->Bar->value(), 0.0066f * 61, 1e-4) << "stops once within 0.1 of the target";
+  v->StartRoutine(v->HideMask(0.5f));
+  Frames(24, 0.02);
+  EXPECT_TRUE(view->Find("Anchor_Center/FR_Loading")->ActiveSelf());
+  Frames(2, 0.02);
+  EXPECT_FALSE(view->Find("Anchor_Center/FR_Loading")->ActiveSelf());
+}
 
 }  // namespace
