@@ -20,11 +20,15 @@
 #include "platform/components.h"
 #include "platform/renderer.h"
 #include "platform/template.h"
+#include "ui/framework/SmallWidgets.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UI_Message.h"
+#include "ui/map/UI_Loading.h"
 #include "world/DeadTideManager.h"
 #include "world/GambleManager.h"
 #include "world/GuidanceManager.h"
 #include "world/MilitaryActionManager.h"
+#include "world/PolyPlane.h"
 #include "world/RadioManager.h"
 
 void RegisterGameComponents() {
@@ -56,4 +60,16 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GSNetMgr>("GSNetMgr");
   ComponentRegistry::Register<ThirdPlatformLogin>("ThirdPlatformLogin");
   ComponentRegistry::Register<TestConfig>("TestConfig");
+  // Screen views and widget components placed in screen templates.
+  ComponentRegistry::Register<SPUI_Message>("SPUI_Message");
+  ComponentRegistry::Register<SPUI_MessageBox>("SPUI_MessageBox");
+  ComponentRegistry::Register<SPUI_Loading>("SPUI_Loading");
+  ComponentRegistry::Register<SPUI_LevelPoint>("SPUI_LevelPoint");
+  ComponentRegistry::Register<SPUI_MoveUV>("SPUI_MoveUV");
+  ComponentRegistry::Register<SPUI_Poly>("SPUI_Poly");
+  ComponentRegistry::Register<SPUI_PopList>("SPUI_PopList");
+  ComponentRegistry::Register<SPUI_Zoom>("SPUI_Zoom");
+  ComponentRegistry::Register<SPUI_Ani_Waite>("SPUI_Ani_Waite");
+  ComponentRegistry::Register<SPUI_ArrowShow>("SPUI_ArrowShow");
+  ComponentRegistry::Register<PolyPlane>("PolyPlane");
 }
