@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kLargestRows = 20000;
-// Tables whose key cannot grow: a byte key.
+// Tables whose key cannot grow (a byte key); they keep their sample rows.
 const std::set<std::string> kUnscaled = {"RadioConfig"};
 
 // An engine and a managers holder for the registry to load through.
@@ -160,6 +160,7 @@ const std::string& ScaledPack() {
 }
 
 void Bare(benchmark::State& state, const std::string& assets) {
+  World world(assets);  // the same process state as the registry runs in
   const std::vector<std::string> names = TableNames();
   std::map<std::string, size_t> sizes;
   for (const std::string& name : names) sizes[name] = std::filesystem::file_size(assets + "/Config/" + name + ".xml");
