@@ -28,7 +28,7 @@ bool PlainInt32(const char* text, int32_t& out) {
 }
 
 // Fibonacci hashing: ids that step by a constant still spread.
-uint32_t Slot(int32_t id, uint32_t mask) {
+uint32_t Home(int32_t id, uint32_t mask) {
   return static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
@@ -52,24 +52,27 @@ RowReader::Words::Column& RowReader::Words::ColumnOf(const char* attr) {
   if (const Language::IdTexts* texts = Language::FindColumn(table_, attr); texts && !texts->empty()) {
     size_t size = 16;
     while (size < texts->size() * 2) size *= 2;
-    column.slots.assign(size, {0, nullptr});
+    column.slots.assign(size, {0, nullptr, 0});
     column.mask = static_cast<uint32_t>(size - 1);
     for (const auto& [id, text] : *texts) {
-      uint32_t at = Slot(id, column.mask);
-      while (column.slots[at].second) at = (at + 1) & column.mask;
-      column.slots[at] = {id, &text};
+      uint32_t at = Home(id, column.mask);
+      while (column.slots[at].data) at = (at + 1) & column.mask;
+      column.slots[at] = {id, text.data(), text.size()};
     }
   }
   return column;
 }
 
-const std::string* RowReader::Words::Find(const char* attr, int32_t id) {
+bool RowReader::Words::Find(const char* attr, int32_t id, std::string_view& text) {
   const Column& column = ColumnOf(attr);
-  if (column.slots.empty()) return nullptr;
-  for (uint32_t at = Slot(id, column.mask);; at = (at + 1) & column.mask) {
-    const auto& [key, text] = column.slots[at];
-    if (!text) return nullptr;
-    if (key == id) return text;
+  if (column.slots.empty()) return false;
+  for (uint32_t at = Home(id, column.mask);; at = (at + 1) & column.mask) {
+    const Slot& slot = column.slots[at];
+    if (!slot.data) return false;
+    if (slot.id == id) {
+      text = std::string_view(slot.data, slot.size);
+      return true;
+    }
   }
 }
 
@@ -147,8 +150,8 @@ std::optional<std::string> RowReader::Text(const char* name) {
 const char* RowReader::Raw(const char* name) { return Find(name); }
 
 std::string RowReader::Word(const char* attr, int32_t id) {
-  const std::string* text = words_.Find(attr, id);
-  return text ? *text : std::string();
+  std::string_view text;
+  return words_.Find(attr, id, text) ? std::string(text) : std::string();
 }
 
 bool HasRows(pugi::xml_node root, const char* rootTag) {

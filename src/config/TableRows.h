@@ -33,15 +33,21 @@ class RowReader {
   class Words {
    public:
     explicit Words(const char* table) : table_(table) {}
-    const std::string* Find(const char* attr, int32_t id);
+    // The text of column `attr` and row `id`; false when there is none.
+    bool Find(const char* attr, int32_t id, std::string_view& text);
 
    private:
     // The texts of one column, copied into an open-addressed table of
     // pointers for this load: the language table's own nodes are scattered,
     // and a load asks for nearly every id of the column.
+    struct Slot {
+      int32_t id;
+      const char* data;  // null: a free slot
+      size_t size;
+    };
     struct Column {
       const char* attr;
-      std::vector<std::pair<int32_t, const std::string*>> slots;  // empty: no texts
+      std::vector<Slot> slots;  // empty: no texts
       uint32_t mask = 0;
     };
     Column& ColumnOf(const char* attr);
