@@ -5,6 +5,14 @@ const MsgClassTable& MsgClassTable::Catalogue() {
   static const MsgClassTable table = [] {
     MsgClassTable t;
     AddSessionMessages(t);
+    AddBattleMessages(t);
+    AddPlaneMessages(t);
+    AddOilWellMessages(t);
+    AddDeadTideMessages(t);
+    AddEventGuideMessages(t);
+    AddRadioChatMessages(t);
+    AddProgressMessages(t);
+    AddSignNoticeMessages(t);
     return t;
   }();
   return table;

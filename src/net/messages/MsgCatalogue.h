@@ -4,3 +4,11 @@
 #include "net/MsgClassTable.h"
 
 void AddSessionMessages(MsgClassTable& table);
+void AddBattleMessages(MsgClassTable& table);
+void AddPlaneMessages(MsgClassTable& table);
+void AddOilWellMessages(MsgClassTable& table);
+void AddDeadTideMessages(MsgClassTable& table);
+void AddEventGuideMessages(MsgClassTable& table);
+void AddRadioChatMessages(MsgClassTable& table);
+void AddProgressMessages(MsgClassTable& table);
+void AddSignNoticeMessages(MsgClassTable& table);
