@@ -33,6 +33,8 @@ struct ReplyCase {
   bool trailing = false;  // the frame carries bytes after the layout
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 template <class T>
 std::function<void(CGameMessage&)> Expect(std::function<void(T&)> check) {
   return [check](CGameMessage& m) {
@@ -531,10 +533,10 @@ TEST_P(CatalogueReply, ParsesTheHandMadeFrame) {
 
 TEST_P(CatalogueReply, ACutAnywhereInsideTheLayoutDropsTheMessage) {
   const ReplyCase& c = GetParam();
-  if (c.trailing) GTEST_SKIP() << "reads the id only";
   for (size_t len = 6; len < c.frame.size(); ++len) {
     const ByteVec cut(c.frame.begin(), c.frame.begin() + static_cast<ptrdiff_t>(len));
-    EXPECT_FALSE(mftest::Parsed(cut, c.from)) << "cut at " << len;
+    // A reader of the id alone takes any cut as the bare reply.
+    EXPECT_EQ(mftest::Parsed(cut, c.from) != nullptr, c.trailing) << "cut at " << len;
   }
 }
 

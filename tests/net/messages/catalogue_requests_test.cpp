@@ -30,6 +30,8 @@ struct RequestCase {
   ByteVec expected;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 template <class T>
 std::function<std::unique_ptr<CGameMessage>()> Make(std::function<void(T&)> fill = {}) {
   return [fill] {

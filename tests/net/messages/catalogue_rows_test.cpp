@@ -141,6 +141,8 @@ const RowCase kRows[] = {
     {16542, GS, "MsgSignRes", T_, T_, T_, 0},
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.id << " " << c.className; }
+
 class CatalogueRow : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(CatalogueRow, ConstructsItsClassWithItsIdAndFlags) {
@@ -345,6 +347,8 @@ const RoundTripCase kRoundTrips[] = {
     MF_RT(MsgNoticeInfo, 16540),         MF_RT(MsgSignRes, 16541),
 };
 #undef MF_RT
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.className; }
 
 class CatalogueRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
