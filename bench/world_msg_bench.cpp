@@ -135,7 +135,8 @@ std::vector<uint8_t> LoginBurst(size_t& frames) {
         if (s % 4 == 0) p.n<int32_t>(1).n<int32_t>(25);
       }
     }
-    for (int d = 0; d < 2; ++d) p.n<uint16_t>(3).n<int32_t>(1).n<int32_t>(5).n<int32_t>(2).n<int32_t>(5).n<int32_t>(4).n<int32_t>(5);
+    for (int d = 0; d < 2; ++d)
+      p.n<uint16_t>(3).n<int32_t>(1).n<int32_t>(5).n<int32_t>(2).n<int32_t>(5).n<int32_t>(4).n<int32_t>(5);
     add(16437, p);
   }
   return b;

@@ -78,10 +78,10 @@ struct FightedMercenary {
 
   static constexpr auto Fields() {
     using R = FightedMercenary;
-    return wire::Layout(wire::i32(&R::m_nId), wire::i32(&R::m_nExp), wire::i32(&R::m_nHp),
-                        wire::i32(&R::m_nEmotionID), wire::i32(&R::nKillZombie), wire::i32(&R::nMaxShot),
-                        wire::i32(&R::nShotHead), wire::i32(&R::nUseSpecialSkill), wire::i32(&R::nGamblingWin),
-                        wire::i32(&R::nEmotionNum), wire::list8(&R::m_addedEmotionCount, &R::m_addedEmotion));
+    return wire::Layout(wire::i32(&R::m_nId), wire::i32(&R::m_nExp), wire::i32(&R::m_nHp), wire::i32(&R::m_nEmotionID),
+                        wire::i32(&R::nKillZombie), wire::i32(&R::nMaxShot), wire::i32(&R::nShotHead),
+                        wire::i32(&R::nUseSpecialSkill), wire::i32(&R::nGamblingWin), wire::i32(&R::nEmotionNum),
+                        wire::list8(&R::m_addedEmotionCount, &R::m_addedEmotion));
   }
 };
 
@@ -117,7 +117,7 @@ class CMsgBattleStart final : public WireMessage<CMsgBattleStart> {
  public:
   CMsgBattleStart() { m_wMsgId = C2GS_BATTLE_START_REQ; }
   uint8_t byType = static_cast<uint8_t>(EFightType::UNLIMITED_MODE);
-  int32_t nRespointID = 0;          // the random event's id for RANDOM_EVENT
+  int32_t nRespointID = 0;  // the random event's id for RANDOM_EVENT
 
   static constexpr auto Fields() {
     return wire::Layout(wire::u8(&CMsgBattleStart::byType), wire::i32(&CMsgBattleStart::nRespointID));
@@ -156,8 +156,7 @@ class CMsgBattleResultRes final : public WireMessage<CMsgBattleResultRes> {
   static constexpr auto Fields() {
     using R = CMsgBattleResultRes;
     return wire::Layout(wire::i32(&R::m_nResult), wire::i32(&R::m_nRespointID), wire::u8(&R::m_byStatus),
-                        wire::i64(&R::m_tmSafeStartTime), wire::i32(&R::m_nSafeTime),
-                        wire::i32(&R::m_nStageGatherVal));
+                        wire::i64(&R::m_tmSafeStartTime), wire::i32(&R::m_nSafeTime), wire::i32(&R::m_nStageGatherVal));
   }
 };
 

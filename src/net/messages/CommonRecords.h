@@ -11,7 +11,9 @@ struct DropItem {
   int32_t nItemType = 0;
   int32_t nItemNum = 0;
 
-  static constexpr auto Fields() { return wire::Layout(wire::i32(&DropItem::nItemType), wire::i32(&DropItem::nItemNum)); }
+  static constexpr auto Fields() {
+    return wire::Layout(wire::i32(&DropItem::nItemType), wire::i32(&DropItem::nItemNum));
+  }
 };
 
 // One entry of a ranking; 80 bytes.

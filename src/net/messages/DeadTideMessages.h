@@ -125,7 +125,9 @@ class CMsgDeadTideInfo final : public WireMessage<CMsgDeadTideInfo> {
   CMsgDeadTideInfo() { m_wMsgId = GS2C_DEAD_TIDE_INFO; }
   TableDeadTide m_tblDeadTide;
 
-  static constexpr auto Fields() { return wire::Layout(wire::skip<2>(), wire::record(&CMsgDeadTideInfo::m_tblDeadTide)); }
+  static constexpr auto Fields() {
+    return wire::Layout(wire::skip<2>(), wire::record(&CMsgDeadTideInfo::m_tblDeadTide));
+  }
 };
 
 // 16436: game server to client. The endless mode at login; 42 bytes.
@@ -171,9 +173,9 @@ class CMsgFreshUnlimitedMode final : public WireMessage<CMsgFreshUnlimitedMode> 
 class CMsgFreshDeadTide final : public WireMessage<CMsgFreshDeadTide> {
  public:
   CMsgFreshDeadTide() { m_wMsgId = GS2C_FRESH_DEAD_TIDE; }
-  uint8_t m_byStatus = 0;    // DEAD_TIDE_STATUS
-  int32_t m_wKeepTime = 0;   // 32 bits on the wire
-  int64_t m_lBase = 0;       // epoch seconds, server time
+  uint8_t m_byStatus = 0;   // DEAD_TIDE_STATUS
+  int32_t m_wKeepTime = 0;  // 32 bits on the wire
+  int64_t m_lBase = 0;      // epoch seconds, server time
   int32_t m_nRefugeId = 0;
   std::vector<MapPoint> m_listPath;  // the tide's path, in order
 

@@ -22,8 +22,7 @@ struct RandomEventInfo {
 
   static constexpr auto Fields() {
     using R = RandomEventInfo;
-    return wire::Layout(wire::i32(&R::nEventId), wire::u8(&R::byFreshType),
-                        wire::record(&R::ptEventLocation));
+    return wire::Layout(wire::i32(&R::nEventId), wire::u8(&R::byFreshType), wire::record(&R::ptEventLocation));
   }
 };
 
@@ -86,7 +85,8 @@ class CMsgActiveMapPieceRes final : public WireMessage<CMsgActiveMapPieceRes> {
   uint16_t m_wPieceCount = 0;  // the area opens at 12
 
   static constexpr auto Fields() {
-    return wire::Layout(wire::u16(&CMsgActiveMapPieceRes::m_wLocation), wire::u16(&CMsgActiveMapPieceRes::m_wPieceCount));
+    return wire::Layout(wire::u16(&CMsgActiveMapPieceRes::m_wLocation),
+                        wire::u16(&CMsgActiveMapPieceRes::m_wPieceCount));
   }
 };
 

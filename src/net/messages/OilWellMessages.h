@@ -28,7 +28,7 @@ struct TableOilWell {
   int32_t nExploitTime = 0;  // minutes
   int64_t tmStartTime = 0;   // epoch seconds
   int32_t nMaxTotalOil = 0;  // full layout only
-  MapPoint pos;            // full layout only
+  MapPoint pos;              // full layout only
   uint16_t wCount = 0;
   std::vector<uint16_t> listRecored;  // entry i: the layer down to (i + 1) x 100 m
 

@@ -34,7 +34,9 @@ const MsgClassRow kPlaneRows[] = {
 }  // namespace
 
 int32_t ClientPlaneInfo::GetPacketBytes(std::span<uint8_t> msg, int32_t& pos) const { return WriteAt(*this, msg, pos); }
-int32_t ServerPlaneRewardInfo::ParseBytes(std::span<const uint8_t> msg, int32_t& pos) { return ReadAt(*this, msg, pos); }
+int32_t ServerPlaneRewardInfo::ParseBytes(std::span<const uint8_t> msg, int32_t& pos) {
+  return ReadAt(*this, msg, pos);
+}
 int32_t ServerPlaneInfo::ParseBytes(std::span<const uint8_t> msg, int32_t& pos) { return ReadAt(*this, msg, pos); }
 
 void AddPlaneMessages(MsgClassTable& table) { table.Add(kPlaneRows); }

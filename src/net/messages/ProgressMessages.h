@@ -90,7 +90,9 @@ class CMsgRankReq final : public WireMessage<CMsgRankReq> {
   uint8_t byType = 0;
   uint8_t byGetType = 0;  // RankArrangeType
 
-  static constexpr auto Fields() { return wire::Layout(wire::u8(&CMsgRankReq::byType), wire::u8(&CMsgRankReq::byGetType)); }
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u8(&CMsgRankReq::byType), wire::u8(&CMsgRankReq::byGetType));
+  }
 };
 
 // 106: client to game server. Zombie kinds met for the first time; frame 8
@@ -212,8 +214,8 @@ class CMsgMilitaryActionInfo final : public WireMessage<CMsgMilitaryActionInfo> 
     m_wMsgId = GS2C_MILITARY_ACTION_INFO;
     confirmRev = false;
   }
-  uint8_t m_byIsApply = 0;  // nonzero: signed up
-  uint8_t m_byStatus = 0;   // MILITARY_ACTION_STATUS
+  uint8_t m_byIsApply = 0;      // nonzero: signed up
+  uint8_t m_byStatus = 0;       // MILITARY_ACTION_STATUS
   int32_t m_nRemainSecond = 0;  // from the moment the message arrives
   uint8_t m_byGetAward = 0;     // nonzero: a reward waits
 

@@ -29,9 +29,9 @@ struct TableRadio {
   static bool HasTitle(const TableRadio& r) { return !r.des.empty(); }
   static constexpr auto Fields() {
     using R = TableRadio;
-    return wire::Layout(wire::i32(&R::nRadioId), wire::u16(&R::wType), wire::u8(&R::byIsNew),
-                        wire::i64(&R::nStartTime), wire::list16(&R::nDetailNum, &R::arrDetailInfo),
-                        wire::str16(&R::des), wire::only_if(&R::HasTitle, wire::text<64>(&R::title)));
+    return wire::Layout(wire::i32(&R::nRadioId), wire::u16(&R::wType), wire::u8(&R::byIsNew), wire::i64(&R::nStartTime),
+                        wire::list16(&R::nDetailNum, &R::arrDetailInfo), wire::str16(&R::des),
+                        wire::only_if(&R::HasTitle, wire::text<64>(&R::title)));
   }
 };
 

@@ -32,7 +32,8 @@ class CMsgGamblingMoney final : public WireMessage<CMsgGamblingMoney> {
   std::vector<MercenaryMoney> m_ListMercenaryMoney;
 
   static constexpr auto Fields() {
-    return wire::Layout(wire::i64(&CMsgGamblingMoney::llPlayerMoney), wire::list16(&CMsgGamblingMoney::m_ListMercenaryMoney));
+    return wire::Layout(wire::i64(&CMsgGamblingMoney::llPlayerMoney),
+                        wire::list16(&CMsgGamblingMoney::m_ListMercenaryMoney));
   }
 };
 

@@ -281,7 +281,17 @@ std::vector<ReplyCase> Cases() {
          EXPECT_EQ(m.m_tblDeadTide.nRefugeId, 1003);
        })},
       {"UnlimitedModeFactorBits", GS,
-       Frame(16436, Bytes().u16(1).i32(5).i32(6).i32(7).i32(8).i32(9).u32(std::bit_cast<uint32_t>(1.5f)).i64(1000).i32(60).i32(2)),
+       Frame(16436, Bytes()
+                        .u16(1)
+                        .i32(5)
+                        .i32(6)
+                        .i32(7)
+                        .i32(8)
+                        .i32(9)
+                        .u32(std::bit_cast<uint32_t>(1.5f))
+                        .i64(1000)
+                        .i32(60)
+                        .i32(2)),
        Expect<CMsgUnlimitedMode>([](auto& m) {
          EXPECT_EQ(m.m_wCount, 1);
          EXPECT_EQ(m.m_tblUnlimitedMode.nBestKill, 7);
@@ -313,8 +323,7 @@ std::vector<ReplyCase> Cases() {
          EXPECT_EQ(m.m_listPath[1].x, 3.0f);
          EXPECT_EQ(m.m_listPath[1].y, 4.0f);
        })},
-      {"DeadTideDrops", GS, Frame(16446, Bytes().u16(1).i32(9901).i32(-3)),
-       Expect<CMsgFreshDeadTideItems>([](auto& m) {
+      {"DeadTideDrops", GS, Frame(16446, Bytes().u16(1).i32(9901).i32(-3)), Expect<CMsgFreshDeadTideItems>([](auto& m) {
          ASSERT_EQ(m.m_listItem.size(), 1u);
          EXPECT_EQ(m.m_listItem[0].nItemType, 9901);
          EXPECT_EQ(m.m_listItem[0].nItemNum, -3);
@@ -346,7 +355,8 @@ std::vector<ReplyCase> Cases() {
        })},
       {"RandomEventNodeWithoutOptions", GS, Frame(16454, Bytes().u16(12).u16(0)),
        Expect<CMsgHandleRandomEventRes>([](auto& m) { EXPECT_TRUE(m.optionIds.empty()); })},
-      {"RandomEventItemsRepeatedIdKeepsTheLater", GS, Frame(16455, Bytes().u16(3).i32(3).i32(5).i32(1).i32(9).i32(3).i32(7)),
+      {"RandomEventItemsRepeatedIdKeepsTheLater", GS,
+       Frame(16455, Bytes().u16(3).i32(3).i32(5).i32(1).i32(9).i32(3).i32(7)),
        Expect<CMsgHandRandomEventItem>([](auto& m) {
          EXPECT_EQ(m.items.size(), 2u);
          EXPECT_EQ(m.items.at(3), 7);
@@ -499,7 +509,8 @@ std::vector<ReplyCase> Cases() {
        })},
       {"NoticeEmptyText", GS, Frame(16540, Bytes().i32(6).raw(Name("T")).i64(0).i32(0)),
        Expect<MsgNoticeInfo>([](auto& m) { EXPECT_TRUE(m.content.empty()); })},
-      {"SignRes", GS, Frame(16541, Bytes().u8(0).u16(2).i32(1).i32(500).i32(2).i32(20)), Expect<MsgSignRes>([](auto& m) {
+      {"SignRes", GS, Frame(16541, Bytes().u8(0).u16(2).i32(1).i32(500).i32(2).i32(20)),
+       Expect<MsgSignRes>([](auto& m) {
          EXPECT_EQ(m.m_wMsgId, 16541);
          ASSERT_EQ(m.m_listItem.size(), 2u);
          EXPECT_EQ(m.m_listItem[0].nItemNum, 500);
@@ -554,8 +565,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, CatalogueReply, ::testing::ValuesIn(Cases()),
 
 TEST(CatalogueReplies, PayloadSizesOfTheFixedLayouts) {
   // Payload bytes after the id, as the layouts give them.
-  EXPECT_EQ(Frame(16434, Bytes().u16(1).u8(1).u8(0).u8(0).u8(0).fill(24, 0).i64(0).i32(0).f32(0).f32(0).u16(0)).size() - 6,
-            52u);
+  EXPECT_EQ(
+      Frame(16434, Bytes().u16(1).u8(1).u8(0).u8(0).u8(0).fill(24, 0).i64(0).i32(0).f32(0).f32(0).u16(0)).size() - 6,
+      52u);
   EXPECT_EQ(Frame(16444, Bytes().u8(4).i32(1800).i64(1700000000).i32(1003).u16(0)).size() - 6, 19u);
   EXPECT_EQ(mftest::Body(Frame(16496, Bytes().u16(0).u8(1))).size() - 2, 3u);
 }

@@ -66,8 +66,7 @@ std::vector<RequestCase> Cases() {
       // Battle.
       {"BattleResultEmptyIs30Bytes", Make<CMsgBattleResultReq>(),
        ByteVec{30, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"BattleResultCountsFollowTheLists",
-       Make<CMsgBattleResultReq>([](CMsgBattleResultReq& m) {
+      {"BattleResultCountsFollowTheLists", Make<CMsgBattleResultReq>([](CMsgBattleResultReq& m) {
          m.nResPointID = 101;
          m.m_byWin = 1;
          m.m_Bullets = 350;
@@ -96,8 +95,7 @@ std::vector<RequestCase> Cases() {
                      .raw({1, 0, 1})
                      .raw(ByteVec(MercenaryBytes(7).u8(2).raw({4, 9})))
                      .raw(ByteVec(MercenaryBytes(8).u8(0))))},
-      {"BattleStartIs11Bytes",
-       Make<CMsgBattleStart>([](CMsgBattleStart& m) {
+      {"BattleStartIs11Bytes", Make<CMsgBattleStart>([](CMsgBattleStart& m) {
          m.byType = static_cast<uint8_t>(EFightType::RESOURCE_POINT);
          m.nRespointID = 101;
        }),
@@ -108,8 +106,7 @@ std::vector<RequestCase> Cases() {
       {"BattleRankTop", Make<CMsgGetBattleRankTopReq>([](auto& m) { m.nResPointId = 5; }),
        ByteVec{10, 0, 0, 0, 132, 0, 5, 0, 0, 0}},
       // Aircraft.
-      {"PlaneReportWithAndWithoutDrops",
-       Make<CMsgClientPlaneInfo>([](CMsgClientPlaneInfo& m) {
+      {"PlaneReportWithAndWithoutDrops", Make<CMsgClientPlaneInfo>([](CMsgClientPlaneInfo& m) {
          ClientPlaneInfo bomber;
          bomber.m_byType = 1;
          bomber.m_szStatus = {1, 0};
@@ -119,8 +116,7 @@ std::vector<RequestCase> Cases() {
        }),
        ByteVec{15, 0, 0, 0, 34, 0, 2, 1, 0, 2, 1, 0, 2, 0, 0}},
       {"PlaneReportEmptyIs7Bytes", Make<CMsgClientPlaneInfo>(), ByteVec{7, 0, 0, 0, 34, 0, 0}},
-      {"PlaneOilIs14Bytes",
-       Make<CMsgUpdatePlaneOilReq>([](auto& m) {
+      {"PlaneOilIs14Bytes", Make<CMsgUpdatePlaneOilReq>([](auto& m) {
          m.nPlaneId = 1;
          m.nUseOil = 300;
        }),
@@ -148,8 +144,7 @@ std::vector<RequestCase> Cases() {
        ByteVec{8, 0, 0, 0, 35, 0, 0xB9, 0x0B}},
       {"ActiveMapPieceReqKeeps16Bits", Make<CMsgActiveMapPieceReq>([](auto& m) { m.m_nID = 0x12345; }),
        ByteVec{8, 0, 0, 0, 35, 0, 0x45, 0x23}},
-      {"HandleRandomEvent",
-       Make<CMsgHandleRandomEvent>([](auto& m) {
+      {"HandleRandomEvent", Make<CMsgHandleRandomEvent>([](auto& m) {
          m.eventId = 2001;
          m.optionIndex = 2;
        }),
@@ -157,26 +152,22 @@ std::vector<RequestCase> Cases() {
       {"GuideMain", Make<CMsgUpdateGuideMainReq>([](auto& m) { m.m_wID = 14; }), ByteVec{8, 0, 0, 0, 64, 0, 14, 0}},
       {"GuideSub", Make<CMsgUpdateGuideSubReq>([](auto& m) { m.m_wID = 3; }), ByteVec{8, 0, 0, 0, 65, 0, 3, 0}},
       // Radio and chat.
-      {"RadioReadMessage7",
-       Make<CMsgUpdateRadio>([](auto& m) {
+      {"RadioReadMessage7", Make<CMsgUpdateRadio>([](auto& m) {
          m.byUpdateType = 1;
          m.id = 7;
        }),
        ByteVec{11, 0, 0, 0, 85, 0, 1, 7, 0, 0, 0}},
-      {"RadioMuteKind",
-       Make<CMsgIgnoreRadio>([](auto& m) {
+      {"RadioMuteKind", Make<CMsgIgnoreRadio>([](auto& m) {
          m.bIngnore = true;
          m.wType = 4;
        }),
        ByteVec{9, 0, 0, 0, 86, 0, 1, 4, 0}},
-      {"RadioUnmuteKind",
-       Make<CMsgIgnoreRadio>([](auto& m) {
+      {"RadioUnmuteKind", Make<CMsgIgnoreRadio>([](auto& m) {
          m.bIngnore = false;
          m.wType = 0x0102;
        }),
        ByteVec{9, 0, 0, 0, 86, 0, 2, 2, 1}},
-      {"PrivateLine",
-       Make<CMsgChatP2PReq>([](auto& m) {
+      {"PrivateLine", Make<CMsgChatP2PReq>([](auto& m) {
          m.ddRoleId = 0x0807060504030201ULL;
          m.strChatInfo = "hi \xE2\x98\x83";
        }),
@@ -188,21 +179,18 @@ std::vector<RequestCase> Cases() {
       // Achievements, rankings, handbook, military action.
       {"AchievementReward", Make<CMsgAchievementGetReward>([](auto& m) { m.nAchievementId = 301; }),
        ByteVec{10, 0, 0, 0, 90, 0, 0x2D, 1, 0, 0}},
-      {"AchievementKind3Value250",
-       Make<CMsgAchievementUpdate>([](auto& m) {
+      {"AchievementKind3Value250", Make<CMsgAchievementUpdate>([](auto& m) {
          m.wAchievementType = 3;
          m.nValue = 250;
        }),
        ByteVec{12, 0, 0, 0, 91, 0, 3, 0, 250, 0, 0, 0}},
-      {"RankReq",
-       Make<CMsgRankReq>([](auto& m) {
+      {"RankReq", Make<CMsgRankReq>([](auto& m) {
          m.byType = 2;
          m.byGetType = static_cast<uint8_t>(RankArrangeType::OrderArrange);
        }),
        ByteVec{8, 0, 0, 0, 96, 0, 2, 1}},
       {"UnlockZombiesEmptyIs8Bytes", Make<CMsgUnlockZombieManual>(), ByteVec{8, 0, 0, 0, 106, 0, 0, 0}},
-      {"UnlockZombies",
-       Make<CMsgUnlockZombieManual>([](auto& m) {
+      {"UnlockZombies", Make<CMsgUnlockZombieManual>([](auto& m) {
          m.wCount = 0;  // stale: written from the list
          m.nZombiedIds = {70001, 3};
        }),
@@ -214,8 +202,7 @@ std::vector<RequestCase> Cases() {
       // Sign-in and bets.
       {"BetNoMercenaryIs16Bytes", Make<CMsgGamblingMoney>([](auto& m) { m.llPlayerMoney = 5000; }),
        ByteVec{16, 0, 0, 0, 80, 0, 0x88, 0x13, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"BetTwoMercenaries",
-       Make<CMsgGamblingMoney>([](auto& m) {
+      {"BetTwoMercenaries", Make<CMsgGamblingMoney>([](auto& m) {
          m.llPlayerMoney = -1;
          m.m_ListMercenaryMoney = {{11, 300}, {12, 0x100000000LL}};
        }),
