@@ -7,6 +7,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "core/RanderOrder.h"
 #include "core/ResourceManager.h"
+#include "core/SDKReceiver.h"
 #include "core/ScenesManager.h"
 #include "core/SoundManager.h"
 #include "core/Starter.h"
@@ -54,4 +55,5 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LSNetMgr>("LSNetMgr");
   ComponentRegistry::Register<GSNetMgr>("GSNetMgr");
   ComponentRegistry::Register<ThirdPlatformLogin>("ThirdPlatformLogin");
+  ComponentRegistry::Register<SDKReceiver>("SDKReceiver");
 }

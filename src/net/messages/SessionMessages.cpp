@@ -25,6 +25,8 @@ const MsgClassRow kSessionRows[] = {
     MsgRow<CLoginRes>(GS2C_FAST_LOGIN_RES, "CLoginRes", kFromGameServer),
     MsgRow<CCreateRoleRes>(GS2C_CREATE_ROLE_RES, "CCreateRoleRes", kFromGameServer),
     MsgRow<CMsgServerTime>(GS2C_SERVER_TIME, "CMsgServerTime", kFromGameServer),
+    MsgRow<CMsgFreshDeadTide>(GS2C_FRESH_DEAD_TIDE, "CMsgFreshDeadTide", kFromGameServer),
+    MsgRow<CMsgAccountInfoRes>(GS2C_ACCOUNT_INFO, "CMsgAccountInfoRes", kFromGameServer),
     MsgRow<CMsgMsgReturnRsaPublicKey>(GS2C_RETURN_RSA_PUBLIC_KEY, "CMsgMsgReturnRsaPublicKey", kFromGameServer),
     MsgRow<CLogout>(GS2C_LOGOUT, "CLogout", kFromGameServer),
     MsgRow<MsgCloseServer>(GS2C_CLOSE_SERVER, "MsgCloseServer", kFromGameServer),

@@ -199,6 +199,47 @@ class CMsgServerTime final : public WireMessage<CMsgServerTime> {
   static constexpr auto Fields() { return wire::Layout(wire::i64(&CMsgServerTime::m_llServerTime)); }
 };
 
+// 16444: game server to client. The dead tide's state and path; it arrives
+// last in the login sequence, and the game-server connection treats it as
+// the end of the login.
+struct DeadTidePathPoint {
+  float x = 0;
+  float y = 0;
+  static constexpr auto Fields() { return wire::Layout(wire::f32(&DeadTidePathPoint::x), wire::f32(&DeadTidePathPoint::y)); }
+};
+
+class CMsgFreshDeadTide final : public WireMessage<CMsgFreshDeadTide> {
+ public:
+  CMsgFreshDeadTide() { m_wMsgId = GS2C_FRESH_DEAD_TIDE; }
+  uint8_t m_byStatus = 0;    // DEAD_TIDE_STATUS: 3 warning, 4 sweeping now
+  int32_t m_wKeepTime = 0;   // 32 bits on the wire despite the name
+  int64_t m_lBase = 0;       // start, server epoch seconds
+  int32_t m_nRefugeId = 0;
+  std::vector<DeadTidePathPoint> m_listPath;
+
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u8(&CMsgFreshDeadTide::m_byStatus), wire::i32(&CMsgFreshDeadTide::m_wKeepTime),
+                        wire::i64(&CMsgFreshDeadTide::m_lBase), wire::i32(&CMsgFreshDeadTide::m_nRefugeId),
+                        wire::list16(&CMsgFreshDeadTide::m_listPath));
+  }
+};
+
+// 16518: game server to client, during login. The account's numeric id and
+// test-console privilege; its arrival opens the chat connection.
+class CMsgAccountInfoRes final : public WireMessage<CMsgAccountInfoRes> {
+ public:
+  CMsgAccountInfoRes() {
+    m_wMsgId = GS2C_ACCOUNT_INFO;
+    confirmRev = false;
+  }
+  uint16_t wGMPrivilege = 0;
+  uint32_t nIncreaseId = 0;
+
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u16(&CMsgAccountInfoRes::wGMPrivilege), wire::u32(&CMsgAccountInfoRes::nIncreaseId));
+  }
+};
+
 // 16534: game server to client. The answer to the connect request: the
 // server's RSA public key as a DER SubjectPublicKeyInfo.
 class CMsgMsgReturnRsaPublicKey final : public WireMessage<CMsgMsgReturnRsaPublicKey> {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
+#include "platform/ui/core.h"
 #include "ui/framework/UI_Logic.h"
 
 class UIManager : public eng::Component {
@@ -54,10 +56,35 @@ class UIManager : public eng::Component {
   void DeleteUI(const std::string& name);
   void HideUI(eng::Object* obj, bool hide);
 
+  // The waiting overlay. Showing blocks clicks on every screen at once and
+  // shows the mask and dots after `time` seconds; hiding happens after `time`
+  // seconds (0: at once) and gives the clicks back. Every call first cancels a
+  // delayed hide. Nothing happens while a battle is being fought.
+  void ShowUILoading(bool show, float time);
+  // Whether the overlay is up (clicks blocked).
+  bool IsLoadingShown() const { return loadingShown_; }
+
+  // A message box with text `messge` and one button labelled `fbtLb`; a click
+  // closes the box, then runs `fbtEvt`. `skin` picks the background (0 or 1).
+  void CreatMessageBox(std::function<void(eng::Object* go)> fbtEvt, const std::string& fbtLb,
+                       const std::string& messge, int32_t skin);
+  // The same box, but a click only runs `fbtEvt` and the box stays open.
+  void CreatMessageBoxNoClose(std::function<void(eng::Object* go)> fbtEvt, const std::string& fbtLb,
+                              const std::string& messge, int32_t skin);
+
   std::map<std::string, eng::Weak<UI_Logic>> existingUI;
 
  private:
   UI_Logic* Find(const std::string& name) const;
   // The copy of the screen's template, named and placed under the root.
   eng::Object* CreateScreenObject(const std::string& name);
+  void BlockClicks(bool block);
+  void OpenMessageBox(std::function<void(eng::Object* go)> fbtEvt, const std::string& fbtLb, const std::string& messge,
+                      int32_t skin, bool closeOnClick);
+  eng::Routine DelayedHide(double seconds);
+
+  bool loadingShown_ = false;
+  eng::RoutineHandle hideRoutine_;
+  // Event masks of the interface cameras while clicks are blocked.
+  std::vector<std::pair<eng::Weak<eng::ui::UICamera>, int>> savedMasks_;
 };
