@@ -140,6 +140,10 @@ void GSNetMgr::Send(MsgPtr msg) {
   sendList.push_back(std::move(msg));
 }
 
+void GSNetMgr::OnSendingRequest(const MsgPtr& msg) {
+  if (msg->m_wMsgId != C2GS_CONNECT_REQ) tempNeedResponseMsg = msg;
+}
+
 void GSNetMgr::OnNoSessionKey(const MsgPtr& msg) {
   if (!sendList.empty() && sendList.front() == msg) sendList.pop_front();
   if (msg->m_wMsgId == MSGID_HEART_BEAT) return;  // the next one comes in 10 seconds

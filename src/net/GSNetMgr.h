@@ -43,6 +43,9 @@ class GSNetMgr : public NetMgr {
 
  protected:
   void OnNoSessionKey(const MsgPtr& msg) override;
+  // A held request released after the login is tracked like one sent anew:
+  // if this connection drops too, it is held again.
+  void OnSendingRequest(const MsgPtr& msg) override;
   const char* LogName() const override { return "Game Server"; }
 
  private:
@@ -51,7 +54,4 @@ class GSNetMgr : public NetMgr {
   const MsgHandlerTable& Handlers() const;
 
   const MsgHandlerTable* handlers_ = nullptr;
-  // The head of the send queue was written to the socket (or the write
-  // failed): it may have reached the server.
-  bool headTried_ = false;
 };

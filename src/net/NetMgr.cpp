@@ -195,6 +195,7 @@ void NetMgr::SocketSend() {
     return;
   }
   if (msg->needResponse) {
+    OnSendingRequest(msg);
     ShowUILoading(true, kOverlayDelay);
     sendTime = eng::Time::RealtimeSinceStartup();
   }

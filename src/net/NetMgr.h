@@ -90,6 +90,8 @@ class NetMgr : public eng::Component {
   // The head must be encrypted but the connection has no key yet: the
   // derived manager decides; the base drops it with a log line.
   virtual void OnNoSessionKey(const MsgPtr& msg);
+  // A message expecting a reply is about to be written to the socket.
+  virtual void OnSendingRequest(const MsgPtr& msg) { (void)msg; }
   // Log name of the connection.
   virtual const char* LogName() const { return "Net"; }
 

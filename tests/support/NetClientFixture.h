@@ -1,0 +1,43 @@
+#pragma once
+// An engine with a managers holder carrying the interface manager, the
+// server clock and the three connection managers, Globals filled and the
+// login's process-wide state (bus, player model, game state, battle flags,
+// session key, login identity) at its start values.
+#include <chrono>
+#include <functional>
+
+#include "net/CSNetMgr.h"
+#include "net/GSNetMgr.h"
+#include "net/LSNetMgr.h"
+#include "support/EngineFixture.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UI_MessageBox.h"
+
+namespace mftest {
+
+class NetClientTest : public EngineTest {
+ protected:
+  NetClientTest();
+  ~NetClientTest() override;
+
+  // Steps frames, each as long as the real time since the last one (at
+  // least 1 ms), until `done` holds or `timeout` passes.
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // One frame of `seconds`: the real-time limits see it all at once.
+  void Jump(double seconds) { engine->Step(seconds); }
+
+  // The open message box, or null.
+  UI_MessageBox* Box() const;
+  bool OverlayShown() const;
+
+  eng::Object* holder = nullptr;
+  UIManager* ui = nullptr;
+  GSNetMgr* gs = nullptr;
+  LSNetMgr* ls = nullptr;
+  CSNetMgr* cs = nullptr;
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace mftest
