@@ -30,6 +30,17 @@ void ResetLoginState() {
 
 NetClientTest::NetClientTest() {
   RegisterGameComponents();
+  BuildClient();
+}
+
+void NetClientTest::RebuildClient() {
+  engine.reset();
+  engine = std::make_unique<eng::Engine>();
+  eng::Application::SetPersistentDataPath(data.Str());
+  BuildClient();
+}
+
+void NetClientTest::BuildClient() {
   ResetLoginState();
   GameDefine::Initialise(EPublisher::TW);
   GameDefine::PlatformType = 4;

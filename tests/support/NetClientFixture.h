@@ -26,6 +26,9 @@ class NetClientTest : public EngineTest {
   // One frame of `seconds`: the real-time limits see it all at once.
   void Jump(double seconds) { engine->Step(seconds); }
 
+  // A new engine and holder, with the login state back at its start values.
+  void RebuildClient();
+
   // The open message box, or null.
   UI_MessageBox* Box() const;
   bool OverlayShown() const;
@@ -37,6 +40,7 @@ class NetClientTest : public EngineTest {
   CSNetMgr* cs = nullptr;
 
  private:
+  void BuildClient();
   std::chrono::steady_clock::time_point last_;
 };
 

@@ -91,6 +91,8 @@ bool ScriptedGameServer::Write(ServerConnection& c, const ByteVec& bytes) {
   if (budget != SIZE_MAX && done + bytes.size() > budget) {
     const size_t room = budget > done ? budget - done : 0;
     written_ = budget;
+    budget_ = SIZE_MAX;  // one cut; later connections run whole
+    cutDone_ = true;
     return c.WriteAndCut(bytes, room);
   }
   written_ += bytes.size();

@@ -90,6 +90,8 @@ class ScriptedGameServer {
   bool Write(ServerConnection& c, const ByteVec& bytes);
   void SetWriteBudget(size_t budget) { budget_ = budget; }
   size_t Written() const { return written_; }
+  // The write budget ran out and the connection was cut.
+  bool CutDone() const { return cutDone_; }
 
  private:
   void Handle(ServerConnection& c, const ClientFrame& f);
@@ -98,6 +100,7 @@ class ScriptedGameServer {
   RequestHandler onRequest_;
   std::atomic<size_t> budget_{SIZE_MAX};
   std::atomic<size_t> written_{0};
+  std::atomic<bool> cutDone_{false};
 };
 
 class ScriptedChatServer {
