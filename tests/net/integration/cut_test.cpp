@@ -120,7 +120,10 @@ class CutEverywhere : public mftest::NetClientTest {
         seen = now;
         lastChange = std::chrono::steady_clock::now();
       }
-      if (cutHappened && !jumpedOnCut && game.accepted.Count() == 1) {
+      // Quiet for a moment first: a send that failed may already have the
+      // client reconnecting, and a time-out then would be a second error.
+      const auto quietFor = std::chrono::steady_clock::now() - lastChange;
+      if (cutHappened && !jumpedOnCut && game.accepted.Count() == 1 && quietFor > 60ms) {
         jumpedOnCut = true;
         Jump(8.5);
       } else if (std::chrono::steady_clock::now() - lastChange > 400ms) {
