@@ -285,6 +285,40 @@ TEST_F(Managers, FramesTooLargeForTheSendBufferAreRefusedAtSend) {
   EXPECT_EQ(gs->sendList.size(), 1u);
 }
 
+TEST_F(Managers, OneMessageGoesOutPerFrame) {
+  LogIn();
+  ASSERT_TRUE(Until([&] { return gs->sendList.empty(); }));
+  gs->Send(std::make_shared<TestRequest>(1));
+  gs->Send(std::make_shared<TestRequest>(2));
+  Frames(1);
+  EXPECT_EQ(gs->sendList.size(), 1u);
+  Frames(1);
+  EXPECT_TRUE(gs->sendList.empty());
+  ASSERT_TRUE(Until([&] { return Requests().size() == 2; }));
+  EXPECT_EQ(Requests(), (std::vector<uint32_t>{1, 2}));
+}
+
+TEST_F(Managers, AServerThatCannotBeReachedAsksThePlayerAfterTenSeconds) {
+  uint16_t port = 0;
+  {
+    mftest::LoopbackServer gone;
+    port = gone.Port();
+  }
+  gs->Init("127.0.0.1", port);
+  Jump(9.9);
+  Frames(1);
+  EXPECT_EQ(Box(), nullptr);
+  Jump(0.2);
+  ASSERT_NE(Box(), nullptr);
+  EXPECT_EQ(Box()->Message(), Language::Instance.GetWord(1004004));
+  EXPECT_EQ(gs->State(), CommonPlugins::ConnectError);
+  // The chat connection never asks: it tries again at once.
+  cs->Init("127.0.0.1", port);
+  Jump(10.5);
+  Frames(1);
+  EXPECT_TRUE(cs->IsRoutineRunning(cs->routineConnect));
+}
+
 // ---- Login server ----
 
 class LoginRoad : public Managers {
