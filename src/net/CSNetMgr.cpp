@@ -9,9 +9,7 @@
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 
-const MsgHandlerTable& CSNetMgr::Handlers() const {
-  return handlers_ ? *handlers_ : NetReceiver::ChatServerHandlers();
-}
+const MsgHandlerTable& CSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::ChatServerHandlers(); }
 
 void CSNetMgr::LogUnknown(uint16_t id) const {
   char hex[8];

@@ -39,9 +39,7 @@ bool Holds(const std::deque<MsgPtr>& list, const MsgPtr& msg) {
 
 }  // namespace
 
-const MsgHandlerTable& GSNetMgr::Handlers() const {
-  return handlers_ ? *handlers_ : NetReceiver::GameServerHandlers();
-}
+const MsgHandlerTable& GSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::GameServerHandlers(); }
 
 void GSNetMgr::LogUnknown(uint16_t id) const {
   char hex[8];

@@ -103,7 +103,8 @@ void LSNetMgr::ConnGameServer(const EventArgs& args) {
 
 void LSNetMgr::ConnGame() {
   ShowUILoading(true, 0);
-  if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->Init(GameDefine::m_strGameServerAddr, GameDefine::m_nGameServerPort);
+  if (GSNetMgr* gs = Globals::MNetManager.Get())
+    gs->Init(GameDefine::m_strGameServerAddr, GameDefine::m_nGameServerPort);
 }
 
 void LSNetMgr::NoServerQuitAPP(int32_t serverCount) {

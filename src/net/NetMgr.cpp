@@ -171,8 +171,7 @@ void NetMgr::Update() {
 }
 
 void NetMgr::OnNoSessionKey(const MsgPtr& msg) {
-  eng::Log::Error(std::string(LogName()) + " , message " + std::to_string(msg->m_wMsgId) +
-                  " dropped: no session key");
+  eng::Log::Error(std::string(LogName()) + " , message " + std::to_string(msg->m_wMsgId) + " dropped: no session key");
   if (!sendList.empty() && sendList.front() == msg) sendList.pop_front();
 }
 
@@ -200,8 +199,7 @@ void NetMgr::SocketSend() {
     sendTime = eng::Time::RealtimeSinceStartup();
   }
   if (encrypt) {
-    if (!UEncrypt::EncryptFrame(std::span<const uint8_t>(szSendBuf).first(static_cast<size_t>(length)),
-                                cipherFrame_)) {
+    if (!UEncrypt::EncryptFrame(std::span<const uint8_t>(szSendBuf).first(static_cast<size_t>(length)), cipherFrame_)) {
       isSending = false;
       OnNoSessionKey(msg);
       return;

@@ -55,7 +55,8 @@ TEST_F(QueueRules, WhileDownEverythingIsHeldAndNothingBecomesPending) {
 }
 
 TEST_F(QueueRules, HeldMessagesGoFirstInTheOrderHeldAndTheConnectRequestNever) {
-  gs->sendListTemp = {std::make_shared<Numbered>(1), std::make_shared<CMsgConnnectReq>(), std::make_shared<Numbered>(2)};
+  gs->sendListTemp = {std::make_shared<Numbered>(1), std::make_shared<CMsgConnnectReq>(),
+                      std::make_shared<Numbered>(2)};
   gs->sendList = {std::make_shared<Numbered>(3)};
   gs->SendTempMessage();
   EXPECT_EQ(Seqs(gs->sendList), (std::vector<uint32_t>{1, 2, 3}));

@@ -205,15 +205,17 @@ class CMsgServerTime final : public WireMessage<CMsgServerTime> {
 struct DeadTidePathPoint {
   float x = 0;
   float y = 0;
-  static constexpr auto Fields() { return wire::Layout(wire::f32(&DeadTidePathPoint::x), wire::f32(&DeadTidePathPoint::y)); }
+  static constexpr auto Fields() {
+    return wire::Layout(wire::f32(&DeadTidePathPoint::x), wire::f32(&DeadTidePathPoint::y));
+  }
 };
 
 class CMsgFreshDeadTide final : public WireMessage<CMsgFreshDeadTide> {
  public:
   CMsgFreshDeadTide() { m_wMsgId = GS2C_FRESH_DEAD_TIDE; }
-  uint8_t m_byStatus = 0;    // DEAD_TIDE_STATUS: 3 warning, 4 sweeping now
-  int32_t m_wKeepTime = 0;   // 32 bits on the wire despite the name
-  int64_t m_lBase = 0;       // start, server epoch seconds
+  uint8_t m_byStatus = 0;   // DEAD_TIDE_STATUS: 3 warning, 4 sweeping now
+  int32_t m_wKeepTime = 0;  // 32 bits on the wire despite the name
+  int64_t m_lBase = 0;      // start, server epoch seconds
   int32_t m_nRefugeId = 0;
   std::vector<DeadTidePathPoint> m_listPath;
 

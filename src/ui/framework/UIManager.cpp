@@ -1,10 +1,10 @@
 #include "ui/framework/UIManager.h"
 
+#include "battle/BattleManager.h"
 #include "core/Main.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/template.h"
-#include "battle/BattleManager.h"
 #include "ui/framework/UI_Message.h"
 #include "ui/framework/UI_MessageBox.h"
 #include "ui/framework/UI_WaiteLoading.h"

@@ -66,8 +66,8 @@ class UIManager : public eng::Component {
 
   // A message box with text `messge` and one button labelled `fbtLb`; a click
   // closes the box, then runs `fbtEvt`. `skin` picks the background (0 or 1).
-  void CreatMessageBox(std::function<void(eng::Object* go)> fbtEvt, const std::string& fbtLb,
-                       const std::string& messge, int32_t skin);
+  void CreatMessageBox(std::function<void(eng::Object* go)> fbtEvt, const std::string& fbtLb, const std::string& messge,
+                       int32_t skin);
   // The same box, but a click only runs `fbtEvt` and the box stays open.
   void CreatMessageBoxNoClose(std::function<void(eng::Object* go)> fbtEvt, const std::string& fbtLb,
                               const std::string& messge, int32_t skin);

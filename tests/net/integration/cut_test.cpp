@@ -112,7 +112,7 @@ class CutEverywhere : public mftest::NetClientTest {
       }
       // Stuck on the cut connection: let the reply time-out find it. As a
       // last resort, any long silence gets the same.
-      const bool cutHappened = cut == Cut::ServerStream ? game.CutDone()
+      const bool cutHappened = cut == Cut::ServerStream   ? game.CutDone()
                                : cut == Cut::ClientStream ? first->Received().size() >= at
                                                           : false;
       const size_t now = progress();

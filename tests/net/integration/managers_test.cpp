@@ -116,10 +116,10 @@ TEST_F(Managers, KeyExchangeAndLoginAsTheServerSeesThem) {
   EXPECT_TRUE(frames[2].encrypted);
   EXPECT_EQ(frames[2].id, 2);
   EXPECT_EQ(frames[2].wire.size(), 4u + 80u);
-  const auto plain = mftest::AesEcbDecrypt(std::span<const uint8_t, 32>(aes->data(), 32),
-                                           std::span(frames[2].wire).subspan(4));
+  const auto plain =
+      mftest::AesEcbDecrypt(std::span<const uint8_t, 32>(aes->data(), 32), std::span(frames[2].wire).subspan(4));
   ASSERT_TRUE(plain);
-  EXPECT_EQ(plain->size(), 70u);  // id and payload of a 74-byte frame
+  EXPECT_EQ(plain->size(), 70u);       // id and payload of a 74-byte frame
   EXPECT_EQ(frames[2].payload[0], 4);  // platform
   EXPECT_EQ(frames[2].payload[2], static_cast<uint8_t>(GameDefine::Publisher));
   EXPECT_EQ(std::string(frames[2].payload.begin() + 4, frames[2].payload.begin() + 15), "device-0001");
@@ -204,7 +204,8 @@ TEST_F(Managers, HeldRequestsGoOutInTheOrderTheyWereHeld) {
   gs->Send(std::make_shared<TestRequest>(2));
   gs->Init(game.server.Host(), game.server.Port());
   ASSERT_TRUE(Until([&] { return game.logins == 1; }));
-  game.accepted.At(0)->Write(Concat({Frame(16386, mftest::LoginResPayload(0, 9)), Frame(16444, mftest::DeadTidePayload())}));
+  game.accepted.At(0)->Write(
+      Concat({Frame(16386, mftest::LoginResPayload(0, 9)), Frame(16444, mftest::DeadTidePayload())}));
   ASSERT_TRUE(Until([&] { return Requests().size() == 2; }));
   EXPECT_EQ(Requests(), (std::vector<uint32_t>{1, 2}));
 }

@@ -262,8 +262,7 @@ TEST(SessionReplies, DeadTideStateAndAccountInfo) {
   EXPECT_EQ(empty->m_nRefugeId, 3000001);
   EXPECT_TRUE(empty->m_listPath.empty());
   const auto path = Received<CMsgFreshDeadTide>(
-      mftest::Frame(16444, Bytes().u8(4).i32(1).i64(2).i32(3).u16(2).f32(1.5f).f32(-2).f32(3).f32(4)),
-      kFromGameServer);
+      mftest::Frame(16444, Bytes().u8(4).i32(1).i64(2).i32(3).u16(2).f32(1.5f).f32(-2).f32(3).f32(4)), kFromGameServer);
   ASSERT_TRUE(path);
   ASSERT_EQ(path->m_listPath.size(), 2u);
   EXPECT_EQ(path->m_listPath[0].x, 1.5f);
