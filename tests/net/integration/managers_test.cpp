@@ -320,6 +320,22 @@ TEST_F(Managers, AServerThatCannotBeReachedAsksThePlayerAfterTenSeconds) {
   EXPECT_TRUE(cs->IsRoutineRunning(cs->routineConnect));
 }
 
+TEST_F(Managers, ReturningToTheForegroundChecksTheConnectionOutsideAFight) {
+  LogIn();
+  gs->MNet->mSocket->Close();  // dead underneath, the state still says connected
+  engine->SetApplicationPaused(true);
+  Frames(2);
+  EXPECT_EQ(game.accepted.Count(), 1u) << "no check on the way to the background";
+  BattleManager::Instance()->BattleState = EBattleState::FIGHTING;
+  engine->SetApplicationPaused(false);
+  Frames(2);
+  EXPECT_EQ(gs->State(), CommonPlugins::Connected) << "no check during a fight";
+  BattleManager::Instance()->BattleState = EBattleState::NONE;
+  engine->SetApplicationPaused(true);
+  engine->SetApplicationPaused(false);
+  ASSERT_TRUE(Until([&] { return game.logins == 2; })) << "the check failed and the client reconnected";
+}
+
 // ---- Login server ----
 
 class LoginRoad : public Managers {
