@@ -8,6 +8,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "core/RanderOrder.h"
 #include "core/ResourceManager.h"
+#include "core/SDKReceiver.h"
 #include "core/ScenesManager.h"
 #include "core/SoundManager.h"
 #include "core/Starter.h"
@@ -72,4 +73,5 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<SPUI_Ani_Waite>("SPUI_Ani_Waite");
   ComponentRegistry::Register<SPUI_ArrowShow>("SPUI_ArrowShow");
   ComponentRegistry::Register<PolyPlane>("PolyPlane");
+  ComponentRegistry::Register<SDKReceiver>("SDKReceiver");
 }

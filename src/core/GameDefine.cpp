@@ -1,4 +1,5 @@
 #include "core/GameDefine.h"
+#include "core/SDKSender.h"
 
 #include <charconv>
 #include <cstdio>
@@ -315,7 +316,7 @@ int32_t GameDefine::GetDefultPlatform() {
 }
 
 std::vector<uint8_t> GameDefine::GetDeviceID() {
-  const std::string id = eng::services::PrimaryAnalytics().DeviceId();
+  const std::string id = SDKSender::GetDeviceId();
   return {id.begin(), id.end()};
 }
 

@@ -4,7 +4,9 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/ResourceManager.h"
+#include "core/SDKSender.h"
 #include "core/ServiceSettings.h"
+#include "net/Net.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/analytics.h"
@@ -31,13 +33,13 @@ bool Configured(const std::string& value, const char* what) {
 
 }  // namespace
 
-void Main::StartUsageSession() {
-  eng::services::PrimaryAnalytics().StartSession(services_.AnalyticsAppId, services_.AnalyticsChannel);
-}
+void Main::StartUsageSession() { SDKSender::AnalyticsStart(); }
 
 void Main::Awake() {
   GameDefine::EnsureInitialised();
   services_ = ServiceSettings::Load();
+  SDKSender::Configure(services_.AnalyticsAppId, services_.AnalyticsChannel);
+  CommonPlugins::Net::SetDefaultAddressFamilyQuery(&SDKSender::GetIPv6);
   StartUsageSession();
   eng::Time::SetTargetFrameRate(kTargetFrameRate);
   // Drops the cached templates; anything in use holds its own reference.
@@ -53,13 +55,13 @@ void Main::Awake() {
 
 void Main::OnApplicationPause(bool paused) {
   if (paused) {
-    eng::services::PrimaryAnalytics().EndSession();
+    SDKSender::AnalyticsEnd();
   } else {
     StartUsageSession();
   }
 }
 
-void Main::OnDestroy() { eng::services::PrimaryAnalytics().EndSession(); }
+void Main::OnDestroy() { SDKSender::AnalyticsEnd(); }
 
 void Main::StartGame() {
   if (ResourceManager* resources = Globals::MResourceManager.Get()) resources->UnloadAllAssetBundle();

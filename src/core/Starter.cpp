@@ -2,6 +2,7 @@
 
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/SDKSender.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/services/analytics.h"
@@ -21,7 +22,7 @@ void Starter::Start() {
                                                                      : eng::Application::kSystemSetting);
   PlayStartMovie();
   // Asked once so the service has it ready; the login asks again.
-  (void)eng::services::PrimaryAnalytics().DeviceId();
+  (void)SDKSender::GetDeviceId();
 }
 
 void Starter::PlayStartMovie() {

@@ -1,5 +1,28 @@
 #pragma once
-// Connection manager of the chat server (a manager of the holder).
-#include "platform/object.h"
+// Connection manager of the chat server (a manager of the holder). It never
+// encrypts and never asks the player: every failure is retried silently.
+#include "net/MsgHandlerTable.h"
+#include "net/NetMgr.h"
 
-class CSNetMgr : public eng::Component {};
+class CSNetMgr : public NetMgr {
+ public:
+  void OnLogin() override;
+  void OnCoonError() override;
+  void OnNetError() override;
+  void OnReCoonOK() override;
+  void OnHandleMessage(const MsgPtr& msg) override;
+  void OnRecvData(std::span<const uint8_t> data) override;
+  // The chat login by role id (54274) goes to the head of the queue unless
+  // one already heads it; every other message is appended.
+  void Send(MsgPtr msg) override;
+
+  void SetHandlers(const MsgHandlerTable* table) { handlers_ = table; }
+
+ protected:
+  const char* LogName() const override { return "Chat Server"; }
+
+ private:
+  void LogUnknown(uint16_t id) const;
+  const MsgHandlerTable& Handlers() const;
+  const MsgHandlerTable* handlers_ = nullptr;
+};

@@ -1,5 +1,57 @@
 #pragma once
-// Connection manager of the game server (a manager of the holder).
-#include "platform/object.h"
+// Connection manager of the game server (a manager of the holder). On top of
+// the base it runs the key exchange and login on every connection, holds the
+// requests made while the connection is down, remembers the request still
+// waiting for its reply so that it survives a reconnection, reconnects after
+// a network error (silently once, always silently during a battle,
+// otherwise when the player confirms) and dispatches every server message to
+// its handler.
+#include <memory>
 
-class GSNetMgr : public eng::Component {};
+#include "net/MsgHandlerTable.h"
+#include "net/NetMgr.h"
+
+class GSNetMgr : public NetMgr {
+ public:
+  static constexpr int32_t kTextConnectionBox = 1004004;
+  static constexpr int32_t kTextConnectionButton = 1004002;
+
+  // The next network error reconnects without asking the player.
+  bool autoRecoon = true;
+  // The last request expecting a reply queued on a live connection (never the
+  // connect request) for which no confirming message has arrived since.
+  MsgPtr tempNeedResponseMsg;
+
+  void OnLogin() override;
+  void OnCoonError() override;
+  void OnNetError() override;
+  void OnReCoonOK() override;
+  void OnHandleMessage(const MsgPtr& msg) override;
+  void OnRecvData(std::span<const uint8_t> data) override;
+  void Send(MsgPtr msg) override;
+
+  // The held messages go to the head of the send queue, the last held first.
+  void SendTempMessage();
+  // Keeps the pending request and every message never sent in the hold list,
+  // then empties the send queue.
+  void SaveTempMsgList();
+  void CoonectionAgain(eng::Object* go);
+  void ReCoonection(eng::Object* go);
+
+  // Where received ids are looked up; the client state's table by default.
+  void SetHandlers(const MsgHandlerTable* table) { handlers_ = table; }
+
+ protected:
+  void OnNoSessionKey(const MsgPtr& msg) override;
+  // A held request released after the login is tracked like one sent anew:
+  // if this connection drops too, it is held again.
+  void OnSendingRequest(const MsgPtr& msg) override;
+  const char* LogName() const override { return "Game Server"; }
+
+ private:
+  void LogUnknown(uint16_t id) const;
+  void ShowConnectionBox(void (GSNetMgr::*button)(eng::Object*));
+  const MsgHandlerTable& Handlers() const;
+
+  const MsgHandlerTable* handlers_ = nullptr;
+};

@@ -1,6 +1,200 @@
 #include "state/NetReceiver.h"
 
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "config/Language.h"
+#include "core/EventManager.h"
+#include "core/EventNames.h"
+#include "core/GameDefine.h"
+#include "core/Globals.h"
+#include "core/Main.h"
+#include "core/SDKSender.h"
+#include "core/TimeManager.h"
+#include "net/CSNetMgr.h"
+#include "net/GSNetMgr.h"
+#include "net/MsgId.h"
+#include "net/UEncrypt.h"
+#include "net/messages/DeadTideMessages.h"
+#include "net/messages/PlayerResourceMessages.h"
+#include "net/messages/SessionMessages.h"
+#include "platform/log.h"
+#include "state/NetSender.h"
+#include "state/PlayerData.h"
+#include "ui/framework/UIManager.h"
+
+namespace {
+
+// Calls handler F with the message as its class M.
+template <class M, void (NetReceiver::*F)(const M&)>
+void Invoke(const CGameMessage& msg) {
+  const auto* typed = dynamic_cast<const M*>(&msg);
+  if (!typed) throw std::logic_error("message " + std::to_string(msg.m_wMsgId) + " is not of its handler's class");
+  (NetReceiver::Instance()->*F)(*typed);
+}
+
+template <class M, void (NetReceiver::*F)(const M&)>
+constexpr MsgHandlerRow Call(uint16_t id) {
+  return {id, HandlerKind::Call, &Invoke<M, F>};
+}
+constexpr MsgHandlerRow Ignored(uint16_t id) { return {id, HandlerKind::Ignored, nullptr}; }
+constexpr MsgHandlerRow Unknown(uint16_t id) { return {id, HandlerKind::Unknown, nullptr}; }
+
+void LogOutHandler(const CGameMessage& /*msg*/) { NetReceiver::Instance()->OnLogOut(); }
+
+// Game server. Ids whose handlers belong to the feature handlers are added
+// with them.
+const MsgHandlerRow kGameServerRows[] = {
+    Call<CMsgResponse, &NetReceiver::OnMessageResponse>(S2C_MESSAGE_RESPONSE),
+    Call<CServerListRes, &NetReceiver::OnServerList>(LS2C_SERVER_LIST_RES),
+    Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_LOGIN_RES),
+    Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_FAST_LOGIN_RES),
+    Call<CCreateRoleRes, &NetReceiver::OnCreateRoleRes>(GS2C_CREATE_ROLE_RES),
+    Call<CMsgServerTime, &NetReceiver::OnServreTime>(GS2C_SERVER_TIME),
+    Unknown(GS2C_NEW_MERCNEARY_RES),
+    Ignored(GS2C_ROLE_INFO_RES),
+    Ignored(GS2C_EMOTION_RES),
+    Unknown(GS2C_DEAD_TIDE_INFO),
+    Unknown(GS2C_FRESH_OIL_WELL),
+    Call<CMsgFreshDeadTide, &NetReceiver::OnFreshDeadTide>(GS2C_FRESH_DEAD_TIDE),
+    Call<CMsgAccountInfoRes, &NetReceiver::OnAccountInfoRecv>(GS2C_ACCOUNT_INFO),
+    Call<CMsgMsgReturnRsaPublicKey, &NetReceiver::OnAesKeyReturn>(GS2C_RETURN_RSA_PUBLIC_KEY),
+    {GS2C_LOGOUT, HandlerKind::Call, &LogOutHandler},
+    Call<MsgCloseServer, &NetReceiver::OnCloseServer>(GS2C_CLOSE_SERVER),
+    Unknown(GS2C_ROLE_BASIC_OIL),
+    Unknown(GS2C_ROLE_BASIC_MONEY),
+    Unknown(GS2C_ROLE_BASIC_BULLET),
+    Unknown(GS2C_ROLE_BASIC_FOOD),
+    Unknown(GS2C_ROLE_BASIC_MONEY_BULLET),
+    Unknown(GS2C_ROLE_BASIC_MONEY_FOOD),
+    Unknown(GS2C_ROLE_BASIC_BULLET_FOOD),
+    Unknown(GS2C_ROLE_BASIC_MONEY_BULLET_FOOD),
+    Call<CIllegalMsgRes, &NetReceiver::OnIllegalMessage>(GS2C_ILLEGUAL_MSG),
+};
+
+const MsgHandlerRow kChatServerRows[] = {
+    Call<CMsgChatLoginRes, &NetReceiver::OnLoginChatServer>(CS2C_LOGIN_RES),
+    Call<CMsgChatFastLoginRes, &NetReceiver::OnFastLoginChatServer>(CS2C_FAST_LOGIN_RES),
+};
+
+}  // namespace
+
 NetReceiver* NetReceiver::Instance() {
   static NetReceiver instance;
   return &instance;
+}
+
+const MsgHandlerTable& NetReceiver::GameServerHandlers() {
+  static const MsgHandlerTable table(kGameServerRows);
+  return table;
+}
+
+const MsgHandlerTable& NetReceiver::ChatServerHandlers() {
+  static const MsgHandlerTable table(kChatServerRows);
+  return table;
+}
+
+bool NetReceiver::CheckErroInfo(int32_t result) {
+  if (result == 0) return true;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(result));
+  eng::Log::Error(hex);
+  return false;
+}
+
+void NetReceiver::OnMessageResponse(const CMsgResponse& /*msg*/) {}
+
+void NetReceiver::OnServerList(const CServerListRes& msg) {
+  if (msg.m_listServerInfo.size() >= 2) {
+    GameDefine::m_strGameServerAddr = msg.m_listServerInfo[0].m_sIPAddr;
+    GameDefine::m_nGameServerPort = msg.m_listServerInfo[0].m_wPort;
+    GameDefine::m_strChatServerAddr = msg.m_listServerInfo[1].m_sIPAddr;
+    GameDefine::m_nChatServerPort = msg.m_listServerInfo[1].m_wPort;
+  }
+  EventManager::Notify(EventNames::Net::ServerList, {msg.m_wNum});
+}
+
+void NetReceiver::OnLoginRes(const CLoginRes& msg) {
+  if (!CheckErroInfo(msg.m_nResult)) {
+    Main::StartGame();
+    return;
+  }
+  if (msg.m_ddRoleId != 0) {
+    PlayerData::Instance()->BasicData.ServerID = msg.m_ddRoleId;
+    SDKSender::AnalyticsSetUser(std::to_string(msg.m_ddRoleId));
+    return;
+  }
+  GameDefine::RestData();
+  auto create = std::make_shared<CCreateRoleReq>();
+  create->SetPlatform(static_cast<uint16_t>(static_cast<uint32_t>(GameDefine::PlatformType) & 0xFFFF));
+  create->wRegion = static_cast<uint16_t>(static_cast<uint32_t>(GameDefine::Publisher) & 0xFFFF);
+  create->SetPlatformUid(GameDefine::PlatformId);
+  if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->Send(std::move(create));
+  SDKSender::AnalyticsEvent("CeateRole");
+}
+
+void NetReceiver::OnCreateRoleRes(const CCreateRoleRes& msg) {
+  if (!CheckErroInfo(msg.m_nResult)) return;
+  if (msg.m_ddRoleId != 0) PlayerData::Instance()->BasicData.ServerID = msg.m_ddRoleId;
+}
+
+void NetReceiver::OnServreTime(const CMsgServerTime& msg) {
+  if (TimeManager* time = Globals::MTimeManager.Get()) time->SetLoginTime(static_cast<uint64_t>(msg.m_llServerTime));
+}
+
+void NetReceiver::OnAesKeyReturn(const CMsgMsgReturnRsaPublicKey& msg) {
+  const auto wrapped = UEncrypt::ConvertFromPemPublicKey(msg.AesKey);
+  if (!wrapped) throw std::runtime_error("the server's public key was refused");
+  NetSender::Instance()->OnSendAesKey(*wrapped);
+  NetSender::Instance()->OnLoginReq();
+}
+
+void NetReceiver::OnLogOut() {
+  if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->MNet->Disconnect();
+  if (CSNetMgr* cs = Globals::MCSNetManager.Get()) cs->MNet->Disconnect();
+  if (UIManager* ui = Globals::MUIManager.Get())
+    ui->CreatMessageBoxNoClose([](eng::Object*) { Main::StartGame(); }, Language::Instance.GetWord(kTextLogoutButton),
+                               Language::Instance.GetWord(kTextLogout), 0);
+}
+
+void NetReceiver::OnCloseServer(const MsgCloseServer& msg) {
+  EventManager::Notify(EventNames::Other::CloseServer, {msg.restTime});
+}
+
+void NetReceiver::OnIllegalMessage(const CIllegalMsgRes& /*msg*/) {}
+
+void NetReceiver::OnAccountInfoRecv(const CMsgAccountInfoRes& msg) {
+  PlayerBasicData& basic = PlayerData::Instance()->BasicData;
+  basic.GMLEVEL = msg.wGMPrivilege;
+  basic.ID = msg.nIncreaseId;
+  if (CSNetMgr* cs = Globals::MCSNetManager.Get())
+    cs->Init(GameDefine::m_strChatServerAddr, GameDefine::m_nChatServerPort);
+}
+
+void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
+  DeadTide& tide = PlayerData::Instance()->DeadTideData;
+  tide.path.clear();
+  for (const MapPoint& p : msg.m_listPath) tide.path.push_back({p.x, p.y});
+  tide.startTime = msg.m_lBase;
+  tide.keepTime = msg.m_wKeepTime;
+  tide.status = msg.m_byStatus;
+  tide.refugetRespoint = msg.m_nRefugeId;
+  if (tide.status == 4) {
+    EventManager::Notify(EventNames::DeadTide::DeadTideStart);
+  } else if (tide.status == 3) {
+    EventManager::Notify(EventNames::DeadTide::DeadTideShow);
+  }
+  if (PlayerData::Instance()->BasicData.GMLEVEL != 0) EventManager::Notify(EventNames::Other::GMToolTestZombie);
+  if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->SendTempMessage();
+  if (Globals::GameState != static_cast<int32_t>(EGameState::HasLogin)) {
+    EventManager::Notify(EventNames::LoginGame::HasMapData);
+    Globals::GameState = static_cast<int32_t>(EGameState::HasLogin);
+  }
+}
+
+void NetReceiver::OnLoginChatServer(const CMsgChatLoginRes& msg) { CheckErroInfo(msg.nResult); }
+
+void NetReceiver::OnFastLoginChatServer(const CMsgChatFastLoginRes& msg) {
+  if (CheckErroInfo(msg.nResult)) eng::Log::Info("has fast login chat sever");
 }

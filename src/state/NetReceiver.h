@@ -1,9 +1,62 @@
 #pragma once
 // Handlers of the server messages. One instance, made on first use; every
-// dispatch calls through it.
+// dispatch calls through it. The dispatch tables map each id a connection
+// knows to its handler.
+#include <cstdint>
+
+#include "net/MsgHandlerTable.h"
+
+class CMsgResponse;
+class CServerListRes;
+class CLoginRes;
+class CCreateRoleRes;
+class CMsgServerTime;
+class CMsgMsgReturnRsaPublicKey;
+class MsgCloseServer;
+class CIllegalMsgRes;
+class CMsgChatLoginRes;
+class CMsgChatFastLoginRes;
+class CMsgFreshDeadTide;
+class CMsgAccountInfoRes;
+
 class NetReceiver {
  public:
+  static constexpr int32_t kTextLogout = 1004204;
+  static constexpr int32_t kTextLogoutButton = 1000001;
+
   static NetReceiver* Instance();
+
+  // What the game-server and chat-server dispatch do with each id.
+  static const MsgHandlerTable& GameServerHandlers();
+  static const MsgHandlerTable& ChatServerHandlers();
+
+  // True for 0; any other result is logged as (at least) four upper-case
+  // hexadecimal digits and gives false.
+  static bool CheckErroInfo(int32_t result);
+
+  // ---- Login and connection ----
+  void OnMessageResponse(const CMsgResponse& msg);
+  // With two entries or more, stores the game and chat servers; in every
+  // case notifies "Net.ServerList" with the entry count (u16), so the login
+  // manager can go on or tell the player.
+  void OnServerList(const CServerListRes& msg);
+  void OnLoginRes(const CLoginRes& msg);
+  void OnCreateRoleRes(const CCreateRoleRes& msg);
+  void OnServreTime(const CMsgServerTime& msg);
+  // Throws when the key is refused: nothing more is sent, and the reply
+  // time-out of the connect request reports the connection as failed.
+  void OnAesKeyReturn(const CMsgMsgReturnRsaPublicKey& msg);
+  void OnLogOut();
+  void OnCloseServer(const MsgCloseServer& msg);
+  void OnIllegalMessage(const CIllegalMsgRes& msg);
+  void OnAccountInfoRecv(const CMsgAccountInfoRes& msg);
+  // Ends the login: held requests go out, and the first time in a run the
+  // map may open.
+  void OnFreshDeadTide(const CMsgFreshDeadTide& msg);
+
+  // ---- Chat server ----
+  void OnLoginChatServer(const CMsgChatLoginRes& msg);
+  void OnFastLoginChatServer(const CMsgChatFastLoginRes& msg);
 
  private:
   NetReceiver() = default;

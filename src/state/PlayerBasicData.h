@@ -7,6 +7,7 @@ class PlayerBasicData {
  public:
   uint64_t ID = 0;        // the account id; keys the stored tutorial step
   uint64_t ServerID = 0;  // the role id, sent in the chat login by role id
+  uint16_t GMLEVEL = 0;   // test-console privilege; 0 means none
 
   int64_t Money() const { return money_; }
   void Money(int64_t v) { money_ = v < 0 ? 0 : v; }

@@ -3,6 +3,7 @@
 // The game uses two of them (a primary and a secondary one).
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng::services {
 
@@ -14,6 +15,8 @@ class Analytics {
   virtual void EndSession() = 0;
   virtual void SetUser(const std::string& account) = 0;
   virtual void SetLogEnabled(bool enabled) = 0;
+  // Counts one named event.
+  virtual void TrackEvent(const std::string& name) = 0;
   // The device identifier as the service reports it.
   virtual std::string DeviceId() = 0;
 };
@@ -26,6 +29,7 @@ class RecordingAnalytics : public Analytics {
   void EndSession() override;
   void SetUser(const std::string& account) override;
   void SetLogEnabled(bool enabled) override;
+  void TrackEvent(const std::string& name) override;
   std::string DeviceId() override;
 
   bool sessionOpen = false;
@@ -36,6 +40,7 @@ class RecordingAnalytics : public Analytics {
   std::string user;
   bool logEnabled = true;
   int deviceIdReads = 0;
+  std::vector<std::string> events;
 
  private:
   std::string name_;

@@ -100,6 +100,11 @@ void RecordingAnalytics::SetLogEnabled(bool enabled) {
   Record(name_ + ".SetLogEnabled(" + Flag(enabled) + ")");
 }
 
+void RecordingAnalytics::TrackEvent(const std::string& name) {
+  events.push_back(name);
+  Record(name_ + ".TrackEvent(" + name + ")");
+}
+
 std::string RecordingAnalytics::DeviceId() {
   ++deviceIdReads;
   Record(name_ + ".DeviceId()");

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "net/MsgClassTable.h"
+#include "net/messages/DeadTideMessages.h"
+#include "net/messages/PlayerResourceMessages.h"
 #include "net/messages/SessionMessages.h"
 #include "support/FrameBuilder.h"
 
@@ -141,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, SessionRow,
                                            FlagCase{16387, kFromGameServer, "CLoginRes", true, false, true},
                                            FlagCase{16388, kFromGameServer, "CCreateRoleRes", true, true, true},
                                            FlagCase{16394, kFromGameServer, "CMsgServerTime", true, false, true},
+                                           FlagCase{16444, kFromGameServer, "CMsgFreshDeadTide", true, true, true},
+                                           FlagCase{16518, kFromGameServer, "CMsgAccountInfoRes", true, false, true},
                                            FlagCase{16534, kFromGameServer, "CMsgMsgReturnRsaPublicKey", true, false,
                                                     true},
                                            FlagCase{16537, kFromGameServer, "CLogout", true, true, true},
@@ -247,3 +251,28 @@ TEST(SessionReplies, SmallPushesAndChatReplies) {
 }
 
 }  // namespace
+
+TEST(SessionReplies, DeadTideStateAndAccountInfo) {
+  using mftest::Bytes;
+  // No path: 19 payload bytes.
+  const auto empty = Received<CMsgFreshDeadTide>(
+      mftest::Frame(16444, Bytes().u8(3).i32(600).i64(1700000000).i32(3000001).u16(0)), kFromGameServer);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->m_byStatus, 3);
+  EXPECT_EQ(empty->m_wKeepTime, 600);
+  EXPECT_EQ(empty->m_lBase, 1700000000);
+  EXPECT_EQ(empty->m_nRefugeId, 3000001);
+  EXPECT_TRUE(empty->m_listPath.empty());
+  const auto path = Received<CMsgFreshDeadTide>(
+      mftest::Frame(16444, Bytes().u8(4).i32(1).i64(2).i32(3).u16(2).f32(1.5f).f32(-2).f32(3).f32(4)), kFromGameServer);
+  ASSERT_TRUE(path);
+  ASSERT_EQ(path->m_listPath.size(), 2u);
+  EXPECT_EQ(path->m_listPath[0].x, 1.5f);
+  EXPECT_EQ(path->m_listPath[0].y, -2.0f);
+  EXPECT_EQ(path->m_listPath[1].y, 4.0f);
+  const auto account =
+      Received<CMsgAccountInfoRes>(mftest::Frame(16518, Bytes().u16(2).u32(4000000000u)), kFromGameServer);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->wGMPrivilege, 2);
+  EXPECT_EQ(account->nIncreaseId, 4000000000u);
+}

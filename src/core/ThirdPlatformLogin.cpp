@@ -1,0 +1,57 @@
+#include "core/ThirdPlatformLogin.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "core/EventManager.h"
+#include "core/EventNames.h"
+#include "core/Globals.h"
+#include "core/PlatformType.h"
+#include "platform/log.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UI_Message.h"
+
+void ThirdPlatformLogin::init() {
+  try {
+    eng::GameServicesConfig config;
+    config.invitationHandler = &ThirdPlatformLogin::OnGameNotRun;
+    config.matchHandler = &ThirdPlatformLogin::OnGameNotRun2;
+    config.requestProfile = true;
+    eng::GameServices& platform = eng::GameServices::Current();
+    platform.Initialize(config);
+    platform.SetDebugLog(true);
+    platform.Activate();
+  } catch (const std::exception& e) {
+    eng::Log::Error(e.what());
+  }
+}
+
+bool ThirdPlatformLogin::Sign() {
+  eng::Log::Info("Sign Start");
+  if (UIManager* ui = Globals::MUIManager.Get())
+    ui->AddUI<UI_WaiteLoading>([](UI_WaiteLoading* overlay) { overlay->ShowLoading(0); });
+  eng::GameServices::Current().Authenticate([](bool success) {
+    if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI<UI_WaiteLoading>();
+    const std::string id = eng::GameServices::Current().UserId();
+    // The user id is the login credential: it stays out of the log.
+    eng::Log::Info(std::string("Sign ") + (success ? "True" : "False"));
+    EventManager::Notify(EventNames::LoginGame::GoogleLogin,
+                         {static_cast<int32_t>(success ? 1 : 0), id, static_cast<int32_t>(PLATFORMTYPE_GOOGLEPLAY)});
+  });
+  return false;
+}
+
+void ThirdPlatformLogin::SignOut() {
+  eng::Log::Info("SignOut===1");
+  eng::GameServices::Current().SignOut();
+  EventManager::Notify(EventNames::LoginGame::GoogleLogout, {});
+  eng::Log::Info("SignOut===2");
+}
+
+void ThirdPlatformLogin::OnGameNotRun(const eng::GameServicesInvitation& /*invitation*/, bool /*shouldAutoAccept*/) {
+  throw std::logic_error("not implemented");
+}
+
+void ThirdPlatformLogin::OnGameNotRun2(const eng::GameServicesMatch& /*match*/, bool /*shouldAutoLaunch*/) {
+  throw std::logic_error("not implemented");
+}

@@ -1,0 +1,191 @@
+#include "net/GSNetMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "battle/BattleManager.h"
+#include "config/Language.h"
+#include "core/Globals.h"
+#include "net/MsgClassTable.h"
+#include "net/MsgId.h"
+#include "net/UEncrypt.h"
+#include "platform/log.h"
+#include "state/NetReceiver.h"
+#include "state/NetSender.h"
+#include "ui/framework/UIManager.h"
+
+namespace {
+
+// Messages that belong to one connection's handshake: the next connection
+// makes its own, so they are never held for it.
+bool SessionOnly(uint16_t id) {
+  switch (id) {
+    case C2GS_CONNECT_REQ:
+    case C2GS_SEND_AES_KEY:
+    case C2GS_LOGIN_REQ:
+    case C2GS_FAST_LOGIN_REQ:
+    case C2GS_CREATE_ROLE_REQ:
+    case MSGID_HEART_BEAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Holds(const std::deque<MsgPtr>& list, const MsgPtr& msg) {
+  return std::find(list.begin(), list.end(), msg) != list.end();
+}
+
+}  // namespace
+
+const MsgHandlerTable& GSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::GameServerHandlers(); }
+
+void GSNetMgr::LogUnknown(uint16_t id) const {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(id));
+  eng::Log::Error(std::string("Game Server , Unknown packet type: ") + hex);
+}
+
+void GSNetMgr::OnLogin() {
+  needEncrypt = true;
+  // The key of an earlier connection means nothing to this session.
+  UEncrypt::ClearAESKEY();
+  ShowUILoading(false, 0);
+  NetSender::Instance()->OnConnnectReq();
+  StartSendHeartBeat();
+}
+
+void GSNetMgr::OnReCoonOK() {
+  UEncrypt::ClearAESKEY();
+  NetSender::Instance()->OnConnnectReq();
+}
+
+void GSNetMgr::ShowConnectionBox(void (GSNetMgr::*button)(eng::Object*)) {
+  ShowUILoading(false, 0);
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return;
+  const eng::Weak<GSNetMgr> self(this);
+  ui->CreatMessageBox(
+      [self, button](eng::Object* go) {
+        if (GSNetMgr* mgr = self.Get()) (mgr->*button)(go);
+      },
+      Language::Instance.GetWord(kTextConnectionButton), Language::Instance.GetWord(kTextConnectionBox), 0);
+}
+
+void GSNetMgr::OnCoonError() { ShowConnectionBox(&GSNetMgr::CoonectionAgain); }
+
+void GSNetMgr::CoonectionAgain(eng::Object* /*go*/) {
+  ShowUILoading(true, 0);
+  CoonAgain();
+}
+
+void GSNetMgr::ReCoonection(eng::Object* /*go*/) {
+  ShowUILoading(true, 0);
+  ReCoon();
+}
+
+void GSNetMgr::OnNetError() {
+  const CommonPlugins::ConnectionState state = State();
+  if (state == CommonPlugins::ConnectInit || state == CommonPlugins::Connecting) return;
+  SaveTempMsgList();
+  if (!BattleManager::Instance()->isOver) autoRecoon = true;
+  if (autoRecoon) {
+    ShowUILoading(true, 0);
+    ReCoon();
+    autoRecoon = false;
+    return;
+  }
+  Discoonnect();
+  ShowConnectionBox(&GSNetMgr::ReCoonection);
+}
+
+void GSNetMgr::SaveTempMsgList() {
+  // Order of resending: what was held before this connection, the request
+  // still waiting for its reply, then whatever was queued and never sent.
+  if (tempNeedResponseMsg && !Holds(sendListTemp, tempNeedResponseMsg) && !Holds(sendList, tempNeedResponseMsg))
+    sendListTemp.push_back(tempNeedResponseMsg);
+  for (MsgPtr& msg : sendList) {
+    if (!msg || SessionOnly(msg->m_wMsgId) || Holds(sendListTemp, msg)) continue;
+    sendListTemp.push_back(std::move(msg));
+  }
+  sendList.clear();
+}
+
+void GSNetMgr::SendTempMessage() {
+  if (sendListTemp.empty()) return;
+  // Ahead of anything queued since the connection came up, in the order held.
+  for (auto it = sendListTemp.rbegin(); it != sendListTemp.rend(); ++it) {
+    if (!*it || (*it)->m_wMsgId == C2GS_CONNECT_REQ) continue;
+    sendList.push_front(*it);
+  }
+  sendListTemp.clear();
+}
+
+void GSNetMgr::Send(MsgPtr msg) {
+  if (!msg || Refuse(*msg)) return;
+  if (!Connected()) {
+    sendListTemp.push_back(std::move(msg));
+    return;
+  }
+  // Connected but before this session's key exchange: an encrypted request
+  // could not be read by the server yet, so it waits for the login's end.
+  if (needEncrypt && msg->needEncrypt && !UEncrypt::AESKEY()) {
+    sendListTemp.push_back(std::move(msg));
+    return;
+  }
+  if (msg->needResponse && msg->m_wMsgId != C2GS_CONNECT_REQ) tempNeedResponseMsg = msg;
+  sendList.push_back(std::move(msg));
+}
+
+void GSNetMgr::OnSendingRequest(const MsgPtr& msg) {
+  if (msg->m_wMsgId != C2GS_CONNECT_REQ) tempNeedResponseMsg = msg;
+}
+
+void GSNetMgr::OnNoSessionKey(const MsgPtr& msg) {
+  if (!sendList.empty() && sendList.front() == msg) sendList.pop_front();
+  if (msg->m_wMsgId == MSGID_HEART_BEAT) return;  // the next one comes in 10 seconds
+  sendListTemp.push_back(msg);
+}
+
+void GSNetMgr::OnRecvData(std::span<const uint8_t> data) {
+  try {
+    if (data.size() < 2) return;
+    const auto id = static_cast<uint16_t>(data[0] | data[1] << 8);
+    if (id == MSGID_HEART_BEAT) return;
+    const MsgHandlerRow* row = Handlers().Find(id);
+    std::unique_ptr<CGameMessage> msg = row ? MsgClassTable::Catalogue().Create(id, kFromGameServer) : nullptr;
+    if (!msg) {
+      LogUnknown(id);
+      return;
+    }
+    const bool confirms = msg->confirmRev && msg->m_wMsgId != GS2C_FRESH_DEAD_TIDE;
+    if (msg->ParseBytes(data, 0) < 0) return;
+    // Only a frame that parsed counts as the awaited reply.
+    if (confirms) tempNeedResponseMsg = nullptr;
+    recvList.push_back(std::move(msg));
+  } catch (const std::exception&) {
+  }
+}
+
+void GSNetMgr::OnHandleMessage(const MsgPtr& msg) {
+  if (!autoRecoon) {
+    autoRecoon = true;
+    ShowUILoading(false, 0.2f);
+  }
+  if (msg->confirmRev) {
+    sendTime = 0;
+    ShowUILoading(false, 0);
+  }
+  const MsgHandlerRow* row = Handlers().Find(msg->m_wMsgId);
+  if (!row || row->kind == HandlerKind::Unknown || !row->call) {
+    if (!row || row->kind != HandlerKind::Ignored) LogUnknown(msg->m_wMsgId);
+    return;
+  }
+  if (row->kind != HandlerKind::Call) return;
+  try {
+    row->call(*msg);
+  } catch (...) {
+    // Contained per message: the next one is dispatched as usual.
+  }
+}

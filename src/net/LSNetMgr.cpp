@@ -1,0 +1,119 @@
+#include "net/LSNetMgr.h"
+
+#include <any>
+#include <exception>
+
+#include "config/Language.h"
+#include "core/EventManager.h"
+#include "core/EventNames.h"
+#include "core/GameDefine.h"
+#include "core/Globals.h"
+#include "core/Main.h"
+#include "net/GSNetMgr.h"
+#include "net/MsgId.h"
+#include "net/messages/SessionMessages.h"
+#include "platform/log.h"
+#include "state/NetReceiver.h"
+#include "state/NetSender.h"
+#include "ui/framework/UIManager.h"
+
+void LSNetMgr::DropSubscription() {
+  if (sbAfterGetServerList) sbAfterGetServerList->Unsubscribe();
+  sbAfterGetServerList.reset();
+}
+
+void LSNetMgr::OnDestroy() {
+  DropSubscription();
+  NetMgr::OnDestroy();
+}
+
+void LSNetMgr::OnLogin() {
+  // A retried login replaces its subscription: two would start the game
+  // connection twice.
+  DropSubscription();
+  sbAfterGetServerList = EventManager::Subscribe(EventNames::Net::ServerList);
+  const eng::Weak<LSNetMgr> self(this);
+  sbAfterGetServerList->Handler([self](const EventArgs& args) {
+    if (LSNetMgr* mgr = self.Get()) mgr->ConnGameServer(args);
+  });
+  NetSender::Instance()->OnServerListReq();
+}
+
+void LSNetMgr::OnCoonError() { ReconnectLoginServerByHand(); }
+
+void LSNetMgr::OnNetError() { ReconnectLoginServerByHand(); }
+
+void LSNetMgr::OnReCoonOK() { ShowUILoading(false, 0); }
+
+void LSNetMgr::Send(MsgPtr msg) { NetMgr::Send(std::move(msg)); }
+
+void LSNetMgr::OnRecvData(std::span<const uint8_t> data) {
+  try {
+    if (data.size() < 2) return;
+    const auto id = static_cast<uint16_t>(data[0] | data[1] << 8);
+    if (id != LS2C_SERVER_LIST_RES) return;
+    auto msg = std::make_shared<CServerListRes>();
+    if (msg->ParseBytes(data, 0) < 0) return;
+    recvList.push_back(std::move(msg));
+  } catch (const std::exception&) {
+  }
+}
+
+void LSNetMgr::OnHandleMessage(const MsgPtr& msg) {
+  if (msg->confirmRev) sendTime = 0;
+  if (msg->m_wMsgId != LS2C_SERVER_LIST_RES) return;
+  if (const auto* list = dynamic_cast<const CServerListRes*>(msg.get())) {
+    try {
+      NetReceiver::Instance()->OnServerList(*list);
+    } catch (...) {
+    }
+  }
+}
+
+void LSNetMgr::ReconnectLoginServerByHand() {
+  ShowUILoading(false, 0);
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return;
+  const eng::Weak<LSNetMgr> self(this);
+  ui->CreatMessageBox(
+      [self](eng::Object* go) {
+        if (LSNetMgr* mgr = self.Get()) mgr->CoonectionAgain(go);
+      },
+      Language::Instance.GetWord(kTextConnectionButton), Language::Instance.GetWord(kTextConnectionBox), 0);
+}
+
+void LSNetMgr::CoonectionAgain(eng::Object* /*go*/) {
+  ShowUILoading(true, 0);
+  CoonAgain();
+}
+
+void LSNetMgr::ConnGameServer(const EventArgs& args) {
+  Discoonnect();
+  DropSubscription();
+  int32_t count = 0;
+  if (!args.empty()) {
+    if (const auto* n = std::any_cast<uint16_t>(&args[0])) count = *n;
+  }
+  if (count > 1) {
+    ConnGame();
+  } else {
+    NoServerQuitAPP(count);
+  }
+}
+
+void LSNetMgr::ConnGame() {
+  ShowUILoading(true, 0);
+  if (GSNetMgr* gs = Globals::MNetManager.Get())
+    gs->Init(GameDefine::m_strGameServerAddr, GameDefine::m_nGameServerPort);
+}
+
+void LSNetMgr::NoServerQuitAPP(int32_t serverCount) {
+  eng::Log::Error("Login Server , server list holds " + std::to_string(serverCount) + " servers");
+  ShowUILoading(false, 0);
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return;
+  ui->CreatMessageBox([](eng::Object* go) { Restart(go); }, Language::Instance.GetWord(kTextRestart),
+                      Language::Instance.GetWord(kTextNoServer), 0);
+}
+
+void LSNetMgr::Restart(eng::Object* /*sender*/) { Main::StartGame(); }

@@ -1,0 +1,50 @@
+#pragma once
+// The dispatch table of one connection: which received ids it knows and what
+// its dispatch does with each. The client state fills it; a new handler is a
+// new row, the connection managers stay as they are.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "net/CGameMessage.h"
+
+enum class HandlerKind : uint8_t {
+  Call,     // call the handler
+  Ignored,  // parsed, then dropped without a word
+  Unknown,  // parsed, then logged as an unknown packet type
+};
+
+struct MsgHandlerRow {
+  uint16_t id = 0;
+  HandlerKind kind = HandlerKind::Unknown;
+  // Throws when the message is not of the row's class.
+  void (*call)(const CGameMessage& msg) = nullptr;
+};
+
+class MsgHandlerTable {
+ public:
+  MsgHandlerTable() : index_(0x10000, -1) {}
+  explicit MsgHandlerTable(std::span<const MsgHandlerRow> rows) : MsgHandlerTable() { Add(rows); }
+
+  // A later row of an id replaces the earlier one.
+  void Add(std::span<const MsgHandlerRow> rows) {
+    for (const MsgHandlerRow& row : rows) {
+      int32_t& at = index_[row.id];
+      if (at >= 0) {
+        rows_[static_cast<size_t>(at)] = row;
+      } else {
+        at = static_cast<int32_t>(rows_.size());
+        rows_.push_back(row);
+      }
+    }
+  }
+  const MsgHandlerRow* Find(uint16_t id) const {
+    const int32_t at = index_[id];
+    return at < 0 ? nullptr : &rows_[static_cast<size_t>(at)];
+  }
+  const std::vector<MsgHandlerRow>& Rows() const { return rows_; }
+
+ private:
+  std::vector<MsgHandlerRow> rows_;
+  std::vector<int32_t> index_;
+};

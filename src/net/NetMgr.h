@@ -1,0 +1,107 @@
+#pragma once
+// Base of the three connection managers (login, game and chat server). It
+// owns the socket wrapper, the send and receive queues and the send buffer;
+// it runs the connect routine and its limit, the per-frame receive, dispatch
+// and send, the reply time-out with the waiting overlay, the heartbeat and
+// the connection check after the application returns to the foreground.
+// The derived managers decide what happens on connect, failure, reconnect,
+// dispatch and send.
+//
+// Messages are shared: the game-server manager recognises its pending
+// request by identity, so a second request of the same kind is a different
+// message.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/CGameMessage.h"
+#include "net/Net.h"
+#include "platform/object.h"
+
+using MsgPtr = std::shared_ptr<CGameMessage>;
+
+class NetMgr : public eng::Component {
+ public:
+  static constexpr int32_t kSendBufferSize = 8192;
+  static constexpr double kConnectLimit = 10.0;
+  static constexpr double kReplyTimeout = 8.0;
+  static constexpr float kOverlayDelay = 1.0f;
+  static constexpr double kHeartBeatPeriod = 10.0;
+
+  NetMgr();
+  ~NetMgr() override;
+
+  std::unique_ptr<CommonPlugins::Net> MNet;
+  std::string ip;
+  int32_t port = 0;
+  eng::RoutineHandle routineConnect;
+  // Real time at which the last message expecting a reply was sent; 0: none awaited.
+  double sendTime = 0;
+  std::deque<MsgPtr> sendList;
+  std::deque<MsgPtr> sendListTemp;  // the hold list (game server only)
+  std::deque<MsgPtr> recvList;
+  std::vector<uint8_t> szSendBuf;
+  bool needEncrypt = false;
+  bool isSending = false;
+  eng::RoutineHandle routineHeartBeat;
+
+  // ---- What the derived managers decide ----
+  virtual void OnLogin() {}
+  virtual void OnCoonError() {}
+  virtual void OnNetError() {}
+  virtual void OnReCoonOK() {}
+  virtual void OnHandleMessage(const MsgPtr& msg) { (void)msg; }
+  virtual void OnRecvData(std::span<const uint8_t> data) { (void)data; }
+  // Queues one message. A message whose frame cannot be written (larger than
+  // the send buffer, a text too long for its field) is refused with a log
+  // line; the base then appends the rest to the send queue.
+  virtual void Send(MsgPtr msg);
+
+  // Connects to the address; OnLogin or, after the limit, OnCoonError.
+  void Init(const std::string& _ip, int32_t _port);
+  // Closes and connects again to the same address: OnLogin or OnCoonError.
+  void CoonAgain();
+  // Closes and reconnects: OnReCoonOK or, after the limit, OnNetError.
+  void ReCoon();
+  void Discoonnect();
+  void OnFindNetError();
+  void SendSucceed();
+  void ShowUILoading(float time);
+  void ShowUILoading(bool show, float time);
+  void StartSendHeartBeat();
+  void SocketSend();
+
+  CommonPlugins::ConnectionState State() const;
+  bool Connected() const { return State() == CommonPlugins::Connected; }
+
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ protected:
+  // Why a message is refused at Send: empty when it can be sent.
+  std::string Refusal(const CGameMessage& msg) const;
+  // True (after a log line) when the message cannot be sent at all.
+  bool Refuse(const CGameMessage& msg) const;
+  // The head must be encrypted but the connection has no key yet: the
+  // derived manager decides; the base drops it with a log line.
+  virtual void OnNoSessionKey(const MsgPtr& msg);
+  // A message expecting a reply is about to be written to the socket.
+  virtual void OnSendingRequest(const MsgPtr& msg) { (void)msg; }
+  // Log name of the connection.
+  virtual const char* LogName() const { return "Net"; }
+
+ private:
+  void WireSocket();
+  void StartConnect(bool reconnect);
+  void OnProtocolError(int32_t length);
+  eng::Routine IECoon(std::function<void()> succeed, std::function<void()> filed);
+  eng::Routine SendHeartBeat();
+  eng::Routine CheckNet();
+
+  std::vector<uint8_t> cipherFrame_;  // reused for every encrypted frame
+};
