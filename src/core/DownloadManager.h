@@ -1,5 +1,73 @@
 #pragma once
-// Bundle comparison and download (a manager of the holder).
-#include "platform/object.h"
+// Downloads a queue of files one after the other and writes each one whole to
+// its target path (a manager of the holder).
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-class DownloadManager : public eng::Component {};
+#include "platform/bundle.h"
+#include "platform/http.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+class DownloadItem {
+ public:
+  std::string Frompath;  // source address
+  std::string ToPath;    // target file
+  int64_t size = 0;      // expected bytes; 0 when not listed
+  // When valid, the received bytes must have this content hash, or the item
+  // fails and the file on disk is left as it was.
+  eng::Hash128 hash{};
+};
+
+class DownloadManager : public eng::Component {
+ public:
+  // Adds `size` to the total and appends an item.
+  void AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size,
+                       eng::Hash128 hash = {});
+  // Forgets the current transfer, empties the queue and stops the run; the
+  // total goes to 0, CurrentSize keeps its value.
+  void ClearDownloadItem();
+  // Stops a running run and starts a new one over the queue.
+  void StartDownload();
+
+  int CurrentProgress() const { return _currentProgress; }
+  int64_t AllSize() const { return _allSize; }
+  int64_t CurrentSize() const { return _currentSize; }
+  // Whether the current transfer has ended.
+  bool IsDone() const { return !www_ || www_->IsDone(); }
+  // Why the last item of this run failed (transfer, content hash or write);
+  // none while it goes well.
+  std::optional<std::string> Error() const { return error_; }
+  // True once a run has emptied the queue with every item written. Only this
+  // marks a download as complete: the percentage is an estimate.
+  bool IsComplete() const { return complete_; }
+  size_t QueuedCount() const { return DownloadItems.size(); }
+
+  // A blocking fetch; none with `len` 0 on an error.
+  static std::optional<std::vector<uint8_t>> DownLoadByte(const std::string& url, int64_t& len);
+  // Replaces `toPath` with all of `info` through a temporary file and a
+  // rename, so a failed write keeps the old file. False (logged) on failure.
+  static bool CreatModelFile(const std::vector<uint8_t>& info, int64_t length, const std::string& toPath);
+  // Spaces become "%20".
+  static std::string EscapeSpaces(const std::string& url);
+
+  std::deque<DownloadItem> DownloadItems;
+
+ private:
+  eng::Routine Run();
+
+  int _allAmounts = 0;
+  int _currentProgress = 0;
+  int64_t _allSize = 0;
+  int64_t _currentSize = 0;
+  std::string _fromPath;
+  std::string _toPath;
+  std::shared_ptr<eng::WebRequest> www_;
+  eng::RoutineHandle routine_{};
+  std::optional<std::string> error_;
+  bool complete_ = false;
+};
