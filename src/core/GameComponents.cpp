@@ -3,8 +3,10 @@
 #include "config/DataTableManager.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
+#include "core/LocalNotificationManager.h"
 #include "core/Main.h"
 #include "core/PlayerPrefsManager.h"
+#include "core/PushServiceManager.h"
 #include "core/RanderOrder.h"
 #include "core/ResourceManager.h"
 #include "core/ScenesManager.h"
@@ -13,6 +15,7 @@
 #include "core/ThirdPlatformLogin.h"
 #include "core/TimeManager.h"
 #include "core/VersionManager.h"
+#include "core/WwwLoaderManager.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
@@ -54,4 +57,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LSNetMgr>("LSNetMgr");
   ComponentRegistry::Register<GSNetMgr>("GSNetMgr");
   ComponentRegistry::Register<ThirdPlatformLogin>("ThirdPlatformLogin");
+  ComponentRegistry::Register<WwwLoaderManager>("WwwLoaderManager");
+  ComponentRegistry::Register<UpdateLoader>("UpdateLoader");
+  ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
+  ComponentRegistry::Register<PushServiceManager>("PushServiceManager");
 }
