@@ -355,8 +355,8 @@ void VersionManager::Step7_Done() {
 
 // ---- Sizes file ----
 
-bool VersionManager::Bytes2Dic(std::string_view bytes) {
-  FileSize = OrderedMap<std::string, int64_t>{};
+bool VersionManager::ParseSizes(std::string_view bytes, OrderedMap<std::string, int64_t>& sizes) {
+  sizes = OrderedMap<std::string, int64_t>{};
   if (bytes.find('\n') == std::string_view::npos) return true;
   size_t start = 0;
   while (start <= bytes.size()) {
@@ -370,7 +370,7 @@ bool VersionManager::Bytes2Dic(std::string_view bytes) {
     int64_t size = 0;
     const auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), size);
     if (number.empty() || ec != std::errc() || p != number.data() + number.size()) return false;
-    FileSize.Set(std::string(line.substr(0, colon)), size);
+    sizes.Set(std::string(line.substr(0, colon)), size);
   }
   return true;
 }

@@ -43,7 +43,11 @@ class VersionManager : public eng::Component {
   void WriteConfigFile(const std::vector<uint8_t>& bytes);
   // Parses a sizes text into FileSize (emptied first). False when a line's
   // size is not an integer; the lines before it stay.
-  bool Bytes2Dic(std::string_view bytes);
+  bool Bytes2Dic(std::string_view bytes) { return ParseSizes(bytes, FileSize); }
+  // Lines of "name:size" separated by LF; a line that does not split into
+  // exactly two parts at ":" is ignored, a later name wins, and a text with
+  // no LF at all gives nothing. False when a size is not an integer.
+  static bool ParseSizes(std::string_view bytes, OrderedMap<std::string, int64_t>& sizes);
   eng::Routine UpdateRes();
   void CheckNetState(int64_t size);
   eng::Routine Downloading();
