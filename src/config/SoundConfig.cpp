@@ -12,6 +12,7 @@ bool SoundConfig::Load(pugi::xml_node root) {
     const char* loop = r.Raw("Loop");
     o.Loop = loop == nullptr || *loop == '\0';
     o.Volume = r.Float("Volume");
-    _dictSoundObject.Set(o.Name, std::move(o));
+    std::string key = o.Name;
+    _dictSoundObject.Set(key, std::move(o));
   });
 }
