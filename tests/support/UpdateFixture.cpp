@@ -9,6 +9,7 @@
 #include "config/DataTableManager.h"
 #include "core/ResourceManager.h"
 #include "platform/application.h"
+#include "platform/engine.h"
 
 namespace mftest {
 
@@ -22,6 +23,7 @@ UpdateTest::UpdateTest() {
   GameDefine::Version() = {0, 3, 0, 1};
   engine->app().reachability = eng::NetworkReachability::ViaLocalAreaNetwork;
   holder = engine->CreateObject("GlobalScripts");
+  eng::DontDestroyOnLoad(holder);  // as Starter keeps it
   holder->AddComponent<ResourceManager>();
   holder->AddComponent<DataTableManager>();
   ui = holder->AddComponent<UIManager>();
