@@ -376,4 +376,42 @@ TEST_F(DownloadQueueTest, EstimatedHundredPercentIsNotCompletion) {
   EXPECT_EQ(ReadLocal("last"), "m");
 }
 
+class SceneDownloadTest : public mftest::UpdateTest {};
+
+TEST_F(SceneDownloadTest, OneSceneCountsAndQueuesItsBundleAndListedDependencies) {
+  eng::AssetBundleManifest m;
+  m.Add({"stage_harbour.ab", eng::Hash128::Of("s"), {"common.ab", "unlisted.ab"}});
+  m.Add({"common.ab", eng::Hash128::Of("c"), {}});
+  WriteLocal("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
+  EXPECT_EQ(version->OneSceneSize(3000003), 0u);  // nothing parsed yet
+  ASSERT_TRUE(version->Bytes2Dic("stage_harbour.ab:300\ncommon.ab:50\n"));
+  EXPECT_EQ(version->OneSceneSize(3000003), 350u);
+  EXPECT_EQ(version->ABSize("common.ab"), 50);
+  EXPECT_EQ(version->ABSize("nothing.ab"), 0);
+  version->AddOneDownloadScene(3000003);
+  std::vector<std::string> from;
+  for (const auto& item : downloads->DownloadItems) from.push_back(item.Frompath);
+  EXPECT_EQ(from, (std::vector<std::string>{"Android/common.ab", "Android/stage_harbour.ab"}));
+  EXPECT_EQ(downloads->AllSize(), 350);
+}
+
+TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetryBox) {
+  ServeList({{0, 3, 1}});
+  WriteLocal("AssetBundles", ManifestBundle({}));
+  ServeRes("_FileSize.txt", "x.ab:1.5\n");
+  ServeRes("AssetBundles", ManifestBundle({}));
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] {
+    for (const auto& box : ui->messageBoxes)
+      if (box.messge == Word(1004001)) return true;
+    return false;
+  }));
+  EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:1.5\n");
+  EXPECT_TRUE(log->Contains("Open config file failed, Exception:"));
+  ServeRes("_FileSize.txt", "x.ab:2\n");
+  EXPECT_TRUE(version->ReadConfigFile(true));
+  EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:2\n");
+  EXPECT_EQ(version->ABSize("x.ab"), 2);
+}
+
 }  // namespace
