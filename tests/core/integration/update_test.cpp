@@ -322,6 +322,35 @@ TEST_F(ShippedCopyTest, NewPackageDeletesTheOldBundleFolder) {
   EXPECT_EQ(GameDefine::Version()[1], 3);
 }
 
+TEST_F(ShippedCopyTest, TheShippedPackageFolderCopiesAndReadsAsAManifest) {
+  eng::Application::SetAssetsPath(MF_ASSETS_DIR);
+  GameDefine::Version() = {0, 0, 0, 1};
+  ServeList({{0, 3, 0}});
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  auto bundle = eng::AssetBundle::LoadFromFile(GameDefine::AssetbundlePath() + "AssetBundles");
+  ASSERT_NE(bundle, nullptr);
+  ASSERT_NE(bundle->GetManifest(), nullptr);
+  EXPECT_TRUE(ui->messageBoxes.empty());
+}
+
+TEST_F(ShippedCopyTest, FailedCopyWaitsForTheRetryBox) {
+  mftest::TempDir package;
+  package.Write("ABs/_FileSize.txt", "");
+  eng::Application::SetAssetsPath(package.Str());
+  GameDefine::Version() = {0, 0, 0, 1};
+  ServeList({{0, 3, 0}});
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return !ui->messageBoxes.empty(); }));
+  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1004007));
+  Frames(10);
+  EXPECT_EQ(ui->messageBoxes.size(), 1u);  // one box, not one per frame
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::Initializing);
+  package.Write("ABs/AssetBundles", ManifestBundle({}));
+  ui->ClickMessageBox();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+}
+
 TEST_F(ShippedCopyTest, HotUpgradeOffReportsCompletionAtOnce) {
   GameDefine::UseHotUpgrade = false;
   version->Step1_CheckEnv();
