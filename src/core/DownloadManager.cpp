@@ -8,7 +8,7 @@
 
 void DownloadManager::AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size,
                                       eng::Hash128 hash) {
-  _allSize += size;
+  AllSize += size;
   DownloadItems.push_back({fromPath, toPath, size, hash});
 }
 
@@ -16,7 +16,7 @@ void DownloadManager::ClearDownloadItem() {
   if (www_ && !www_->IsDone()) www_->Abort();
   www_.reset();
   _allAmounts = 0;
-  _allSize = 0;
+  AllSize = 0;
   DownloadItems.clear();
   if (IsRoutineRunning(routine_)) StopRoutine(routine_);
   routine_ = {};
@@ -42,13 +42,13 @@ std::string DownloadManager::EscapeSpaces(const std::string& url) {
 eng::Routine DownloadManager::Run() {
   _currentProgress = 0;
   _allAmounts = static_cast<int>(DownloadItems.size());
-  error_.reset();
+  Error.reset();
   complete_ = false;
   int64_t received = 0;
   for (;;) {
     if (DownloadItems.empty()) {
       _currentProgress = 100;
-      _currentSize = _allSize;
+      CurrentSize = AllSize;
       _allAmounts = 0;
       complete_ = true;
       co_return;
@@ -59,8 +59,8 @@ eng::Routine DownloadManager::Run() {
     _toPath = item.ToPath;
     www_ = eng::Http::Get(_fromPath);
     while (!www_->IsDone()) {
-      if (_allSize > 0)
-        _currentSize = received + static_cast<int64_t>(www_->Progress() * static_cast<float>(item.size));
+      if (AllSize > 0)
+        CurrentSize = received + static_cast<int64_t>(www_->Progress() * static_cast<float>(item.size));
       co_await eng::NextFrame{};
     }
     std::string failure;
@@ -77,12 +77,12 @@ eng::Routine DownloadManager::Run() {
     if (!failure.empty()) {
       eng::Log::Error(_fromPath + "--->" + failure);
       DownloadItems.push_back(std::move(item));
-      error_ = failure;
+      Error = failure;
       co_return;
     }
     received += static_cast<int64_t>(www_->Bytes().size());
-    if (_allSize != 0)
-      _currentProgress = static_cast<int>(_currentSize * 100 / _allSize);
+    if (AllSize != 0)
+      _currentProgress = static_cast<int>(CurrentSize * 100 / AllSize);
     else
       _currentProgress = (_allAmounts - static_cast<int>(DownloadItems.size())) * 100 / _allAmounts;
   }

@@ -35,13 +35,8 @@ class DownloadManager : public eng::Component {
   void StartDownload();
 
   int CurrentProgress() const { return _currentProgress; }
-  int64_t AllSize() const { return _allSize; }
-  int64_t CurrentSize() const { return _currentSize; }
   // Whether the current transfer has ended.
   bool IsDone() const { return !www_ || www_->IsDone(); }
-  // Why the last item of this run failed (transfer, content hash or write);
-  // none while it goes well.
-  std::optional<std::string> Error() const { return error_; }
   // True once a run has emptied the queue with every item written. Only this
   // marks a download as complete: the percentage is an estimate.
   bool IsComplete() const { return complete_; }
@@ -56,18 +51,20 @@ class DownloadManager : public eng::Component {
   static std::string EscapeSpaces(const std::string& url);
 
   std::deque<DownloadItem> DownloadItems;
+  int64_t AllSize = 0;      // sum of the sizes queued since the last clear
+  int64_t CurrentSize = 0;  // bytes done, as estimated during transfers
+  // Why the last item of this run failed (transfer, content hash or write);
+  // none while it goes well. A new run clears it.
+  std::optional<std::string> Error;
 
  private:
   eng::Routine Run();
 
   int _allAmounts = 0;
   int _currentProgress = 0;
-  int64_t _allSize = 0;
-  int64_t _currentSize = 0;
   std::string _fromPath;
   std::string _toPath;
   std::shared_ptr<eng::WebRequest> www_;
   eng::RoutineHandle routine_{};
-  std::optional<std::string> error_;
   bool complete_ = false;
 };

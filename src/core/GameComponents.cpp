@@ -1,6 +1,7 @@
 #include "core/GameComponents.h"
 
 #include "config/DataTableManager.h"
+#include "config/TestConfig.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
 #include "core/LocalNotificationManager.h"
@@ -22,11 +23,15 @@
 #include "platform/components.h"
 #include "platform/renderer.h"
 #include "platform/template.h"
+#include "ui/framework/SmallWidgets.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UI_Message.h"
+#include "ui/map/UI_Loading.h"
 #include "world/DeadTideManager.h"
 #include "world/GambleManager.h"
 #include "world/GuidanceManager.h"
 #include "world/MilitaryActionManager.h"
+#include "world/PolyPlane.h"
 #include "world/RadioManager.h"
 
 void RegisterGameComponents() {
@@ -61,4 +66,17 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UpdateLoader>("UpdateLoader");
   ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
   ComponentRegistry::Register<PushServiceManager>("PushServiceManager");
+  ComponentRegistry::Register<TestConfig>("TestConfig");
+  // Screen views and widget components placed in screen templates.
+  ComponentRegistry::Register<SPUI_Message>("SPUI_Message");
+  ComponentRegistry::Register<SPUI_MessageBox>("SPUI_MessageBox");
+  ComponentRegistry::Register<SPUI_Loading>("SPUI_Loading");
+  ComponentRegistry::Register<SPUI_LevelPoint>("SPUI_LevelPoint");
+  ComponentRegistry::Register<SPUI_MoveUV>("SPUI_MoveUV");
+  ComponentRegistry::Register<SPUI_Poly>("SPUI_Poly");
+  ComponentRegistry::Register<SPUI_PopList>("SPUI_PopList");
+  ComponentRegistry::Register<SPUI_Zoom>("SPUI_Zoom");
+  ComponentRegistry::Register<SPUI_Ani_Waite>("SPUI_Ani_Waite");
+  ComponentRegistry::Register<SPUI_ArrowShow>("SPUI_ArrowShow");
+  ComponentRegistry::Register<PolyPlane>("PolyPlane");
 }

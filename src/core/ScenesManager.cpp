@@ -16,6 +16,7 @@
 #include "platform/template.h"
 #include "platform/wallclock.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/UI_Loading.h"
 
 namespace {
 std::vector<std::string_view> Split(std::string_view text, char sep) {
@@ -37,11 +38,13 @@ void StopMusic() {
 }
 
 void OpenLoading(ScenesManager::AfterLoad afterload) {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->LoadingSetLoad(std::move(afterload), 0);
+  if (UIManager* ui = Globals::MUIManager.Get())
+    ui->AddUI<UI_Loading>([&afterload](UI_Loading* loading) { loading->SetLoad(std::move(afterload), 0); });
 }
 
 void SetLoadingTarget(float value) {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->LoadingSetValue(value);
+  UIManager* ui = Globals::MUIManager.Get();
+  if (UI_Loading* loading = ui ? ui->GetUI<UI_Loading>() : nullptr) loading->SetValue(value);
 }
 }  // namespace
 

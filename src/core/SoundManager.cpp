@@ -127,11 +127,15 @@ void SoundManager::StopLoopSound(const std::string& name) {
 }
 
 void SoundManager::PlaySound(const std::string& name) {
+  played.push_back(name);
+  if (played.size() > 256) played.pop_front();
   if (soundMute || !_hasInit) return;
   StartRoutine(Effect(name, false, 0));
 }
 
 void SoundManager::PlaySound(const std::string& name, float time) {
+  played.push_back(name);
+  if (played.size() > 256) played.pop_front();
   if (soundMute || !_hasInit) return;
   StartRoutine(Effect(name, true, time));
 }

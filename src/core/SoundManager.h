@@ -3,6 +3,7 @@
 // channel "BGM", the second track "BGM2", named loops, pooled one-shot and
 // timed effects under "BGM", and the support aircraft's moving source "Plane".
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ class SoundManager : public eng::Component {
   void CheckSound();
 
   void OnDestroy() override;
+
+  // Every PlaySound request, newest last (the last 256), for diagnostics.
+  std::deque<std::string> played;
 
   std::string soundPath = "Sounds/";
   SoundConfig* soundConfig = nullptr;

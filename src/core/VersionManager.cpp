@@ -23,6 +23,7 @@
 #include "platform/http.h"
 #include "platform/log.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/UI_Upgrade.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,10 @@ bool ReadWholeFile(const std::string& file, std::string& out) {
 }
 
 UIManager* UI() { return Globals::MUIManager.Get(); }
+UI_Upgrade* UpgradeScreen() {
+  UIManager* ui = UI();
+  return ui ? ui->GetUI<UI_Upgrade>() : nullptr;
+}
 DownloadManager* Downloads() { return Globals::MDownloadManager.Get(); }
 
 }  // namespace
@@ -160,10 +165,7 @@ void VersionManager::Step2_LocalState() {
 }
 
 eng::Routine VersionManager::Step3_CopyShipped() {
-  if (UIManager* ui = UI()) {
-    ui->OpenUpgrade();
-    ui->UpgradeShowInitializing();
-  }
+  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowInitializing(); });
   const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName));
   FileSize = OrderedMap<std::string, int64_t>{};
   if (!sizes.Ok())
@@ -190,15 +192,15 @@ eng::Routine VersionManager::Step3_CopyShipped() {
   GameState = EGameState::Initializing;
   copyBoxShown_ = false;
   while (!dm->IsComplete()) {
-    if (UIManager* ui = UI()) ui->UpgradeShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+    if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
     // A failed copy stops the queue with the item queued again; the player
     // restarts it from the box.
-    if (dm->Error() && !copyBoxShown_) {
+    if (dm->Error && !copyBoxShown_) {
       copyBoxShown_ = true;
       if (UIManager* ui = UI()) {
         eng::Weak<VersionManager> self(this);
         ui->CreatMessageBox(
-            [self]() {
+            [self](eng::Object*) {
               VersionManager* v = self.Get();
               DownloadManager* d = Downloads();
               if (!v || !d) return;
@@ -218,10 +220,8 @@ eng::Routine VersionManager::Step3_CopyShipped() {
     GameDefine::Version()[2] = resources;
     GameDefine::WriteConfigFile();
   }
-  if (UIManager* ui = UI()) {
-    ui->UpgradeShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
-    ui->CloseUpgrade();
-  }
+  if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+  if (UIManager* ui = UI()) ui->DeleteUI<UI_Upgrade>();
   StartRoutine(Step4_ServerList());
 }
 
@@ -281,7 +281,7 @@ void VersionManager::Step5_Error(const std::string& error) {
   ui->ShowUILoading(false, 0);
   eng::Weak<VersionManager> self(this);
   ui->CreatMessageBox(
-      [self]() {
+      [self](eng::Object*) {
         if (VersionManager* v = self.Get()) v->CheckVerison();
       },
       Word(1004002), Word(1004004), kUpdateSkin);
@@ -301,7 +301,7 @@ void VersionManager::Step5_NewPackage() {
   ui->ShowUILoading(false, 0);
   const std::string url = PackageDownloadPath;
   ui->CreatMessageBoxNoClose(
-      [url]() {
+      [url](eng::Object*) {
         // The address comes from the server: only a web page may be opened.
         if (!IsWebAddress(url)) {
           eng::Log::Error("Refused package address that is not http or https: " + url);
@@ -316,11 +316,11 @@ eng::Routine VersionManager::Step6_UpdateBundles() {
   UIManager* ui = UI();
   if (ui) ui->ShowUILoading(false, 0);
   ReadConfigFile(false);
-  if (ui) {
-    ui->OpenUpgrade();
-    ui->UpgradeShowDownloading();
-    ui->UpgradeShowProgress(0);
-  }
+  if (ui)
+    ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) {
+      screen->UI_ShowDownloading();
+      screen->UI_ShowProgress(0);
+    });
   StartRoutine(UpdateRes());
   for (;;) {
     ui = UI();
@@ -333,14 +333,15 @@ eng::Routine VersionManager::Step6_UpdateBundles() {
       } catch (const std::exception& e) {
         eng::Log::Error(std::string("Language file unreadable after the update: ") + e.what());
       }
-      if (ui) ui->CloseUpgrade();
+      if (ui) ui->DeleteUI<UI_Upgrade>();
       Step7_Done();
       co_return;
     }
-    if (ui && dm) {
-      const int64_t all = dm->AllSize(), now = dm->CurrentSize();
-      ui->UpgradeShowProgress(all <= 0 ? 0.0f : static_cast<float>(now) / static_cast<float>(all));
-      ui->UpgradeShowSize(now, all);
+    UI_Upgrade* screen = UpgradeScreen();
+    if (screen && dm) {
+      const int64_t all = dm->AllSize, now = dm->CurrentSize;
+      screen->UI_ShowProgress(all <= 0 ? 0.0f : static_cast<float>(now) / static_cast<float>(all));
+      screen->ShowSize(now, all);
     }
     co_await eng::NextFrame{};
   }
@@ -399,7 +400,7 @@ bool VersionManager::ReadConfigFile(bool force) {
   if (UIManager* ui = UI()) {
     eng::Weak<VersionManager> self(this);
     ui->CreatMessageBox(
-        [self]() {
+        [self](eng::Object*) {
           if (VersionManager* v = self.Get()) v->ReadConfigFile(true);
         },
         Word(1004002), Word(1004001), kUpdateSkin);
@@ -416,7 +417,7 @@ eng::Routine VersionManager::UpdateRes() {
   auto fetchFailed = [this, self]() {
     if (UIManager* ui = UI())
       ui->CreatMessageBox(
-          [self]() {
+          [self](eng::Object*) {
             if (VersionManager* v = self.Get()) v->StartRoutine(v->UpdateRes());
           },
           Word(1004002), Word(1004004), kUpdateSkin);
@@ -503,7 +504,7 @@ void VersionManager::CheckNetState(int64_t size) {
   if (!ui) return;
   eng::Weak<VersionManager> self(this);
   ui->CreatMessageBox(
-      [self]() {
+      [self](eng::Object*) {
         if (VersionManager* v = self.Get()) v->StartRoutine(v->Downloading());
       },
       Word(1003906), message, kUpdateSkin);
@@ -523,10 +524,10 @@ eng::Routine VersionManager::Downloading() {
       GameState = EGameState::InGame;
       co_return;
     }
-    if (dm->Error()) {
+    if (dm->Error) {
       if (UIManager* ui = UI())
         ui->CreatMessageBox(
-            [self]() {
+            [self](eng::Object*) {
               if (VersionManager* v = self.Get()) v->StartRoutine(v->Downloading());
             },
             Word(1004002), Word(1004007), kUpdateSkin);

@@ -211,8 +211,10 @@ struct List {
     if constexpr (!std::is_same_v<CountMember, NoCount>) o.*count = n;
     std::vector<R>& v = o.*member;
     v.clear();
-    // Never trust the count for the allocation: each record takes a byte at least.
-    v.reserve(std::min<size_t>(n, r.Remaining()));
+    // Never trust the count for the allocation: a hostile count with large
+    // records would reserve megabytes before the frame runs out. Grow past a
+    // small head start only as records actually arrive.
+    v.reserve(std::min<size_t>({static_cast<size_t>(n), r.Remaining(), size_t{64}}));
     for (C i = 0; i < n && r.Ok(); ++i) {
       R rec{};
       ReadElement(rec, r);

@@ -21,6 +21,7 @@ namespace eng {
 class Object;
 class Component;
 class Engine;
+struct TemplateNode;
 
 // Base of everything that can be destroyed while others still point at it.
 class Lifetime {
@@ -119,6 +120,10 @@ class Object final : public Lifetime {
   // Sibling position, for lists that sort by it.
   size_t SiblingIndex() const;
   void SetSiblingIndex(size_t index);
+  // The template node this object was built from (null for objects made in
+  // code); Instantiate(Object*) copies from it.
+  const std::shared_ptr<const TemplateNode>& Source() const { return source_; }
+  void SetSource(std::shared_ptr<const TemplateNode> node) { source_ = std::move(node); }
 
   // Adds a component; its wake runs inside this call when the object is active.
   template <class T, class... Args>
@@ -187,6 +192,7 @@ class Object final : public Lifetime {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  std::shared_ptr<const TemplateNode> source_;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   int scene_ = 0;  // meaningful on roots only

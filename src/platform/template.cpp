@@ -53,12 +53,12 @@ TemplateNode ReadNode(const nlohmann::json& node) {
   return out;
 }
 
-std::string TemplateFile(const std::string& path) {
-  return Application::AssetsPath() + "/Resources/" + path + ".json";
-}
+std::string TemplateFile(const std::string& path) { return Application::AssetsPath() + "/Resources/" + path + ".json"; }
 
-Object* Build(const TemplateNode& node, Object* parent, const std::string& path) {
+Object* Build(const TemplateNode& node, Object* parent, const std::string& path,
+              const std::shared_ptr<const void>& owner) {
   Object* obj = CreateObject(node.name, parent);
+  if (owner.use_count() > 0) obj->SetSource(std::shared_ptr<const TemplateNode>(owner, &node));
   obj->SetTag(node.tag);
   obj->SetLayer(node.layer);
   obj->transform().localPosition = node.position;
@@ -79,15 +79,13 @@ Object* Build(const TemplateNode& node, Object* parent, const std::string& path)
     }
     obj->AttachComponent(std::move(c));
   }
-  for (const auto& child : node.children) Build(child, obj, path);
+  for (const auto& child : node.children) Build(child, obj, path, owner);
   return obj;
 }
 
 }  // namespace
 
-void ComponentRegistry::Register(const std::string& name, Factory factory) {
-  Factories()[name] = std::move(factory);
-}
+void ComponentRegistry::Register(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
 
 bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }
 
@@ -153,7 +151,7 @@ Object* Instantiate(const Template& tmpl, Object* parent) {
   engine.SuspendWake();
   Object* root = nullptr;
   try {
-    root = Build(tmpl.root, parent, tmpl.path);
+    root = Build(tmpl.root, parent, tmpl.path, std::shared_ptr<const void>(tmpl.weak_from_this().lock()));
   } catch (...) {
     engine.ResumeWake();
     throw;
@@ -161,6 +159,42 @@ Object* Instantiate(const Template& tmpl, Object* parent) {
   engine.ResumeWake();
   if (!engine.WakeSuspended()) engine.WakeTree(root);
   return root;
+}
+
+namespace {
+void CopyLocalTransform(const Object& from, Object& to) {
+  to.transform().localPosition = from.transform().localPosition;
+  to.transform().localEulerAngles = from.transform().localEulerAngles;
+  to.transform().localScale = from.transform().localScale;
+}
+}  // namespace
+
+Object* Instantiate(const Object* original, Object* parent) {
+  if (!original) return nullptr;
+  Object* copy = nullptr;
+  if (const auto& node = original->Source()) {
+    Engine& engine = Engine::Current();
+    engine.SuspendWake();
+    try {
+      // The node's owner keeps the whole template alive.
+      copy = Build(*node, parent, original->Name(), std::shared_ptr<const void>(node));
+    } catch (...) {
+      engine.ResumeWake();
+      throw;
+    }
+    copy->SetName(original->Name());
+    CopyLocalTransform(*original, *copy);
+    copy->SetActive(original->ActiveSelf());
+    engine.ResumeWake();
+    if (!engine.WakeSuspended()) engine.WakeTree(copy);
+  } else {
+    Log::Warning("Instantiate: '" + original->Name() + "' was not built from a template; copied without components");
+    copy = CreateObject(original->Name(), parent);
+    copy->SetLayer(original->Layer());
+    CopyLocalTransform(*original, *copy);
+    copy->SetActive(original->ActiveSelf());
+  }
+  return copy;
 }
 
 Object* Instantiate(const std::string& path, Object* parent) {

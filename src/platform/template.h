@@ -39,7 +39,7 @@ struct TemplateNode {
   std::vector<TemplateNode> children;
 };
 
-struct Template {
+struct Template : std::enable_shared_from_this<Template> {
   std::string path;
   TemplateNode root;
 };
@@ -73,5 +73,11 @@ void ClearTemplateCache();
 Object* Instantiate(const Template& tmpl, Object* parent = nullptr);
 // Loads and instantiates; null (logged) when the template is missing.
 Object* Instantiate(const std::string& path, Object* parent = nullptr);
+// A copy of `original` under `parent`, built afresh from the template node the
+// original came from, with the original's name, active flag and local
+// transform. State set on the original's components after it was built is not
+// copied. An object made in code (no template node) is copied without its
+// components, with a warning. Null when `original` is null.
+Object* Instantiate(const Object* original, Object* parent);
 
 }  // namespace eng

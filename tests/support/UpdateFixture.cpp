@@ -7,14 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "config/DataTableManager.h"
+#include "core/Main.h"
 #include "core/ResourceManager.h"
+#include "ui/framework/UI_Message.h"
+#include "ui/map/UI_Loading.h"
+#include "ui/map/UI_Upgrade.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 
 namespace mftest {
 
 UpdateTest::UpdateTest() {
-  Language::Clear();
   GameDefine::UseHotUpgrade = true;
   GameDefine::UseDownloadScene = false;
   GameDefine::DefineVersion = "0.3.0";
@@ -22,14 +25,9 @@ UpdateTest::UpdateTest() {
   if (GameDefine::ResourceWebPath.back() == '/') GameDefine::ResourceWebPath.pop_back();
   GameDefine::Version() = {0, 3, 0, 1};
   engine->app().reachability = eng::NetworkReachability::ViaLocalAreaNetwork;
-  holder = engine->CreateObject("GlobalScripts");
-  eng::DontDestroyOnLoad(holder);  // as Starter keeps it
-  holder->AddComponent<ResourceManager>();
-  holder->AddComponent<DataTableManager>();
-  ui = holder->AddComponent<UIManager>();
-  version = holder->AddComponent<VersionManager>();
-  downloads = holder->AddComponent<DownloadManager>();
-  holder->AddComponent<Globals>();
+  holder = Main::GO.Get();
+  version = Globals::MVersionManager.Get();
+  downloads = Globals::MDownloadManager.Get();
   version->AfterVersionCheck.push_back([this] { ++checksDone; });
   Frames(1);
 }
@@ -37,10 +35,45 @@ UpdateTest::UpdateTest() {
 UpdateTest::~UpdateTest() {
   engine.reset();
   server.Stop();
-  Language::Clear();
   GameDefine::DefineVersion = "0.3.0";
   GameDefine::UseDownloadScene = false;
 }
+
+bool UpdateTest::BoxOpen() const {
+  auto* box = ui->GetUI<UI_MessageBox>();
+  return box && box->GetObject()->ActiveSelf();
+}
+
+std::string UpdateTest::BoxText() const {
+  return BoxOpen() ? Text("UI_MessageBox/Anchor_Center/FR_MessageBox/Label") : std::string();
+}
+
+std::vector<std::string> UpdateTest::BoxLabels() const {
+  std::vector<std::string> out;
+  if (!BoxOpen()) return out;
+  for (eng::Object* b : BoxButtons()) out.push_back(LabelOf(b->Find("Label")));
+  return out;
+}
+
+int UpdateTest::BoxSkin() const {
+  auto* box = ui->GetUI<UI_MessageBox>();
+  return box ? box->skin : -1;
+}
+
+bool UpdateTest::ClickBox() {
+  if (!BoxOpen()) return false;
+  const auto buttons = BoxButtons();
+  return !buttons.empty() && driver.Tap(buttons.back());
+}
+
+bool UpdateTest::UpgradeOpen() const {
+  auto* screen = ui->GetUI<UI_Upgrade>();
+  return screen && screen->GetObject()->ActiveSelf();
+}
+
+std::string UpdateTest::UpgradeLabel() const { return Text("UI_Upgrade/Anchor_Center/Upgrade/LB"); }
+
+bool UpdateTest::LoadingOpen() const { return ui->GetUI<UI_Loading>() != nullptr; }
 
 void UpdateTest::Settle(int extra) {
   for (int round = 0; round < 3; ++round) {

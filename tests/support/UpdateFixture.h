@@ -14,13 +14,13 @@
 #include "core/Globals.h"
 #include "core/VersionManager.h"
 #include "platform/bundle.h"
-#include "support/ClientFixture.h"
 #include "support/HttpServer.h"
+#include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
 
 namespace mftest {
 
-class UpdateTest : public ClientTest {
+class UpdateTest : public ScreenTest {
  protected:
   UpdateTest();
   ~UpdateTest() override;
@@ -52,9 +52,19 @@ class UpdateTest : public ClientTest {
   void Settle(int extra = 5);
   std::string Word(int id) { return Language::Instance.GetWord(id); }
 
+  // What the screens show.
+  bool BoxOpen() const;
+  std::string BoxText() const;
+  std::vector<std::string> BoxLabels() const;
+  int BoxSkin() const;
+  // Taps the box's last button; false when no box is open.
+  bool ClickBox();
+  bool UpgradeOpen() const;
+  std::string UpgradeLabel() const;
+  bool LoadingOpen() const;
+
   HttpServer server;
   eng::Object* holder = nullptr;
-  UIManager* ui = nullptr;
   VersionManager* version = nullptr;
   DownloadManager* downloads = nullptr;
   int checksDone = 0;

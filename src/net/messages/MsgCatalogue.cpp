@@ -5,6 +5,12 @@ const MsgClassTable& MsgClassTable::Catalogue() {
   static const MsgClassTable table = [] {
     MsgClassTable t;
     AddSessionMessages(t);
+    AddPlayerResourceMessages(t);
+    AddItemMessages(t);
+    AddMercenaryMessages(t);
+    AddTrainingMessages(t);
+    AddResPointMessages(t);
+    AddRoleMessages(t);
     return t;
   }();
   return table;

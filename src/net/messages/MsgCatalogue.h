@@ -4,3 +4,9 @@
 #include "net/MsgClassTable.h"
 
 void AddSessionMessages(MsgClassTable& table);
+void AddPlayerResourceMessages(MsgClassTable& table);
+void AddItemMessages(MsgClassTable& table);
+void AddMercenaryMessages(MsgClassTable& table);
+void AddTrainingMessages(MsgClassTable& table);
+void AddResPointMessages(MsgClassTable& table);
+void AddRoleMessages(MsgClassTable& table);

@@ -22,15 +22,24 @@ uint64_t NextListenerId() {
 
 Vec2 PivotOffset(Pivot p) {
   switch (p) {
-    case Pivot::TopLeft: return {0, 1};
-    case Pivot::Top: return {0.5f, 1};
-    case Pivot::TopRight: return {1, 1};
-    case Pivot::Left: return {0, 0.5f};
-    case Pivot::Center: return {0.5f, 0.5f};
-    case Pivot::Right: return {1, 0.5f};
-    case Pivot::BottomLeft: return {0, 0};
-    case Pivot::Bottom: return {0.5f, 0};
-    case Pivot::BottomRight: return {1, 0};
+    case Pivot::TopLeft:
+      return {0, 1};
+    case Pivot::Top:
+      return {0.5f, 1};
+    case Pivot::TopRight:
+      return {1, 1};
+    case Pivot::Left:
+      return {0, 0.5f};
+    case Pivot::Center:
+      return {0.5f, 0.5f};
+    case Pivot::Right:
+      return {1, 0.5f};
+    case Pivot::BottomLeft:
+      return {0, 0};
+    case Pivot::Bottom:
+      return {0.5f, 0};
+    case Pivot::BottomRight:
+      return {1, 0};
   }
   return {0.5f, 0.5f};
 }
@@ -115,6 +124,9 @@ void BoxCollider::OnDisable() {
 }
 
 bool BoxCollider::ContainsWorld(Vec3 world) const {
+  // A box collapsed to no width or height (a closed pop-up) takes no touch.
+  const Vec3 scale = transform().LossyScale();
+  if (scale.x == 0 || scale.y == 0) return false;
   const Vec3 local = transform().InverseTransformPoint(world);
   return std::abs(local.x - center.x) <= size.x * 0.5f + 1e-4f && std::abs(local.y - center.y) <= size.y * 0.5f + 1e-4f;
 }

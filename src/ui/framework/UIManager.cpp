@@ -1,33 +1,70 @@
 #include "ui/framework/UIManager.h"
 
+#include <cmath>
+
+#include "battle/BattleManager.h"
+#include "config/DataTableManager.h"
+#include "config/ItemConfig.h"
+#include "config/Language.h"
+#include "core/Globals.h"
 #include "core/Main.h"
+#include "core/SoundManager.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/template.h"
+#include "platform/ui/ui.h"
 #include "ui/framework/UI_Message.h"
+#include "ui/map/UI_Main.h"
+
+using eng::Object;
 
 void UIManager::Awake() {
-  eng::Object* root = eng::Instantiate(uiPfbPath + "UI_Root");
+  Object* root = eng::Instantiate(uiPfbPath + "UI_Root");
   if (!root) return;
   uiRoot = root;
   Main::UIROOT = root;
   eng::DontDestroyOnLoad(root);
+  if (Object* cam = root->Find("Camera")) uicamera_ = cam->GetComponent<eng::ui::UICamera>();
 }
 
 void UIManager::Start() { AddUI<UI_Message>(); }
+
+void UIManager::Update() {
+  using namespace eng::Input;
+  const bool touchBegan = TouchCount() > 0 && GetTouch(0).phase == eng::TouchPhase::Began;
+  const bool touchEnded = TouchCount() > 0 && (GetTouch(0).phase == eng::TouchPhase::Ended ||
+                                               GetTouch(0).phase == eng::TouchPhase::Canceled);
+  if (GetMouseButtonDown(0)) {
+    startPos = MousePosition();
+  } else if (touchBegan) {
+    startPos = GetTouch(0).position;
+  }
+  std::optional<eng::Vec2> release;
+  if (GetMouseButtonUp(0)) {
+    release = MousePosition();
+  } else if (touchEnded) {
+    release = GetTouch(0).position;
+  }
+  if (release) {
+    const float dx = release->x - startPos.x, dy = release->y - startPos.y;
+    if (std::sqrt(dx * dx + dy * dy) < 1.0f) {
+      if (SoundManager* sound = Globals::MSoundManager.Get()) sound->PlaySound("SoundButton");
+    }
+  }
+}
 
 UI_Logic* UIManager::Find(const std::string& name) const {
   auto it = existingUI.find(name);
   return it == existingUI.end() ? nullptr : it->second.Get();
 }
 
-eng::Object* UIManager::CreateScreenObject(const std::string& name) {
+Object* UIManager::CreateScreenObject(const std::string& name) {
   const std::string path = uiPfbPath + name;
   if (!eng::Resources::TemplateExists(path)) {
     eng::Log::Error("didn't find " + name + "'s perfab");
     return nullptr;
   }
-  eng::Object* obj = eng::Instantiate(path, uiRoot.Get());
+  Object* obj = eng::Instantiate(path, uiRoot.Get());
   if (!obj) {
     eng::Log::Error("didn't find " + name + "'s perfab");
     return nullptr;
@@ -36,6 +73,11 @@ eng::Object* UIManager::CreateScreenObject(const std::string& name) {
   obj->transform().localScale = {1, 1, 1};
   obj->transform().localPosition = {0, 0, 0};
   return obj;
+}
+
+eng::Routine UIManager::BlurIn(std::function<void()> deliver) {
+  co_await eng::WaitSeconds{1.6};
+  deliver();
 }
 
 void UIManager::DeleteUI(const std::string& name) {
@@ -50,6 +92,203 @@ void UIManager::DeleteUI(const std::string& name) {
   if (ui) eng::Destroy(ui->GetObject());
 }
 
-void UIManager::HideUI(eng::Object* obj, bool hide) {
+void UIManager::DeleteUI(Object* uiObj) {
+  if (uiObj) DeleteUI(uiObj->Name());
+}
+
+void UIManager::DeleteAllUI() {
+  std::vector<std::string> names;
+  for (const auto& [name, ui] : existingUI)
+    if (!ui.Get() || !ui->AwaysExits) names.push_back(name);
+  for (const auto& name : names) DeleteUI(name);
+}
+
+void UIManager::HideUI(Object* obj, bool hide) {
   if (obj) obj->SetActive(!hide);
+}
+
+bool UIManager::OnlyUIMain() const {
+  bool mainShown = false;
+  for (const auto& [name, weak] : existingUI) {
+    UI_Logic* ui = weak.Get();
+    if (!ui) continue;
+    if (name == UI_Main::ClassName) {
+      mainShown = ui->GetObject()->ActiveSelf();
+    } else if (!ui->AwaysExits) {
+      return false;
+    }
+  }
+  return mainShown;
+}
+
+void UIManager::OnlyDriveMap(bool yes) {
+  if (UI_Main* main = GetUI<UI_Main>()) main->EnableResPointEventOil(!yes);
+}
+
+void UIManager::AddTweener(eng::TweenPtr tween) {
+  if (tween) allTweener.push_back(std::move(tween));
+}
+
+void UIManager::ClearAllTweener() {
+  for (auto& t : allTweener)
+    if (t) t->Kill(false);
+  allTweener.clear();
+}
+
+// ---- Long-press tips ----
+
+void UIManager::PressGameObj(Object* go, bool state) {
+  if (state) {
+    if (routine) StopRoutine(routine);
+    routine = StartRoutine(ShowTips(go));
+    return;
+  }
+  if (routine) StopRoutine(routine);
+  routine = {};
+  HideTips();
+}
+
+eng::Routine UIManager::ShowTips(eng::Weak<Object> go) {
+  if (!go) co_return;
+  const eng::Vec3 start = go->transform().Position();
+  auto moved = [start](Object* o) {
+    const eng::Vec3 d = o->transform().Position() - start;
+    return d.x * d.x + d.y * d.y + d.z * d.z >= 0.01f;
+  };
+  co_await eng::WaitSeconds{0.5};
+  const bool held = eng::Input::GetMouseButton(0) || eng::Input::TouchCount() > 0;
+  if (!held || !go || moved(go.Get())) co_return;
+  std::string name;
+  if (DataTableManager* tables = Globals::MDataTableManager.Get()) {
+    if (auto* items = tables->GetConfig<ItemConfig>()) {
+      try {
+        if (const auto* row = items->GetConfigElementByID(std::stoi(go->Name()))) name = row->Name;
+      } catch (const std::exception&) {
+        eng::Log::Warning("tip: '" + go->Name() + "' is not an item id");
+        co_return;
+      }
+    }
+  }
+  CreatTips(name, go->transform().Position(), 0);
+  for (;;) {
+    if (!go || moved(go.Get())) {
+      HideTips();
+      co_return;
+    }
+    co_await eng::NextFrame{};
+  }
+}
+
+// ---- Message boxes ----
+
+namespace {
+std::string Word(int32_t id) { return Language::Instance.GetWord(id); }
+}  // namespace
+
+void UIManager::CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin) {
+  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
+    box->SetSkin(skin);
+    if (box->spui) box->spui->ShowMessageBox(fbtEvt, fbtLb, messge);
+  });
+}
+
+void UIManager::CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin) {
+  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
+    box->SetSkin(skin);
+    if (box->spui) box->spui->ShowMessageBox(sectEvt, Word(1000002), fbtEvt, Word(1000001), messge);
+  });
+}
+
+void UIManager::CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& fbtStr,
+                                const std::string& secbtStr, const std::string& messge, int skin) {
+  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
+    box->SetSkin(skin);
+    if (box->spui) box->spui->ShowMessageBox(sectEvt, fbtStr, fbtEvt, secbtStr, messge);
+  });
+}
+
+void UIManager::CreatMessageBoxNoClose(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge,
+                                       int skin) {
+  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
+    box->SetSkin(skin);
+    if (box->spui) box->spui->ShowMessageBoxNOClose(fbtEvt, fbtLb, messge);
+  });
+}
+
+void UIManager::CreatMBSuerDo(ClickHandler secbtEvt, const std::string& messge, int skin) {
+  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
+    box->SetSkin(skin);
+    if (box->spui) box->spui->ShowMessageBox(nullptr, Word(1000002), secbtEvt, Word(1000001), messge);
+  });
+}
+
+Object* UIManager::CreatOneBtMessageBox(const std::string& str, int) {
+  Object* close = nullptr;
+  AddUI<UI_MessageBox>([&](UI_MessageBox* box) {
+    if (box->spui) close = box->spui->ShowMessageBox(str);
+  });
+  return close;
+}
+
+// ---- Toasts, tips, masks ----
+
+void UIManager::CreatMessageLabel(const std::string& str) {
+  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->ShowMessageLabel(str);
+}
+
+void UIManager::CreatMessageLabel(int32_t id) { CreatMessageLabel(Word(id)); }
+
+void UIManager::CreatMessageLabel2(const std::string& str) {
+  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->ShowMessageLabel2(str);
+}
+
+void UIManager::CreatTips(const std::string& messge, eng::Vec3 pos, int32_t depth) {
+  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->SetTipC(messge, pos, depth);
+}
+
+void UIManager::HideTips() {
+  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->HideTip();
+}
+
+void UIManager::CanClickUI(bool can) {
+  if (UI_Message* m = GetUI<UI_Message>()) m->SetClickBlocker(can);
+}
+
+// ---- Waiting overlay ----
+
+void UIManager::ShowUILoading(bool show, float time) {
+  // A show during a fight would block the battle's controls. A hide is still
+  // honoured: dropping it would leave the blocker up for the whole fight.
+  if (show && BattleManager::Instance()->BattleState == EBattleState::FIGHTING) return;
+  if (hideLoading) {
+    StopRoutine(hideLoading);
+    hideLoading = {};
+  }
+  if (show) {
+    ShowLoading(time);
+  } else if (time > 0) {
+    hideLoading = StartRoutine(IEHideWaite(time));
+  } else {
+    HideLoading();
+  }
+}
+
+void UIManager::ShowLoading(float time) {
+  if (showingLoading) return;
+  showingLoading = true;
+  AddUI<UI_WaiteLoading>([time](UI_WaiteLoading* w) { w->ShowLoading(time); });
+  CanClickUI(false);
+}
+
+eng::Routine UIManager::IEHideWaite(float time) {
+  co_await eng::WaitSeconds{time};
+  hideLoading = {};
+  HideLoading();
+}
+
+void UIManager::HideLoading() {
+  if (!showingLoading) return;
+  showingLoading = false;
+  DeleteUI<UI_WaiteLoading>();
+  CanClickUI(true);
 }

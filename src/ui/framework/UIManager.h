@@ -1,20 +1,27 @@
 #pragma once
 // The screen manager (a manager of the holder): the interface root and the
-// registry of open screens, keyed by the logic's class name.
-#include <cstdint>
+// registry of open screens keyed by the logic's class name, the click sound,
+// long-press tips, message boxes, toasts and the waiting overlay.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/template.h"
 #include "platform/tween.h"
+#include "platform/ui/core.h"
 #include "ui/framework/UI_Logic.h"
 
 class UIManager : public eng::Component {
  public:
   template <class T>
   using GUICallback = std::function<void(T* guiPage)>;
+  // A click handler: receives the clicked object (may be null when called by code).
+  using ClickHandler = std::function<void(eng::Object*)>;
 
   static inline const std::string uiPfbPath = "UI/UIPerfab/";
   // The interface root of the current holder.
@@ -24,9 +31,14 @@ class UIManager : public eng::Component {
   void Awake() override;
   // Opens the message layer, which stays for the whole run.
   void Start() override;
+  // Click sound: a release within 1 pixel of its press plays "SoundButton".
+  void Update() override;
 
-  // Opens screen T (an open AwaysExits screen is shown again), then hands it to
-  // `callback`. A missing template is logged and the callback is not called.
+  // ---- Screen registry ----
+
+  // Opens screen T (an open AwaysExits screen is shown again; any other open
+  // one is left as it is), then hands it to `callback`. "UI_Drama" gets its
+  // callback 1.6 s later. A missing template is logged and nothing is called.
   template <class T>
   void AddUI(GUICallback<T> callback = nullptr) {
     const std::string name = T::ClassName;
@@ -40,7 +52,15 @@ class UIManager : public eng::Component {
     T* logic = obj->AddComponent<T>();
     logic->InitializeUI();
     existingUI[name] = logic;
-    if (callback) callback(logic);
+    if (!callback) return;
+    if (obj->Name() == "UI_Drama") {
+      eng::Weak<T> screen(logic);
+      StartRoutine(BlurIn([screen, callback] {
+        if (T* t = screen.Get()) callback(t);
+      }));
+    } else {
+      callback(logic);
+    }
   }
 
   // The open screen of class T, or null.
@@ -55,64 +75,81 @@ class UIManager : public eng::Component {
   }
   // An AwaysExits screen is hidden; any other is unregistered and destroyed.
   void DeleteUI(const std::string& name);
+  void DeleteUI(eng::Object* uiObj);
+  // Deletes every screen that is not AwaysExits.
+  void DeleteAllUI();
   void HideUI(eng::Object* obj, bool hide);
+  // Builds and drops a copy of T's template, to warm the template cache.
+  template <class T>
+  void LoadPerfab() {
+    eng::Object* obj = eng::Instantiate(uiPfbPath + T::ClassName, nullptr);
+    if (!obj) return;
+    obj->SetActive(false);
+    eng::DestroyImmediate(obj);
+  }
+  // The map screen is registered and shown, and every other screen is AwaysExits.
+  bool OnlyUIMain() const;
+  // With true only dragging the map works.
+  void OnlyDriveMap(bool yes);
+  void AddTweener(eng::TweenPtr tween);
+  // Kills every registered tween without completing it.
+  void ClearAllTweener();
+
+  // ---- Long-press tips of item icons ----
+  // Press handler of item icons: a hold of 0.5 s shows the item's name.
+  void PressGameObj(eng::Object* go, bool state);
+
+  // ---- Message boxes (one box at a time; every button closes it first) ----
+  void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin);
+  // First button: cancel text, runs sectEvt; second: confirm text, runs fbtEvt.
+  void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin);
+  // First button labelled fbtStr runs sectEvt; second labelled secbtStr runs fbtEvt.
+  void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& fbtStr,
+                       const std::string& secbtStr, const std::string& messge, int skin);
+  // One button that runs fbtEvt and leaves the box open.
+  void CreatMessageBoxNoClose(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin);
+  // Cancel only closes; confirm closes and runs secbtEvt.
+  void CreatMBSuerDo(ClickHandler secbtEvt, const std::string& messge, int skin);
+  // A box with only its close button, returned for the caller's handler; the skin stays.
+  eng::Object* CreatOneBtMessageBox(const std::string& str, int skin);
+
+  // ---- Toasts, tips and masks (on the message layer) ----
+  void CreatMessageLabel(const std::string& str);
+  void CreatMessageLabel(int32_t id);
+  void CreatMessageLabel2(const std::string& str);
+  void CreatTips(const std::string& messge, eng::Vec3 pos, int32_t depth);
+  void HideTips();
+  // false raises the transparent full-screen blocker; true removes it.
+  void CanClickUI(bool can);
+
+  // ---- Waiting overlay ----
+  // Showing blocks clicks at once and draws the overlay after `time` seconds;
+  // hiding after `time` seconds (0: at once). While a fight is being fought a
+  // show does nothing, but a hide still takes the blocker down.
+  void ShowUILoading(bool show, float time);
+
+  eng::ui::UICamera* uicamera() const { return uicamera_.Get(); }
+  eng::ui::UICamera* uicameraMap() const { return uicameraMap_.Get(); }
+  void uicameraMap(eng::ui::UICamera* cam) { uicameraMap_ = cam; }
 
   std::map<std::string, eng::Weak<UI_Logic>> existingUI;
-
-  // ---- Messages, overlay, tweens and the update and loading screens ----
-  // Kept as plain state until their screens exist (UIManagerUpdate.cpp).
-  struct MessageBoxState {
-    std::function<void()> fbtEvt;
-    std::string fbtLb;
-    std::string messge;
-    int32_t skin = 0;
-    bool closeOnClick = true;
-  };
-  // A toast that goes away by itself after 2.5 seconds.
-  void CreatMessageLabel(const std::string& str);
-  void CreatMessageLabel(int32_t str);  // the localised text of that id
-  // A box with one button: a click closes the box, then runs `fbtEvt`.
-  void CreatMessageBox(std::function<void()> fbtEvt, const std::string& fbtLb, const std::string& messge, int32_t skin);
-  // The same box, but a click only runs `fbtEvt` and the box stays.
-  void CreatMessageBoxNoClose(std::function<void()> fbtEvt, const std::string& fbtLb, const std::string& messge,
-                              int32_t skin);
-  // Presses the button of the newest open box; false when none is open.
-  bool ClickMessageBox();
-  std::vector<MessageBoxState> messageBoxes;  // open boxes, oldest first
-  std::vector<std::string> toasts;            // every toast shown, in order
-
-  // The waiting overlay; nothing happens while a battle is being fought.
-  void ShowUILoading(bool show, float time);
-  bool uiLoadingShown = false;
-  eng::RoutineHandle uiLoadingHide{};
-
-  void AddTweener(eng::TweenPtr tween);
-  void ClearAllTweener();
-  std::vector<eng::TweenPtr> tweeners;
-
-  // The download screen: a label and a bar.
-  void OpenUpgrade();
-  void CloseUpgrade();
-  void UpgradeShowInitializing();
-  void UpgradeShowDownloading();
-  void UpgradeShowProgress(float val);
-  void UpgradeShowSize(int64_t nowSize, int64_t allSize);
-  bool upgradeOpen = false;
-  std::string upgradeLabel;
-  float upgradeProgress = 0;
-
-  // The loading screen: its bar moves toward the target by 0.008 per physics
-  // step; at 1 the screen closes and runs its completion callbacks.
-  void LoadingSetLoad(std::function<void()> afterLoad, float val);
-  void LoadingSetValue(float val);
-  void FixedUpdate() override;
-  bool loadingOpen = false;
-  float loadingBar = 0;
-  float loadingTarget = 0;
-  std::vector<std::function<void()>> loadingCallbacks;
+  std::vector<eng::TweenPtr> allTweener;
+  eng::Vec2 startPos{};
+  eng::RoutineHandle routine;
+  eng::RoutineHandle hideLoading;
+  bool showingLoading = false;
 
  private:
   UI_Logic* Find(const std::string& name) const;
   // The copy of the screen's template, named and placed under the root.
   eng::Object* CreateScreenObject(const std::string& name);
+  eng::Routine BlurIn(std::function<void()> deliver);
+  eng::Routine ShowTips(eng::Weak<eng::Object> go);
+  eng::Routine IEHideWaite(float time);
+  void ShowLoading(float time);
+  void HideLoading();
+  bool pointerDown_ = false;
+
+  eng::Weak<eng::ui::UICamera> uicamera_;
+  eng::Weak<eng::ui::UICamera> uicameraMap_;
 };

@@ -1,7 +1,9 @@
 #include "ui/framework/UI_Logic.h"
 
 #include "core/Globals.h"
+#include "platform/engine.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/UI_Main.h"
 
 void UI_Logic::Hide(bool hide) {
   if (UIManager* ui = Globals::MUIManager.Get()) {
@@ -13,5 +15,16 @@ void UI_Logic::Hide(bool hide) {
 }
 
 void UI_Logic::Close() {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI(GetObject()->Name());
+  // Nothing is cached outside the resource manager's pools here, so there is
+  // no separate memory release before the screen goes.
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI(GetObject());
 }
+
+void UI_Logic::RetrunMain(eng::Object*) {
+  UIManager* ui = Globals::MUIManager.Get();
+  Close();
+  if (!ui) return;
+  if (UI_Main* main = ui->GetUI<UI_Main>()) main->Hide(false);
+}
+
+void UI_Logic::CloseMessageBox() { eng::Destroy(GetObject()); }

@@ -17,4 +17,8 @@ class UI_Logic : public eng::Component {
   void Hide(bool hide);
   // Closes the screen through the screen manager.
   void Close();
+  // Closes the screen and shows the map screen again. Bound to back buttons.
+  void RetrunMain(eng::Object* sender = nullptr);
+  // Destroys the own object without touching the registry.
+  void CloseMessageBox();
 };

@@ -45,7 +45,7 @@ TEST_F(ScenesTest, BattleAtEightFiftyNineUsesTheMorningRowAndAppliesItsLook) {
   EXPECT_EQ(eng::Scenes::Active().name, "Fight");
   EXPECT_EQ(addRes, 1);
   EXPECT_TRUE(placedAtAddRes);
-  EXPECT_FALSE(ui->loadingOpen);
+  EXPECT_FALSE(LoadingOpen());
   eng::Object* scene = scenes->fightScencPfb.Get();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->Name(), "scene_refuge");
@@ -92,7 +92,7 @@ TEST_F(ScenesTest, MatColorEntriesThatCannotApplyAreLoggedAndSkipped) {
 TEST_F(ScenesTest, LoadEmptyBehindTheLoadingScreenDestroysTheBattleScene) {
   int done = 0;
   scenes->LoadEmpty([&] { ++done; });
-  EXPECT_TRUE(ui->loadingOpen);
+  EXPECT_TRUE(LoadingOpen());
   for (int i = 0; i < 400 && done == 0; ++i) Frames(1);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(eng::Scenes::Active().name, "Empty");

@@ -44,12 +44,12 @@ TEST_F(ServerListTest, MaintenanceShowsToastTakesLoginAddressAndTapRechecks) {
   Run();
   EXPECT_EQ(version->GameState, VersionManager::EGameState::Initialized);
   EXPECT_TRUE(version->IsMaintaining);
-  ASSERT_FALSE(ui->toasts.empty());
-  EXPECT_EQ(ui->toasts.back(), Word(1004005));
-  EXPECT_EQ(ui->toasts.back(), "The server is under maintenance.");
+  ASSERT_FALSE(Toasts().empty());
+  EXPECT_EQ(Toasts().back(), Word(1004005));
+  EXPECT_EQ(Toasts().back(), "The server is under maintenance.");
   EXPECT_EQ(GameDefine::Setting_LoginServerIp, "10.0.0.1");
   EXPECT_EQ(checksDone, 0);
-  EXPECT_FALSE(ui->uiLoadingShown);
+  EXPECT_FALSE(ui->showingLoading);
 
   ServeList({{0, 3, 0}});
   version->CheckVerison();
@@ -61,13 +61,13 @@ TEST_F(ServerListTest, MaintenanceShowsToastTakesLoginAddressAndTapRechecks) {
 TEST_F(ServerListTest, NewPackageBoxStaysAndOpensThePackageAddress) {
   ServeList({{0, 4, 0}}, "https://example.org/marrowfall.apk");
   Run();
-  ASSERT_EQ(ui->messageBoxes.size(), 1u);
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1003901));
-  EXPECT_EQ(ui->messageBoxes[0].fbtLb, Word(1003906));
-  EXPECT_EQ(ui->messageBoxes[0].skin, 1);
-  EXPECT_TRUE(ui->ClickMessageBox());
-  EXPECT_TRUE(ui->ClickMessageBox());
-  EXPECT_EQ(ui->messageBoxes.size(), 1u);  // the box cannot be closed
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), Word(1003901));
+  EXPECT_EQ(BoxLabels().back(), Word(1003906));
+  EXPECT_EQ(BoxSkin(), 1);
+  EXPECT_TRUE(ClickBox());
+  EXPECT_TRUE(ClickBox());
+  EXPECT_TRUE(BoxOpen());  // the box cannot be closed
   EXPECT_EQ(engine->app().openedUrls,
             (std::vector<std::string>{"https://example.org/marrowfall.apk", "https://example.org/marrowfall.apk"}));
   EXPECT_EQ(checksDone, 0);
@@ -76,7 +76,7 @@ TEST_F(ServerListTest, NewPackageBoxStaysAndOpensThePackageAddress) {
 TEST_F(ServerListTest, PackageAddressThatIsNotAWebAddressIsNeverOpened) {
   ServeList({{0, 4, 0}}, "file:///etc/passwd");
   Run();
-  ASSERT_TRUE(ui->ClickMessageBox());
+  ASSERT_TRUE(ClickBox());
   EXPECT_TRUE(engine->app().openedUrls.empty());
   EXPECT_TRUE(log->Contains("Refused package address"));
 }
@@ -86,14 +86,14 @@ TEST_F(ServerListTest, EqualVersionsShowNoDownloadScreenAndFinish) {
   version->Step1_CheckEnv();
   bool upgradeSeen = false;
   FramesUntil([&] {
-    upgradeSeen = upgradeSeen || ui->upgradeOpen;
+    upgradeSeen = upgradeSeen || UpgradeOpen();
     return checksDone == 1;
   });
   Frames(5);
   EXPECT_FALSE(upgradeSeen);
   EXPECT_EQ(checksDone, 1);
   EXPECT_EQ(server.Hits("/res/Android/_FileSize.txt"), 0);
-  EXPECT_FALSE(ui->uiLoadingShown);
+  EXPECT_FALSE(ui->showingLoading);
 }
 
 TEST_F(ServerListTest, OlderEntryZeroSelectsEntryOne) {
@@ -121,22 +121,22 @@ TEST_F(ServerListTest, EveryRequestCarriesAFreshVsNumber) {
 
 TEST_F(ServerListTest, UnreachableListShowsRetryBox) {
   Run();  // no route: 404
-  ASSERT_EQ(ui->messageBoxes.size(), 1u);
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1004004));
-  EXPECT_EQ(ui->messageBoxes[0].fbtLb, Word(1004002));
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), Word(1004004));
+  EXPECT_EQ(BoxLabels().back(), Word(1004002));
   EXPECT_TRUE(log->Contains("====="));
   ServeList({{0, 3, 0}});
-  ui->ClickMessageBox();
+  ClickBox();
   Settle();
-  EXPECT_TRUE(ui->messageBoxes.empty());
+  EXPECT_TRUE(!BoxOpen());
   EXPECT_EQ(checksDone, 1);
 }
 
 TEST_F(ServerListTest, MalformedListShowsRetryBox) {
   server.Route("/AssetBundle/Android/ServerList.txt", HttpResponse::Ok("{\"List\": [{\"Version\": \"x\"}]}"));
   Run();
-  ASSERT_EQ(ui->messageBoxes.size(), 1u);
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1004004));
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), Word(1004004));
   EXPECT_EQ(checksDone, 0);
 }
 
@@ -165,7 +165,7 @@ class BundleUpdateTest : public mftest::UpdateTest {
   // Runs the check until the download prompt is up.
   void UntilPrompt() {
     version->Step1_CheckEnv();
-    ASSERT_TRUE(FramesUntil([&] { return !ui->messageBoxes.empty(); }));
+    ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
   }
 
   std::string oldA, newA, b, c, localManifest, serverManifest;
@@ -175,13 +175,13 @@ TEST_F(BundleUpdateTest, ChangedAndMissingBundlesAreFetchedAndTheVersionWrittenA
   UntilPrompt();
   EXPECT_EQ(version->GameState, VersionManager::EGameState::Downloading);
   const int64_t total = static_cast<int64_t>(newA.size() + c.size());
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(total));
-  EXPECT_EQ(ui->messageBoxes[0].fbtLb, Word(1003906));
+  EXPECT_EQ(BoxText(), Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(total));
+  EXPECT_EQ(BoxLabels().back(), Word(1003906));
   ASSERT_EQ(downloads->QueuedCount(), 3u);  // a.ab, c.ab, then the manifest
   EXPECT_EQ(downloads->DownloadItems.back().ToPath, GameDefine::AssetbundlePath() + "AssetBundles");
-  EXPECT_TRUE(ui->upgradeOpen);
+  EXPECT_TRUE(UpgradeOpen());
 
-  ui->ClickMessageBox();
+  ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
   EXPECT_EQ(version->GameState, VersionManager::EGameState::InGame);
   EXPECT_EQ(ReadLocal("a.ab"), newA);
@@ -189,7 +189,7 @@ TEST_F(BundleUpdateTest, ChangedAndMissingBundlesAreFetchedAndTheVersionWrittenA
   EXPECT_EQ(ReadLocal("AssetBundles"), serverManifest);
   EXPECT_EQ(server.Hits("/res/Android/b.ab"), 0);
   EXPECT_EQ(StoredVersion(), (std::vector<int>{0, 3, 5, 0}));
-  EXPECT_FALSE(ui->upgradeOpen);
+  EXPECT_FALSE(UpgradeOpen());
   EXPECT_EQ(downloads->CurrentProgress(), 100);
   EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "a.ab.part"));
 }
@@ -197,7 +197,7 @@ TEST_F(BundleUpdateTest, ChangedAndMissingBundlesAreFetchedAndTheVersionWrittenA
 TEST_F(BundleUpdateTest, OffWifiThePromptWarns) {
   engine->app().reachability = eng::NetworkReachability::ViaCarrierDataNetwork;
   UntilPrompt();
-  EXPECT_THAT(ui->messageBoxes[0].messge, HasSubstr("\n[FF000000]" + Word(1003904) + "[-]"));
+  EXPECT_THAT(BoxText(), HasSubstr("\n[FF000000]" + Word(1003904) + "[-]"));
 }
 
 TEST_F(BundleUpdateTest, IdenticalManifestQueuesOnlyTheManifestAndPromptsZeroBytes) {
@@ -206,16 +206,16 @@ TEST_F(BundleUpdateTest, IdenticalManifestQueuesOnlyTheManifestAndPromptsZeroByt
   UntilPrompt();
   ASSERT_EQ(downloads->QueuedCount(), 1u);
   EXPECT_EQ(downloads->DownloadItems.front().Frompath, version->AssetBundleDownloadPath() + "AssetBundles");
-  EXPECT_THAT(ui->messageBoxes[0].messge, ::testing::EndsWith("0Bytes"));
+  EXPECT_THAT(BoxText(), ::testing::EndsWith("0Bytes"));
 }
 
 TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucceeds) {
   server.Route("/res/Android/a.ab", HttpResponse::Status(500));
   UntilPrompt();
-  ui->ClickMessageBox();
-  ASSERT_TRUE(FramesUntil([&] { return !ui->messageBoxes.empty(); }));
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1004007));
-  EXPECT_EQ(ui->messageBoxes[0].fbtLb, Word(1004002));
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004007));
+  EXPECT_EQ(BoxLabels().back(), Word(1004002));
   EXPECT_EQ(ReadLocal("a.ab"), oldA);
   EXPECT_EQ(ReadLocal("AssetBundles"), localManifest);
   EXPECT_NE(version->GameState, VersionManager::EGameState::InGame);
@@ -226,7 +226,7 @@ TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucc
   EXPECT_THAT(downloads->DownloadItems.back().Frompath, HasSubstr("a.ab"));
 
   ServeRes("a.ab", newA);
-  ui->ClickMessageBox();
+  ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
   EXPECT_EQ(ReadLocal("a.ab"), newA);
   EXPECT_EQ(StoredVersion()[2], 5);
@@ -235,9 +235,9 @@ TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucc
 TEST_F(BundleUpdateTest, BundleWhoseBytesDoNotMatchTheManifestHashIsNotWritten) {
   ServeRes("a.ab", Bundle("a.ab", "tampered"));
   UntilPrompt();
-  ui->ClickMessageBox();
-  ASSERT_TRUE(FramesUntil([&] { return !ui->messageBoxes.empty(); }));
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1004007));
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004007));
   EXPECT_EQ(ReadLocal("a.ab"), oldA);
   EXPECT_TRUE(log->Contains("content hash"));
   EXPECT_EQ(checksDone, 0);
@@ -272,17 +272,23 @@ TEST_F(BundleUpdateTest, UnreachableSizesFileShowsRetryBoxThatRestartsTheCompari
   server.Route("/res/Android/_FileSize.txt", HttpResponse::Status(404));
   version->Step1_CheckEnv();
   ASSERT_TRUE(FramesUntil([&] {
-    for (const auto& box : ui->messageBoxes)
-      if (box.messge == Word(1004004)) return true;
-    return false;
+    return BoxOpen() && BoxText() == Word(1004004);
   }));
   ServeRes("_FileSize.txt", "a.ab:1\n");
-  while (!ui->messageBoxes.empty() && ui->messageBoxes.back().messge == Word(1004004)) ui->ClickMessageBox();
+  if (BoxOpen() && BoxText() == Word(1004004)) ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return downloads->QueuedCount() == 3; }));
 }
 
-// First start: the shipped bundles are copied from the package folder.
-class ShippedCopyTest : public mftest::UpdateTest {};
+// First start: the shipped bundles are copied from the package folder. The
+// test's package folder shares the shipped screens, tables and settings.
+class ShippedCopyTest : public mftest::UpdateTest {
+ protected:
+  void UsePackage(const mftest::TempDir& package) {
+    for (const char* d : {"Resources", "Config", "Settings"})
+      fs::create_directory_symlink(fs::path(MF_ASSETS_DIR) / d, package.Path() / d);
+    eng::Application::SetAssetsPath(package.Str());
+  }
+};
 
 TEST_F(ShippedCopyTest, FirstStartCopiesThePackageBundlesThenChecksTheServer) {
   mftest::TempDir package;
@@ -290,13 +296,13 @@ TEST_F(ShippedCopyTest, FirstStartCopiesThePackageBundlesThenChecksTheServer) {
   package.Write("ABs/a.ab", a);
   package.Write("ABs/_FileSize.txt", "a.ab:5\nmissing.ab:3\n");
   package.Write("ABs/AssetBundles", ManifestBundle({{"a.ab", a}}));
-  eng::Application::SetAssetsPath(package.Str());
+  UsePackage(package);
   GameDefine::DefineVersion = "0.3.2";
   GameDefine::Version() = {0, 0, 0, 1};
   ServeList({{0, 3, 2}});
   version->Step1_CheckEnv();
-  EXPECT_TRUE(ui->upgradeOpen);
-  EXPECT_EQ(ui->upgradeLabel, "Initializing...");
+  EXPECT_TRUE(UpgradeOpen());
+  EXPECT_EQ(UpgradeLabel(), "Initializing...");
   EXPECT_EQ(version->GameState, VersionManager::EGameState::Initializing);
   ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
   EXPECT_EQ(ReadLocal("a.ab"), a);
@@ -304,7 +310,7 @@ TEST_F(ShippedCopyTest, FirstStartCopiesThePackageBundlesThenChecksTheServer) {
   EXPECT_EQ(ReadLocal("_FileSize.txt"), "a.ab:5\nmissing.ab:3\n");
   EXPECT_EQ(StoredVersion()[1], 3);
   EXPECT_EQ(StoredVersion()[2], 2);
-  EXPECT_FALSE(ui->upgradeOpen);
+  EXPECT_FALSE(UpgradeOpen());
 }
 
 TEST_F(ShippedCopyTest, NewPackageDeletesTheOldBundleFolder) {
@@ -314,7 +320,7 @@ TEST_F(ShippedCopyTest, NewPackageDeletesTheOldBundleFolder) {
   mftest::TempDir package;
   package.Write("ABs/_FileSize.txt", "");
   package.Write("ABs/AssetBundles", ManifestBundle({}));
-  eng::Application::SetAssetsPath(package.Str());
+  UsePackage(package);
   ServeList({{0, 3, 0}});
   version->Step1_CheckEnv();
   EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "stale.ab"));
@@ -331,23 +337,23 @@ TEST_F(ShippedCopyTest, TheShippedPackageFolderCopiesAndReadsAsAManifest) {
   auto bundle = eng::AssetBundle::LoadFromFile(GameDefine::AssetbundlePath() + "AssetBundles");
   ASSERT_NE(bundle, nullptr);
   ASSERT_NE(bundle->GetManifest(), nullptr);
-  EXPECT_TRUE(ui->messageBoxes.empty());
+  EXPECT_TRUE(!BoxOpen());
 }
 
 TEST_F(ShippedCopyTest, FailedCopyWaitsForTheRetryBox) {
   mftest::TempDir package;
   package.Write("ABs/_FileSize.txt", "");
-  eng::Application::SetAssetsPath(package.Str());
+  UsePackage(package);
   GameDefine::Version() = {0, 0, 0, 1};
   ServeList({{0, 3, 0}});
   version->Step1_CheckEnv();
-  ASSERT_TRUE(FramesUntil([&] { return !ui->messageBoxes.empty(); }));
-  EXPECT_EQ(ui->messageBoxes[0].messge, Word(1004007));
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004007));
   Frames(10);
-  EXPECT_EQ(ui->messageBoxes.size(), 1u);  // one box, not one per frame
+  EXPECT_TRUE(BoxOpen());
   EXPECT_EQ(version->GameState, VersionManager::EGameState::Initializing);
   package.Write("ABs/AssetBundles", ManifestBundle({}));
-  ui->ClickMessageBox();
+  ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
 }
 
@@ -401,7 +407,7 @@ TEST_F(DownloadQueueTest, EstimatedHundredPercentIsNotCompletion) {
   ASSERT_TRUE(FramesUntil([&] { return fs::exists(GameDefine::AssetbundlePath() + "big"); }));
   EXPECT_FALSE(downloads->IsComplete());
   ASSERT_TRUE(FramesUntil([&] { return downloads->IsComplete(); }));
-  EXPECT_EQ(downloads->CurrentSize(), 100);
+  EXPECT_EQ(downloads->CurrentSize, 100);
   EXPECT_EQ(ReadLocal("last"), "m");
 }
 
@@ -421,7 +427,7 @@ TEST_F(SceneDownloadTest, OneSceneCountsAndQueuesItsBundleAndListedDependencies)
   std::vector<std::string> from;
   for (const auto& item : downloads->DownloadItems) from.push_back(item.Frompath);
   EXPECT_EQ(from, (std::vector<std::string>{"Android/common.ab", "Android/stage_harbour.ab"}));
-  EXPECT_EQ(downloads->AllSize(), 350);
+  EXPECT_EQ(downloads->AllSize, 350);
 }
 
 TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetryBox) {
@@ -431,9 +437,7 @@ TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetr
   ServeRes("AssetBundles", ManifestBundle({}));
   version->Step1_CheckEnv();
   ASSERT_TRUE(FramesUntil([&] {
-    for (const auto& box : ui->messageBoxes)
-      if (box.messge == Word(1004001)) return true;
-    return false;
+    return BoxOpen() && BoxText() == Word(1004001);
   }));
   EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:1.5\n");
   EXPECT_TRUE(log->Contains("Open config file failed, Exception:"));

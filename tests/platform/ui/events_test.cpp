@@ -227,8 +227,8 @@ TEST_F(EventsTest, HandlersMayRemoveOthersAndDestroyTheirObjectDuringAClick) {
   uint64_t second = 0;
   l->onClick.Add([&](eng::Object* go) {
     calls.push_back("first");
-    l->onClick.Remove(second);   // still called this time
-    eng::DestroyImmediate(go);   // the box closes its own button
+    l->onClick.Remove(second);  // still called this time
+    eng::DestroyImmediate(go);  // the box closes its own button
   });
   second = l->onClick.Add([&](eng::Object*) { calls.push_back("second"); });
   Frames(1);
@@ -248,6 +248,23 @@ TEST_F(EventsTest, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
   ui.Tap(ok);
   EXPECT_TRUE(log->Contains("boom"));
   EXPECT_EQ(after, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsTest, ACollapsedColliderTakesNoTap) {
+  eng::Object* below = Button("Below", 0, 0);
+  eng::Object* collapsed = Button("Collapsed", 0, -100, 5);
+  collapsed->transform().localScale = {1, 0, 1};  // a closed pop-up list
+  Frames(1);
+  Watch(below);
+  Watch(collapsed);
+  EXPECT_TRUE(ui.Tap(below));
+  EXPECT_THAT(journal, ElementsAre("Below.press", "Below.release", "Below.click"));
+  collapsed->transform().localScale = {1, 1, 1};
+  EXPECT_TRUE(ui.Tap(collapsed));
 }
 
 }  // namespace

@@ -53,13 +53,55 @@ TEST_F(TemplateTest, BadFieldsAreLoggedWithTheNode) {
 
 TEST_F(TemplateTest, AnchorsPlaceObjectsAtScreenSides) {
   Build(R"({"name": "Anchor_Top", "components": [{"type": "UIAnchor", "fields": {"side": "Top"}}]})");
-  Build(R"({"name": "Anchor_Bottom", "components": [{"type": "UIAnchor", "fields": {"side": "Bottom", "pixelOffset": [0, 36]}}]})");
+  Build(
+      R"({"name": "Anchor_Bottom", "components": [{"type": "UIAnchor", "fields": {"side": "Bottom", "pixelOffset": [0, 36]}}]})");
   Frames(1);
   EXPECT_NEAR(Find("Anchor_Top")->transform().localPosition.y, 320, 1e-3);  // half of 640 virtual units
   EXPECT_NEAR(Find("Anchor_Bottom")->transform().localPosition.y, -320 + 32, 1e-3);
   eng::Screen::SetResolution(1280, 960);  // taller screen, same virtual height
   Frames(1);
   EXPECT_NEAR(Find("Anchor_Top")->transform().localPosition.y, 320, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+using CopyTest = mftest::UITest;
+
+TEST_F(CopyTest, ACopyIsBuiltFromTheOriginalsTemplateNodeWithItsPlaceAndFlag) {
+  eng::Object* list = Build(R"({"name": "List", "children": [{"name": "Item", "active": false, "position": [1, 2, 0],
+    "components": [{"type": "UISprite", "fields": {"spriteName": "slot"}}],
+    "children": [{"name": "Label", "components": [{"type": "UILabel", "fields": {"text": "template"}}]}]}]})");
+  eng::Object* item = list->Find("Item");
+  item->transform().localPosition = {5, 6, 0};
+  item->Find("Label")->GetComponent<UILabel>()->SetText("changed");
+  eng::Object* copy = eng::Instantiate(item, list);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Parent(), list);
+  EXPECT_EQ(copy->Name(), "Item");
+  EXPECT_FALSE(copy->ActiveSelf());
+  EXPECT_EQ(copy->transform().localPosition, (eng::Vec3{5, 6, 0}));
+  EXPECT_EQ(copy->GetComponent<UISprite>()->spriteName(), "slot");
+  EXPECT_EQ(copy->Find("Label")->GetComponent<UILabel>()->text(), "template") << "component state comes from the node";
+  EXPECT_EQ(copy->Layer(), 5);
+  // A copy of a copy works the same, and outlives its original.
+  eng::Object* second = eng::Instantiate(copy, list);
+  eng::DestroyImmediate(item);
+  eng::DestroyImmediate(copy);
+  second->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(second->Find("Label")->GetComponent<UILabel>()->text(), "template");
+  EXPECT_EQ(eng::Instantiate(static_cast<const eng::Object*>(nullptr), list), nullptr);
+}
+
+TEST_F(CopyTest, AnObjectMadeInCodeIsCopiedWithoutComponents) {
+  eng::Object* o = eng::CreateObject("Plain", root);
+  o->AddComponent<UISprite>();
+  eng::Object* copy = eng::Instantiate(o, root);
+  EXPECT_EQ(copy->Name(), "Plain");
+  EXPECT_EQ(copy->GetComponent<UISprite>(), nullptr);
+  EXPECT_TRUE(log->Contains("was not built from a template"));
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "config/ArmedHelicopterConfig.h"
+
+#include "config/TableRows.h"
+
+bool ArmedHelicopterConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    ArmedHelicopterObject o;
+    o.ID = r.Int("ID");
+    o.Atk = r.Int("Atk");
+    o.MaxOil = r.Int("MaxOil");
+    o.ReadyTime = r.Int("ReadyTime");
+    o.MonsterPara = r.Float("MonsterPara");
+    _dictArmedHelicopterObject.Set(o.ID, o);
+  });
+}

@@ -1,0 +1,14 @@
+#include "config/HeadShotTrainingConfig.h"
+
+#include "config/TableRows.h"
+
+bool HeadShotTrainingConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    HeadShotTrainingObject o;
+    o.ID = r.Int("ID");
+    o.ItemID = r.Int("ItemID");
+    o.Amount = r.Int("Amount");
+    o.Time = r.Int("Time");
+    _dictHeadShotTrainingObject.Set(o.ID, o);
+  });
+}

@@ -1,0 +1,97 @@
+#include "ui/map/UI_Upgrade.h"
+
+#include <cstdio>
+
+#include "config/Language.h"
+#include "core/DownloadManager.h"
+#include "core/Globals.h"
+#include "platform/ui/ui.h"
+#include "ui/framework/UIManager.h"
+
+void UI_Upgrade::InitializeUI() {
+  FR_Upgrade = GetObject()->Find("Anchor_Center/Upgrade");
+  if (!FR_Upgrade) return;
+  if (eng::Object* pb = FR_Upgrade->Find("ProgressBar")) PB_Upgrade = pb->GetComponent<eng::ui::UIProgressBar>();
+  if (eng::Object* lb = FR_Upgrade->Find("LB")) LB_Upgrade = lb->GetComponent<eng::ui::UILabel>();
+  if (PB_Upgrade) PB_Upgrade->SetValue(0);
+}
+
+void UI_Upgrade::SetLabel(const std::string& text) {
+  if (LB_Upgrade) LB_Upgrade->SetText(text);
+}
+
+void UI_Upgrade::UI_ShowInitializing() { SetLabel("Initializing..."); }
+
+void UI_Upgrade::UI_ShowDownloading() { SetLabel(Language::Instance.GetWord(1003908)); }
+
+void UI_Upgrade::UI_ShowProgress(float val) {
+  if (PB_Upgrade) PB_Upgrade->SetValue(val);
+}
+
+void UI_Upgrade::ShowSize(int64_t nowSize, int64_t allSize) { SetLabel(FormatSize(allSize, nowSize, sb)); }
+
+std::string UI_Upgrade::FormatSize(int64_t allsize, int64_t currentsize, std::string& sb) {
+  sb.clear();
+  sb += Language::Instance.GetWord(1003908);
+  sb += "(";
+  if (allsize < 1024) {
+    sb += std::to_string(currentsize) + "Bytes/" + std::to_string(allsize) + "Bytes)";
+  } else if (allsize < 1048576) {
+    sb += std::to_string(currentsize / 1024) + "KB/" + std::to_string(allsize / 1024) + "KB)";
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1fM/%.1fM)", static_cast<double>(static_cast<float>(currentsize) / 1024 / 1024),
+                  static_cast<double>(static_cast<float>(allsize) / 1024 / 1024));
+    sb += buf;
+  }
+  return sb;
+}
+
+void UI_Upgrade::DownloadInGame() {
+  SetLabel(Language::Instance.GetWord(1003908));
+  if (checkLoading_) StopRoutine(checkLoading_);
+  checkLoading_ = StartRoutine(CheckLoading());
+}
+
+eng::Routine UI_Upgrade::CheckLoading() {
+  for (;;) {
+    DownloadManager* dm = Globals::MDownloadManager.Get();
+    if (!dm) co_return;
+    if (dm->CurrentSize >= dm->AllSize) {
+      RetrunMain(nullptr);
+      co_return;
+    }
+    if (dm->Error) {
+      DownloadError();
+      co_return;
+    }
+    UI_ShowProgress(static_cast<float>(dm->CurrentSize) / static_cast<float>(dm->AllSize));
+    SetLabel(FormatSize(dm->AllSize, dm->CurrentSize, sb));
+    co_await eng::NextFrame{};
+  }
+}
+
+void UI_Upgrade::DownloadError() {
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return;
+  eng::Weak<UI_Upgrade> self(this);
+  ui->CreatMessageBox(
+      [self](eng::Object* go) {
+        if (self) self->StartDown(go);
+      },
+      [self](eng::Object* go) {
+        if (self) self->CancleDown(go);
+      },
+      Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002), Language::Instance.GetWord(1004009), 1);
+}
+
+void UI_Upgrade::StartDown(eng::Object*) {
+  if (DownloadManager* dm = Globals::MDownloadManager.Get()) dm->StartDownload();
+  if (checkLoading_) StopRoutine(checkLoading_);
+  checkLoading_ = StartRoutine(CheckLoading());
+}
+
+void UI_Upgrade::CancleDown(eng::Object*) {
+  if (DownloadManager* dm = Globals::MDownloadManager.Get()) dm->ClearDownloadItem();
+  RetrunMain(nullptr);
+}
