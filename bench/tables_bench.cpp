@@ -1,35 +1,30 @@
 // Loading the data tables through the registry (resource lookup, file read,
 // XML parse, rows, localised columns) against pugixml's bare parse of the same
-// files (file read and parse only), in one run.
-//   sample: the fifteen tables of the shipped pack, read at start-up
-//   scaled: ItemConfig and MercenaryConfig with 20,000 rows each
-// The ratio of the two is the cost of the table layer over the XML parser.
+// files (xml_document::load_file), in one run.
+//   Sample: every table of the shipped pack
+//   Scaled: the whole pack scaled up at start into a temporary folder, every
+//           table by the same factor so that the largest holds 20,000 rows,
+//           with the localised texts of the new rows
+// The ratio of the two is the cost of the table layer over the XML parser;
+// TableRead_Scaled is the registry's read and parse without the rows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <limits>
+#include <map>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
-#include "config/CollectionConfig.h"
 #include "config/DataTableManager.h"
-#include "config/EventsInfoConfig.h"
-#include "config/GamblingConfig.h"
-#include "config/ItemConfig.h"
 #include "config/Language.h"
-#include "config/MainAreaConfig.h"
-#include "config/MapAreaConfig.h"
-#include "config/MercenaryConfig.h"
-#include "config/MercenaryEffectConfig.h"
-#include "config/MonsterEffectConfig.h"
-#include "config/NormalStageConfig.h"
-#include "config/PeopleTalkingConfig.h"
-#include "config/PopulationConfig.h"
-#include "config/WeaponConfig.h"
-#include "config/WeaponEffectConfig.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/ResourceManager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -37,11 +32,9 @@
 
 namespace {
 
-const char* const kSample[] = {"ConfigConfig",     "NormalStageConfig", "GamblingConfig",      "CollectionConfig",
-                               "MercenaryEffectConfig", "WeaponEffectConfig", "ItemConfig",   "EventsInfoConfig",
-                               "WeaponConfig",     "MercenaryConfig",   "MonsterEffectConfig", "MainAreaConfig",
-                               "PeopleTalkingConfig", "MapAreaConfig",  "PopulationConfig"};
-const char* const kScaled[] = {"ItemConfig", "MercenaryConfig"};
+constexpr int kLargestRows = 20000;
+// Tables whose key cannot grow (a byte key); they keep their sample rows.
+const std::set<std::string> kUnscaled = {"RadioConfig"};
 
 // An engine and a managers holder for the registry to load through.
 struct World {
@@ -67,90 +60,159 @@ std::string ReadAll(const std::string& file) {
   return s.str();
 }
 
-// Writes ItemConfig and MercenaryConfig of `rows` rows (and their texts) into a
-// temporary assets folder.
-std::string ScaledPack(int rows) {
-  const std::string dir = std::filesystem::temp_directory_path().string() + "/mf-bench-scaled";
-  std::filesystem::create_directories(dir + "/Config/Lan");
-  std::ofstream items(dir + "/Config/ItemConfig.xml"), heroes(dir + "/Config/MercenaryConfig.xml"),
-      lan(dir + "/Config/Lan/TextLanEN.txt");
-  std::mt19937 gen(7);
-  items << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n";
-  heroes << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n";
-  static const char* kHeroCols[] = {
-      "MercenaryRes", "ClueId", "Trace", "BodyType", "HP", "HPInc", "HPFix", "Dodge", "DodgeInc", "DodgeFix",
-      "BonusAttack", "BonusAttackInc", "BonusMelee", "BonusMeleeInc", "Attack", "AttackInc", "AttackSpd",
-      "MeleeAttackHit", "AttackSpdInc", "MultiAtkMode", "Critical", "CriticalInc", "Hit", "HitInc", "HeadShot",
-      "HeadShotInc", "SurvivalSkill", "SurvivalSkillInc", "InitialWeapon", "UniqueSkillPara", "MeleeAttackSpd",
-      "UniqueSkillValue", "AttackValue", "AttackRatio", "AfterReload", "Reload", "Emotion"};
-  for (int i = 1; i <= rows; ++i) {
-    items << "  <Item Id=\"" << i << "\" Icon=\"icon" << i << "\" Type=\"" << (i % 5 + 1) << "\" FuncType=\""
-          << (i % 16) << "\" Function=\"" << (gen() % 500) << "\" Price=\"" << (gen() % 10000)
-          << "\" StoreLimit=\"99\" Rank=\"" << (i % 4) << "\" />\n";
-    lan << "ItemConfig\tName\t" << i << "\tItem number " << i << "\nItemConfig\tDesc\t" << i
-        << "\tA thing found in the ruins, number " << i << ".\n";
-    heroes << "  <Item ID=\"" << i << "\"";
-    for (const char* c : kHeroCols) {
-      if (std::string(c) == "Emotion") heroes << " Emotion=\"1.1,0.9,1,1.2,0.8\"";
-      else if (std::string(c) == "UniqueSkillPara") heroes << " UniqueSkillPara=\"3,0.5\"";
-      else heroes << " " << c << "=\"" << (gen() % 1000) << "\"";
-    }
-    heroes << " />\n";
-    lan << "MercenaryConfig\tName\t" << i << "\tHero " << i << "\n";
+std::vector<std::string> TableNames() {
+  std::vector<std::string> names;
+  for (const auto& t : DataTableManager::AllTables()) names.emplace_back(t.name);
+  return names;
+}
+
+void WriteAttribute(std::ostream& out, const char* value) {
+  for (const char* c = value; *c; ++c) {
+    if (*c == '"') out << "&quot;";
+    else if (*c == '&') out << "&amp;";
+    else if (*c == '<') out << "&lt;";
+    else out << *c;
   }
-  items << "</Items>\n";
-  heroes << "</Items>\n";
+}
+
+// How one table grows: copy k of a row adds k x span to its first attribute,
+// the key (or the key's leading part) of every table.
+struct Growth {
+  int copies = 1;
+  int64_t span = 0;
+  std::set<int64_t> keys;  // first-attribute values of the sample rows
+};
+
+// Writes the shipped pack scaled up into a temporary assets folder, once.
+const std::string& ScaledPack() {
+  static const std::string dir = [] {
+    const std::string src = std::string(MF_ASSETS_DIR_BENCH) + "/Config";
+    const std::string out = std::filesystem::temp_directory_path().string() + "/mf-bench-scaled";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out + "/Config/Lan");
+
+    std::map<std::string, pugi::xml_document> docs;
+    size_t largest = 1;
+    for (const std::string& name : TableNames()) {
+      const std::string text = ReadAll(src + "/" + name + ".xml");
+      docs[name].load_buffer(text.data(), text.size());
+      largest = std::max<size_t>(largest, std::distance(docs[name].document_element().begin(),
+                                                        docs[name].document_element().end()));
+    }
+    const int factor = static_cast<int>((kLargestRows + largest - 1) / largest);
+
+    std::map<std::string, Growth> growth;
+    for (auto& [name, doc] : docs) {
+      Growth& g = growth[name];
+      int64_t lo = std::numeric_limits<int64_t>::max(), hi = std::numeric_limits<int64_t>::min();
+      bool numeric = true;
+      for (pugi::xml_node row : doc.document_element().children()) {
+        int64_t v = 0;
+        if (!numtext::TryParseInt64(row.first_attribute().value(), v)) numeric = false;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        g.keys.insert(v);
+      }
+      g.span = hi - lo + 1;
+      if (numeric && !kUnscaled.count(name) && hi + g.span * (factor - 1) <= std::numeric_limits<int32_t>::max())
+        g.copies = factor;
+    }
+
+    for (auto& [name, doc] : docs) {
+      const Growth& g = growth[name];
+      std::ofstream file(out + "/Config/" + name + ".xml", std::ios::binary);
+      file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n";
+      for (int k = 0; k < g.copies; ++k)
+        for (pugi::xml_node row : doc.document_element().children()) {
+          file << "  <" << row.name();
+          bool first = true;
+          for (pugi::xml_attribute a : row.attributes()) {
+            file << ' ' << a.name() << "=\"";
+            if (first) file << (a.as_llong() + k * g.span);
+            else WriteAttribute(file, a.value());
+            file << '"';
+            first = false;
+          }
+          file << " />\n";
+        }
+      file << "</Items>\n";
+    }
+
+    // The texts of every copied row, under the copy's id.
+    std::istringstream lan(ReadAll(src + "/Lan/TextLanEN.txt"));
+    std::ofstream texts(out + "/Config/Lan/TextLanEN.txt", std::ios::binary);
+    for (std::string line; std::getline(lan, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string part; std::getline(fields, part, '\t');) f.push_back(part);
+      int64_t id = 0;
+      const auto g = f.size() == 4 ? growth.find(f[0]) : growth.end();
+      if (g == growth.end() || !numtext::TryParseInt64(f[2], id) || !g->second.keys.count(id)) {
+        texts << line << '\n';
+        continue;
+      }
+      for (int k = 0; k < g->second.copies; ++k)
+        texts << f[0] << '\t' << f[1] << '\t' << (id + k * g->second.span) << '\t' << f[3] << '\n';
+    }
+    return out;
+  }();
   return dir;
 }
 
-void Bare(benchmark::State& state, const std::string& assets, const char* const* names, size_t count) {
+void Bare(benchmark::State& state, const std::string& assets) {
+  World world(assets);  // the same process state as the registry runs in
+  const std::vector<std::string> names = TableNames();
+  std::map<std::string, size_t> sizes;
+  for (const std::string& name : names) sizes[name] = std::filesystem::file_size(assets + "/Config/" + name + ".xml");
   size_t bytes = 0;
   for (auto _ : state) {
-    for (size_t i = 0; i < count; ++i) {
-      const std::string text = ReadAll(assets + "/Config/" + names[i] + ".xml");
+    for (const std::string& name : names) {
       pugi::xml_document doc;
-      benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-      bytes += text.size();
+      benchmark::DoNotOptimize(doc.load_file((assets + "/Config/" + name + ".xml").c_str()));
+      bytes += sizes[name];
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-void Registry(benchmark::State& state, const std::string& assets, bool scaled) {
+void Registry(benchmark::State& state, const std::string& assets) {
   World world(assets);
-  size_t rows = 0;
+  SystemConfig& reg = world.tables->_mSystemConfig;
+  size_t loaded = 0;
   for (auto _ : state) {
-    world.tables->_mSystemConfig._configs.clear();
-    SystemConfig& reg = world.tables->_mSystemConfig;
-    if (scaled) {
-      rows += reg.GetConfig<ItemConfig>()->_dictItemObject.size();
-      rows += reg.GetConfig<MercenaryConfig>()->_dictMercenaryObject.size();
-    } else {
-      reg.GetConfig<ConfigConfig>();
-      reg.GetConfig<NormalStageConfig>();
-      reg.GetConfig<GamblingConfig>();
-      reg.GetConfig<CollectionConfig>();
-      reg.GetConfig<MercenaryEffectConfig>();
-      reg.GetConfig<WeaponEffectConfig>();
-      rows += reg.GetConfig<ItemConfig>()->_dictItemObject.size();
-      reg.GetConfig<EventsInfoConfig>();
-      reg.GetConfig<WeaponConfig>();
-      reg.GetConfig<MercenaryConfig>();
-      reg.GetConfig<MonsterEffectConfig>();
-      reg.GetConfig<MainAreaConfig>();
-      reg.GetConfig<PeopleTalkingConfig>();
-      reg.GetConfig<MapAreaConfig>();
-      reg.GetConfig<PopulationConfig>();
+    // Dropping the previous round's tables is not part of loading.
+    state.PauseTiming();
+    reg._configs.clear();
+    state.ResumeTiming();
+    loaded = 0;
+    for (const auto& table : DataTableManager::AllTables()) {
+      try {
+        loaded += table.request(reg) != nullptr;
+      } catch (const std::exception& e) {
+        state.SkipWithError((std::string(table.name) + ": " + e.what()).c_str());
+        return;
+      }
     }
-    if (reg._configs.size() != (scaled ? 2u : 15u)) state.SkipWithError("a table did not load");
   }
-  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+  if (loaded != DataTableManager::AllTables().size()) state.SkipWithError("a table did not load");
+  state.counters["tables"] = static_cast<double>(loaded);
 }
 
-void BM_PugixmlParse_Sample(benchmark::State& s) { Bare(s, MF_ASSETS_DIR_BENCH, kSample, std::size(kSample)); }
-void BM_TableLoad_Sample(benchmark::State& s) { Registry(s, MF_ASSETS_DIR_BENCH, false); }
-void BM_PugixmlParse_Scaled(benchmark::State& s) { Bare(s, ScaledPack(20000), kScaled, std::size(kScaled)); }
-void BM_TableLoad_Scaled(benchmark::State& s) { Registry(s, ScaledPack(20000), true); }
+// The registry's file read and parse alone, without the rows: what the row
+// reading adds is TableLoad minus this.
+void ReadOnly(benchmark::State& state, const std::string& assets) {
+  World world(assets);
+  SystemConfig& reg = world.tables->_mSystemConfig;
+  const std::vector<std::string> names = TableNames();
+  for (auto _ : state)
+    for (const std::string& name : names) benchmark::DoNotOptimize(reg.LoadConfig(name));
+}
+
+void BM_PugixmlParse_Sample(benchmark::State& s) { Bare(s, MF_ASSETS_DIR_BENCH); }
+void BM_TableLoad_Sample(benchmark::State& s) { Registry(s, MF_ASSETS_DIR_BENCH); }
+void BM_PugixmlParse_Scaled(benchmark::State& s) { Bare(s, ScaledPack()); }
+void BM_TableLoad_Scaled(benchmark::State& s) { Registry(s, ScaledPack()); }
+void BM_TableRead_Scaled(benchmark::State& s) { ReadOnly(s, ScaledPack()); }
 
 }  // namespace
 
@@ -158,3 +220,4 @@ BENCHMARK(BM_PugixmlParse_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableLoad_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PugixmlParse_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoad_Scaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRead_Scaled)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // Decoding any id and payload through the id-to-class table. The first byte
-// picks the sender. A message that parses must write a frame of the length
-// it measures, and writing, parsing and writing again must give the same bytes.
+// picks the sender. An id the sender has no class for is mapped onto a row of
+// the table (id modulo the row count), so every row is reached from any
+// input. A message that parses must write a frame of the length it measures,
+// and writing, parsing and writing again must give the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +28,18 @@ std::vector<uint8_t> Write(const CGameMessage& m, bool& ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  const auto sender = static_cast<MsgSender>(1u << (data[0] % 4));
-  const std::span<const uint8_t> body(data + 1, size - 1);
-  const uint16_t id = static_cast<uint16_t>(body[0] | body[1] << 8);
+  auto sender = static_cast<MsgSender>(1u << (data[0] % 4));
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  uint16_t id = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
   const MsgClassTable& table = MsgClassTable::Catalogue();
+  if (!table.Find(id, sender)) {
+    const MsgClassRow& row = table.Rows()[id % table.Rows().size()];
+    id = row.id;
+    sender = static_cast<MsgSender>(row.senders & -row.senders);  // its lowest sender
+    bytes[0] = static_cast<uint8_t>(id);
+    bytes[1] = static_cast<uint8_t>(id >> 8);
+  }
+  const std::span<const uint8_t> body(bytes);
   auto m = table.Create(id, sender);
   if (!m) return 0;
   const int32_t used = m->ParseBytes(body, 0);

@@ -5,8 +5,11 @@
 #include <exception>
 #include <string_view>
 
+#include "config/AchievementConfig.h"
+#include "config/AchievementGroupConfig.h"
 #include "config/ConfigConfig.h"
 #include "config/EvtConfig.h"
+#include "config/GuidanceConfig.h"
 #include "config/ItemConfig.h"
 #include "config/MainAreaConfig.h"
 #include "config/MercenaryConfig.h"
@@ -48,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadAs<MainAreaConfig>(root);
   LoadAs<PeopleTalkingConfig>(root);
   LoadAs<MercenaryConfig>(root);
+  LoadAs<GuidanceConfig>(root);
+  LoadAs<AchievementGroupConfig>(root);
+  LoadAs<AchievementConfig>(root);
   LoadAs<EvtConfig>(root);
   return 0;
 }

@@ -1,21 +1,98 @@
 #include "config/DataTableManager.h"
 
+#include "config/AchievementConfig.h"
+#include "config/AchievementConfigConfig.h"
+#include "config/AchievementGroupConfig.h"
+#include "config/CashTradeConfig.h"
 #include "config/CollectionConfig.h"
+#include "config/DiaryConfig.h"
+#include "config/EventLocationConfig.h"
 #include "config/EventsInfoConfig.h"
 #include "config/EvtConfig.h"
 #include "config/GamblingConfig.h"
+#include "config/GuidanceConfig.h"
 #include "config/ItemConfig.h"
+#include "config/LocationAreaConfig.h"
 #include "config/MainAreaConfig.h"
 #include "config/MapAreaConfig.h"
 #include "config/MercenaryConfig.h"
 #include "config/MercenaryEffectConfig.h"
+#include "config/MilitaryRewardConfig.h"
 #include "config/MonsterEffectConfig.h"
 #include "config/NormalStageConfig.h"
 #include "config/PeopleTalkingConfig.h"
 #include "config/PopulationConfig.h"
+#include "config/RadioConfig.h"
+#include "config/RankingConfig.h"
+#include "config/ResourceConfig.h"
+#include "config/SignUpConfig.h"
+#include "config/TipsConfig.h"
+#include "config/MonsterConfig.h"
+#include "config/MonsterGroupConfig.h"
+#include "config/WeaponMasterConfig.h"
+#include "config/ArmedHelicopterConfig.h"
+#include "config/PlaneConfig.h"
+#include "config/LevelUpConfig.h"
+#include "config/HeadShotTrainingConfig.h"
+#include "config/EmotionConfig.h"
 #include "config/WeaponConfig.h"
 #include "config/WeaponEffectConfig.h"
+#include "config/ZoneConfig.h"
 #include "core/NumberText.h"
+
+namespace {
+
+template <class T>
+DataTableManager::TableEntry Entry() {
+  return {T::ClassName, [](SystemConfig& registry) -> ConfigBase* { return registry.GetConfig<T>(); }};
+}
+
+}  // namespace
+
+// One line per table class.
+const std::vector<DataTableManager::TableEntry>& DataTableManager::AllTables() {
+  static const std::vector<TableEntry> tables = {
+      Entry<ConfigConfig>(),
+      Entry<NormalStageConfig>(),
+      Entry<GamblingConfig>(),
+      Entry<CollectionConfig>(),
+      Entry<MercenaryEffectConfig>(),
+      Entry<WeaponEffectConfig>(),
+      Entry<ItemConfig>(),
+      Entry<EventsInfoConfig>(),
+      Entry<WeaponConfig>(),
+      Entry<MercenaryConfig>(),
+      Entry<MonsterEffectConfig>(),
+      Entry<MainAreaConfig>(),
+      Entry<PeopleTalkingConfig>(),
+      Entry<MapAreaConfig>(),
+      Entry<PopulationConfig>(),
+      Entry<ResourceConfig>(),
+      Entry<ZoneConfig>(),
+      Entry<LocationAreaConfig>(),
+      Entry<EventLocationConfig>(),
+      Entry<GuidanceConfig>(),
+      Entry<RadioConfig>(),
+      Entry<CashTradeConfig>(),
+      Entry<AchievementConfig>(),
+      Entry<AchievementGroupConfig>(),
+      Entry<AchievementConfigConfig>(),
+      Entry<SignUpConfig>(),
+      Entry<RankingConfig>(),
+      Entry<MilitaryRewardConfig>(),
+      Entry<TipsConfig>(),
+      Entry<DiaryConfig>(),
+      Entry<MonsterConfig>(),
+      Entry<MonsterGroupConfig>(),
+      Entry<WeaponMasterConfig>(),
+      Entry<ArmedHelicopterConfig>(),
+      Entry<PlaneConfig>(),
+      Entry<LevelUpConfig>(),
+      Entry<HeadShotTrainingConfig>(),
+      Entry<EmotionConfig>(),
+  };
+  return tables;
+}
 
 void DataTableManager::InitDataTable() {
   _mSystemConfig.Initialize();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/ConfigConfig.h"
 #include "config/SystemConfig.h"
@@ -34,6 +35,14 @@ class DataTableManager : public eng::Component {
   int32_t GetFuncParaInt(int32_t id) const;
   // The parameter's text: null for a row without a value, "0.01" for a missing id.
   std::optional<std::string> GetFuncParaString(int32_t id) const;
+
+  // Every table class the client ships, with the request that loads it
+  // through a registry; for the checks and tools that walk the whole pack.
+  struct TableEntry {
+    const char* name;
+    ConfigBase* (*request)(SystemConfig&);
+  };
+  static const std::vector<TableEntry>& AllTables();
 
   SystemConfig _mSystemConfig;
   ConfigConfig* configData = nullptr;

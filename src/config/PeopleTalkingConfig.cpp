@@ -33,13 +33,15 @@ bool PeopleTalkingConfig::Load(pugi::xml_node root) {
     o.banishMentality = r.Text("banishMentality");
     o.movement = r.Text("movement");
     o.content = r.Word("content", o.ID);
-    if (o.Mentality == 5) {
-      if (!o.banishMentality) r.Fail("banishMentality", "is missing on a line of Mentality 5");
+    // The line is stored before it is grouped: a driven-away line without
+    // states fails the load with its row already in the map.
+    const PeopleTalkingObject& line = _dictPeopleTalkingObject.Set(o.ID, std::move(o));
+    if (line.Mentality == 5) {
+      if (!line.banishMentality) r.Fail("banishMentality", "is missing on a line of Mentality 5");
       for (int d = 1; d <= 4; ++d)
-        if (o.banishMentality->find(static_cast<char>('0' + d)) != std::string::npos) driveAll[d].push_back(o.ID);
+        if (line.banishMentality->find(static_cast<char>('0' + d)) != std::string::npos) driveAll[d].push_back(line.ID);
     } else {
-      listAll[o.Mentality].push_back(o.ID);
+      listAll[line.Mentality].push_back(line.ID);
     }
-    _dictPeopleTalkingObject.Set(o.ID, std::move(o));
   });
 }

@@ -2,6 +2,12 @@
 
 #include "config/TableRows.h"
 
+const PopulationConfig::PopulationObject* PopulationConfig::GetLevelByHunger(float hunger) const {
+  for (const auto& [id, row] : _dictPopulationObject)
+    if (row.Hunger > hunger) return &row;
+  return nullptr;
+}
+
 bool PopulationConfig::Load(pugi::xml_node root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PopulationObject o;

@@ -26,6 +26,9 @@ class PopulationConfig : public ConfigBase {
   bool Load(pugi::xml_node root) override;
   // The row of `id`, or null.
   const PopulationObject* GetConfigElementByID(int32_t id) const { return _dictPopulationObject.Find(id); }
+  // The level in force at `hunger`: the first row, in table order, whose
+  // Hunger is above it; null at or beyond the top level's bound.
+  const PopulationObject* GetLevelByHunger(float hunger) const;
 
   OrderedMap<int32_t, PopulationObject> _dictPopulationObject;  // key: ID
   float MaxHunger = 0;  // Hunger of the last row read

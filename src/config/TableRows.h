@@ -33,19 +33,34 @@ class RowReader {
   class Words {
    public:
     explicit Words(const char* table) : table_(table) {}
-    const std::string* Find(const char* attr, int32_t id);
+    // The text of column `attr` and row `id`; false when there is none.
+    bool Find(const char* attr, int32_t id, std::string_view& text);
 
    private:
+    // The texts of one column, copied into an open-addressed table of
+    // pointers for this load: the language table's own nodes are scattered,
+    // and a load asks for nearly every id of the column.
+    struct Slot {
+      int32_t id;
+      const char* data;  // null: a free slot
+      size_t size;
+    };
+    struct Column {
+      const char* attr;
+      std::vector<Slot> slots;  // empty: no texts
+      uint32_t mask = 0;
+    };
+    Column& ColumnOf(const char* attr);
+
     const char* table_;
-    std::vector<std::pair<const char*, const Language::IdTexts*>> columns_;
+    std::vector<Column> columns_;
+    size_t next_ = 0;  // columns are asked for in the same order in every row
   };
 
   RowReader(const char* table, Words& words) : table_(table), words_(words) {}
-  void Reset(pugi::xml_node row, size_t index) {
-    row_ = row;
-    next_ = row.first_attribute();
-    index_ = index;
-  }
+  // Takes the next row: its attributes are listed once, so that every column
+  // lookup is a scan of plain pointers.
+  void Reset(pugi::xml_node row, size_t index);
 
   int32_t Int(const char* name);
   float Float(const char* name);
@@ -65,13 +80,19 @@ class RowReader {
   size_t Index() const { return index_; }
 
  private:
-  pugi::xml_attribute Find(const char* name);
+  struct Attr {
+    const char* name;
+    const char* value;
+  };
+  // The value of attribute `name`, or nullptr.
+  const char* Find(const char* name);
   const char* Required(const char* name);
 
   const char* table_;
   Words& words_;
   pugi::xml_node row_;
-  pugi::xml_attribute next_;
+  std::vector<Attr> attrs_;  // the row's attributes in document order
+  size_t next_ = 0;          // where the next lookup starts
   size_t index_ = 0;
 };
 

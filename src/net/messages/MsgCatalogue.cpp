@@ -11,6 +11,14 @@ const MsgClassTable& MsgClassTable::Catalogue() {
     AddTrainingMessages(t);
     AddResPointMessages(t);
     AddRoleMessages(t);
+    AddBattleMessages(t);
+    AddPlaneMessages(t);
+    AddOilWellMessages(t);
+    AddDeadTideMessages(t);
+    AddEventGuideMessages(t);
+    AddRadioChatMessages(t);
+    AddProgressMessages(t);
+    AddSignNoticeMessages(t);
     return t;
   }();
   return table;

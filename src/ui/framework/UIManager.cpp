@@ -5,6 +5,7 @@
 #include "battle/BattleManager.h"
 #include "config/DataTableManager.h"
 #include "config/ItemConfig.h"
+#include "config/SignUpConfig.h"
 #include "config/Language.h"
 #include "core/Globals.h"
 #include "core/Main.h"
@@ -137,10 +138,14 @@ void UIManager::ClearAllTweener() {
 
 // ---- Long-press tips ----
 
-void UIManager::PressGameObj(Object* go, bool state) {
+void UIManager::PressGameObj(Object* go, bool state) { PressTip(go, state, false); }
+
+void UIManager::PressSginGameObj(Object* go, bool state) { PressTip(go, state, true); }
+
+void UIManager::PressTip(Object* go, bool state, bool isSgin) {
   if (state) {
     if (routine) StopRoutine(routine);
-    routine = StartRoutine(ShowTips(go));
+    routine = StartRoutine(ShowTips(go, isSgin));
     return;
   }
   if (routine) StopRoutine(routine);
@@ -148,7 +153,7 @@ void UIManager::PressGameObj(Object* go, bool state) {
   HideTips();
 }
 
-eng::Routine UIManager::ShowTips(eng::Weak<Object> go) {
+eng::Routine UIManager::ShowTips(eng::Weak<Object> go, bool isSgin) {
   if (!go) co_return;
   const eng::Vec3 start = go->transform().Position();
   auto moved = [start](Object* o) {
@@ -159,14 +164,23 @@ eng::Routine UIManager::ShowTips(eng::Weak<Object> go) {
   const bool held = eng::Input::GetMouseButton(0) || eng::Input::TouchCount() > 0;
   if (!held || !go || moved(go.Get())) co_return;
   std::string name;
+  // Item icons are named by item id; sign-in prize icons sit under an object
+  // named by the sign-in row id.
+  const Object* keyed = isSgin ? go->Parent() : go.Get();
+  if (!keyed) co_return;
+  int32_t id = 0;
+  try {
+    id = std::stoi(keyed->Name());
+  } catch (const std::exception&) {
+    eng::Log::Warning("tip: '" + keyed->Name() + "' is not a table id");
+    co_return;
+  }
   if (DataTableManager* tables = Globals::MDataTableManager.Get()) {
-    if (auto* items = tables->GetConfig<ItemConfig>()) {
-      try {
-        if (const auto* row = items->GetConfigElementByID(std::stoi(go->Name()))) name = row->Name;
-      } catch (const std::exception&) {
-        eng::Log::Warning("tip: '" + go->Name() + "' is not an item id");
-        co_return;
-      }
+    if (isSgin) {
+      if (auto* signs = tables->GetConfig<SignUpConfig>())
+        if (const auto* row = signs->GetConfigElementByID(id)) name = row->Name;
+    } else if (auto* items = tables->GetConfig<ItemConfig>()) {
+      if (const auto* row = items->GetConfigElementByID(id)) name = row->Name;
     }
   }
   CreatTips(name, go->transform().Position(), 0);

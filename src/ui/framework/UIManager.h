@@ -98,6 +98,9 @@ class UIManager : public eng::Component {
   // ---- Long-press tips of item icons ----
   // Press handler of item icons: a hold of 0.5 s shows the item's name.
   void PressGameObj(eng::Object* go, bool state);
+  // The press handler of a sign-in prize icon: the tip names the sign-in row
+  // whose id is the icon's parent's name.
+  void PressSginGameObj(eng::Object* go, bool state);
 
   // ---- Message boxes (one box at a time; every button closes it first) ----
   void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin);
@@ -144,7 +147,8 @@ class UIManager : public eng::Component {
   // The copy of the screen's template, named and placed under the root.
   eng::Object* CreateScreenObject(const std::string& name);
   eng::Routine BlurIn(std::function<void()> deliver);
-  eng::Routine ShowTips(eng::Weak<eng::Object> go);
+  eng::Routine ShowTips(eng::Weak<eng::Object> go, bool isSgin);
+  void PressTip(eng::Object* go, bool state, bool isSgin);
   eng::Routine IEHideWaite(float time);
   void ShowLoading(float time);
   void HideLoading();

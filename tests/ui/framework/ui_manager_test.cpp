@@ -321,6 +321,22 @@ TEST_F(TipsTest, AHoldOfHalfASecondShowsTheItemNameUntilRelease) {
   EXPECT_FALSE(TipShown());
 }
 
+TEST_F(TipsTest, ASignInPrizeTipNamesTheRowOfTheIconsParent) {
+  eng::Object* day = eng::CreateObject("2", Main::UIROOT.Get());
+  eng::Object* prize = eng::CreateObject("Icon", day);
+  prize->SetLayer(5);
+  prize->transform().localPosition = {300, 0, 0};
+  prize->AddComponent<eng::ui::BoxCollider>()->size = {80, 80, 0};
+  eng::ui::UIEventListener::Get(prize)->onPress.Add(
+      [this](eng::Object* go, bool down) { ui->PressSginGameObj(go, down); });
+  ASSERT_TRUE(driver.Press(prize));
+  Frames(17);
+  ASSERT_TRUE(TipShown());
+  EXPECT_EQ(TipText(), "Ammunition box");
+  driver.Release();
+  EXPECT_FALSE(TipShown());
+}
+
 TEST_F(TipsTest, AShortPressShowsNothing) {
   ASSERT_TRUE(driver.Press(icon));
   Frames(12);

@@ -1,0 +1,15 @@
+#include "config/DiaryConfig.h"
+
+#include "config/TableRows.h"
+
+bool DiaryConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    DiaryObject o;
+    o.ID = r.Int("ID");
+    o.MainWord = r.Word("MainWord", o.ID);
+    o.Date = r.Text("Date");
+    o.Image = r.Text("Image");
+    o.Sign = r.Word("Sign", o.ID);
+    _dictDiaryObject.Set(o.ID, std::move(o));
+  });
+}

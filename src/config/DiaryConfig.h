@@ -1,0 +1,28 @@
+#pragma once
+// Diary entries of the sign-in screen.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "config/ConfigBase.h"
+#include "core/OrderedMap.h"
+
+class DiaryConfig : public ConfigBase {
+ public:
+  static constexpr const char* ClassName = "DiaryConfig";
+
+  class DiaryObject {
+   public:
+    int32_t ID = 0;
+    std::string MainWord;
+    std::optional<std::string> Date;  // as written
+    std::optional<std::string> Image;
+    std::string Sign;
+  };
+
+  bool Load(pugi::xml_node root) override;
+  // The entry `id`, or null.
+  const DiaryObject* GetConfigElementByID(int32_t id) const { return _dictDiaryObject.Find(id); }
+
+  OrderedMap<int32_t, DiaryObject> _dictDiaryObject;  // key: ID
+};

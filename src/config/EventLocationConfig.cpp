@@ -1,0 +1,15 @@
+#include "config/EventLocationConfig.h"
+
+#include "config/TableRows.h"
+
+bool EventLocationConfig::Load(pugi::xml_node root) {
+  // "Des", the designer's label of the spot, is not read.
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    EventLocationObject o;
+    o.ID = r.Int("ID");
+    o.X = r.Float("X");
+    o.Y = r.Float("Y");
+    o.Radius = r.Float("Radius");
+    _dictEventLocationObject.Set(o.ID, std::move(o));
+  });
+}

@@ -1,0 +1,14 @@
+#include "config/LocationAreaConfig.h"
+
+#include "config/TableRows.h"
+
+bool LocationAreaConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    LocationAreaObject o;
+    o.AreaID = r.Int("AreaID");
+    o.LocationID = r.Int("LocationID");
+    o.Belong = r.Int("Belong");
+    _dictLocationAreaObject.Set(o.AreaID, o);
+    _listLocationAreaObject.push_back(o);
+  });
+}

@@ -1,0 +1,14 @@
+#include "config/MilitaryRewardConfig.h"
+
+#include "config/TableRows.h"
+
+bool MilitaryRewardConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    MilitaryRewardObject o;
+    o.Id = r.Int("ID");
+    o.MaxRank = r.Int("MaxRank");
+    o.Desc = r.Word("Desc", o.Id);
+    o.Reward = r.Text("Reward");
+    _dictMilitaryObject.Set(o.Id, std::move(o));
+  });
+}

@@ -1,0 +1,15 @@
+#include "config/RadioConfig.h"
+
+#include "config/TableRows.h"
+
+bool RadioConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    RadioObject o;
+    o.Type = r.Byte("Type");
+    o.Title = r.Word("Title", o.Type);
+    o.Content = r.Word("Content", o.Type);
+    o.CanIngnore = r.Int("CanIngnore");
+    o.ShowFrame = r.Byte("ShowFrame");
+    _dictRadioObject.Set(o.Type, std::move(o));
+  });
+}

@@ -1,0 +1,15 @@
+#include "config/RankingConfig.h"
+
+#include "config/TableRows.h"
+
+bool RankingConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    RankingObject o;
+    o.ID = r.Int("ID");
+    o.Name = r.Word("Name", o.ID);
+    o.Desc = r.Word("Desc", o.ID);
+    o.Unit = r.Word("Unit", o.ID);
+    o.Rank = r.Int("Rank");
+    _dictRankingObject.Set(o.ID, std::move(o));
+  });
+}

@@ -1,0 +1,12 @@
+#include "config/ResourceConfig.h"
+
+#include "config/TableRows.h"
+
+bool ResourceConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    ResourceObject o;
+    o.ID = r.Int("ID");
+    o.ResPrefer = r.Int("ResPrefer");
+    _dictAchievementObject.Set(o.ID, std::move(o));
+  });
+}

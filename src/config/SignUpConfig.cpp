@@ -1,0 +1,15 @@
+#include "config/SignUpConfig.h"
+
+#include "config/TableRows.h"
+
+bool SignUpConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    SignUpObject o;
+    o.ID = r.Int("ID");
+    o.RealPrize = r.Text("RealPrize");
+    o.Icon = r.Text("Icon");
+    o.Name = r.Word("Name", o.ID);
+    o.Num = r.Int("Num");
+    _dictSignUpObject.Set(o.ID, std::move(o));
+  });
+}

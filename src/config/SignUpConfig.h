@@ -1,0 +1,28 @@
+#pragma once
+// Prizes of the daily sign-in; the row with ID 100 is not a daily prize.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "config/ConfigBase.h"
+#include "core/OrderedMap.h"
+
+class SignUpConfig : public ConfigBase {
+ public:
+  static constexpr const char* ClassName = "SignUpConfig";
+
+  class SignUpObject {
+   public:
+    int32_t ID = 0;
+    std::optional<std::string> RealPrize;
+    std::optional<std::string> Icon;
+    std::string Name;
+    int32_t Num = 0;  // items in the prize
+  };
+
+  bool Load(pugi::xml_node root) override;
+  // The prize `id`, or null.
+  const SignUpObject* GetConfigElementByID(int32_t id) const { return _dictSignUpObject.Find(id); }
+
+  OrderedMap<int32_t, SignUpObject> _dictSignUpObject;  // key: ID
+};

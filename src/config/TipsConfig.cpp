@@ -1,0 +1,10 @@
+#include "config/TipsConfig.h"
+
+#include "config/TableRows.h"
+
+bool TipsConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    ID = r.Int("ID");
+    Tips.push_back(r.Word("Tips", ID));
+  });
+}

@@ -1,0 +1,12 @@
+#include "config/ZoneConfig.h"
+
+#include "config/TableRows.h"
+
+bool ZoneConfig::Load(pugi::xml_node root) {
+  return ReadRows(root, ClassName, [this](RowReader& r) {
+    ZoneObject o;
+    o.ID = r.Int("ID");
+    o.Name = r.Word("Name", o.ID);
+    _dictZoneObject.Set(o.ID, std::move(o));
+  });
+}
