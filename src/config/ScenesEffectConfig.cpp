@@ -20,7 +20,7 @@ bool ScenesEffectConfig::ParseHex64(std::string_view text, uint64_t& out) {
   uint64_t v = 0;
   for (size_t i = b; i < e; ++i) {
     const int d = HexDigit(text[i]);
-    if (d < 0) return false;  // also refuses an "0x" prefix
+    if (d < 0) return false;    // also refuses an "0x" prefix
     if (v >> 60) return false;  // a seventeenth significant digit
     v = (v << 4) | static_cast<uint64_t>(d);
   }

@@ -59,8 +59,7 @@ eng::Routine DownloadManager::Run() {
     _toPath = item.ToPath;
     www_ = eng::Http::Get(_fromPath);
     while (!www_->IsDone()) {
-      if (AllSize > 0)
-        CurrentSize = received + static_cast<int64_t>(www_->Progress() * static_cast<float>(item.size));
+      if (AllSize > 0) CurrentSize = received + static_cast<int64_t>(www_->Progress() * static_cast<float>(item.size));
       co_await eng::NextFrame{};
     }
     std::string failure;
@@ -68,8 +67,7 @@ eng::Routine DownloadManager::Run() {
       failure = www_->Error();
     } else if (item.hash.IsValid()) {
       const auto& b = www_->Bytes();
-      const eng::Hash128 got =
-          eng::Hash128::Of(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+      const eng::Hash128 got = eng::Hash128::Of(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
       if (!(got == item.hash)) failure = "content hash " + got.ToString() + " is not " + item.hash.ToString();
     }
     if (failure.empty() && !CreatModelFile(www_->Bytes(), static_cast<int64_t>(www_->Bytes().size()), _toPath))

@@ -26,8 +26,7 @@ class DownloadItem {
 class DownloadManager : public eng::Component {
  public:
   // Adds `size` to the total and appends an item.
-  void AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size,
-                       eng::Hash128 hash = {});
+  void AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size, eng::Hash128 hash = {});
   // Forgets the current transfer, empties the queue and stops the run; the
   // total goes to 0, CurrentSize keeps its value.
   void ClearDownloadItem();

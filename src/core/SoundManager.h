@@ -18,8 +18,8 @@
 // One pooled effect object.
 struct SoundRes {
   eng::Weak<eng::Object> soundObj;  // carries one audio source, named after its key
-  float startTime = 0;  // game time when made or last given back
-  float length = 0;     // clip length, seconds
+  float startTime = 0;              // game time when made or last given back
+  float length = 0;                 // clip length, seconds
 };
 
 class SoundManager : public eng::Component {

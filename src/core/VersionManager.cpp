@@ -192,7 +192,8 @@ eng::Routine VersionManager::Step3_CopyShipped() {
   GameState = EGameState::Initializing;
   copyBoxShown_ = false;
   while (!dm->IsComplete()) {
-    if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+    if (UI_Upgrade* screen = UpgradeScreen())
+      screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
     // A failed copy stops the queue with the item queued again; the player
     // restarts it from the box.
     if (dm->Error && !copyBoxShown_) {
@@ -267,10 +268,18 @@ eng::Routine VersionManager::Step4_ServerList() {
     co_return;
   }
   switch (next) {
-    case 5: Step5_Maintenance(); break;
-    case 6: StartRoutine(Step6_UpdateBundles()); break;
-    case 7: Step7_Done(); break;
-    default: Step5_NewPackage(); break;
+    case 5:
+      Step5_Maintenance();
+      break;
+    case 6:
+      StartRoutine(Step6_UpdateBundles());
+      break;
+    case 7:
+      Step7_Done();
+      break;
+    default:
+      Step5_NewPackage();
+      break;
   }
 }
 

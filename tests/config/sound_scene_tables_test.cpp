@@ -33,8 +33,9 @@ TEST_F(SoundSceneTablesTest, LoopIsTrueOnlyWhenMissingOrEmpty) {
 }
 
 TEST_F(SoundSceneTablesTest, RepeatedNameKeepsTheLastVolumeAndKeysAreCaseSensitive) {
-  const auto* t = Sounds("<S Name=\"BG_Login\" Volume=\"0.5\"/><S Name=\"X\" Volume=\"1\"/>"
-                         "<S Name=\"BG_Login\" Volume=\"0.25\"/>");
+  const auto* t = Sounds(
+      "<S Name=\"BG_Login\" Volume=\"0.5\"/><S Name=\"X\" Volume=\"1\"/>"
+      "<S Name=\"BG_Login\" Volume=\"0.25\"/>");
   EXPECT_FLOAT_EQ(t->GetConfigElementByName("BG_Login")->Volume, 0.25f);
   EXPECT_EQ(t->_dictSoundObject.size(), 2u);
   EXPECT_EQ(t->_dictSoundObject.begin()->first, "BG_Login");
@@ -73,8 +74,9 @@ TEST_P(FogColorTest, ParsesHexadecimalOrFailsTheLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FogColorTest,
-                         ::testing::Values(FogCase{"80FF00C8", true, 0x80FF00C8u}, FogCase{"1FF00FFAA", true, 0x1FF00FFAAull},
-                                           FogCase{"  ff  ", true, 0xFF}, FogCase{"FFFFFFFFFFFFFFFF", true, ~0ull},
+                         ::testing::Values(FogCase{"80FF00C8", true, 0x80FF00C8u},
+                                           FogCase{"1FF00FFAA", true, 0x1FF00FFAAull}, FogCase{"  ff  ", true, 0xFF},
+                                           FogCase{"FFFFFFFFFFFFFFFF", true, ~0ull},
                                            FogCase{"10000000000000000", false, 0}, FogCase{"0x80FF00C8", false, 0},
                                            FogCase{"", false, 0}, FogCase{"80FG00C8", false, 0},
                                            FogCase{"-1", false, 0}));

@@ -25,17 +25,17 @@ TEST_P(SizesFileTest, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SizesFileTest,
-    ::testing::Values(
-        SizesCase{"TwoLfEndedLines", "a.ab:20480\nb.ab:7\n", true, {{"a.ab", 20480}, {"b.ab", 7}}},
-        SizesCase{"OneLineWithoutLf", "a.ab:20480", true, {}},
-        SizesCase{"TwoColonsIgnored", "a:b:1\nc.ab:2\n", true, {{"c.ab", 2}}},
-        SizesCase{"SpacesAndCrAroundTheNumber", "a.ab: 12 \r\nb.ab:\t3\r\n", true, {{"a.ab", 12}, {"b.ab", 3}}},
-        SizesCase{"EmptyAndColonlessLinesIgnored", "\n\nnocolon\na.ab:1\n", true, {{"a.ab", 1}}},
-        SizesCase{"LaterNameWinsInPlace", "a.ab:1\nb.ab:2\na.ab:3\n", true, {{"a.ab", 3}, {"b.ab", 2}}},
-        SizesCase{"LastLineWithoutLfCounts", "a.ab:1\nb.ab:2", true, {{"a.ab", 1}, {"b.ab", 2}}},
-        SizesCase{"SixtyFourBitSize", "big.ab:9000000000\n", true, {{"big.ab", 9000000000}}},
-        SizesCase{"NonIntegerSizeFails", "a.ab:1\nb.ab:1.5\nc.ab:2\n", false, {{"a.ab", 1}}},
-        SizesCase{"EmptySizeFails", "a.ab:\n", false, {}}),
+    ::testing::Values(SizesCase{"TwoLfEndedLines", "a.ab:20480\nb.ab:7\n", true, {{"a.ab", 20480}, {"b.ab", 7}}},
+                      SizesCase{"OneLineWithoutLf", "a.ab:20480", true, {}},
+                      SizesCase{"TwoColonsIgnored", "a:b:1\nc.ab:2\n", true, {{"c.ab", 2}}},
+                      SizesCase{
+                          "SpacesAndCrAroundTheNumber", "a.ab: 12 \r\nb.ab:\t3\r\n", true, {{"a.ab", 12}, {"b.ab", 3}}},
+                      SizesCase{"EmptyAndColonlessLinesIgnored", "\n\nnocolon\na.ab:1\n", true, {{"a.ab", 1}}},
+                      SizesCase{"LaterNameWinsInPlace", "a.ab:1\nb.ab:2\na.ab:3\n", true, {{"a.ab", 3}, {"b.ab", 2}}},
+                      SizesCase{"LastLineWithoutLfCounts", "a.ab:1\nb.ab:2", true, {{"a.ab", 1}, {"b.ab", 2}}},
+                      SizesCase{"SixtyFourBitSize", "big.ab:9000000000\n", true, {{"big.ab", 9000000000}}},
+                      SizesCase{"NonIntegerSizeFails", "a.ab:1\nb.ab:1.5\nc.ab:2\n", false, {{"a.ab", 1}}},
+                      SizesCase{"EmptySizeFails", "a.ab:\n", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NameCase {

@@ -9,11 +9,11 @@
 #include "config/DataTableManager.h"
 #include "core/Main.h"
 #include "core/ResourceManager.h"
+#include "platform/application.h"
+#include "platform/engine.h"
 #include "ui/framework/UI_Message.h"
 #include "ui/map/UI_Loading.h"
 #include "ui/map/UI_Upgrade.h"
-#include "platform/application.h"
-#include "platform/engine.h"
 
 namespace mftest {
 

@@ -14,10 +14,12 @@ class ScenesTest : public mftest::UpdateTest {
   // Runs a battle load of resource point 3000001 to its end.
   void LoadFight(int hour, int minute) {
     clock->SetLocal(2026, 12, 27, hour, minute, 0);
-    scenes->LoadFightScene(3000001, [this] { ++afterLoads; }, [this] {
-      placedAtAddRes = scenes->fightScencPfb.Get() != nullptr;
-      ++addRes;
-    });
+    scenes->LoadFightScene(
+        3000001, [this] { ++afterLoads; },
+        [this] {
+          placedAtAddRes = scenes->fightScencPfb.Get() != nullptr;
+          ++addRes;
+        });
     for (int i = 0; i < 400 && afterLoads == 0; ++i) Frames(1);
   }
   static eng::Color Rgba(uint32_t v) {
@@ -31,9 +33,9 @@ class ScenesTest : public mftest::UpdateTest {
 
 TEST_F(ScenesTest, HoursMapToTimesOfDay) {
   using T = ScenesManager::ETimeType;
-  const std::pair<int, T> cases[] = {{0, T::Night},      {2, T::Night},  {3, T::Morning}, {8, T::Morning},
-                                     {9, T::Noon},       {14, T::Noon},  {15, T::Afternoon},
-                                     {20, T::Afternoon}, {21, T::Night}, {23, T::Night}};
+  const std::pair<int, T> cases[] = {{0, T::Night},  {2, T::Night}, {3, T::Morning},    {8, T::Morning},
+                                     {9, T::Noon},   {14, T::Noon}, {15, T::Afternoon}, {20, T::Afternoon},
+                                     {21, T::Night}, {23, T::Night}};
   for (const auto& [hour, type] : cases) EXPECT_EQ(ScenesManager::TimeTypeOfHour(hour), type) << hour;
 }
 

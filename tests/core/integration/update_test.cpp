@@ -24,9 +24,7 @@ std::string SettingsFile() {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<int> StoredVersion() {
-  return nlohmann::json::parse(SettingsFile()).at("Version").get<std::vector<int>>();
-}
+std::vector<int> StoredVersion() { return nlohmann::json::parse(SettingsFile()).at("Version").get<std::vector<int>>(); }
 
 // A ready bundle folder (the manifest is there), so the check goes straight
 // to the server list.
@@ -271,9 +269,7 @@ TEST_F(BundleUpdateTest, StageBundlesAreDeletedNotQueuedWhenScenesDownloadOnDema
 TEST_F(BundleUpdateTest, UnreachableSizesFileShowsRetryBoxThatRestartsTheComparison) {
   server.Route("/res/Android/_FileSize.txt", HttpResponse::Status(404));
   version->Step1_CheckEnv();
-  ASSERT_TRUE(FramesUntil([&] {
-    return BoxOpen() && BoxText() == Word(1004004);
-  }));
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004004); }));
   ServeRes("_FileSize.txt", "a.ab:1\n");
   if (BoxOpen() && BoxText() == Word(1004004)) ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return downloads->QueuedCount() == 3; }));
@@ -436,9 +432,7 @@ TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetr
   ServeRes("_FileSize.txt", "x.ab:1.5\n");
   ServeRes("AssetBundles", ManifestBundle({}));
   version->Step1_CheckEnv();
-  ASSERT_TRUE(FramesUntil([&] {
-    return BoxOpen() && BoxText() == Word(1004001);
-  }));
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004001); }));
   EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:1.5\n");
   EXPECT_TRUE(log->Contains("Open config file failed, Exception:"));
   ServeRes("_FileSize.txt", "x.ab:2\n");
