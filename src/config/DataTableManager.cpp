@@ -22,10 +22,12 @@
 #include "config/NormalStageConfig.h"
 #include "config/PeopleTalkingConfig.h"
 #include "config/PopulationConfig.h"
+#include "config/ScenesEffectConfig.h"
 #include "config/RadioConfig.h"
 #include "config/RankingConfig.h"
 #include "config/ResourceConfig.h"
 #include "config/SignUpConfig.h"
+#include "config/SoundConfig.h"
 #include "config/TipsConfig.h"
 #include "config/MonsterConfig.h"
 #include "config/MonsterGroupConfig.h"
@@ -90,6 +92,8 @@ const std::vector<DataTableManager::TableEntry>& DataTableManager::AllTables() {
       Entry<LevelUpConfig>(),
       Entry<HeadShotTrainingConfig>(),
       Entry<EmotionConfig>(),
+      Entry<SoundConfig>(),
+      Entry<ScenesEffectConfig>(),
   };
   return tables;
 }

@@ -1,26 +1,69 @@
 #pragma once
-// Bundle comparison and download (a manager of the holder). This holds what
-// the screens read of a download: the byte counts, the current error, and
-// the two controls of the in-game download.
+// Downloads a queue of files one after the other and writes each one whole to
+// its target path (a manager of the holder).
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/bundle.h"
+#include "platform/http.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+
+class DownloadItem {
+ public:
+  std::string Frompath;  // source address
+  std::string ToPath;    // target file
+  int64_t size = 0;      // expected bytes; 0 when not listed
+  // When valid, the received bytes must have this content hash, or the item
+  // fails and the file on disk is left as it was.
+  eng::Hash128 hash{};
+};
 
 class DownloadManager : public eng::Component {
  public:
-  int64_t AllSize = 0;      // bytes queued in total
-  int64_t CurrentSize = 0;  // bytes downloaded so far
-  // The current request's error; none while there is none.
+  // Adds `size` to the total and appends an item.
+  void AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size, eng::Hash128 hash = {});
+  // Forgets the current transfer, empties the queue and stops the run; the
+  // total goes to 0, CurrentSize keeps its value.
+  void ClearDownloadItem();
+  // Stops a running run and starts a new one over the queue.
+  void StartDownload();
+
+  int CurrentProgress() const { return _currentProgress; }
+  // Whether the current transfer has ended.
+  bool IsDone() const { return !www_ || www_->IsDone(); }
+  // True once a run has emptied the queue with every item written. Only this
+  // marks a download as complete: the percentage is an estimate.
+  bool IsComplete() const { return complete_; }
+  size_t QueuedCount() const { return DownloadItems.size(); }
+
+  // A blocking fetch; none with `len` 0 on an error.
+  static std::optional<std::vector<uint8_t>> DownLoadByte(const std::string& url, int64_t& len);
+  // Replaces `toPath` with all of `info` through a temporary file and a
+  // rename, so a failed write keeps the old file. False (logged) on failure.
+  static bool CreatModelFile(const std::vector<uint8_t>& info, int64_t length, const std::string& toPath);
+  // Spaces become "%20".
+  static std::string EscapeSpaces(const std::string& url);
+
+  std::deque<DownloadItem> DownloadItems;
+  int64_t AllSize = 0;      // sum of the sizes queued since the last clear
+  int64_t CurrentSize = 0;  // bytes done, as estimated during transfers
+  // Why the last item of this run failed (transfer, content hash or write);
+  // none while it goes well. A new run clears it.
   std::optional<std::string> Error;
 
-  // Drops the current request and the queue, and zeroes both counts.
-  void ClearDownloadItem() {
-    AllSize = 0;
-    CurrentSize = 0;
-    Error.reset();
-  }
-  // (Re)starts the download over the queued items; a retry clears the error.
-  void StartDownload() { Error.reset(); }
+ private:
+  eng::Routine Run();
+
+  int _allAmounts = 0;
+  int _currentProgress = 0;
+  std::string _fromPath;
+  std::string _toPath;
+  std::shared_ptr<eng::WebRequest> www_;
+  eng::RoutineHandle routine_{};
+  bool complete_ = false;
 };

@@ -4,8 +4,10 @@
 #include "config/TestConfig.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
+#include "core/LocalNotificationManager.h"
 #include "core/Main.h"
 #include "core/PlayerPrefsManager.h"
+#include "core/PushServiceManager.h"
 #include "core/RanderOrder.h"
 #include "core/ResourceManager.h"
 #include "core/SDKReceiver.h"
@@ -15,6 +17,7 @@
 #include "core/ThirdPlatformLogin.h"
 #include "core/TimeManager.h"
 #include "core/VersionManager.h"
+#include "core/WwwLoaderManager.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
@@ -60,6 +63,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LSNetMgr>("LSNetMgr");
   ComponentRegistry::Register<GSNetMgr>("GSNetMgr");
   ComponentRegistry::Register<ThirdPlatformLogin>("ThirdPlatformLogin");
+  ComponentRegistry::Register<WwwLoaderManager>("WwwLoaderManager");
+  ComponentRegistry::Register<UpdateLoader>("UpdateLoader");
+  ComponentRegistry::Register<LocalNotificationManager>("LocalNotificationManager");
+  ComponentRegistry::Register<PushServiceManager>("PushServiceManager");
   ComponentRegistry::Register<TestConfig>("TestConfig");
   // Screen views and widget components placed in screen templates.
   ComponentRegistry::Register<SPUI_Message>("SPUI_Message");

@@ -22,6 +22,7 @@ ServiceSettings ServiceSettings::Load() {
     s.PackageId = doc.value("PackageId", std::string());
     s.PushSenderNumber = doc.value("PushSenderNumber", std::string());
     s.SecondAnalyticsKey = doc.value("SecondAnalyticsKey", std::string());
+    s.PushAppId = doc.value("PushAppId", std::string());
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("Service settings unavailable: ") + e.what());
     s = ServiceSettings{};

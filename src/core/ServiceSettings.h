@@ -11,6 +11,7 @@ struct ServiceSettings {
   std::string PackageId;
   std::string PushSenderNumber;
   std::string SecondAnalyticsKey;
+  std::string PushAppId;  // the push service's application id (a lower-case UUID)
 
   // Reads the file under the assets folder; a missing or malformed file is
   // logged and leaves every value empty.

@@ -1,18 +1,82 @@
 #pragma once
-// Sound effects, music and the looping channel (a manager of the holder).
+// The one place that plays sound (a manager of the holder): the music
+// channel "BGM", the second track "BGM2", named loops, pooled one-shot and
+// timed effects under "BGM", and the support aircraft's moving source "Plane".
+#include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "config/SoundConfig.h"
+#include "platform/audio.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/tween.h"
+
+// One pooled effect object.
+struct SoundRes {
+  eng::Weak<eng::Object> soundObj;  // carries one audio source, named after its key
+  float startTime = 0;              // game time when made or last given back
+  float length = 0;                 // clip length, seconds
+};
 
 class SoundManager : public eng::Component {
  public:
-  // Plays the sound-table row `name` once. Until the sound table is read
-  // here, a request is only kept in `played` (the last 256), so the screens
-  // that ask for sounds already work against the real entry point.
-  void PlaySound(const std::string& name) {
-    played.push_back(name);
-    if (played.size() > 256) played.pop_front();
-  }
+  void InitiData();
+  void SetMusicVal();
+  void SetSoundVal();
+  void SetMusicMute();
+  void SetSoundMute();
+  void SetMonsterVal(float val);
+  void PlayBGM(const std::string& name);
+  void StopBGM();
+  void PlayBGM2(const std::string& name);
+  void StopBGM2();
+  void PlayLoopSound(const std::string& name);
+  void StopLoopSound(const std::string& name);
+  void PlaySound(const std::string& name);
+  void PlaySound(const std::string& name, float time);
+  void SetSoundClipVal(eng::AudioSource* source, const std::string& soundName);
+  void StopSound(const std::string& name);
+  void StopAllSound();
+  void CreatSoundPool();
+  float PlaneSoundIn(const std::string& name);
+  float PlaneSoundOut();
+  float PlaneSoundCome();
+  float PlaneSoundBack();
+  void PlaneMute();
+  // Destroys every idle pool entry given back more than 10 s ago.
+  void CheckSound();
+
+  void OnDestroy() override;
+
+  // Every PlaySound request, newest last (the last 256), for diagnostics.
   std::deque<std::string> played;
+
+  std::string soundPath = "Sounds/";
+  SoundConfig* soundConfig = nullptr;
+  eng::Weak<eng::AudioSource> BGMAudio;
+  eng::Weak<eng::AudioSource> BGMAudio2;
+  eng::Weak<eng::AudioSource> PlaneAudio;
+  bool _hasInit = false;
+  float musicVal = 0;
+  float soundVal = 0;
+  bool soundMute = true;
+  bool musicMute = true;
+  float playingMusicVal = 0;
+  float monsterVal = 1;
+  std::map<std::string, eng::Weak<eng::Object>> BG2Sound;
+  std::map<std::string, std::vector<SoundRes>> allSoundObj;
+  std::map<std::string, int32_t> soundfight;
+  eng::TweenPtr twn1, twn2, twn3, twn4;
+
+ private:
+  void ApplyMusicVolume();
+  std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& file) const;
+  eng::Routine Effect(std::string name, bool timed, float time);
+  eng::Routine PreCreate();
+  eng::Routine Sweep();
+  float PlaneMove(float y, double seconds, eng::TweenPtr& slot);
 };

@@ -1,5 +1,89 @@
 #pragma once
-// The start-up update check (a manager of the holder).
-#include "platform/object.h"
+// The start-up update check (a manager of the holder): prepares the local
+// bundle folder, reads the update server's list, and decides between going
+// on, maintenance, a new package and a bundle download.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class VersionManager : public eng::Component {};
+#include "core/OrderedMap.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+// One entry of the update server's list.
+struct Server {
+  std::vector<int32_t> Version{0, 0, 0};  // maintenance marker, package, resources
+  std::string IPAddress;
+  int32_t Port = 0;  // not used: the login port is the build's
+  std::string ResoucresAddress;
+  std::string PackageAddress;
+};
+
+struct ServerList {
+  std::vector<Server> List;
+  // Reads the JSON text; throws std::runtime_error with the reason when it is
+  // not a list of entries whose fields have their types.
+  static ServerList Parse(std::string_view json);
+};
+
+class VersionManager : public eng::Component {
+ public:
+  enum class EGameState : int32_t { Open = 0, Initializing = 1, Initialized = 2, Downloading = 3, InGame = 4 };
+
+  // Runs the whole check.
+  void Step1_CheckEnv();
+  // Fetches the server list again (the start screen, while maintenance lasts).
+  void CheckVerison();
+
+  // ---- Bundle comparison and download ----
+  // Reads the local sizes file, fetching it first when `force` or missing.
+  bool ReadConfigFile(bool force);
+  void WriteConfigFile(const std::vector<uint8_t>& bytes);
+  // Parses a sizes text into FileSize (emptied first). False when a line's
+  // size is not an integer; the lines before it stay.
+  bool Bytes2Dic(std::string_view bytes) { return ParseSizes(bytes, FileSize); }
+  // Lines of "name:size" separated by LF; a line that does not split into
+  // exactly two parts at ":" is ignored, a later name wins, and a text with
+  // no LF at all gives nothing. False when a size is not an integer.
+  static bool ParseSizes(std::string_view bytes, OrderedMap<std::string, int64_t>& sizes);
+  eng::Routine UpdateRes();
+  void CheckNetState(int64_t size);
+  eng::Routine Downloading();
+  int64_t ABSize(const std::string& sceneName) const;
+  uint64_t OneSceneSize(int32_t ResPointID);
+  void AddOneDownloadScene(int32_t ResPointID);
+
+  // A bundle name from the server may only name a file in the bundle folder.
+  static bool IsSafeBundleName(std::string_view name);
+
+  // The bundle base: the chosen entry's resource address + "Android/".
+  std::string AssetBundleDownloadPath() const { return resoucresAddress_ + "Android/"; }
+
+  std::vector<std::function<void()>> AfterVersionCheck;
+  EGameState GameState = EGameState::Open;
+  bool IsMaintaining = false;
+  int32_t TargetConfigVersion = 0;
+  std::string PackageDownloadPath;
+  OrderedMap<std::string, int64_t> FileSize;
+
+  static inline const std::string FileSizeName = "_FileSize.txt";
+  static inline const std::string ManifestName = "AssetBundles";
+
+ private:
+  void Step2_LocalState();
+  eng::Routine Step3_CopyShipped();
+  eng::Routine Step4_ServerList();
+  void Step5_Error(const std::string& error);
+  void Step5_Maintenance();
+  void Step5_NewPackage();
+  eng::Routine Step6_UpdateBundles();
+  void Step7_Done();
+  // The package's bundle folder as a read address.
+  static std::string PackageAddress(const std::string& file);
+  static std::string PackageFolder();
+
+  std::string resoucresAddress_;
+  bool copyBoxShown_ = false;
+};

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/MercenaryData.h"
 #include "core/DataDefine.h"
+#include "core/OrderedMap.h"
 #include "state/PlayerBasicData.h"
+#include "state/WorldRecords.h"
+#include "world/ResourcePoint.h"
 
 // One bag entry.
 class ItemData {
@@ -43,6 +47,10 @@ class PlayerData {
 
   PlayerBasicData BasicData;
   std::map<int32_t, ItemData> ItemDic;
+  OrderedMap<int32_t, ResourcePoint> ResourcePointDic;
+  OrderedMap<int32_t, MercenaryData> MercenaryDic;
+  WellData OilWellData;
+  DeadTide DeadTideData;
   const DataDefine DataReadOnly;
   DeadTide DeadTideData;
 

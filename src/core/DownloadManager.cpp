@@ -1,0 +1,121 @@
+#include "core/DownloadManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/log.h"
+
+void DownloadManager::AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size,
+                                      eng::Hash128 hash) {
+  AllSize += size;
+  DownloadItems.push_back({fromPath, toPath, size, hash});
+}
+
+void DownloadManager::ClearDownloadItem() {
+  if (www_ && !www_->IsDone()) www_->Abort();
+  www_.reset();
+  _allAmounts = 0;
+  AllSize = 0;
+  DownloadItems.clear();
+  if (IsRoutineRunning(routine_)) StopRoutine(routine_);
+  routine_ = {};
+}
+
+void DownloadManager::StartDownload() {
+  if (IsRoutineRunning(routine_)) StopRoutine(routine_);
+  routine_ = StartRoutine(Run());
+}
+
+std::string DownloadManager::EscapeSpaces(const std::string& url) {
+  std::string out;
+  out.reserve(url.size());
+  for (char c : url) {
+    if (c == ' ')
+      out += "%20";
+    else
+      out += c;
+  }
+  return out;
+}
+
+eng::Routine DownloadManager::Run() {
+  _currentProgress = 0;
+  _allAmounts = static_cast<int>(DownloadItems.size());
+  Error.reset();
+  complete_ = false;
+  int64_t received = 0;
+  for (;;) {
+    if (DownloadItems.empty()) {
+      _currentProgress = 100;
+      CurrentSize = AllSize;
+      _allAmounts = 0;
+      complete_ = true;
+      co_return;
+    }
+    DownloadItem item = DownloadItems.front();
+    DownloadItems.pop_front();
+    _fromPath = EscapeSpaces(item.Frompath);
+    _toPath = item.ToPath;
+    www_ = eng::Http::Get(_fromPath);
+    while (!www_->IsDone()) {
+      if (AllSize > 0) CurrentSize = received + static_cast<int64_t>(www_->Progress() * static_cast<float>(item.size));
+      co_await eng::NextFrame{};
+    }
+    std::string failure;
+    if (www_->Failed()) {
+      failure = www_->Error();
+    } else if (item.hash.IsValid()) {
+      const auto& b = www_->Bytes();
+      const eng::Hash128 got = eng::Hash128::Of(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+      if (!(got == item.hash)) failure = "content hash " + got.ToString() + " is not " + item.hash.ToString();
+    }
+    if (failure.empty() && !CreatModelFile(www_->Bytes(), static_cast<int64_t>(www_->Bytes().size()), _toPath))
+      failure = "cannot write " + _toPath;
+    if (!failure.empty()) {
+      eng::Log::Error(_fromPath + "--->" + failure);
+      DownloadItems.push_back(std::move(item));
+      Error = failure;
+      co_return;
+    }
+    received += static_cast<int64_t>(www_->Bytes().size());
+    if (AllSize != 0)
+      _currentProgress = static_cast<int>(CurrentSize * 100 / AllSize);
+    else
+      _currentProgress = (_allAmounts - static_cast<int>(DownloadItems.size())) * 100 / _allAmounts;
+  }
+}
+
+std::optional<std::vector<uint8_t>> DownloadManager::DownLoadByte(const std::string& url, int64_t& len) {
+  eng::WebResult r = eng::Http::GetBlocking(url);
+  if (!r.Ok()) {
+    len = 0;
+    return std::nullopt;
+  }
+  len = static_cast<int64_t>(r.bytes.size());
+  return std::move(r.bytes);
+}
+
+bool DownloadManager::CreatModelFile(const std::vector<uint8_t>& info, int64_t /*length*/, const std::string& toPath) {
+  namespace fs = std::filesystem;
+  const fs::path target(toPath);
+  const fs::path temp(toPath + ".part");
+  try {
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      if (!out) throw std::runtime_error("cannot open " + temp.string());
+      out.write(reinterpret_cast<const char*>(info.data()), static_cast<std::streamsize>(info.size()));
+      out.flush();
+      if (!out) throw std::runtime_error("cannot write " + temp.string());
+    }
+    fs::rename(temp, target);
+    return true;
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("Write file failed, Exception:") + e.what());
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
+  }
+}

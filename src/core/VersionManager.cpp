@@ -1,0 +1,595 @@
+#include "core/VersionManager.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "config/DataTableManager.h"
+#include "config/Language.h"
+#include "config/ScenesEffectConfig.h"
+#include "core/DownloadManager.h"
+#include "core/GameDefine.h"
+#include "core/Globals.h"
+#include "core/HelpUtil.h"
+#include "core/ResourceManager.h"
+#include "platform/application.h"
+#include "platform/bundle.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "ui/framework/UIManager.h"
+#include "ui/map/UI_Upgrade.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Skin of the update's message boxes.
+constexpr int32_t kUpdateSkin = 1;
+
+std::string Word(int32_t id) { return Language::Instance.GetWord(id); }
+
+// The second and third numbers of the build's version text ("0.3.0": 3 and 0).
+void BuildVersions(int32_t& package, int32_t& resources) {
+  package = resources = 0;
+  std::vector<int32_t> parts;
+  std::stringstream in(GameDefine::DefineVersion);
+  std::string part;
+  while (std::getline(in, part, '.')) {
+    int32_t v = 0;
+    std::from_chars(part.data(), part.data() + part.size(), v);
+    parts.push_back(v);
+  }
+  if (parts.size() > 1) package = parts[1];
+  if (parts.size() > 2) resources = parts[2];
+}
+
+bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\r' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool ReadWholeFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+UIManager* UI() { return Globals::MUIManager.Get(); }
+UI_Upgrade* UpgradeScreen() {
+  UIManager* ui = UI();
+  return ui ? ui->GetUI<UI_Upgrade>() : nullptr;
+}
+DownloadManager* Downloads() { return Globals::MDownloadManager.Get(); }
+
+}  // namespace
+
+// ---- Server list ----
+
+ServerList ServerList::Parse(std::string_view text) {
+  ServerList list;
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(std::string("server list is not JSON: ") + e.what());
+  }
+  if (!doc.is_object() || !doc.contains("List") || !doc["List"].is_array())
+    throw std::runtime_error("server list has no List array");
+  try {
+    for (const auto& e : doc["List"]) {
+      if (!e.is_object()) throw std::runtime_error("server entry is not an object");
+      Server s;
+      if (e.contains("Version")) s.Version = e["Version"].get<std::vector<int32_t>>();
+      s.IPAddress = e.value("IPAddress", std::string());
+      s.Port = e.value("Port", 0);
+      s.ResoucresAddress = e.value("ResoucresAddress", std::string());
+      s.PackageAddress = e.value("PackageAddress", std::string());
+      list.List.push_back(std::move(s));
+    }
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + e.what());
+  }
+  return list;
+}
+
+// ---- Paths ----
+
+std::string VersionManager::PackageFolder() { return eng::Application::AssetsPath() + "/ABs/"; }
+
+std::string VersionManager::PackageAddress(const std::string& file) {
+  const std::string path = PackageFolder() + file;
+  if (eng::Application::Platform() == eng::RuntimePlatform::Android) return path;
+  return "file://" + path;
+}
+
+bool VersionManager::IsSafeBundleName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+  return true;
+}
+
+// ---- The check ----
+
+void VersionManager::Step1_CheckEnv() {
+  if (!GameDefine::UseHotUpgrade) {
+    Step7_Done();
+    return;
+  }
+  if (eng::Application::PersistentDataPath().empty()) {
+    if (UIManager* ui = UI()) ui->CreatMessageLabel(std::string("Sorry,maybe you need restart you phone."));
+    return;
+  }
+  Step2_LocalState();
+}
+
+void VersionManager::CheckVerison() { StartRoutine(Step4_ServerList()); }
+
+void VersionManager::Step2_LocalState() {
+  int32_t package = 0, resources = 0;
+  BuildVersions(package, resources);
+  auto& version = GameDefine::Version();
+  const fs::path folder = GameDefine::AssetbundlePath();
+  std::error_code ec;
+  if (version[1] != package) {
+    version[1] = package;
+    if (fs::exists(folder, ec)) fs::remove_all(folder, ec);
+  }
+  GameDefine::WriteConfigFile();
+  if (fs::exists(folder, ec)) {
+    if (version[2] >= resources) {
+      if (fs::exists(folder / ManifestName, ec)) {
+        GameState = EGameState::Initialized;
+        StartRoutine(Step4_ServerList());
+      } else {
+        StartRoutine(Step3_CopyShipped());
+      }
+      return;
+    }
+    fs::remove_all(folder, ec);
+  }
+  fs::create_directories(folder, ec);
+  if (ec) eng::Log::Error("Cannot create the bundle folder " + folder.string() + ": " + ec.message());
+  StartRoutine(Step3_CopyShipped());
+}
+
+eng::Routine VersionManager::Step3_CopyShipped() {
+  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowInitializing(); });
+  const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName));
+  FileSize = OrderedMap<std::string, int64_t>{};
+  if (!sizes.Ok())
+    eng::Log::Info("Read shipped sizes file failed: " + sizes.error);
+  else if (!Bytes2Dic(sizes.Text()))
+    eng::Log::Info("Shipped sizes file has a size that is not an integer");
+  DownloadManager* dm = Downloads();
+  if (!dm) co_return;
+  const std::string local = GameDefine::AssetbundlePath();
+  std::error_code ec;
+  for (const auto& [name, size] : FileSize) {
+    if (name == FileSizeName || name == ManifestName) continue;
+    if (!IsSafeBundleName(name)) {
+      eng::Log::Error("Refused bundle name in the shipped sizes file: " + name);
+      continue;
+    }
+    if (!fs::exists(PackageFolder() + name, ec)) continue;
+    dm->AddDownloadItem(PackageAddress(name), local + name, 0);
+  }
+  dm->AddDownloadItem(PackageAddress(FileSizeName), local + FileSizeName, 0);
+  dm->AddDownloadItem(PackageAddress(ManifestName), local + ManifestName, 0);
+  dm->StartDownload();
+
+  GameState = EGameState::Initializing;
+  copyBoxShown_ = false;
+  while (!dm->IsComplete()) {
+    if (UI_Upgrade* screen = UpgradeScreen())
+      screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+    // A failed copy stops the queue with the item queued again; the player
+    // restarts it from the box.
+    if (dm->Error && !copyBoxShown_) {
+      copyBoxShown_ = true;
+      if (UIManager* ui = UI()) {
+        eng::Weak<VersionManager> self(this);
+        ui->CreatMessageBox(
+            [self](eng::Object*) {
+              VersionManager* v = self.Get();
+              DownloadManager* d = Downloads();
+              if (!v || !d) return;
+              v->copyBoxShown_ = false;
+              d->StartDownload();
+            },
+            Word(1004002), Word(1004007), kUpdateSkin);
+      }
+    }
+    co_await eng::NextFrame{};
+  }
+  co_await eng::NextFrame{};
+  GameState = EGameState::Initialized;
+  int32_t package = 0, resources = 0;
+  BuildVersions(package, resources);
+  if (GameDefine::Version()[2] != resources) {
+    GameDefine::Version()[2] = resources;
+    GameDefine::WriteConfigFile();
+  }
+  if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+  if (UIManager* ui = UI()) ui->DeleteUI<UI_Upgrade>();
+  StartRoutine(Step4_ServerList());
+}
+
+eng::Routine VersionManager::Step4_ServerList() {
+  if (UIManager* ui = UI()) ui->ShowUILoading(true, 0);
+  auto request = eng::Http::Get(GameDefine::ABsVersionPath());
+  co_await eng::WaitAsync(request);
+  if (request->Failed()) {
+    eng::Log::Info(request->Error());
+    Step5_Error(request->Error());
+    co_return;
+  }
+  int next = 0;  // 5: maintenance, 6: bundles, 7: done, 8: new package
+  try {
+    const ServerList list = ServerList::Parse(request->Text());
+    if (list.List.empty()) throw std::runtime_error("server list is empty");
+    const auto& version = GameDefine::Version();
+    const Server& e0 = list.List[0];
+    if (e0.Version.size() < 2) throw std::runtime_error("server entry 0 has no package version");
+    const Server* target = &e0;
+    if (e0.Version[1] < version[1]) {
+      if (list.List.size() < 2) throw std::runtime_error("server list has no entry 1");
+      target = &list.List[1];
+      if (target->Version.size() < 3) throw std::runtime_error("server entry 1 has no resource version");
+    } else if (!e0.Version.empty() && e0.Version[0] > 100) {
+      next = 5;
+    }
+    resoucresAddress_ = target->ResoucresAddress;
+    PackageDownloadPath = target->PackageAddress;
+    GameDefine::Setting_LoginServerIp = target->IPAddress;
+    if (next != 5) {
+      IsMaintaining = false;
+      if (version[1] == target->Version[1]) {
+        if (target->Version.size() < 3) throw std::runtime_error("server entry has no resource version");
+        TargetConfigVersion = target->Version[2];
+        next = TargetConfigVersion == version[2] ? 7 : 6;
+      } else {
+        next = 8;
+      }
+    }
+  } catch (const std::exception& e) {
+    Step5_Error(e.what());
+    co_return;
+  }
+  switch (next) {
+    case 5:
+      Step5_Maintenance();
+      break;
+    case 6:
+      StartRoutine(Step6_UpdateBundles());
+      break;
+    case 7:
+      Step7_Done();
+      break;
+    default:
+      Step5_NewPackage();
+      break;
+  }
+}
+
+void VersionManager::Step5_Error(const std::string& error) {
+  eng::Log::Error("=====" + error);
+  UIManager* ui = UI();
+  if (!ui) return;
+  ui->ShowUILoading(false, 0);
+  eng::Weak<VersionManager> self(this);
+  ui->CreatMessageBox(
+      [self](eng::Object*) {
+        if (VersionManager* v = self.Get()) v->CheckVerison();
+      },
+      Word(1004002), Word(1004004), kUpdateSkin);
+}
+
+void VersionManager::Step5_Maintenance() {
+  if (UIManager* ui = UI()) {
+    ui->ShowUILoading(false, 0);
+    ui->CreatMessageLabel(static_cast<int32_t>(1004005));
+  }
+  IsMaintaining = true;
+}
+
+void VersionManager::Step5_NewPackage() {
+  UIManager* ui = UI();
+  if (!ui) return;
+  ui->ShowUILoading(false, 0);
+  const std::string url = PackageDownloadPath;
+  ui->CreatMessageBoxNoClose(
+      [url](eng::Object*) {
+        // The address comes from the server: only a web page may be opened.
+        if (!IsWebAddress(url)) {
+          eng::Log::Error("Refused package address that is not http or https: " + url);
+          return;
+        }
+        eng::Application::OpenURL(url);
+      },
+      Word(1003906), Word(1003901), kUpdateSkin);
+}
+
+eng::Routine VersionManager::Step6_UpdateBundles() {
+  UIManager* ui = UI();
+  if (ui) ui->ShowUILoading(false, 0);
+  ReadConfigFile(false);
+  if (ui)
+    ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) {
+      screen->UI_ShowDownloading();
+      screen->UI_ShowProgress(0);
+    });
+  StartRoutine(UpdateRes());
+  for (;;) {
+    ui = UI();
+    DownloadManager* dm = Downloads();
+    if (GameState == EGameState::InGame) {
+      GameDefine::Version()[2] = TargetConfigVersion;
+      GameDefine::WriteConfigFile();
+      try {
+        Language::ReadConfigFile();
+      } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Language file unreadable after the update: ") + e.what());
+      }
+      if (ui) ui->DeleteUI<UI_Upgrade>();
+      Step7_Done();
+      co_return;
+    }
+    UI_Upgrade* screen = UpgradeScreen();
+    if (screen && dm) {
+      const int64_t all = dm->AllSize, now = dm->CurrentSize;
+      screen->UI_ShowProgress(all <= 0 ? 0.0f : static_cast<float>(now) / static_cast<float>(all));
+      screen->ShowSize(now, all);
+    }
+    co_await eng::NextFrame{};
+  }
+}
+
+void VersionManager::Step7_Done() {
+  if (UIManager* ui = UI()) ui->ShowUILoading(false, 0);
+  const auto callbacks = AfterVersionCheck;
+  for (const auto& cb : callbacks)
+    if (cb) cb();
+}
+
+// ---- Sizes file ----
+
+bool VersionManager::ParseSizes(std::string_view bytes, OrderedMap<std::string, int64_t>& sizes) {
+  sizes = OrderedMap<std::string, int64_t>{};
+  if (bytes.find('\n') == std::string_view::npos) return true;
+  size_t start = 0;
+  while (start <= bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || line.find(':', colon + 1) != std::string_view::npos) continue;
+    const std::string_view number = Trim(line.substr(colon + 1));
+    int64_t size = 0;
+    const auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), size);
+    if (number.empty() || ec != std::errc() || p != number.data() + number.size()) return false;
+    sizes.Set(std::string(line.substr(0, colon)), size);
+  }
+  return true;
+}
+
+void VersionManager::WriteConfigFile(const std::vector<uint8_t>& bytes) {
+  if (!DownloadManager::CreatModelFile(bytes, static_cast<int64_t>(bytes.size()),
+                                       GameDefine::AssetbundlePath() + FileSizeName))
+    eng::Log::Error("Write config file failed, Exception:cannot write " + GameDefine::AssetbundlePath() + FileSizeName);
+}
+
+bool VersionManager::ReadConfigFile(bool force) {
+  const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
+  std::error_code ec;
+  if (force || !fs::exists(file, ec)) {
+    const eng::WebResult r = eng::Http::GetBlocking(AssetBundleDownloadPath() + FileSizeName);
+    if (r.Ok()) WriteConfigFile(r.bytes);
+  }
+  std::string text;
+  std::string failure;
+  if (!ReadWholeFile(file, text))
+    failure = "cannot read " + file;
+  else if (!Bytes2Dic(text))
+    failure = "a size in " + file + " is not an integer";
+  if (failure.empty()) return true;
+  eng::Log::Warning("Open config file failed, Exception:" + failure);
+  if (UIManager* ui = UI()) {
+    eng::Weak<VersionManager> self(this);
+    ui->CreatMessageBox(
+        [self](eng::Object*) {
+          if (VersionManager* v = self.Get()) v->ReadConfigFile(true);
+        },
+        Word(1004002), Word(1004001), kUpdateSkin);
+  }
+  return false;
+}
+
+// ---- Bundle comparison ----
+
+eng::Routine VersionManager::UpdateRes() {
+  GameState = EGameState::Downloading;
+  const std::string base = AssetBundleDownloadPath();
+  eng::Weak<VersionManager> self(this);
+  auto fetchFailed = [this, self]() {
+    if (UIManager* ui = UI())
+      ui->CreatMessageBox(
+          [self](eng::Object*) {
+            if (VersionManager* v = self.Get()) v->StartRoutine(v->UpdateRes());
+          },
+          Word(1004002), Word(1004004), kUpdateSkin);
+  };
+  auto sizes = eng::Http::Get(base + FileSizeName);
+  co_await eng::WaitAsync(sizes);
+  if (sizes->Failed()) {
+    eng::Log::Error(base + FileSizeName + "--->" + sizes->Error());
+    fetchFailed();
+    co_return;
+  }
+  if (!Bytes2Dic(sizes->Text())) eng::Log::Warning("Server sizes file has a size that is not an integer");
+
+  auto manifestReq = eng::Http::Get(base + ManifestName);
+  co_await eng::WaitAsync(manifestReq);
+  if (manifestReq->Failed()) {
+    eng::Log::Error(base + ManifestName + "--->" + manifestReq->Error());
+    fetchFailed();
+    co_return;
+  }
+  const auto& mb = manifestReq->Bytes();
+  const std::string_view manifestBytes(reinterpret_cast<const char*>(mb.data()), mb.size());
+  std::string error;
+  std::shared_ptr<eng::AssetBundleManifest> server;
+  if (auto bundle = eng::AssetBundle::LoadFromMemory(manifestBytes, ManifestName, error)) {
+    server = bundle->GetManifest();
+    bundle->Unload(false);
+  }
+  if (!server) {
+    eng::Log::Error("Server manifest unreadable: " + error);
+    fetchFailed();
+    co_return;
+  }
+
+  const std::string folder = GameDefine::AssetbundlePath();
+  std::shared_ptr<eng::AssetBundleManifest> local;
+  std::error_code ec;
+  if (fs::exists(folder + ManifestName, ec)) {
+    if (auto bundle = eng::AssetBundle::LoadFromFile(folder + ManifestName)) {
+      local = bundle->GetManifest();
+      bundle->Unload(false);
+    }
+  }
+  // Without a readable local manifest every bundle counts as changed.
+  if (!local) eng::Log::Info("No local manifest: every bundle is fetched");
+
+  std::vector<const eng::AssetBundleManifest::Entry*> chosen;
+  for (const auto& entry : server->Entries()) {
+    const eng::Hash128 mine = local ? local->GetAssetBundleHash(entry.name) : eng::Hash128{};
+    const bool differs = !mine.IsValid() || !(mine == entry.hash);
+    if (differs || (IsSafeBundleName(entry.name) && !fs::exists(folder + entry.name, ec))) chosen.push_back(&entry);
+  }
+
+  DownloadManager* dm = Downloads();
+  if (!dm) co_return;
+  dm->ClearDownloadItem();
+  int64_t total = 0;
+  for (const auto* entry : chosen) {
+    const std::string& name = entry->name;
+    if (!IsSafeBundleName(name)) {
+      eng::Log::Error("Refused bundle name from the server manifest: " + name);
+      continue;
+    }
+    if (GameDefine::UseDownloadScene && name.rfind("stage_", 0) == 0) {
+      fs::remove(folder + name, ec);
+      continue;
+    }
+    const int64_t* size = FileSize.Find(name);
+    const int64_t s = size ? *size : 0;
+    total += s;
+    dm->AddDownloadItem(base + name, folder + name, s, entry->hash);
+  }
+  // Last, so the local manifest changes only once every bundle is in place;
+  // it must be the manifest that was compared.
+  dm->AddDownloadItem(base + ManifestName, folder + ManifestName, 0, eng::Hash128::Of(manifestBytes));
+  CheckNetState(total);
+}
+
+void VersionManager::CheckNetState(int64_t size) {
+  std::string message = Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(size);
+  if (eng::Application::InternetReachability() != eng::NetworkReachability::ViaLocalAreaNetwork)
+    message += "\n[FF000000]" + Word(1003904) + "[-]";
+  UIManager* ui = UI();
+  if (!ui) return;
+  eng::Weak<VersionManager> self(this);
+  ui->CreatMessageBox(
+      [self](eng::Object*) {
+        if (VersionManager* v = self.Get()) v->StartRoutine(v->Downloading());
+      },
+      Word(1003906), message, kUpdateSkin);
+}
+
+eng::Routine VersionManager::Downloading() {
+  DownloadManager* dm = Downloads();
+  if (!dm) co_return;
+  dm->StartDownload();
+  eng::Weak<VersionManager> self(this);
+  for (;;) {
+    dm = Downloads();
+    if (!dm) co_return;
+    if (dm->IsComplete()) {
+      GameDefine::Version()[3] = 0;
+      GameDefine::WriteConfigFile();
+      GameState = EGameState::InGame;
+      co_return;
+    }
+    if (dm->Error) {
+      if (UIManager* ui = UI())
+        ui->CreatMessageBox(
+            [self](eng::Object*) {
+              if (VersionManager* v = self.Get()) v->StartRoutine(v->Downloading());
+            },
+            Word(1004002), Word(1004007), kUpdateSkin);
+      co_return;
+    }
+    co_await eng::NextFrame{};
+  }
+}
+
+// ---- Single battle scenes ----
+
+int64_t VersionManager::ABSize(const std::string& sceneName) const {
+  const int64_t* s = FileSize.Find(sceneName);
+  return s ? *s : 0;
+}
+
+namespace {
+std::string SceneBundle(int32_t ResPointID) {
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  if (!tables) return {};
+  const auto* config = tables->GetConfig<ScenesEffectConfig>();
+  const auto* row = config ? config->GetConfigElementByID(ResPointID * 100 + 1) : nullptr;
+  if (!row || !row->SceneName) return {};
+  return *row->SceneName + ".ab";
+}
+}  // namespace
+
+uint64_t VersionManager::OneSceneSize(int32_t ResPointID) {
+  const std::string scene = SceneBundle(ResPointID);
+  if (scene.empty()) return 0;
+  int64_t total = 0;
+  if (ResourceManager* rm = Globals::MResourceManager.Get())
+    for (const std::string& dep : rm->GetDependencies(scene)) total += ABSize(dep);
+  total += ABSize(scene);
+  return total < 0 ? 0 : static_cast<uint64_t>(total);
+}
+
+void VersionManager::AddOneDownloadScene(int32_t ResPointID) {
+  const std::string scene = SceneBundle(ResPointID);
+  DownloadManager* dm = Downloads();
+  if (scene.empty() || !dm) return;
+  const std::string base = AssetBundleDownloadPath();
+  const std::string folder = GameDefine::AssetbundlePath();
+  std::vector<std::string> names;
+  if (ResourceManager* rm = Globals::MResourceManager.Get())
+    for (const std::string& dep : rm->GetDependencies(scene))
+      if (FileSize.Contains(dep)) names.push_back(dep);
+  names.push_back(scene);
+  for (const std::string& name : names) {
+    if (!IsSafeBundleName(name)) {
+      eng::Log::Error("Refused bundle name: " + name);
+      continue;
+    }
+    dm->AddDownloadItem(base + name, folder + name, ABSize(name));
+  }
+}

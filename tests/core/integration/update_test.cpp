@@ -1,0 +1,444 @@
+// The start-up update against a loopback update server: the server list, the
+// four outcomes, the bundle comparison and the download queue.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "core/HelpUtil.h"
+#include "platform/application.h"
+#include "support/UpdateFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mftest::HttpResponse;
+using ::testing::HasSubstr;
+
+std::string SettingsFile() {
+  std::ifstream in(GameDefine::ConfigFilePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<int> StoredVersion() { return nlohmann::json::parse(SettingsFile()).at("Version").get<std::vector<int>>(); }
+
+// A ready bundle folder (the manifest is there), so the check goes straight
+// to the server list.
+class ServerListTest : public mftest::UpdateTest {
+ protected:
+  ServerListTest() { WriteLocal("AssetBundles", ManifestBundle({})); }
+  void Run() {
+    version->Step1_CheckEnv();
+    Settle();
+  }
+};
+
+TEST_F(ServerListTest, MaintenanceShowsToastTakesLoginAddressAndTapRechecks) {
+  ServeList({{101, 3, 5}});
+  Run();
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::Initialized);
+  EXPECT_TRUE(version->IsMaintaining);
+  ASSERT_FALSE(Toasts().empty());
+  EXPECT_EQ(Toasts().back(), Word(1004005));
+  EXPECT_EQ(Toasts().back(), "The server is under maintenance.");
+  EXPECT_EQ(GameDefine::Setting_LoginServerIp, "10.0.0.1");
+  EXPECT_EQ(checksDone, 0);
+  EXPECT_FALSE(ui->showingLoading);
+
+  ServeList({{0, 3, 0}});
+  version->CheckVerison();
+  Settle();
+  EXPECT_FALSE(version->IsMaintaining);
+  EXPECT_EQ(checksDone, 1);
+}
+
+TEST_F(ServerListTest, NewPackageBoxStaysAndOpensThePackageAddress) {
+  ServeList({{0, 4, 0}}, "https://example.org/marrowfall.apk");
+  Run();
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), Word(1003901));
+  EXPECT_EQ(BoxLabels().back(), Word(1003906));
+  EXPECT_EQ(BoxSkin(), 1);
+  EXPECT_TRUE(ClickBox());
+  EXPECT_TRUE(ClickBox());
+  EXPECT_TRUE(BoxOpen());  // the box cannot be closed
+  EXPECT_EQ(engine->app().openedUrls,
+            (std::vector<std::string>{"https://example.org/marrowfall.apk", "https://example.org/marrowfall.apk"}));
+  EXPECT_EQ(checksDone, 0);
+}
+
+TEST_F(ServerListTest, PackageAddressThatIsNotAWebAddressIsNeverOpened) {
+  ServeList({{0, 4, 0}}, "file:///etc/passwd");
+  Run();
+  ASSERT_TRUE(ClickBox());
+  EXPECT_TRUE(engine->app().openedUrls.empty());
+  EXPECT_TRUE(log->Contains("Refused package address"));
+}
+
+TEST_F(ServerListTest, EqualVersionsShowNoDownloadScreenAndFinish) {
+  ServeList({{0, 3, 0}});
+  version->Step1_CheckEnv();
+  bool upgradeSeen = false;
+  FramesUntil([&] {
+    upgradeSeen = upgradeSeen || UpgradeOpen();
+    return checksDone == 1;
+  });
+  Frames(5);
+  EXPECT_FALSE(upgradeSeen);
+  EXPECT_EQ(checksDone, 1);
+  EXPECT_EQ(server.Hits("/res/Android/_FileSize.txt"), 0);
+  EXPECT_FALSE(ui->showingLoading);
+}
+
+TEST_F(ServerListTest, OlderEntryZeroSelectsEntryOne) {
+  ServeList({{0, 2, 9}, {0, 3, 0}});
+  Run();
+  EXPECT_EQ(GameDefine::Setting_LoginServerIp, "10.0.0.2");
+  EXPECT_EQ(version->TargetConfigVersion, 0);
+  EXPECT_EQ(checksDone, 1);
+}
+
+TEST_F(ServerListTest, EveryRequestCarriesAFreshVsNumber) {
+  ServeList({{101, 3, 0}});
+  Run();
+  version->CheckVerison();
+  Settle();
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& r : requests) {
+    ASSERT_EQ(r.query.rfind("vs=", 0), 0u) << r.target;
+    const int vs = std::stoi(r.query.substr(3));
+    EXPECT_GE(vs, 1);
+    EXPECT_LE(vs, 9999);
+  }
+}
+
+TEST_F(ServerListTest, UnreachableListShowsRetryBox) {
+  Run();  // no route: 404
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), Word(1004004));
+  EXPECT_EQ(BoxLabels().back(), Word(1004002));
+  EXPECT_TRUE(log->Contains("====="));
+  ServeList({{0, 3, 0}});
+  ClickBox();
+  Settle();
+  EXPECT_TRUE(!BoxOpen());
+  EXPECT_EQ(checksDone, 1);
+}
+
+TEST_F(ServerListTest, MalformedListShowsRetryBox) {
+  server.Route("/AssetBundle/Android/ServerList.txt", HttpResponse::Ok("{\"List\": [{\"Version\": \"x\"}]}"));
+  Run();
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), Word(1004004));
+  EXPECT_EQ(checksDone, 0);
+}
+
+// Local folder: a.ab (old) and b.ab, with their manifest. Server: a.ab
+// changed, b.ab the same, c.ab new.
+class BundleUpdateTest : public mftest::UpdateTest {
+ protected:
+  BundleUpdateTest() {
+    oldA = Bundle("a.ab", "old a");
+    newA = Bundle("a.ab", "new a");
+    b = Bundle("b.ab", "b");
+    c = Bundle("c.ab", "c");
+    WriteLocal("a.ab", oldA);
+    WriteLocal("b.ab", b);
+    localManifest = ManifestBundle({{"a.ab", oldA}, {"b.ab", b}});
+    WriteLocal("AssetBundles", localManifest);
+    WriteLocal("_FileSize.txt", "a.ab:10\nb.ab:1\n");
+    ServeList({{0, 3, 5}});
+    serverManifest = ManifestBundle({{"a.ab", newA}, {"b.ab", b}, {"c.ab", c}});
+    ServeRes("AssetBundles", serverManifest);
+    ServeRes("_FileSize.txt", "a.ab:" + std::to_string(newA.size()) + "\nc.ab:" + std::to_string(c.size()) + "\n");
+    ServeRes("a.ab", newA);
+    ServeRes("b.ab", b);
+    ServeRes("c.ab", c);
+  }
+  // Runs the check until the download prompt is up.
+  void UntilPrompt() {
+    version->Step1_CheckEnv();
+    ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  }
+
+  std::string oldA, newA, b, c, localManifest, serverManifest;
+};
+
+TEST_F(BundleUpdateTest, ChangedAndMissingBundlesAreFetchedAndTheVersionWrittenAtTheEnd) {
+  UntilPrompt();
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::Downloading);
+  const int64_t total = static_cast<int64_t>(newA.size() + c.size());
+  EXPECT_EQ(BoxText(), Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(total));
+  EXPECT_EQ(BoxLabels().back(), Word(1003906));
+  ASSERT_EQ(downloads->QueuedCount(), 3u);  // a.ab, c.ab, then the manifest
+  EXPECT_EQ(downloads->DownloadItems.back().ToPath, GameDefine::AssetbundlePath() + "AssetBundles");
+  EXPECT_TRUE(UpgradeOpen());
+
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::InGame);
+  EXPECT_EQ(ReadLocal("a.ab"), newA);
+  EXPECT_EQ(ReadLocal("c.ab"), c);
+  EXPECT_EQ(ReadLocal("AssetBundles"), serverManifest);
+  EXPECT_EQ(server.Hits("/res/Android/b.ab"), 0);
+  EXPECT_EQ(StoredVersion(), (std::vector<int>{0, 3, 5, 0}));
+  EXPECT_FALSE(UpgradeOpen());
+  EXPECT_EQ(downloads->CurrentProgress(), 100);
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "a.ab.part"));
+}
+
+TEST_F(BundleUpdateTest, OffWifiThePromptWarns) {
+  engine->app().reachability = eng::NetworkReachability::ViaCarrierDataNetwork;
+  UntilPrompt();
+  EXPECT_THAT(BoxText(), HasSubstr("\n[FF000000]" + Word(1003904) + "[-]"));
+}
+
+TEST_F(BundleUpdateTest, IdenticalManifestQueuesOnlyTheManifestAndPromptsZeroBytes) {
+  ServeRes("AssetBundles", localManifest);
+  ServeRes("_FileSize.txt", "a.ab:10\nb.ab:1\n");
+  UntilPrompt();
+  ASSERT_EQ(downloads->QueuedCount(), 1u);
+  EXPECT_EQ(downloads->DownloadItems.front().Frompath, version->AssetBundleDownloadPath() + "AssetBundles");
+  EXPECT_THAT(BoxText(), ::testing::EndsWith("0Bytes"));
+}
+
+TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucceeds) {
+  server.Route("/res/Android/a.ab", HttpResponse::Status(500));
+  UntilPrompt();
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004007));
+  EXPECT_EQ(BoxLabels().back(), Word(1004002));
+  EXPECT_EQ(ReadLocal("a.ab"), oldA);
+  EXPECT_EQ(ReadLocal("AssetBundles"), localManifest);
+  EXPECT_NE(version->GameState, VersionManager::EGameState::InGame);
+  EXPECT_EQ(StoredVersion()[2], 0);
+  EXPECT_EQ(checksDone, 0);
+  // The failed item waits behind the ones still queued.
+  ASSERT_GE(downloads->QueuedCount(), 2u);
+  EXPECT_THAT(downloads->DownloadItems.back().Frompath, HasSubstr("a.ab"));
+
+  ServeRes("a.ab", newA);
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_EQ(ReadLocal("a.ab"), newA);
+  EXPECT_EQ(StoredVersion()[2], 5);
+}
+
+TEST_F(BundleUpdateTest, BundleWhoseBytesDoNotMatchTheManifestHashIsNotWritten) {
+  ServeRes("a.ab", Bundle("a.ab", "tampered"));
+  UntilPrompt();
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004007));
+  EXPECT_EQ(ReadLocal("a.ab"), oldA);
+  EXPECT_TRUE(log->Contains("content hash"));
+  EXPECT_EQ(checksDone, 0);
+}
+
+TEST_F(BundleUpdateTest, ManifestNamesThatArePathsAreRefused) {
+  eng::AssetBundleManifest m;
+  for (const std::string name : {"../evil.ab", "/tmp/abs.ab", "sub/dir.ab", "c.ab"})
+    m.Add({name, eng::Hash128::Of(c), {}});
+  ServeRes("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
+  UntilPrompt();
+  std::vector<std::string> targets;
+  for (const auto& item : downloads->DownloadItems) targets.push_back(item.ToPath);
+  EXPECT_EQ(targets, (std::vector<std::string>{GameDefine::AssetbundlePath() + "c.ab",
+                                               GameDefine::AssetbundlePath() + "AssetBundles"}));
+  EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: ../evil.ab"));
+  EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: /tmp/abs.ab"));
+  EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: sub/dir.ab"));
+}
+
+TEST_F(BundleUpdateTest, StageBundlesAreDeletedNotQueuedWhenScenesDownloadOnDemand) {
+  GameDefine::UseDownloadScene = true;
+  const std::string stage = Bundle("stage_x.ab", "stage");
+  WriteLocal("stage_x.ab", Bundle("stage_x.ab", "old stage"));
+  ServeRes("AssetBundles", ManifestBundle({{"a.ab", oldA}, {"b.ab", b}, {"stage_x.ab", stage}}));
+  UntilPrompt();
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "stage_x.ab"));
+  EXPECT_EQ(downloads->QueuedCount(), 1u);
+}
+
+TEST_F(BundleUpdateTest, UnreachableSizesFileShowsRetryBoxThatRestartsTheComparison) {
+  server.Route("/res/Android/_FileSize.txt", HttpResponse::Status(404));
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004004); }));
+  ServeRes("_FileSize.txt", "a.ab:1\n");
+  if (BoxOpen() && BoxText() == Word(1004004)) ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->QueuedCount() == 3; }));
+}
+
+// First start: the shipped bundles are copied from the package folder. The
+// test's package folder shares the shipped screens, tables and settings.
+class ShippedCopyTest : public mftest::UpdateTest {
+ protected:
+  void UsePackage(const mftest::TempDir& package) {
+    for (const char* d : {"Resources", "Config", "Settings"})
+      fs::create_directory_symlink(fs::path(MF_ASSETS_DIR) / d, package.Path() / d);
+    eng::Application::SetAssetsPath(package.Str());
+  }
+};
+
+TEST_F(ShippedCopyTest, FirstStartCopiesThePackageBundlesThenChecksTheServer) {
+  mftest::TempDir package;
+  const std::string a = Bundle("a.ab", "shipped a");
+  package.Write("ABs/a.ab", a);
+  package.Write("ABs/_FileSize.txt", "a.ab:5\nmissing.ab:3\n");
+  package.Write("ABs/AssetBundles", ManifestBundle({{"a.ab", a}}));
+  UsePackage(package);
+  GameDefine::DefineVersion = "0.3.2";
+  GameDefine::Version() = {0, 0, 0, 1};
+  ServeList({{0, 3, 2}});
+  version->Step1_CheckEnv();
+  EXPECT_TRUE(UpgradeOpen());
+  EXPECT_EQ(UpgradeLabel(), "Initializing...");
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::Initializing);
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_EQ(ReadLocal("a.ab"), a);
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "missing.ab"));
+  EXPECT_EQ(ReadLocal("_FileSize.txt"), "a.ab:5\nmissing.ab:3\n");
+  EXPECT_EQ(StoredVersion()[1], 3);
+  EXPECT_EQ(StoredVersion()[2], 2);
+  EXPECT_FALSE(UpgradeOpen());
+}
+
+TEST_F(ShippedCopyTest, NewPackageDeletesTheOldBundleFolder) {
+  WriteLocal("AssetBundles", ManifestBundle({}));
+  WriteLocal("stale.ab", "x");
+  GameDefine::Version() = {0, 2, 7, 1};
+  mftest::TempDir package;
+  package.Write("ABs/_FileSize.txt", "");
+  package.Write("ABs/AssetBundles", ManifestBundle({}));
+  UsePackage(package);
+  ServeList({{0, 3, 0}});
+  version->Step1_CheckEnv();
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "stale.ab"));
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_EQ(GameDefine::Version()[1], 3);
+}
+
+TEST_F(ShippedCopyTest, TheShippedPackageFolderCopiesAndReadsAsAManifest) {
+  eng::Application::SetAssetsPath(MF_ASSETS_DIR);
+  GameDefine::Version() = {0, 0, 0, 1};
+  ServeList({{0, 3, 0}});
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  auto bundle = eng::AssetBundle::LoadFromFile(GameDefine::AssetbundlePath() + "AssetBundles");
+  ASSERT_NE(bundle, nullptr);
+  ASSERT_NE(bundle->GetManifest(), nullptr);
+  EXPECT_TRUE(!BoxOpen());
+}
+
+TEST_F(ShippedCopyTest, FailedCopyWaitsForTheRetryBox) {
+  mftest::TempDir package;
+  package.Write("ABs/_FileSize.txt", "");
+  UsePackage(package);
+  GameDefine::Version() = {0, 0, 0, 1};
+  ServeList({{0, 3, 0}});
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004007));
+  Frames(10);
+  EXPECT_TRUE(BoxOpen());
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::Initializing);
+  package.Write("ABs/AssetBundles", ManifestBundle({}));
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+}
+
+TEST_F(ShippedCopyTest, HotUpgradeOffReportsCompletionAtOnce) {
+  GameDefine::UseHotUpgrade = false;
+  version->Step1_CheckEnv();
+  EXPECT_EQ(checksDone, 1);
+  EXPECT_EQ(version->GameState, VersionManager::EGameState::Open);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+// The queue itself.
+class DownloadQueueTest : public mftest::UpdateTest {};
+
+TEST_F(DownloadQueueTest, ThreeUnsizedItemsReport33Then66Then100) {
+  for (const char* n : {"1", "2", "3"}) {
+    ServeRes(n, n);
+    downloads->AddDownloadItem(server.Url("/res/Android/") + n, GameDefine::AssetbundlePath() + n, 0);
+  }
+  downloads->StartDownload();
+  std::vector<int> seen;
+  FramesUntil([&] {
+    if (seen.empty() || seen.back() != downloads->CurrentProgress()) seen.push_back(downloads->CurrentProgress());
+    return downloads->IsComplete();
+  });
+  seen.erase(std::remove(seen.begin(), seen.end(), 0), seen.end());
+  EXPECT_EQ(seen, (std::vector<int>{33, 66, 100}));
+  EXPECT_EQ(ReadLocal("3"), "3");
+}
+
+TEST_F(DownloadQueueTest, SpacesInTheAddressAreSentAsPercent20) {
+  server.Route("/res/Android/my bundle.ab", HttpResponse::Ok("x"));
+  server.Route("/res/Android/my%20bundle.ab", HttpResponse::Ok("x"));
+  downloads->AddDownloadItem(server.Url("/res/Android/my bundle.ab"), GameDefine::AssetbundlePath() + "m.ab", 0);
+  downloads->StartDownload();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->IsComplete(); }));
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].target, "/res/Android/my%20bundle.ab");
+}
+
+TEST_F(DownloadQueueTest, EstimatedHundredPercentIsNotCompletion) {
+  // A sized item followed by an unsized one: the estimate reaches 100 once
+  // the first is in, but only the empty queue completes the run.
+  ServeRes("big", std::string(100, 'b'));
+  mftest::HttpResponse slow = HttpResponse::Ok("m");
+  slow.delayBeforeHeaders = std::chrono::milliseconds(300);
+  server.Route("/res/Android/last", slow);
+  downloads->AddDownloadItem(server.Url("/res/Android/big"), GameDefine::AssetbundlePath() + "big", 100);
+  downloads->AddDownloadItem(server.Url("/res/Android/last"), GameDefine::AssetbundlePath() + "last", 0);
+  downloads->StartDownload();
+  ASSERT_TRUE(FramesUntil([&] { return fs::exists(GameDefine::AssetbundlePath() + "big"); }));
+  EXPECT_FALSE(downloads->IsComplete());
+  ASSERT_TRUE(FramesUntil([&] { return downloads->IsComplete(); }));
+  EXPECT_EQ(downloads->CurrentSize, 100);
+  EXPECT_EQ(ReadLocal("last"), "m");
+}
+
+class SceneDownloadTest : public mftest::UpdateTest {};
+
+TEST_F(SceneDownloadTest, OneSceneCountsAndQueuesItsBundleAndListedDependencies) {
+  eng::AssetBundleManifest m;
+  m.Add({"stage_harbour.ab", eng::Hash128::Of("s"), {"common.ab", "unlisted.ab"}});
+  m.Add({"common.ab", eng::Hash128::Of("c"), {}});
+  WriteLocal("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
+  EXPECT_EQ(version->OneSceneSize(3000003), 0u);  // nothing parsed yet
+  ASSERT_TRUE(version->Bytes2Dic("stage_harbour.ab:300\ncommon.ab:50\n"));
+  EXPECT_EQ(version->OneSceneSize(3000003), 350u);
+  EXPECT_EQ(version->ABSize("common.ab"), 50);
+  EXPECT_EQ(version->ABSize("nothing.ab"), 0);
+  version->AddOneDownloadScene(3000003);
+  std::vector<std::string> from;
+  for (const auto& item : downloads->DownloadItems) from.push_back(item.Frompath);
+  EXPECT_EQ(from, (std::vector<std::string>{"Android/common.ab", "Android/stage_harbour.ab"}));
+  EXPECT_EQ(downloads->AllSize, 350);
+}
+
+TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetryBox) {
+  ServeList({{0, 3, 1}});
+  WriteLocal("AssetBundles", ManifestBundle({}));
+  ServeRes("_FileSize.txt", "x.ab:1.5\n");
+  ServeRes("AssetBundles", ManifestBundle({}));
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004001); }));
+  EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:1.5\n");
+  EXPECT_TRUE(log->Contains("Open config file failed, Exception:"));
+  ServeRes("_FileSize.txt", "x.ab:2\n");
+  EXPECT_TRUE(version->ReadConfigFile(true));
+  EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:2\n");
+  EXPECT_EQ(version->ABSize("x.ab"), 2);
+}
+
+}  // namespace
