@@ -63,8 +63,9 @@ void LocalNotificationManager::SetNotification() {
   }
   const TimeManager* clock = Globals::MTimeManager.Get();
   const uint64_t now = clock ? clock->ServerLongTimeNow() : 0;
-  if (player->DeadTideData.startTime > now && GameDefine::PushSetting_Zombies())
-    Remind(1001911, nullptr, player->DeadTideData.startTime);
+  const int64_t tide = player->DeadTideData.startTime;
+  if (tide > 0 && static_cast<uint64_t>(tide) > now && GameDefine::PushSetting_Zombies())
+    Remind(1001911, nullptr, static_cast<uint64_t>(tide));
 }
 
 void LocalNotificationManager::NotificationMessage(const std::string& message, HelpUtil::DateTime newDate,

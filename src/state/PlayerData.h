@@ -25,19 +25,6 @@ class ItemData {
   std::string Name;
 };
 
-// The dead tide as the server last described it.
-struct DeadTide {
-  struct PathPoint {
-    float x = 0;
-    float y = 0;
-  };
-  std::vector<PathPoint> path;
-  int64_t startTime = 0;  // server epoch seconds at which the tide arrives
-  int64_t keepTime = 0;   // seconds it lasts
-  int32_t status = 0;     // 3 warning, 4 sweeping now
-  int32_t refugetRespoint = 0;
-};
-
 class PlayerData {
  public:
   // The model, created empty on first use.
@@ -52,7 +39,6 @@ class PlayerData {
   WellData OilWellData;
   DeadTide DeadTideData;
   const DataDefine DataReadOnly;
-  DeadTide DeadTideData;
 
  private:
   static inline std::unique_ptr<PlayerData> instance_;
