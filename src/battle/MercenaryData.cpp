@@ -172,8 +172,7 @@ float MercenaryData::AttackSpeedPercent() const {
   return mercenary ? mercenary->AttackSpd + mercenary->AttackSpdInc * static_cast<float>(WeaponMasterLv) : 0.0f;
 }
 float MercenaryData::NextAttackSpeedPercent() const {
-  return mercenary ? mercenary->AttackSpd + mercenary->AttackSpdInc * static_cast<float>(WeaponMasterLv + 1)
-                   : 0.0f;
+  return mercenary ? mercenary->AttackSpd + mercenary->AttackSpdInc * static_cast<float>(WeaponMasterLv + 1) : 0.0f;
 }
 float MercenaryData::AttackSpeed(bool isMelee) const {
   if (!mercenary) return 0.0f;
@@ -258,8 +257,7 @@ int32_t MercenaryData::FC() {
                         HitRate(val_dodgeFake) * weapon->AverageAmount() * r.AttackValue / weapon->AmmoFix() /
                         (1.0f - r.UniqueSkillValue) / weapon->AtkFix();
   const float dodge = static_cast<float>(Dodge());
-  const float defence =
-      static_cast<float>(HPCeiling()) / (1.0f - dodge / (dodge + val_dodgeC)) / r.HPFix / r.DodgeFix;
+  const float defence = static_cast<float>(HPCeiling()) / (1.0f - dodge / (dodge + val_dodgeC)) / r.HPFix / r.DodgeFix;
   return Trunc(offence + defence);
 }
 
@@ -281,13 +279,11 @@ std::string MercenaryData::USKIcon() const {
 float MercenaryData::HPInc() const { return mercenary ? static_cast<float>(mercenary->HPInc) : 0.0f; }
 float MercenaryData::HitInc() const { return mercenary ? static_cast<float>(mercenary->HitInc) : 0.0f; }
 std::string MercenaryData::UniqueSkillEffect() const {
-  if (!mercenaryEffect || !mercenaryEffect->UniqueSkillEffect || mercenaryEffect->UniqueSkillEffect->empty())
-    return {};
+  if (!mercenaryEffect || !mercenaryEffect->UniqueSkillEffect || mercenaryEffect->UniqueSkillEffect->empty()) return {};
   return "Effects/" + *mercenaryEffect->UniqueSkillEffect;
 }
 std::vector<std::string> MercenaryData::UniqueSkillEffectExtra() const {
-  if (!mercenaryEffect || !mercenaryEffect->UniqueSkillEffectExtra ||
-      mercenaryEffect->UniqueSkillEffectExtra->empty())
+  if (!mercenaryEffect || !mercenaryEffect->UniqueSkillEffectExtra || mercenaryEffect->UniqueSkillEffectExtra->empty())
     return {};
   return SplitText(*mercenaryEffect->UniqueSkillEffectExtra, '|');
 }

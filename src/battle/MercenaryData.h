@@ -43,18 +43,17 @@ class MercenaryData {
   MercenaryData();
 
   // Binds the record to its rows and levels; the handlers then write the rest.
-  void SetMercenaryData(int32_t id, int32_t weaponid, int32_t exp, int32_t bodyLv, int32_t hp,
-                        int32_t weaponMasterExp, int32_t headShotLv, int32_t weaponLv,
-                        std::vector<int32_t> usedWeapon);
+  void SetMercenaryData(int32_t id, int32_t weaponid, int32_t exp, int32_t bodyLv, int32_t hp, int32_t weaponMasterExp,
+                        int32_t headShotLv, int32_t weaponLv, std::vector<int32_t> usedWeapon);
 
-  float val_criticalC = 1;            // P2
-  float val_hitC = 1;                 // P3
-  float val_dodgeC = 1;               // P4
-  float val_headshotC1 = 1;           // P5
-  float val_headshotC2 = 1;           // P6
-  float val_attackspeedC = 1;         // P7
-  float val_moodAddtition = 1;        // P51
-  int32_t val_dodgeFake = 1;          // P19
+  float val_criticalC = 1;             // P2
+  float val_hitC = 1;                  // P3
+  float val_dodgeC = 1;                // P4
+  float val_headshotC1 = 1;            // P5
+  float val_headshotC2 = 1;            // P6
+  float val_attackspeedC = 1;          // P7
+  float val_moodAddtition = 1;         // P51
+  int32_t val_dodgeFake = 1;           // P19
   float val_StableIncSurvalSkill = 1;  // P1709
   std::map<int32_t, uint32_t> Collections;
   EMercenaryStates MercenaryStates = EMercenaryStates::INIT;

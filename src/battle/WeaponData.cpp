@@ -27,9 +27,7 @@ WeaponData::WeaponData(int32_t id, int32_t level) : ID(id), Level(level > kMaxLe
 
 std::string WeaponData::Name() const { return weapon ? weapon->Name : std::string(); }
 std::string WeaponData::Icon() const { return ResName(); }
-std::string WeaponData::ResName() const {
-  return weaponEffcet ? weaponEffcet->ResName.value_or("") : std::string();
-}
+std::string WeaponData::ResName() const { return weaponEffcet ? weaponEffcet->ResName.value_or("") : std::string(); }
 int32_t WeaponData::Attack() const { return weapon ? weapon->Attack + weapon->AttackInc * Level : 0; }
 int32_t WeaponData::AttackSpeed() const { return weapon ? weapon->AttackSpeed : 0; }
 float WeaponData::Range() const { return weapon ? weapon->AttackRange : 0.0f; }

@@ -33,8 +33,8 @@ ItemData::ItemData(int32_t typeID, int32_t logicID, int32_t param, uint8_t nType
   }
   Icon = row->Icon;
   // The box ids come from the server; negating INT32_MIN would overflow.
-  const int32_t boxKey = logicID == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                                         : -logicID;
+  const int32_t boxKey =
+      logicID == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -logicID;
   if (nType == 0) {
     Name = row->Name;
     const MapAreaConfig* areas = tables->GetConfig<MapAreaConfig>();
@@ -68,8 +68,8 @@ void WellData::Reset() {
 UnlimitedData::UnlimitedData() {
   DataTableManager* tables = Tables();
   const int64_t minutes = tables ? tables->GetFuncParaInt(201) : 0;
-  AllSafeTime = static_cast<int32_t>(std::clamp<int64_t>(minutes * 60, std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
+  AllSafeTime = static_cast<int32_t>(
+      std::clamp<int64_t>(minutes * 60, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 Ranking::Ranking() {

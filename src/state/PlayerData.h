@@ -203,7 +203,7 @@ class PlayerData {
   PlayerBasicData BasicData;
   const DataDefine DataReadOnly;
   std::map<int32_t, MercenaryData> MercenaryDic;
-  std::map<int32_t, int32_t> BattleTeam;  // slot -> mercenary id, 0 empty
+  std::map<int32_t, int32_t> BattleTeam;          // slot -> mercenary id, 0 empty
   std::array<std::array<int32_t, 5>, 3> Teams{};  // formation x slot -> mercenary id
   std::map<int32_t, ItemData> ItemDic;
   std::map<int32_t, ResourcePoint> ResourcePointDic;
