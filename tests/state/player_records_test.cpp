@@ -119,6 +119,24 @@ TEST_F(PlayerRecordsTest, ItemDataByKind) {
   EXPECT_EQ(extreme.LogicID, INT32_MAX) << "no overflow on the most negative box id";
 }
 
+TEST_F(PlayerRecordsTest, AResourceBoxNamesThePointItCameFrom) {
+  UseAssets();
+  WriteTable("ItemConfig",
+             "<Items><Item Id=\"1501\" Icon=\"resbox\" Type=\"5\" FuncType=\"11\" Price=\"3\" StoreLimit=\"99\" "
+             "Rank=\"2\" /></Items>");
+  WriteTable("MapAreaConfig",
+             "<Items><Item Id=\"3000009\" Type=\"2\" Location=\"2\" Number=\"9\" Wild=\"0\" /></Items>");
+  assets.Write("Config/Lan/TextLanEN.txt",
+               "ItemConfig\tName\t1501\tBox\nItemConfig\tDesc\t1501\tFound at {0}.\n"
+               "MapAreaConfig\tName\t3000009\tOld mill\n");
+  ItemData box(0, 4, 3000009, 0, "");
+  EXPECT_EQ(box.Name, "Box");
+  EXPECT_EQ(box.Desc, "Found at Old mill.");
+  EXPECT_EQ(box.Price, 3);
+  ItemData stray(0, 5, 123, 0, "");
+  EXPECT_EQ(stray.Desc, "Found at .") << "a point without a row gives the empty name";
+}
+
 TEST_F(PlayerRecordsTest, BagQueries) {
   PlayerData& p = *PlayerData::Instance();
   for (int32_t box = 1; box <= 3; ++box) {
