@@ -36,25 +36,27 @@ void LocalNotificationManager::SetNotification() {
   for (const auto& [id, point] : player->ResourcePointDic) {
     const std::string area = point.maparea ? point.maparea->Name : std::string();
     if (point.isGathering() && GameDefine::PushSetting_Explored()) {
-      const uint64_t safeEnd = point.startSafeTime + static_cast<uint64_t>(point.safeTime);
-      const uint64_t gatherEnd = point.startGatherTime + static_cast<uint64_t>(point.allGatherTime);
+      const uint64_t safeEnd = static_cast<uint64_t>(point.startSafeTime + point.safeTime);
+      const uint64_t gatherEnd = static_cast<uint64_t>(point.startGatherTime + point.allGatherTime);
       if (safeEnd < gatherEnd)
         Remind(1001931, &area, safeEnd);
       else
         Remind(1001913, &area, gatherEnd);
     }
     if (point.IsRecovering() && GameDefine::PushSetting_Healed())
-      if (const MercenaryData* m = player->MercenaryDic.Find(point.recoveringMercenary)) {
+      if (auto it = player->MercenaryDic.find(point.recoveringMercenary); it != player->MercenaryDic.end()) {
+        const MercenaryData* m = &it->second;
         const std::string name = m->mercenary ? m->mercenary->Name : std::string();
-        Remind(1001915, &name, point.startRecoverTime + static_cast<uint64_t>(point.allRecoverTime));
+        Remind(1001915, &name, static_cast<uint64_t>(point.startRecoverTime + point.allRecoverTime));
       }
     if (point.IsTraining() && GameDefine::PushSetting_Trained())
-      if (const MercenaryData* m = player->MercenaryDic.Find(point.trainingMercenary)) {
+      if (auto it = player->MercenaryDic.find(point.trainingMercenary); it != player->MercenaryDic.end()) {
+        const MercenaryData* m = &it->second;
         const std::string name = m->mercenary ? m->mercenary->Name : std::string();
-        Remind(1001914, &name, point.startTrainTime + static_cast<uint64_t>(point.allTrainTime));
+        Remind(1001914, &name, static_cast<uint64_t>(point.startTrainTime + point.allTrainTime));
       }
     if (point.IsBuilding() && GameDefine::PushSetting_RefugeUpdated())
-      Remind(1001916, &area, point.startLevelTime + static_cast<uint64_t>(point.allLevelUpTime()));
+      Remind(1001916, &area, static_cast<uint64_t>(point.startLevelTime + point.allLevelUpTime()));
   }
   const WellData& well = player->OilWellData;
   if (well.StartDigTime > 0 && GameDefine::PushSetting_OilExploited()) {

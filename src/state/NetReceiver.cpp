@@ -178,11 +178,11 @@ void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
   for (const MapPoint& p : msg.m_listPath) tide.path.push_back({p.x, p.y});
   tide.startTime = msg.m_lBase;
   tide.keepTime = msg.m_wKeepTime;
-  tide.status = msg.m_byStatus;
+  tide.SetStatus(msg.m_byStatus);
   tide.refugetRespoint = msg.m_nRefugeId;
-  if (tide.status == 4) {
+  if (tide.status() == DeadTide::DEAD_TIDE_STATUS_DO) {
     EventManager::Notify(EventNames::DeadTide::DeadTideStart);
-  } else if (tide.status == 3) {
+  } else if (tide.status() == DeadTide::DEAD_TIDE_STATUS_WARNING) {
     EventManager::Notify(EventNames::DeadTide::DeadTideShow);
   }
   if (PlayerData::Instance()->BasicData.GMLEVEL != 0) EventManager::Notify(EventNames::Other::GMToolTestZombie);

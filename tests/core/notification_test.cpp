@@ -58,7 +58,7 @@ class NotificationTest : public mftest::ClientTest {
     MercenaryData m;
     m.ID = id;
     m.mercenary = &merc;
-    PlayerData::Instance()->MercenaryDic.Set(id, m);
+    PlayerData::Instance()->MercenaryDic.insert_or_assign(id, m);
   }
 
   uint64_t now = 0;
