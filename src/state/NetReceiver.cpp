@@ -1,5 +1,6 @@
 #include "state/NetReceiver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -15,10 +16,12 @@
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/MsgId.h"
+#include "net/NetError.h"
 #include "net/UEncrypt.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/PlayerResourceMessages.h"
 #include "net/messages/SessionMessages.h"
+#include "net/messages/TrainingMessages.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
@@ -71,6 +74,7 @@ const MsgHandlerRow kGameServerRows[] = {
     Unknown(GS2C_ROLE_BASIC_BULLET_FOOD),
     Unknown(GS2C_ROLE_BASIC_MONEY_BULLET_FOOD),
     Call<CIllegalMsgRes, &NetReceiver::OnIllegalMessage>(GS2C_ILLEGUAL_MSG),
+    Call<CMsgStrengthenWeaponRes, &NetReceiver::OnStrengthenWeapon>(GS2C_STRENGTHEN_WEAPON_RES),
 };
 
 const MsgHandlerRow kChatServerRows[] = {
@@ -197,4 +201,25 @@ void NetReceiver::OnLoginChatServer(const CMsgChatLoginRes& msg) { CheckErroInfo
 
 void NetReceiver::OnFastLoginChatServer(const CMsgChatFastLoginRes& msg) {
   if (CheckErroInfo(msg.nResult)) eng::Log::Info("has fast login chat sever");
+}
+
+void NetReceiver::OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg) {
+  // A lost strengthening is an ordinary outcome, reported to the screen and
+  // never logged.
+  if (msg.m_nResult == WEAPON_STRENGTH_LOST) {
+    EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, {false});
+    return;
+  }
+  if (!CheckErroInfo(msg.m_nResult)) return;
+  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
+  auto it = mercenaries.find(msg.m_nMercenaryId);
+  if (it == mercenaries.end() || !it->second.weapon) {
+    eng::Log::Warning("OnStrengthenWeapon: no mercenary " + std::to_string(msg.m_nMercenaryId));
+    return;
+  }
+  WeaponData& weapon = *it->second.weapon;
+  const int32_t before = weapon.Attack();
+  weapon.Level = std::min<int32_t>(msg.m_wWeaponLv, WeaponData::kMaxLevel);
+  const int32_t after = weapon.Attack();
+  EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, {true, after - before});
 }

@@ -17,6 +17,7 @@ class CIllegalMsgRes;
 class CMsgChatLoginRes;
 class CMsgChatFastLoginRes;
 class CMsgFreshDeadTide;
+class CMsgStrengthenWeaponRes;
 class CMsgAccountInfoRes;
 
 class NetReceiver {
@@ -49,6 +50,7 @@ class NetReceiver {
   void OnLogOut();
   void OnCloseServer(const MsgCloseServer& msg);
   void OnIllegalMessage(const CIllegalMsgRes& msg);
+  void OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg);
   void OnAccountInfoRecv(const CMsgAccountInfoRes& msg);
   // Ends the login: held requests go out, and the first time in a run the
   // map may open.
