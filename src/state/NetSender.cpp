@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "battle/AirplaneData.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
-#include "battle/AirplaneData.h"
 #include "net/messages/BattleMessages.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/EventGuideMessages.h"
@@ -23,8 +23,8 @@
 #include "net/messages/SessionMessages.h"
 #include "net/messages/SignNoticeMessages.h"
 #include "net/messages/TrainingMessages.h"
-#include "platform/services/analytics.h"
 #include "platform/log.h"
+#include "platform/services/analytics.h"
 #include "state/PlayerData.h"
 
 namespace {
@@ -261,8 +261,7 @@ void NetSender::OnRecoverMercenarCompeletey(int32_t resPointId, uint16_t bBuyOil
 void NetSender::OnGather(int32_t resPointId, const std::vector<int32_t>& mercenaryIds, int32_t people) {
   auto msg = std::make_shared<CMsgResPointGatherReq>();
   msg->m_nResPointId = resPointId;
-  int32_t* const slots[] = {&msg->m_nMercId1, &msg->m_nMercId2, &msg->m_nMercId3, &msg->m_nMercId4,
-                            &msg->m_nMercId5};
+  int32_t* const slots[] = {&msg->m_nMercId1, &msg->m_nMercId2, &msg->m_nMercId3, &msg->m_nMercId4, &msg->m_nMercId5};
   for (size_t i = 0; i < std::size(slots) && i < mercenaryIds.size(); ++i) *slots[i] = mercenaryIds[i];
   msg->m_nPeopleNum = people;
   ToGame(std::move(msg));
