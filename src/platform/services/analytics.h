@@ -1,6 +1,7 @@
 #pragma once
 // Analytics services: usage sessions, the player's account, the device id.
 // The game uses two of them (a primary and a secondary one).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class Analytics {
   virtual void SetLogEnabled(bool enabled) = 0;
   // Counts one named event.
   virtual void TrackEvent(const std::string& name) = 0;
+  // The player's progress level as the service groups users by it.
+  virtual void SetUserLevel(int32_t level) = 0;
   // The device identifier as the service reports it.
   virtual std::string DeviceId() = 0;
 };
@@ -30,6 +33,7 @@ class RecordingAnalytics : public Analytics {
   void SetUser(const std::string& account) override;
   void SetLogEnabled(bool enabled) override;
   void TrackEvent(const std::string& name) override;
+  void SetUserLevel(int32_t level) override;
   std::string DeviceId() override;
 
   bool sessionOpen = false;
@@ -38,6 +42,7 @@ class RecordingAnalytics : public Analytics {
   std::string appKey;
   std::string channel;
   std::string user;
+  int32_t userLevel = 0;
   bool logEnabled = true;
   int deviceIdReads = 0;
   std::vector<std::string> events;

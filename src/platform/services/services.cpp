@@ -1,5 +1,6 @@
 // Recording stand-ins of the outside services and the slots that hold them.
 #include <stdexcept>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/services/analytics.h"
@@ -93,6 +94,11 @@ void RecordingAnalytics::EndSession() {
 void RecordingAnalytics::SetUser(const std::string& account) {
   user = account;
   Record(name_ + ".SetUser(" + account + ")");
+}
+
+void RecordingAnalytics::SetUserLevel(int32_t level) {
+  userLevel = level;
+  Record(name_ + ".SetUserLevel(" + std::to_string(level) + ")");
 }
 
 void RecordingAnalytics::SetLogEnabled(bool enabled) {
