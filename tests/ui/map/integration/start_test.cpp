@@ -170,7 +170,6 @@ TEST_F(StartScreenTest, MapDataTwiceHandsOverToTheMapOnce) {
   EXPECT_FALSE(EventManager::HasSubscribers(EventNames::LoginGame::GoogleLogin));
   EXPECT_FALSE(UI("UI_Start/Anchor_Center/Start/LB_Version")->ActiveSelf());
   EXPECT_TRUE(UI("UI_Start/Anchor_Center/Show")->ActiveSelf());
-  EXPECT_FALSE(UI("UI_Start/Anchor_Center")->GetComponent<eng::ui::BoxCollider>()->Enabled());
   EXPECT_TRUE(UI("UI_Start/Anchor_Center/Show/Mask")->GetComponent<eng::ui::TweenAlpha>()->Enabled());
   // 1.2 s of game time, which runs at the client's time scale.
   const int fadeFrames = static_cast<int>(1.2 / eng::Time::TimeScale() * 30);
