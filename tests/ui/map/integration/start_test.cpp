@@ -12,6 +12,8 @@
 #include "core/EventNames.h"
 #include "core/Main.h"
 #include "core/SoundManager.h"
+#include "core/TextFormat.h"
+#include "platform/effects.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/services/game_services.h"
@@ -138,6 +140,27 @@ TEST_F(StartScreenTest, PlatformSignInIsStoredAndTheNextRunSignsInTheSameWay) {
   EXPECT_EQ(login.listRequests, 1);
 }
 
+TEST_F(StartScreenTest, SignInButtonAsksFirstAfterADeviceLogin) {
+  GameDefine::Setting_LastLogin(GameDefine::ELoginMethod::DeviceID);
+  eng::GameServices::Current().ScriptSignIn(true, "player-7");
+  UI_Start* start = Open();
+  ASSERT_TRUE(driver.Tap(start->BT_FB));
+  ASSERT_TRUE(BoxOpen());
+  EXPECT_EQ(BoxText(), FormatText(Word(1004201), {GameDefine::GetPlatformName()}));
+  EXPECT_EQ(login.listRequests, 0) << "nothing happens before the confirmation";
+  ASSERT_TRUE(ClickBox());
+  EXPECT_TRUE(FramesUntil([&] { return login.listRequests.load() == 1; }));
+  EXPECT_EQ(GameDefine::Setting_LastLogin(), GameDefine::ELoginMethod::ThirdPlatfrom);
+
+  // Once signed in on the platform, the button signs in again without asking.
+  ui->ShowUILoading(false, 0);
+  ui->DeleteUI<UI_Start>();
+  UI_Start* again = Open();
+  ASSERT_TRUE(driver.Tap(again->BT_FB));
+  EXPECT_FALSE(BoxOpen());
+  EXPECT_TRUE(FramesUntil([&] { return login.listRequests.load() == 2; }));
+}
+
 TEST_F(StartScreenTest, MalformedSignInReportIsAFailure) {
   UI_Start* start = Open();
   start->OnThirdPlatformLogin({std::string("1"), std::string("x")});
@@ -161,13 +184,19 @@ TEST_F(StartScreenTest, DuringMaintenanceATapOnlyChecksTheVersionAgain) {
 
 TEST_F(StartScreenTest, MapDataTwiceHandsOverToTheMapOnce) {
   GameDefine::Setting_LastLogin(GameDefine::ELoginMethod::DeviceID);
+  // The login scene's animated objects.
+  auto* spin = eng::CreateObject("xx5")->AddComponent<eng::Animator>();
+  auto* camera = eng::CreateObject("Camera_denglu")->AddComponent<eng::Animator>();
   UI_Start* start = Open();
   ASSERT_TRUE(driver.Tap(UI(kStart)));
+  EXPECT_FALSE(spin->IsPlaying());
   ASSERT_TRUE(FramesUntil([&] { return login.listRequests.load() == 1; }));
+  EXPECT_FALSE(camera->GetBool("Login"));
   EventManager::Notify(EventNames::LoginGame::HasMapData);
   EventManager::Notify(EventNames::LoginGame::HasMapData);
   EXPECT_FALSE(EventManager::HasSubscribers(EventNames::LoginGame::HasMapData));
   EXPECT_FALSE(EventManager::HasSubscribers(EventNames::LoginGame::GoogleLogin));
+  EXPECT_TRUE(camera->GetBool("Login"));
   EXPECT_FALSE(UI("UI_Start/Anchor_Center/Start/LB_Version")->ActiveSelf());
   EXPECT_TRUE(UI("UI_Start/Anchor_Center/Show")->ActiveSelf());
   EXPECT_TRUE(UI("UI_Start/Anchor_Center/Show/Mask")->GetComponent<eng::ui::TweenAlpha>()->Enabled());
