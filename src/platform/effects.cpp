@@ -59,4 +59,16 @@ bool Animation::Play(const std::string& clipName) {
 
 void Animation::Stop() { current_.clear(); }
 
+void Animator::Configure(const nlohmann::json& fields) {
+  playing_ = fields.value("playing", playing_);
+  if (auto it = fields.find("bools"); it != fields.end() && it->is_object())
+    for (auto& [k, v] : it->items())
+      if (v.is_boolean()) bools_[k] = v.get<bool>();
+}
+
+bool Animator::GetBool(const std::string& name) const {
+  auto it = bools_.find(name);
+  return it != bools_.end() && it->second;
+}
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Particle systems and animation players as the game sees them: state a
 // screen or a test can read (playing or not, which clip), no rendering.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,24 @@ class Animation : public Component {
   std::string current_;
   double time_ = 0;
   int playCount_ = 0;
+};
+
+// A state machine's player as the game drives it: its boolean parameters and
+// whether it plays. Template fields: {"bools": {"Login": false}, "playing": true}.
+class Animator : public Component {
+ public:
+  void Configure(const nlohmann::json& fields) override;
+  void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+  // False for a parameter never set.
+  bool GetBool(const std::string& name) const;
+  // Stops the playback; the parameters stay.
+  void StopPlayback() { playing_ = false; }
+  void StartPlayback() { playing_ = true; }
+  bool IsPlaying() const { return playing_; }
+
+ private:
+  std::map<std::string, bool> bools_;
+  bool playing_ = true;
 };
 
 }  // namespace eng

@@ -114,6 +114,7 @@ void RegisterEngineComponents() {
   done = true;
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<Animation>("Animation");
+  ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<BoxCollider>("BoxCollider3D");
   ComponentRegistry::Register<Camera>("Camera");
 }

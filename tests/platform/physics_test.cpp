@@ -72,4 +72,18 @@ TEST_F(PhysicsTest, EffectsPlayAndStop) {
   EXPECT_EQ(anim->CurrentClip(), "run");
 }
 
+TEST_F(PhysicsTest, AnimatorKeepsItsParametersWhenStopped) {
+  auto* a = engine->CreateObject("cam")->AddComponent<eng::Animator>();
+  a->Configure(nlohmann::json::parse(R"({"bools": {"Open": true, "Bad": 3}, "playing": true})"));
+  EXPECT_TRUE(a->GetBool("Open"));
+  EXPECT_FALSE(a->GetBool("Bad")) << "a non-boolean field is ignored";
+  EXPECT_FALSE(a->GetBool("Login")) << "never set";
+  a->SetBool("Login", true);
+  a->StopPlayback();
+  EXPECT_FALSE(a->IsPlaying());
+  EXPECT_TRUE(a->GetBool("Login"));
+  a->StartPlayback();
+  EXPECT_TRUE(a->IsPlaying());
+}
+
 }  // namespace

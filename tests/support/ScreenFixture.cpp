@@ -1,5 +1,6 @@
 #include "support/ScreenFixture.h"
 
+#include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "ui/framework/UIManager.h"
@@ -8,6 +9,10 @@ namespace mftest {
 
 ScreenTest::ScreenTest() : driver(*engine) {
   eng::Screen::SetResolution(1280, 720);
+  // The start screen's own update check ends at once and opens no terms, so
+  // screen tests begin on a quiet client; tests of the check turn it back on.
+  GameDefine::UseHotUpgrade = false;
+  GameDefine::UseProvision = false;
   StartClient();
   Frames(1);
   ui = Globals::MUIManager.Get();

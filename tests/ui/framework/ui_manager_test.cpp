@@ -11,6 +11,7 @@
 #include "support/ClientFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
+#include "core/GameDefine.h"
 #include "ui/map/UI_Main.h"
 
 namespace {
@@ -55,6 +56,9 @@ class UIManagerTest : public mftest::ClientTest {
     assets.Write("Resources/UI/UIPerfab/UI_Main.json", R"({"name": "UI_Main"})");
     assets.Write("Resources/UI/UIPerfab/UI_Drama.json", R"({"name": "UI_Drama"})");
     eng::Application::SetAssetsPath(assets.Str());
+    // A quiet start screen: its update check ends at once, no terms.
+    GameDefine::UseHotUpgrade = false;
+    GameDefine::UseProvision = false;
     StartClient();
     Frames(1);
     ui = Globals::MUIManager.Get();
