@@ -23,8 +23,8 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
       const size_t close = format.find('}', i);
       if (close != std::string_view::npos && close > i + 1) {
         std::string_view inside = format.substr(i + 1, close - i - 1);
-        const size_t spec = inside.find_first_of(",:");
-        const std::string_view digits = inside.substr(0, spec);
+        const size_t format = inside.find_first_of(",:");
+        const std::string_view digits = inside.substr(0, format);
         size_t index = 0;
         bool ok = !digits.empty() && digits.size() < 5;
         for (char d : digits) {
