@@ -7,6 +7,8 @@
 // The ratio of the two is the cost of the table layer over the XML parser.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -38,36 +40,15 @@
 
 namespace {
 
+using benchsupport::ReadAll;
+using World = benchsupport::TableWorld;
+
 const char* const kSample[] = {"NormalStageConfig",      "MonsterGroupConfig", "MonsterConfig",
                                "MonsterEffectConfig",    "MercenaryConfig",    "MercenaryEffectConfig",
                                "WeaponConfig",           "WeaponEffectConfig", "WeaponMasterConfig",
                                "ArmedHelicopterConfig",  "PlaneConfig",        "LevelUpConfig",
                                "HeadShotTrainingConfig", "EmotionConfig"};
 const char* const kScaled[] = {"MonsterConfig", "MonsterGroupConfig", "WeaponConfig", "WeaponMasterConfig"};
-
-// An engine and a managers holder for the registry to load through.
-struct World {
-  explicit World(const std::string& assets) {
-    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
-    eng::Application::SetAssetsPath(assets);
-    eng::Application::SetPersistentDataPath(std::filesystem::temp_directory_path().string() + "/mf-bench-data");
-    eng::Object* holder = engine.CreateObject("GlobalScripts");
-    holder->AddComponent<ResourceManager>();
-    tables = holder->AddComponent<DataTableManager>();
-    holder->AddComponent<Globals>();
-    Language::Clear();
-    Language::ReadConfigFile();
-  }
-  eng::Engine engine;
-  DataTableManager* tables = nullptr;
-};
-
-std::string ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Writes the four scaled tables of `rows` rows (and the weapons' names) into a
 // temporary assets folder, once.

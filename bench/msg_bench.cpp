@@ -15,6 +15,8 @@
 // large records.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -168,24 +170,9 @@ Burst LoginBurst() {
 }
 
 void Decode(benchmark::State& state, const Burst& burst) {
-  const MsgClassTable& table = MsgClassTable::Catalogue();
-  FrameCutter cutter;
-  std::vector<std::unique_ptr<CGameMessage>> recvList;
-  recvList.reserve(burst.messages);
-  size_t decoded = 0;
-  for (auto _ : state) {
-    cutter.Append(burst.bytes);
-    cutter.Cut([&](std::span<const uint8_t> frame) {
-      const uint16_t id = static_cast<uint16_t>(frame[0] | frame[1] << 8);
-      auto m = table.Create(id, kFromGameServer);
-      if (m && m->ParseBytes(frame, 0) >= 0) recvList.push_back(std::move(m));
-    });
-    decoded += recvList.size();
-    recvList.clear();
-  }
+  const size_t decoded = benchsupport::DecodeBursts(state, burst.bytes, burst.messages);
   if (decoded != state.iterations() * burst.messages) state.SkipWithError("a frame of the burst did not decode");
   const auto messages = static_cast<double>(state.iterations() * burst.messages);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.bytes.size()));
   state.SetItemsProcessed(static_cast<int64_t>(messages));
   state.counters["ns_per_msg"] = benchmark::Counter(messages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                     benchmark::Counter::kIs1000);

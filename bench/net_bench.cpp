@@ -10,6 +10,8 @@
 // step does (goal: at least 1 GB/s). BM_CutBurst: the cutting alone.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <openssl/evp.h>
 
 #include <array>
@@ -115,22 +117,7 @@ std::vector<uint8_t> MakeBurst() {
 
 void BM_DecodeBurst(benchmark::State& state) {
   const std::vector<uint8_t> burst = MakeBurst();
-  const MsgClassTable& table = MsgClassTable::Catalogue();
-  FrameCutter cutter;
-  std::vector<std::unique_ptr<CGameMessage>> recvList;
-  recvList.reserve(4096);
-  size_t frames = 0;
-  for (auto _ : state) {
-    cutter.Append(burst);
-    cutter.Cut([&](std::span<const uint8_t> frame) {
-      const uint16_t id = static_cast<uint16_t>(frame[0] | frame[1] << 8);
-      auto m = table.Create(id, kFromGameServer);
-      if (m && m->ParseBytes(frame, 0) >= 0) recvList.push_back(std::move(m));
-    });
-    frames += recvList.size();
-    recvList.clear();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.size()));
+  const size_t frames = benchsupport::DecodeBursts(state, burst, 4096);
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 

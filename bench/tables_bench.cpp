@@ -9,6 +9,8 @@
 // TableRead_Scaled is the registry's read and parse without the rows.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -32,33 +34,12 @@
 
 namespace {
 
+using benchsupport::ReadAll;
+using World = benchsupport::TableWorld;
+
 constexpr int kLargestRows = 20000;
 // Tables whose key cannot grow (a byte key); they keep their sample rows.
 const std::set<std::string> kUnscaled = {"RadioConfig"};
-
-// An engine and a managers holder for the registry to load through.
-struct World {
-  explicit World(const std::string& assets) {
-    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
-    eng::Application::SetAssetsPath(assets);
-    eng::Application::SetPersistentDataPath(std::filesystem::temp_directory_path().string() + "/mf-bench-data");
-    eng::Object* holder = engine.CreateObject("GlobalScripts");
-    holder->AddComponent<ResourceManager>();
-    tables = holder->AddComponent<DataTableManager>();
-    holder->AddComponent<Globals>();
-    Language::Clear();
-    Language::ReadConfigFile();
-  }
-  eng::Engine engine;
-  DataTableManager* tables = nullptr;
-};
-
-std::string ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> TableNames() {
   std::vector<std::string> names;

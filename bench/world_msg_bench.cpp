@@ -7,6 +7,8 @@
 // parsed, as the receive step does. Goal: at most 200 ns per typical message.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -145,23 +147,8 @@ std::vector<uint8_t> LoginBurst(size_t& frames) {
 void BM_DecodeWorldLoginBurst(benchmark::State& state) {
   size_t perBurst = 0;
   const std::vector<uint8_t> burst = LoginBurst(perBurst);
-  const MsgClassTable& table = MsgClassTable::Catalogue();
-  FrameCutter cutter;
-  std::vector<std::unique_ptr<CGameMessage>> recvList;
-  recvList.reserve(64);
-  size_t parsed = 0;
-  for (auto _ : state) {
-    cutter.Append(burst);
-    cutter.Cut([&](std::span<const uint8_t> frame) {
-      const uint16_t id = static_cast<uint16_t>(frame[0] | frame[1] << 8);
-      auto m = table.Create(id, kFromGameServer);
-      if (m && m->ParseBytes(frame, 0) >= 0) recvList.push_back(std::move(m));
-    });
-    parsed += recvList.size();
-    recvList.clear();
-  }
+  const size_t parsed = benchsupport::DecodeBursts(state, burst, 64);
   if (parsed != perBurst * state.iterations()) state.SkipWithError("a frame of the burst did not parse");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.size()));
   state.SetItemsProcessed(static_cast<int64_t>(parsed));  // messages per second
 }
 

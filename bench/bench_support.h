@@ -1,0 +1,75 @@
+#pragma once
+// Pieces the benchmarks share: a managers holder for the table registry, file
+// reads, and the decode loop of the game-server connection.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/DataTableManager.h"
+#include "config/Language.h"
+#include "core/Globals.h"
+#include "core/ResourceManager.h"
+#include "net/CGameMessage.h"
+#include "net/FrameCutter.h"
+#include "net/MsgClassTable.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace benchsupport {
+
+// An engine and a managers holder for the registry to load through, with the
+// texts of `assets` read and the log silenced.
+struct TableWorld {
+  explicit TableWorld(const std::string& assets) {
+    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+    eng::Application::SetAssetsPath(assets);
+    eng::Application::SetPersistentDataPath(std::filesystem::temp_directory_path().string() + "/mf-bench-data");
+    eng::Object* holder = engine.CreateObject("GlobalScripts");
+    holder->AddComponent<ResourceManager>();
+    tables = holder->AddComponent<DataTableManager>();
+    holder->AddComponent<Globals>();
+    Language::Clear();
+    Language::ReadConfigFile();
+  }
+  eng::Engine engine;
+  DataTableManager* tables = nullptr;
+};
+
+inline std::string ReadAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Cuts and parses every frame of `burst` once per iteration, as the
+// game-server connection does; returns the messages that parsed in all.
+inline size_t DecodeBursts(benchmark::State& state, const std::vector<uint8_t>& burst, size_t reserve) {
+  const MsgClassTable& table = MsgClassTable::Catalogue();
+  FrameCutter cutter;
+  std::vector<std::unique_ptr<CGameMessage>> recvList;
+  recvList.reserve(reserve);
+  size_t parsed = 0;
+  for (auto _ : state) {
+    cutter.Append(burst);
+    cutter.Cut([&](std::span<const uint8_t> frame) {
+      const uint16_t id = static_cast<uint16_t>(frame[0] | frame[1] << 8);
+      auto m = table.Create(id, kFromGameServer);
+      if (m && m->ParseBytes(frame, 0) >= 0) recvList.push_back(std::move(m));
+    });
+    parsed += recvList.size();
+    recvList.clear();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.size()));
+  return parsed;
+}
+
+}  // namespace benchsupport
