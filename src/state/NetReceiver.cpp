@@ -23,32 +23,21 @@
 #include "net/messages/SessionMessages.h"
 #include "net/messages/TrainingMessages.h"
 #include "platform/log.h"
+#include "state/NetReceiverRows.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
 
-// Calls handler F with the message as its class M.
-template <class M, void (NetReceiver::*F)(const M&)>
-void Invoke(const CGameMessage& msg) {
-  const auto* typed = dynamic_cast<const M*>(&msg);
-  if (!typed) throw std::logic_error("message " + std::to_string(msg.m_wMsgId) + " is not of its handler's class");
-  (NetReceiver::Instance()->*F)(*typed);
-}
-
-template <class M, void (NetReceiver::*F)(const M&)>
-constexpr MsgHandlerRow Call(uint16_t id) {
-  return {id, HandlerKind::Call, &Invoke<M, F>};
-}
-constexpr MsgHandlerRow Ignored(uint16_t id) { return {id, HandlerKind::Ignored, nullptr}; }
-constexpr MsgHandlerRow Unknown(uint16_t id) { return {id, HandlerKind::Unknown, nullptr}; }
+using receiver_rows::Call;
+using receiver_rows::Ignored;
+using receiver_rows::Unknown;
 
 void LogOutHandler(const CGameMessage& /*msg*/) { NetReceiver::Instance()->OnLogOut(); }
 
-// Game server. Ids whose handlers belong to the feature handlers are added
-// with them.
-const MsgHandlerRow kGameServerRows[] = {
+// Login and connection. The feature files add their own rows after these.
+const MsgHandlerRow kLoginRows[] = {
     Call<CMsgResponse, &NetReceiver::OnMessageResponse>(S2C_MESSAGE_RESPONSE),
     Call<CServerListRes, &NetReceiver::OnServerList>(LS2C_SERVER_LIST_RES),
     Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_LOGIN_RES),
@@ -74,12 +63,6 @@ const MsgHandlerRow kGameServerRows[] = {
     Unknown(GS2C_ROLE_BASIC_BULLET_FOOD),
     Unknown(GS2C_ROLE_BASIC_MONEY_BULLET_FOOD),
     Call<CIllegalMsgRes, &NetReceiver::OnIllegalMessage>(GS2C_ILLEGUAL_MSG),
-    Call<CMsgStrengthenWeaponRes, &NetReceiver::OnStrengthenWeapon>(GS2C_STRENGTHEN_WEAPON_RES),
-};
-
-const MsgHandlerRow kChatServerRows[] = {
-    Call<CMsgChatLoginRes, &NetReceiver::OnLoginChatServer>(CS2C_LOGIN_RES),
-    Call<CMsgChatFastLoginRes, &NetReceiver::OnFastLoginChatServer>(CS2C_FAST_LOGIN_RES),
 };
 
 }  // namespace
@@ -89,13 +72,22 @@ NetReceiver* NetReceiver::Instance() {
   return &instance;
 }
 
+std::span<const MsgHandlerRow> receiver_rows::LoginRows() { return kLoginRows; }
+
 const MsgHandlerTable& NetReceiver::GameServerHandlers() {
-  static const MsgHandlerTable table(kGameServerRows);
+  static const MsgHandlerTable table = [] {
+    using namespace receiver_rows;
+    MsgHandlerTable t;
+    for (auto rows : {LoginRows(), ItemRows(), MercenaryRows(), ResPointRows(), MapRows(), BattleRows(), OilTideRows(),
+                      EventRows(), ProgressRows(), ChatRows(), AccountRows()})
+      t.Add(rows);
+    return t;
+  }();
   return table;
 }
 
 const MsgHandlerTable& NetReceiver::ChatServerHandlers() {
-  static const MsgHandlerTable table(kChatServerRows);
+  static const MsgHandlerTable table(receiver_rows::ChatServerRows());
   return table;
 }
 
@@ -195,31 +187,4 @@ void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
     EventManager::Notify(EventNames::LoginGame::HasMapData);
     Globals::GameState = static_cast<int32_t>(EGameState::HasLogin);
   }
-}
-
-void NetReceiver::OnLoginChatServer(const CMsgChatLoginRes& msg) { CheckErroInfo(msg.nResult); }
-
-void NetReceiver::OnFastLoginChatServer(const CMsgChatFastLoginRes& msg) {
-  if (CheckErroInfo(msg.nResult)) eng::Log::Info("has fast login chat sever");
-}
-
-void NetReceiver::OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg) {
-  // A lost strengthening is an ordinary outcome, reported to the screen and
-  // never logged.
-  if (msg.m_nResult == WEAPON_STRENGTH_LOST) {
-    EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, {false});
-    return;
-  }
-  if (!CheckErroInfo(msg.m_nResult)) return;
-  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
-  auto it = mercenaries.find(msg.m_nMercenaryId);
-  if (it == mercenaries.end() || !it->second.weapon) {
-    eng::Log::Warning("OnStrengthenWeapon: no mercenary " + std::to_string(msg.m_nMercenaryId));
-    return;
-  }
-  WeaponData& weapon = *it->second.weapon;
-  const int32_t before = weapon.Attack();
-  weapon.Level = std::min<int32_t>(msg.m_wWeaponLv, WeaponData::kMaxLevel);
-  const int32_t after = weapon.Attack();
-  EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, {true, after - before});
 }

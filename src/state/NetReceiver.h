@@ -50,15 +50,33 @@ class NetReceiver {
   void OnLogOut();
   void OnCloseServer(const MsgCloseServer& msg);
   void OnIllegalMessage(const CIllegalMsgRes& msg);
-  void OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg);
   void OnAccountInfoRecv(const CMsgAccountInfoRes& msg);
   // Ends the login: held requests go out, and the first time in a run the
   // map may open.
   void OnFreshDeadTide(const CMsgFreshDeadTide& msg);
 
-  // ---- Chat server ----
+  // ---- Bag and items ----
+
+  // ---- Mercenaries and weapons ----
+  void OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg);
+
+  // ---- Resource points, training and gathering ----
+
+  // ---- Formations, tutorial, map, refuge and battle entry ----
+
+  // ---- Battle, endless mode and battle ranks ----
+
+  // ---- Oil well and dead tide ----
+
+  // ---- Random events, collection, radio and achievements ----
+
+  // ---- Aircraft, military action, rankings, trade and handbook ----
+
+  // ---- Chat (game server and chat server) ----
   void OnLoginChatServer(const CMsgChatLoginRes& msg);
   void OnFastLoginChatServer(const CMsgChatFastLoginRes& msg);
+
+  // ---- Account binding, notices, sign-in and gift codes ----
 
  private:
   NetReceiver() = default;
