@@ -17,8 +17,28 @@ class CIllegalMsgRes;
 class CMsgChatLoginRes;
 class CMsgChatFastLoginRes;
 class CMsgFreshDeadTide;
-class CMsgStrengthenWeaponRes;
 class CMsgAccountInfoRes;
+
+// Bag and items messages.
+
+// Mercenaries and weapons messages.
+class CMsgStrengthenWeaponRes;
+
+// Resource points, training and gathering messages.
+
+// Formations, tutorial, map, refuge and battle entry messages.
+
+// Battle, endless mode and battle ranks messages.
+
+// Oil well and dead tide messages.
+
+// Random events, collection, radio and achievements messages.
+
+// Aircraft, military action, rankings, trade and handbook messages.
+
+// Chat messages.
+
+// Account binding, notices, sign-in and gift codes messages.
 
 class NetReceiver {
  public:

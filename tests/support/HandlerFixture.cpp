@@ -1,0 +1,32 @@
+#include "support/HandlerFixture.h"
+
+#include "config/DataTableManager.h"
+#include "core/Globals.h"
+#include "core/ResourceManager.h"
+
+namespace mftest {
+
+HandlerTest::HandlerTest() {
+  if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
+  if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
+  Globals::MDataTableManager->InitDataTable();
+}
+
+void HandlerTest::Push(uint16_t id, const ByteVec& payload) {
+  ByteVec body = Bytes().u16(id);
+  body.insert(body.end(), payload.begin(), payload.end());
+  gs->OnRecvData(body);
+  while (!gs->recvList.empty()) {
+    MsgPtr msg = std::move(gs->recvList.front());
+    gs->recvList.pop_front();
+    gs->OnHandleMessage(msg);
+  }
+}
+
+void HandlerTest::Record(const std::string& event) {
+  auto sub = EventManager::Subscribe(event);
+  sub->Handler([this, event](const EventArgs& args) { events_[event].push_back(args); });
+  subs_.push_back(std::move(sub));
+}
+
+}  // namespace mftest
