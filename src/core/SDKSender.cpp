@@ -15,6 +15,10 @@ void SDKSender::AnalyticsSetUser(const std::string& name) { eng::services::Prima
 
 void SDKSender::AnalyticsEvent(const std::string& name) { eng::services::PrimaryAnalytics().TrackEvent(name); }
 
+void SDKSender::AnalyticsSpend(const std::string& item, int32_t amount, double price) {
+  eng::services::PrimaryAnalytics().TrackSpending(item, amount, price);
+}
+
 std::string SDKSender::GetDeviceId() { return eng::services::PrimaryAnalytics().DeviceId(); }
 
 std::string SDKSender::GetIPv6(const std::string& mHost, const std::string& /*mPort*/) { return mHost + "&&ipv4"; }

@@ -17,6 +17,8 @@ class SDKSender {
   static void AnalyticsSetUser(const std::string& name);
   // Counts one analytics event.
   static void AnalyticsEvent(const std::string& name);
+  // One spending of `amount` x `item` for `price` in all.
+  static void AnalyticsSpend(const std::string& item, int32_t amount, double price);
   // The device identifier as the analytics client reports it.
   static std::string GetDeviceId();
   // `mHost` followed by "&&ipv4": every connection is IPv4 to the configured

@@ -3,8 +3,11 @@
 // dispatch calls through it. The dispatch tables map each id a connection
 // knows to its handler.
 #include <cstdint>
+#include <vector>
 
+#include "core/OrderedMap.h"
 #include "net/MsgHandlerTable.h"
+#include "net/messages/CommonRecords.h"
 
 class CMsgResponse;
 class CServerListRes;
@@ -74,6 +77,34 @@ class NetReceiver {
   // Ends the login: held requests go out, and the first time in a run the
   // map may open.
   void OnFreshDeadTide(const CMsgFreshDeadTide& msg);
+
+  // Why oil was spent, as the analytics service is told.
+  enum class ECostOilType : int32_t {
+    FinishGather = 0,
+    FinishRecover = 2,
+    FinishTrain = 3,
+    FinishUpgradeRefuge = 4,
+    FinishHeadShotTrain = 5,
+    FinishDigOilWell = 6,
+    ExchageMoney = 7,
+    ExchageFood = 8,
+    ExchageAmmo = 9,
+    ExchageFuel = 10,
+  };
+  static const char* CostOilName(ECostOilType type);
+
+  // ---- Shared by the handlers ----
+  // Credits a drop list (converted by HelpUtil::ConvertItem): resource ids to
+  // the counters, everything else to the bag. Returns the converted map for
+  // the screens to show. An id without an item row is logged and skipped.
+  OrderedMap<int32_t, int32_t> AddItem(const std::vector<DropItem>& itmes);
+  // A count of 0 or less removes the entry; otherwise sets its Count (an
+  // entry not in the bag is logged and skipped).
+  void SetItmeCount(int32_t id, int32_t count);
+  // Lowers the entry's Count by `count`, removing it when nothing is left.
+  void DeleteItem(int32_t id, int32_t count);
+  // Reports the oil spent (from - to) when `to` is below `from`.
+  void CostOilRecored(int32_t from, int32_t to, ECostOilType CostType);
 
   // ---- Bag and items ----
 

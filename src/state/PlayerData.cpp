@@ -26,29 +26,28 @@ ItemData::ItemData(int32_t typeID, int32_t logicID, int32_t param, uint8_t nType
   TypeID = nType == 0 ? constants.ResourceBoxID : (nType == 1 ? constants.GiftBoxID : typeID);
   DataTableManager* tables = Tables();
   const ItemConfig* items = tables ? tables->GetConfig<ItemConfig>() : nullptr;
+  // The box ids come from the server; negating INT32_MIN would overflow.
+  const int32_t boxKey =
+      logicID == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -logicID;
+  // The key is known without the row, so an entry is never stored under 0.
+  LogicID = nType == 0 || nType == 1 ? boxKey : TypeID;
   const ItemConfig::ItemObject* row = items ? items->GetConfigElementByID(TypeID) : nullptr;
   if (!row) {
     eng::Log::Warning("ItemData: item " + std::to_string(TypeID) + " is not in ItemConfig");
     return;
   }
   Icon = row->Icon;
-  // The box ids come from the server; negating INT32_MIN would overflow.
-  const int32_t boxKey =
-      logicID == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -logicID;
   if (nType == 0) {
     Name = row->Name;
     const MapAreaConfig* areas = tables->GetConfig<MapAreaConfig>();
     const MapAreaConfig::MapAreaObject* area = areas ? areas->GetConfigElementByID(param) : nullptr;
     const std::string areaName = area ? area->Name : std::string();
     Desc = FormatText(row->Desc, {areaName});
-    LogicID = boxKey;
   } else if (nType == 1) {
     Name = std::move(szName);
-    LogicID = boxKey;
   } else {
     Name = row->Name;
     Desc = row->Desc;
-    LogicID = TypeID;
   }
   Price = row->Price;
   Tpye = row->Type;

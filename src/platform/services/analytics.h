@@ -18,6 +18,8 @@ class Analytics {
   virtual void SetLogEnabled(bool enabled) = 0;
   // Counts one named event.
   virtual void TrackEvent(const std::string& name) = 0;
+  // Counts a spending of virtual currency: `amount` of `item` for `price` in all.
+  virtual void TrackSpending(const std::string& item, int32_t amount, double price) = 0;
   // The player's progress level as the service groups users by it.
   virtual void SetUserLevel(int32_t level) = 0;
   // The device identifier as the service reports it.
@@ -33,6 +35,7 @@ class RecordingAnalytics : public Analytics {
   void SetUser(const std::string& account) override;
   void SetLogEnabled(bool enabled) override;
   void TrackEvent(const std::string& name) override;
+  void TrackSpending(const std::string& item, int32_t amount, double price) override;
   void SetUserLevel(int32_t level) override;
   std::string DeviceId() override;
 
@@ -46,6 +49,12 @@ class RecordingAnalytics : public Analytics {
   bool logEnabled = true;
   int deviceIdReads = 0;
   std::vector<std::string> events;
+  struct Spending {
+    std::string item;
+    int32_t amount = 0;
+    double price = 0;
+  };
+  std::vector<Spending> spendings;
 
  private:
   std::string name_;

@@ -111,6 +111,11 @@ void RecordingAnalytics::TrackEvent(const std::string& name) {
   Record(name_ + ".TrackEvent(" + name + ")");
 }
 
+void RecordingAnalytics::TrackSpending(const std::string& item, int32_t amount, double price) {
+  spendings.push_back({item, amount, price});
+  Record(name_ + ".TrackSpending(" + item + ")");
+}
+
 std::string RecordingAnalytics::DeviceId() {
   ++deviceIdReads;
   Record(name_ + ".DeviceId()");
