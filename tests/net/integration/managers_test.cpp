@@ -235,9 +235,12 @@ TEST_F(Managers, DuringABattleNoErrorEverShowsTheBox) {
   BattleManager::Instance()->isOver = false;
   BattleManager::Instance()->BattleState = EBattleState::FIGHTING;
   game.answerConnect = false;
+  // One error; after it every reconnection's unanswered connect request
+  // times out and raises the next.
+  gs->OnFindNetError();
   for (int i = 0; i < 3; ++i) {
-    gs->OnFindNetError();
-    ASSERT_TRUE(Until([&] { return ConnectSent(static_cast<size_t>(i) + 1); }));
+    ASSERT_TRUE(Until([&] { return ConnectSent(static_cast<size_t>(i) + 1); }))
+        << "round " << i << ", state " << gs->State() << ", " << game.accepted.Connections().size() << " connections";
     Jump(8.5);
     Frames(1);
     EXPECT_EQ(Box(), nullptr);
