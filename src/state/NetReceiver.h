@@ -28,8 +28,25 @@ class CMsgAccountInfoRes;
 class CMsgStrengthenWeaponRes;
 
 // Resource points, training and gathering messages.
+class CMsgResourcePoint;
+class CMsgResPointChangeStatus;
+class CMsgResPointUpgradeRes;
+class CMsgResPointUpgradeCompleteRes;
+class CMsgResPointTrainRes;
+class CMsgResPointTrainCompleteRes;
+class CMsgResPointRecoverRes;
+class CMsgResPointRecoverCompleteRes;
+class CMsgResPointGatherRes;
+class CMsgResPointGatherCompleteRes;
+class MsgGetResourceFoodRes;
+class ResourcePoint;
 
 // Formations, tutorial, map, refuge and battle entry messages.
+class CMsgFormation;
+class CMsgGuideInfo;
+class CMsgActiveMapPieceRes;
+class CMsgDrivePeople;
+class CMsgSetHungryVal;
 
 // Battle, endless mode and battle ranks messages.
 
@@ -112,8 +129,36 @@ class NetReceiver {
   void OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg);
 
   // ---- Resource points, training and gathering ----
+  // A handler whose point is not in the model logs it and changes nothing;
+  // a named mercenary that is missing is logged and skipped, the rest of
+  // the reply still applies.
+  // The server's status 1 is stored as White (0) and 3 as Green (4); every
+  // other value as it is.
+  static int32_t ConvertRespointStatus(uint8_t status);
+  // The whole point list, at login.
+  void OnResourcePointInfo(const CMsgResourcePoint& msg);
+  void OnResPointStatus(const CMsgResPointChangeStatus& msg);
+  void OnResPointLvUp(const CMsgResPointUpgradeRes& msg);
+  void OnResPointLvUpCompelete(const CMsgResPointUpgradeCompleteRes& msg);
+  void OnTrainMercenary(const CMsgResPointTrainRes& msg);
+  void OnCompeleteTrainMer(const CMsgResPointTrainCompleteRes& msg);
+  void OnRecoverMercenary(const CMsgResPointRecoverRes& msg);
+  void OnRecoverMerenaryCompelete(const CMsgResPointRecoverCompleteRes& msg);
+  void OnStartGather(const CMsgResPointGatherRes& msg);
+  void OnCompeleteGather(const CMsgResPointGatherCompleteRes& msg);
+  void OnFreshResourcePointFood(const MsgGetResourceFoodRes& msg);
+  // Lists mercenary `id` (above 0) as gathering at `point`, marks it so and
+  // counts the gathering in its statistics.
+  void CheckGatherHero(ResourcePoint& point, int32_t id);
 
   // ---- Formations, tutorial, map, refuge and battle entry ----
+  void OnFormationInfo(const CMsgFormation& msg);
+  // The tutorial's progress at login, merged with the step kept on this
+  // device.
+  void OnGuideInfo(const CMsgGuideInfo& msg);
+  void OnActiveMap(const CMsgActiveMapPieceRes& msg);
+  void OnDrivePeople(const CMsgDrivePeople& msg);
+  void OnRefreshHuangryVal(const CMsgSetHungryVal& msg);
 
   // ---- Battle, endless mode and battle ranks ----
 

@@ -1,0 +1,129 @@
+#include "world/ResourcePoint.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "config/DataTableManager.h"
+#include "config/NormalStageConfig.h"
+#include "config/ResourceConfig.h"
+#include "core/Globals.h"
+#include "core/TimeManager.h"
+#include "platform/log.h"
+#include "state/PlayerData.h"
+
+namespace {
+
+template <class T>
+T* Table() {
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  return tables ? tables->GetConfig<T>() : nullptr;
+}
+
+}  // namespace
+
+void ResourcePoint::SetResourcePoint(int32_t _id, uint8_t byType, int32_t _level) {
+  resPoinType = byType;
+  level = _level;
+  id = _id;
+  const MapAreaConfig* areas = Table<MapAreaConfig>();
+  maparea = areas ? areas->GetConfigElementByID(id) : nullptr;
+  if (!maparea) eng::Log::Warning("ResourcePoint: no map-area row for point " + std::to_string(id));
+  if (IsMain()) BindMainRows();
+}
+
+void ResourcePoint::LevelUP() {
+  if (IsMain()) BindMainRows();
+}
+
+void ResourcePoint::BindMainRows() {
+  const MainAreaConfig* rows = Table<MainAreaConfig>();
+  if (!maparea || !rows) {
+    eng::Log::Warning("ResourcePoint: no production rows for point " + std::to_string(id));
+    return;
+  }
+  const auto* current = rows->GetConfigElement(maparea->Location, level);
+  if (!current) {
+    eng::Log::Warning("ResourcePoint: no production row for area " + std::to_string(maparea->Location) + " level " +
+                      std::to_string(level));
+    return;
+  }
+  mainArea = current;
+  // At the top level the next row stays as it was.
+  if (level < MaxLevel) {
+    if (const auto* next = rows->GetConfigElement(maparea->Location, level + 1)) {
+      mainAreaNext = next;
+    } else {
+      eng::Log::Warning("ResourcePoint: no production row for area " + std::to_string(maparea->Location) +
+                        " level " + std::to_string(level + 1));
+    }
+  }
+}
+
+void ResourcePoint::resourceID(int32_t value) {
+  const ResourceConfig* rows = Table<ResourceConfig>();
+  if (const auto* row = rows ? rows->GetConfigElementByID(value) : nullptr) nResPrefer = row->ResPrefer;
+}
+
+int32_t ResourcePoint::FoodProduce() const { return IsMain() && mainArea ? mainArea->Food : 0; }
+int32_t ResourcePoint::HPProduce() const { return IsMain() && mainArea ? mainArea->HP : 0; }
+int32_t ResourcePoint::EXPProduce() const { return IsMain() && mainArea ? mainArea->Exp : 0; }
+int32_t ResourcePoint::FoodProduceNext() const { return IsMain() && mainAreaNext ? mainAreaNext->Food : 0; }
+int32_t ResourcePoint::HPProduceNext() const { return IsMain() && mainAreaNext ? mainAreaNext->HP : 0; }
+int32_t ResourcePoint::EXPProduceNext() const { return IsMain() && mainAreaNext ? mainAreaNext->Exp : 0; }
+
+int32_t ResourcePoint::CurrentFood() const {
+  int32_t passed = 0;
+  // A start time of 0 or less reads as "no food stored": nothing accrues.
+  if (TimeManager* clock = Globals::MTimeManager.Get(); clock && FoodStartTime > 0) {
+    passed = clock->PassTime(static_cast<uint64_t>(FoodStartTime));
+  }
+  const float food =
+      static_cast<float>(FoodBefore) + static_cast<float>(passed) / 3600.0f * static_cast<float>(FoodProduce());
+  return static_cast<int32_t>(food);
+}
+
+uint8_t ResourcePoint::GetTotalAmountVal() const {
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  if (!tables) return 4;
+  const int32_t unit = tables->GetFuncParaInt(2202);
+  if (unit <= 0) {
+    eng::Log::Error("GetTotalAmountVal: tuning parameter 2202 is not positive");
+    return 4;
+  }
+  const int32_t q = gatherVal / unit;
+  const std::string text = tables->GetFuncParaString(2204).value_or("");
+  // Entries are 1-based; an entry that is not a number keeps its place.
+  uint8_t index = 0;
+  size_t from = 0;
+  while (from <= text.size() && !text.empty()) {
+    size_t comma = text.find(',', from);
+    if (comma == std::string::npos) comma = text.size();
+    std::string_view entry(text.data() + from, comma - from);
+    from = comma + 1;
+    ++index;
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    int32_t threshold = 0;
+    const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), threshold);
+    if (entry.empty() || ec != std::errc{} || end != entry.data() + entry.size()) {
+      eng::Log::Error("GetTotalAmountVal: tuning parameter 2204 holds a threshold that is not a number");
+    } else if (threshold > q) {
+      return index;
+    }
+  }
+  return 4;
+}
+
+uint8_t ResourcePoint::Diffculty() const {
+  float fix = 1.0f;
+  const NormalStageConfig* stages = Table<NormalStageConfig>();
+  if (const auto* stage = stages ? stages->GetConfigElementByID(CurrentStage) : nullptr) fix = stage->FightAbilityFix;
+  // A side strength of 0 makes the ratio infinite (or undefined): hardest.
+  const float r = (FCfacor / PlayerData::Instance()->FCfactor()) / fix;
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  const float base = tables ? tables->GetFuncPara(58) : 0.0f;
+  if (r < base + (tables ? tables->GetFuncPara(55) : 0.0f)) return 1;
+  if (r < base + (tables ? tables->GetFuncPara(56) : 0.0f)) return 2;
+  return 3;
+}

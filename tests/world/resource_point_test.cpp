@@ -1,0 +1,176 @@
+// Derived answers of a resource point, from the shipped sample tables.
+#include <gmock/gmock.h>
+
+#include "core/Globals.h"
+#include "core/TimeManager.h"
+#include "state/PlayerData.h"
+#include "support/HolderFixture.h"
+#include "world/ResourcePoint.h"
+
+namespace {
+
+class ResourcePointTest : public mftest::HolderTest {
+ protected:
+  ResourcePointTest() {
+    eng::Application::SetAssetsPath(MF_ASSETS_DIR);
+    tables->InitDataTable();
+    Globals::MDataTableManager = tables;
+    clock = holder->AddComponent<TimeManager>();
+    Globals::MTimeManager = clock;
+    clock->SetLoginTime(kNow);
+    PlayerData::RestData();
+  }
+  ~ResourcePointTest() override { PlayerData::RestData(); }
+
+  static ResourcePoint Point(int32_t id, uint8_t type, int32_t level) {
+    ResourcePoint p;
+    p.SetResourcePoint(id, type, level);
+    return p;
+  }
+
+  static constexpr uint64_t kNow = 1'700'000'000;
+  TimeManager* clock = nullptr;
+};
+
+TEST_F(ResourcePointTest, ANewPointNeedsOneBuildingMaterialAndRunsNothing) {
+  ResourcePoint p;
+  EXPECT_EQ(p.LevelUpNeedItem, 101);
+  EXPECT_EQ(p.LevelUpNeedItemCount, 1);
+  EXPECT_TRUE(p.gatheringMercenary.empty());
+  EXPECT_FALSE(p.isGathering() || p.IsTraining() || p.IsRecovering() || p.IsBuilding());
+  p.startGatherTime = -5;
+  p.startTrainTime = 1;
+  EXPECT_FALSE(p.isGathering());
+  EXPECT_TRUE(p.IsTraining());
+}
+
+TEST_F(ResourcePointTest, AMainPointProducesFromItsAreaAndLevelRows) {
+  // Point 3000001 lies in area 1; area 1 level 3 gives food 30, exp 15,
+  // hit points 9, and level 4 gives 40, 20, 12.
+  ResourcePoint p = Point(3000001, 1, 3);
+  EXPECT_EQ(p.id, 3000001);
+  EXPECT_EQ(p.areaBelong(), 1);
+  EXPECT_EQ(p.FoodProduce(), 30);
+  EXPECT_EQ(p.EXPProduce(), 15);
+  EXPECT_EQ(p.HPProduce(), 9);
+  EXPECT_EQ(p.FoodProduceNext(), 40);
+  EXPECT_EQ(p.EXPProduceNext(), 20);
+  EXPECT_EQ(p.HPProduceNext(), 12);
+
+  p.level = 4;
+  p.LevelUP();
+  EXPECT_EQ(p.FoodProduce(), 40);
+  EXPECT_EQ(p.FoodProduceNext(), 50);
+}
+
+TEST_F(ResourcePointTest, AtTheTopLevelTheNextRowStaysAsItWas) {
+  ResourcePoint p = Point(3000001, 1, 5);
+  const int32_t next = p.FoodProduceNext();
+  p.level = ResourcePoint::MaxLevel;
+  p.LevelUP();
+  EXPECT_EQ(p.FoodProduce(), 100);
+  EXPECT_EQ(p.FoodProduceNext(), next);
+}
+
+class NonMainPoint : public ResourcePointTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(NonMainPoint, ProducesNothingAtAnyLevel) {
+  ResourcePoint p = Point(3000001, GetParam(), 3);
+  EXPECT_EQ(p.FoodProduce() + p.HPProduce() + p.EXPProduce(), 0);
+  EXPECT_EQ(p.FoodProduceNext() + p.HPProduceNext() + p.EXPProduceNext(), 0);
+  p.LevelUP();
+  EXPECT_EQ(p.FoodProduce(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NonMainPoint, ::testing::Values(uint8_t{2}, uint8_t{3}));
+
+TEST_F(ResourcePointTest, APointWithoutAMapAreaRowIsLoggedAndBelongsNowhere) {
+  ResourcePoint p = Point(3000099, 1, 2);
+  EXPECT_EQ(p.maparea, nullptr);
+  EXPECT_EQ(p.areaBelong(), 0);
+  EXPECT_EQ(p.FoodProduce(), 0);
+  EXPECT_TRUE(log->Contains("no map-area row for point 3000099"));
+}
+
+TEST_F(ResourcePointTest, TheResourceIdSetsThePreferenceOnlyWhenItHasARow) {
+  ResourcePoint p;
+  p.resourceID(4);
+  EXPECT_EQ(p.nResPrefer, 9901);
+  p.resourceID(77);
+  EXPECT_EQ(p.nResPrefer, 9901);
+}
+
+struct BandCase {
+  int32_t gatherVal;
+  uint8_t band;
+};
+
+class AmountBand : public ResourcePointTest, public ::testing::WithParamInterface<BandCase> {};
+
+// Shipped tuning: unit 100 (parameter 2202), thresholds "10,30,60" (2204).
+TEST_P(AmountBand, IsThePositionOfTheFirstThresholdAboveTheUnits) {
+  ResourcePoint p;
+  p.gatherVal = GetParam().gatherVal;
+  EXPECT_EQ(p.GetTotalAmountVal(), GetParam().band);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, AmountBand,
+                         ::testing::Values(BandCase{999, 1}, BandCase{1000, 2}, BandCase{2999, 2}, BandCase{3000, 3},
+                                           BandCase{5999, 3}, BandCase{6000, 4}, BandCase{7500, 4},
+                                           BandCase{-100, 1}));
+
+struct DifficultyCase {
+  float pointStrength;
+  int32_t stage;
+  uint8_t difficulty;
+};
+
+class Difficulty : public ResourcePointTest, public ::testing::WithParamInterface<DifficultyCase> {};
+
+// The player's side: no mercenaries and helicopter level 1, so a strength
+// of 0.1. Tuning 58 = 0.2, 55 = 0.8, 56 = 1.5: ratios below 1.0 are easy,
+// below 1.7 medium. Stage 2 divides the ratio by 1.15.
+TEST_P(Difficulty, ComparesThePointsStrengthWithThePlayers) {
+  PlayerData::Instance()->AirportData.Planes[1] = {1, 1, 150};
+  ResourcePoint p;
+  p.FCfacor = GetParam().pointStrength;
+  p.CurrentStage = GetParam().stage;
+  EXPECT_EQ(p.Diffculty(), GetParam().difficulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, Difficulty,
+                         ::testing::Values(DifficultyCase{0.099f, 1, 1}, DifficultyCase{0.101f, 1, 2},
+                                           DifficultyCase{0.169f, 1, 2}, DifficultyCase{0.171f, 1, 3},
+                                           DifficultyCase{0.11f, 2, 1}, DifficultyCase{0.099f, 999, 1},
+                                           DifficultyCase{0.101f, 999, 2}));
+
+TEST_F(ResourcePointTest, WithoutStrengthOnThePlayersSideThePointIsHardest) {
+  PlayerData::Instance()->AirportData.Planes[1] = {1, 0, 100};  // MonsterPara 0
+  ResourcePoint p;
+  p.FCfacor = 0.5f;
+  EXPECT_EQ(p.Diffculty(), 3);
+  p.FCfacor = 0.0f;  // 0 / 0
+  EXPECT_EQ(p.Diffculty(), 3);
+}
+
+TEST_F(ResourcePointTest, StoredFoodGrowsWithTheHoursSinceItsStart) {
+  ResourcePoint p = Point(3000001, 1, 3);  // 30 food an hour
+  p.FoodBefore = 10;
+  p.FoodStartTime = static_cast<int64_t>(kNow) - 7200;
+  EXPECT_EQ(p.CurrentFood(), 70);
+  p.FoodStartTime = static_cast<int64_t>(kNow) - 1800;
+  EXPECT_EQ(p.CurrentFood(), 25);
+  p.FoodStartTime = static_cast<int64_t>(kNow) + 3600;  // in the future
+  EXPECT_EQ(p.CurrentFood(), 10);
+}
+
+TEST_F(ResourcePointTest, APointThatStoresNoFoodAccruesNothing) {
+  ResourcePoint p = Point(3000001, 1, 3);
+  p.FoodBefore = 10;
+  p.FoodStartTime = 0;
+  EXPECT_EQ(p.CurrentFood(), 10);
+  p.FoodStartTime = -1;
+  EXPECT_EQ(p.CurrentFood(), 10);
+}
+
+}  // namespace
