@@ -211,7 +211,8 @@ void NetReceiver::OnUseItem(const CMsgUseItemRes& msg) {
   PlayerData& player = *PlayerData::Instance();
   // Resource and gift boxes are both stored under the negative of their
   // server id, and the reply names either by that id.
-  const bool box = msg.m_nItemType == player.DataReadOnly.ResourceBoxID || msg.m_nItemType == player.DataReadOnly.GiftBoxID;
+  const bool box =
+      msg.m_nItemType == player.DataReadOnly.ResourceBoxID || msg.m_nItemType == player.DataReadOnly.GiftBoxID;
   const int32_t key = box ? -static_cast<int32_t>(msg.m_wItemID) : msg.m_nItemType;
   if (player.ItemDic.contains(key)) {
     player.UseItem(key, 1);

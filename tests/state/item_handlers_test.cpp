@@ -36,9 +36,7 @@ struct Box {
 };
 
 // One 73-byte box record: id, point, kind, 64-byte NUL-padded name.
-void AppendBox(mftest::Bytes& b, const Box& box) {
-  b.i32(box.id).i32(box.resPoint).u8(box.type).text(64, box.name);
-}
+void AppendBox(mftest::Bytes& b, const Box& box) { b.i32(box.id).i32(box.resPoint).u8(box.type).text(64, box.name); }
 
 // 16418: result, item type, box id (u16), count, drop records.
 mftest::Bytes UseReply(int32_t result, int32_t itemType, uint16_t boxId,
@@ -282,11 +280,11 @@ TEST_P(FailedItemReplies, AreLoggedAndChangeNothing) {
   EXPECT_TRUE(log->Contains("0202"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bag, FailedItemReplies,
-    ::testing::Values(FailedReply{"Use", 16418, UseReply(0x0202, 1501, 42, {{3, 5}})},
-                      FailedReply{"Buy", 16419, mftest::Bytes().i32(0x0202).i32(401).u16(1)},
-                      FailedReply{"Sale", 16395, mftest::Bytes().i32(0x0202).i32(401).i32(0).i64(999)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bag, FailedItemReplies,
+                         ::testing::Values(FailedReply{"Use", 16418, UseReply(0x0202, 1501, 42, {{3, 5}})},
+                                           FailedReply{"Buy", 16419, mftest::Bytes().i32(0x0202).i32(401).u16(1)},
+                                           FailedReply{"Sale", 16395,
+                                                       mftest::Bytes().i32(0x0202).i32(401).i32(0).i64(999)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,17 +43,17 @@ struct Merc {
 // One record: 143 bytes of fixed fields (offsets in the comments), then the
 // two texts.
 void AppendMerc(mftest::Bytes& b, const Merc& m) {
-  b.i32(m.id).i32(m.exp).i32(m.bodyLv).i32(m.hp);   // 0, 4, 8, 12
-  b.i64(m.headShotStart);                           // 16
-  b.i32(m.masterExp).i32(m.headShotLv);             // 24, 28
-  b.i32(m.weaponId).i32(m.weaponLv);                // 32, 36
-  b.i64(m.deathTime).i32(m.emotionId);              // 40, 48
-  b.i64(m.emotionStart).i32(m.keepOn);              // 52, 60
-  b.u32(m.status).u8(9);                            // 64, clue byte 68
-  b.i64(m.money).u32(m.bullion);                    // 69, 77
-  b.u16(2);                                         // 81, collection count (not read)
-  for (uint32_t c : m.collections) b.u32(c);        // 83..102
-  for (int32_t s : m.stats) b.i32(s);               // 103..138
+  b.i32(m.id).i32(m.exp).i32(m.bodyLv).i32(m.hp);      // 0, 4, 8, 12
+  b.i64(m.headShotStart);                              // 16
+  b.i32(m.masterExp).i32(m.headShotLv);                // 24, 28
+  b.i32(m.weaponId).i32(m.weaponLv);                   // 32, 36
+  b.i64(m.deathTime).i32(m.emotionId);                 // 40, 48
+  b.i64(m.emotionStart).i32(m.keepOn);                 // 52, 60
+  b.u32(m.status).u8(9);                               // 64, clue byte 68
+  b.i64(m.money).u32(m.bullion);                       // 69, 77
+  b.u16(2);                                            // 81, collection count (not read)
+  for (uint32_t c : m.collections) b.u32(c);           // 83..102
+  for (int32_t s : m.stats) b.i32(s);                  // 103..138
   b.u16(static_cast<uint16_t>(m.usedWeapons.size()));  // 139
   b.u16(static_cast<uint16_t>(m.emotions.size()));     // 141
   b.raw(m.usedWeapons).raw(m.emotions);
@@ -170,13 +170,13 @@ TEST_P(UsedWeaponTexts, BecomeIdLists) {
   EXPECT_EQ(M(1001).ActivedEmontion, GetParam().ids);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, UsedWeaponTexts,
-    ::testing::Values(IdListCase{"Empty", "", {}}, IdListCase{"OnlyNuls", std::string(3, '\0'), {}},
-                      IdListCase{"Two", "3001,3002", {3001, 3002}},
-                      IdListCase{"LeadingNuls", std::string(2, '\0') + "3001", {3001}},
-                      IdListCase{"BadPartLeftOut", "3001,x,3002", {3001, 3002}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, UsedWeaponTexts,
+                         ::testing::Values(IdListCase{"Empty", "", {}},
+                                           IdListCase{"OnlyNuls", std::string(3, '\0'), {}},
+                                           IdListCase{"Two", "3001,3002", {3001, 3002}},
+                                           IdListCase{"LeadingNuls", std::string(2, '\0') + "3001", {3001}},
+                                           IdListCase{"BadPartLeftOut", "3001,x,3002", {3001, 3002}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MercenaryHandlers, ABadIdPartIsLogged) {
   Merc m = WithId(1001);
@@ -270,8 +270,8 @@ TEST_F(MercenaryHandlers, ClueAndStatePushesAreStoredWithoutNotifying) {
 struct ClueReply {
   const char* name;
   int32_t count;
-  bool kept;        // the entry is in MercenaryClues afterwards
-  int32_t stored;   // its value then
+  bool kept;       // the entry is in MercenaryClues afterwards
+  int32_t stored;  // its value then
   bool notified;
 };
 
@@ -421,14 +421,22 @@ TEST_F(MercenaryHandlers, HeadShotTrainingStartsAndFinishesWithOil) {
 
 mftest::ByteVec Reply(uint16_t id, int32_t result) {
   switch (id) {
-    case 16405: return mftest::Bytes().i32(result).i32(4242).i32(18);
-    case 16397: return mftest::Bytes().i32(result).i32(4242).i32(101).u16(3);
-    case 16398: return mftest::Bytes().i32(result).i32(4242).i32(103);
-    case 16399: return mftest::Bytes().i32(result).i32(4242).i32(1101).i32(3).i32(35);
-    case 16400: return mftest::Bytes().i32(result).i32(4242).i32(401).i32(1).i32(1101).i32(3).i32(2).i32(28);
-    case 16401: return mftest::Bytes().i32(result).i32(4242).i64(1700001000).i32(3600).i32(1101).i32(3);
-    case 16402: return mftest::Bytes().i32(result).i32(4242).i32(4).i32(200);
-    case 16403: return mftest::Bytes().i32(result).i32(2001).i32(5);
+    case 16405:
+      return mftest::Bytes().i32(result).i32(4242).i32(18);
+    case 16397:
+      return mftest::Bytes().i32(result).i32(4242).i32(101).u16(3);
+    case 16398:
+      return mftest::Bytes().i32(result).i32(4242).i32(103);
+    case 16399:
+      return mftest::Bytes().i32(result).i32(4242).i32(1101).i32(3).i32(35);
+    case 16400:
+      return mftest::Bytes().i32(result).i32(4242).i32(401).i32(1).i32(1101).i32(3).i32(2).i32(28);
+    case 16401:
+      return mftest::Bytes().i32(result).i32(4242).i64(1700001000).i32(3600).i32(1101).i32(3);
+    case 16402:
+      return mftest::Bytes().i32(result).i32(4242).i32(4).i32(200);
+    case 16403:
+      return mftest::Bytes().i32(result).i32(2001).i32(5);
   }
   return {};
 }
@@ -440,8 +448,8 @@ struct ReplyCase {
 };
 
 const ReplyCase kMercenaryReplies[] = {
-    {"OnRescueMercenary", 16405, false}, {"OnStrengthenWeapon", 16397, false}, {"OnRefromWeapon", 16398, false},
-    {"OnWeaponMaster", 16399, true},     {"OnBodyLvMaster", 16400, true},      {"OnStartHeadShot", 16401, true},
+    {"OnRescueMercenary", 16405, false},   {"OnStrengthenWeapon", 16397, false}, {"OnRefromWeapon", 16398, false},
+    {"OnWeaponMaster", 16399, true},       {"OnBodyLvMaster", 16400, true},      {"OnStartHeadShot", 16401, true},
     {"OnHeadShotCompelete", 16402, false},
 };
 

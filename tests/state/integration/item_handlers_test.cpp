@@ -49,7 +49,9 @@ TEST_F(ItemFlow, TheBagThenItsBoxesThenABoxOpened) {
   // 16418: box 42 opened, giving 20 food and one medicine 402.
   LogInWith({
       mftest::Frame(16391, mftest::Bytes().u16(2).i32(401).i32(3).i32(101).i32(5)),
-      mftest::Frame(16519, mftest::Bytes().u16(2).i32(42).i32(3000001).u8(0).text(64, "").i32(43).i32(3000002).u8(0).text(64, "")),
+      mftest::Frame(
+          16519,
+          mftest::Bytes().u16(2).i32(42).i32(3000001).u8(0).text(64, "").i32(43).i32(3000002).u8(0).text(64, "")),
       mftest::Frame(16418, mftest::Bytes().i32(0).i32(1501).u16(42).u16(2).i32(3).i32(20).i32(402).i32(1)),
   });
   PlayerData& p = *PlayerData::Instance();

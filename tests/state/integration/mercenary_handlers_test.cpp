@@ -21,12 +21,12 @@ using ::testing::Pair;
 
 // One mercenary record: 143 fixed bytes, then the two texts.
 void AppendMerc(mftest::Bytes& b, int32_t id, int32_t hp, uint32_t status, std::string usedWeapons) {
-  b.i32(id).i32(0).i32(1).i32(hp).i64(0);      // id, exp, body level, hit points, head-shot start
-  b.i32(0).i32(0).i32(101).i32(2);             // mastery exp, head-shot level, weapon, weapon level
-  b.i64(0).i32(0).i64(0).i32(0);               // death time, mood, mood start, mood time
-  b.u32(status).u8(0).i64(50).u32(0).u16(0);   // state, clue, money, bullion, collection count
-  for (int i = 0; i < 5; ++i) b.u32(0);        // collection ids
-  for (int i = 0; i < 9; ++i) b.i32(i);        // statistics
+  b.i32(id).i32(0).i32(1).i32(hp).i64(0);     // id, exp, body level, hit points, head-shot start
+  b.i32(0).i32(0).i32(101).i32(2);            // mastery exp, head-shot level, weapon, weapon level
+  b.i64(0).i32(0).i64(0).i32(0);              // death time, mood, mood start, mood time
+  b.u32(status).u8(0).i64(50).u32(0).u16(0);  // state, clue, money, bullion, collection count
+  for (int i = 0; i < 5; ++i) b.u32(0);       // collection ids
+  for (int i = 0; i < 9; ++i) b.i32(i);       // statistics
   b.u16(static_cast<uint16_t>(usedWeapons.size())).u16(0).raw(usedWeapons);
 }
 
@@ -36,8 +36,8 @@ class MercenaryFlow : public mftest::NetClientTest {
     if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
     if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
     Globals::MDataTableManager->InitDataTable();
-    for (const char* e : {EventNames::Mercenary::FreshAll, EventNames::Mercenary::DeleteMercenary,
-                          EventNames::Other::GameOver}) {
+    for (const char* e :
+         {EventNames::Mercenary::FreshAll, EventNames::Mercenary::DeleteMercenary, EventNames::Other::GameOver}) {
       auto sub = EventManager::Subscribe(e);
       std::string name = e;
       sub->Handler([this, name](const EventArgs&) { journal.push_back(name); });
