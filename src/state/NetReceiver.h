@@ -23,9 +23,29 @@ class CMsgFreshDeadTide;
 class CMsgAccountInfoRes;
 
 // Bag and items messages.
+class CMsgItem;
+class CMsgResourceItem;
+class CMsgResourceItemOne;
+class CMsgFreshItem;
+class CMsgBuyItemRes;
+class CMsgUseItemRes;
+class CMsgSaleItemRes;
 
 // Mercenaries and weapons messages.
 class CMsgStrengthenWeaponRes;
+class CMsgMercenary;
+class CMsgMercenaryInfo;
+class CMsgDeleteMercenary;
+class CMsgMercenaryClueInfo;
+class CMsgMercenaryStatus;
+class CMsgActiveClueRes;
+class CMsgRescueMercenaryRes;
+class CMsgReformWeaponRes;
+class CMsgWeaponMasterRes;
+class CMsgBodyLvRes;
+class CMsgHeadShotRes;
+class CMsgHeadShotCompleteRes;
+struct TableMercenary;
 
 // Resource points, training and gathering messages.
 class CMsgResourcePoint;
@@ -116,17 +136,42 @@ class NetReceiver {
   // the screens to show. An id without an item row is logged and skipped.
   OrderedMap<int32_t, int32_t> AddItem(const std::vector<DropItem>& itmes);
   // A count of 0 or less removes the entry; otherwise sets its Count (an
-  // entry not in the bag is logged and skipped).
-  void SetItmeCount(int32_t id, int32_t count);
+  // entry not in the bag is logged under `caller` and skipped).
+  void SetItmeCount(int32_t id, int32_t count, const char* caller = "SetItmeCount");
   // Lowers the entry's Count by `count`, removing it when nothing is left.
   void DeleteItem(int32_t id, int32_t count);
   // Reports the oil spent (from - to) when `to` is below `from`.
   void CostOilRecored(int32_t from, int32_t to, ECostOilType CostType);
 
   // ---- Bag and items ----
+  // Login push: the whole bag, boxes included, is replaced.
+  void OnBagInfo(const CMsgItem& msg);
+  // Box pushes: each box is one entry under the negative of its server id.
+  void OnResourceBoxInfo(const CMsgResourceItem& msg);
+  void OnResourceBoxOne(const CMsgResourceItemOne& msg);
+  void OnRefreshItem(const CMsgFreshItem& msg);
+  void OnBuyItem(const CMsgBuyItemRes& msg);
+  void OnUseItem(const CMsgUseItemRes& msg);
+  void OnSaleItemRes(const CMsgSaleItemRes& msg);
 
   // ---- Mercenaries and weapons ----
+  // Stores one wire record, creating the mercenary when it is new.
+  void AddMercenary(const TableMercenary& data);
+  // The full roster: mercenaries it leaves out are removed.
+  void OnMercenaryInfo(const CMsgMercenary& msg);
+  // One mercenary gained or changed.
+  void OnMercenaryInfo(const CMsgMercenaryInfo& msg);
+  void OnDeleteMercenary(const CMsgDeleteMercenary& msg);
+  void OnMercenaryClueInfo(const CMsgMercenaryClueInfo& msg);
+  void OnMercenaryStatus(const CMsgMercenaryStatus& msg);
+  void RecActiveMercenaryClue(const CMsgActiveClueRes& msg);
+  void OnRescueMercenary(const CMsgRescueMercenaryRes& msg);
   void OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg);
+  void OnRefromWeapon(const CMsgReformWeaponRes& msg);
+  void OnWeaponMaster(const CMsgWeaponMasterRes& msg);
+  void OnBodyLvMaster(const CMsgBodyLvRes& msg);
+  void OnStartHeadShot(const CMsgHeadShotRes& msg);
+  void OnHeadShotCompelete(const CMsgHeadShotCompleteRes& msg);
 
   // ---- Resource points, training and gathering ----
   // A handler whose point is not in the model logs it and changes nothing;
