@@ -29,13 +29,13 @@ ItemData::ItemData(int32_t typeID, int32_t logicID, int32_t param, uint8_t nType
   // The box ids come from the server; negating INT32_MIN would overflow.
   const int32_t boxKey =
       logicID == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -logicID;
-  // The key is known without the row, so an entry is never stored under 0.
-  LogicID = nType == 0 || nType == 1 ? boxKey : TypeID;
   const ItemConfig::ItemObject* row = items ? items->GetConfigElementByID(TypeID) : nullptr;
   if (!row) {
+    // Only TypeID is kept; the handlers skip such entries instead of storing them.
     eng::Log::Warning("ItemData: item " + std::to_string(TypeID) + " is not in ItemConfig");
     return;
   }
+  LogicID = nType == 0 || nType == 1 ? boxKey : TypeID;
   Icon = row->Icon;
   if (nType == 0) {
     Name = row->Name;

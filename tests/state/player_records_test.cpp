@@ -110,7 +110,7 @@ TEST_F(PlayerRecordsTest, ItemDataByKind) {
 
   ItemData unknown(424242, 5, 0, 255, "");
   EXPECT_EQ(unknown.TypeID, 424242);
-  EXPECT_EQ(unknown.LogicID, 424242) << "the key does not depend on the row";
+  EXPECT_EQ(unknown.LogicID, 0);
   EXPECT_EQ(unknown.Count, 0);
   EXPECT_EQ(unknown.Price, 0);
   EXPECT_EQ(unknown.Name, std::nullopt);
