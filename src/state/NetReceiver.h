@@ -173,7 +173,8 @@ class NetReceiver {
   void OnMilitaryActionInfo(const CMsgMilitaryActionInfo& msg);
   void OnMilitaryGroupRes(const CMsgMAGroupInfo& msg);
   void OnMilitaryRwdRes(const CMsgGetMARewardRes& msg);
-  // Replaces the ranking entries and notifies them in the server's order.
+  // Replaces the ranking entries and notifies them, in the server's order, as
+  // an OrderedMap<uint64_t, RankingItem> keyed by role id.
   void OnRankListFresh(const CMsgRankRes& msg);
   // Adds what the oil bought and sets the oil left.
   void OnTrade(const CMsgTradeRes& msg);

@@ -107,20 +107,24 @@ void NetReceiver::OnHandleRandomEventRes(const CMsgHandleRandomEventRes& msg) {
 }
 
 void NetReceiver::OnHandRandomEventItem(const CMsgHandRandomEventItem& msg) {
+  DataTableManager* tables = Tables();
+  const ItemConfig* itemTable = tables ? tables->GetConfig<ItemConfig>() : nullptr;
+  auto known = [itemTable](int32_t id) {
+    if (itemTable && itemTable->GetConfigElementByID(id)) return true;
+    eng::Log::Warning("OnHandRandomEventItem: item " + std::to_string(id) + " is not in ItemConfig; skipped");
+    return false;
+  };
   OrderedMap<int32_t, int32_t> items;
-  for (const auto& [id, count] : msg.items) items.Set(id, count);
+  for (const auto& [id, count] : msg.items)
+    if (known(id)) items.Set(id, count);
   OrderedMap<int32_t, int32_t> drops;
   HelpUtil::ConvertItem(drops, items);
 
-  DataTableManager* tables = Tables();
-  const ItemConfig* itemTable = tables ? tables->GetConfig<ItemConfig>() : nullptr;
   PlayerData& player = *PlayerData::Instance();
   PlayerBasicData& basic = player.BasicData;
   for (const auto& [id, count] : drops) {
-    if (!itemTable || !itemTable->GetConfigElementByID(id)) {
-      eng::Log::Warning("OnHandRandomEventItem: item " + std::to_string(id) + " is not in ItemConfig; skipped");
-      continue;
-    }
+    // A pack's resource may lack a row of its own.
+    if (!known(id)) continue;
     switch (id) {
       case 1: basic.Money(basic.Money() + count); break;  // 64-bit: a 32-bit drop cannot overflow it
       case 3: basic.Food(Credit(basic.Food(), count)); break;

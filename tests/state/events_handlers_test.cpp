@@ -204,7 +204,7 @@ TEST_F(EventHandlers, AnItemWithoutARowIsLoggedAndTheRestApplied) {
   Push(16455, Drops({{777777, 1}, {3, 4}}));
   EXPECT_FALSE(p.ItemDic.contains(777777));
   EXPECT_EQ(p.BasicData.Food(), 4);
-  EXPECT_TRUE(log->Contains("777777"));
+  EXPECT_TRUE(log->Contains("OnHandRandomEventItem: item 777777 is not in ItemConfig; skipped"));
   EXPECT_EQ(Events(EventNames::RandomEvent::OpenDrop).size(), 1u);
 }
 
