@@ -58,6 +58,7 @@ void MilitaryActionManager::WriteState(int32_t state) {
 eng::Routine MilitaryActionManager::Count() {
   for (;;) {
     MilitaryActionData& data = PlayerData::Instance()->MilActitonData;
+    const int32_t phase = data.militaryActstatus;
     const double start = data.remainSecond;
     const double t0 = eng::Time::RealtimeSinceStartup();
     double rest = start;
@@ -67,7 +68,7 @@ eng::Routine MilitaryActionManager::Count() {
     }
     // The record may have been rebuilt since the count began.
     MilitaryActionData& now = PlayerData::Instance()->MilActitonData;
-    switch (now.militaryActstatus) {
+    switch (phase) {
       case MILITARY_ACTION_STATUS_WAITING: WriteState(MILITARY_ACTION_STATUS_SIGNING); break;
       case MILITARY_ACTION_STATUS_SIGNING: WriteState(MILITARY_ACTION_STATUS_STARTED); break;
       case MILITARY_ACTION_STATUS_STARTED:
