@@ -8,6 +8,7 @@
 #include "core/OrderedMap.h"
 #include "net/MsgHandlerTable.h"
 #include "net/messages/CommonRecords.h"
+#include "platform/math.h"
 
 class CMsgResponse;
 class CServerListRes;
@@ -73,8 +74,26 @@ class CMsgSetHungryVal;
 // Oil well and dead tide messages.
 
 // Random events, collection, radio and achievements messages.
+class CMsgFreshRandomEvent;
+class CMsgHandleRandomEventRes;
+class CMsgHandRandomEventItem;
+class CMsgCollection;
+class CMsgBuyCollectionRes;
+class CMsgRadioMsgInfo;
+class CMsgRadioState;
+class CMsgAchievementInfo;
+class CMsgAchievementFresh;
+class CMsgAchieveGetRewardRes;
 
 // Aircraft, military action, rankings, trade and handbook messages.
+class CMsgFightPlanetInfo;
+class CMsgUpgradePlanRes;
+class CMsgMilitaryActionInfo;
+class CMsgMAGroupInfo;
+class CMsgGetMARewardRes;
+class CMsgRankRes;
+class CMsgTradeRes;
+class CMsgZombieManualInfo;
 
 // Chat messages.
 
@@ -210,8 +229,46 @@ class NetReceiver {
   // ---- Oil well and dead tide ----
 
   // ---- Random events, collection, radio and achievements ----
+  // Events appearing on (fresh type 1) or leaving the map; ids without an
+  // event row are logged and skipped.
+  void OnFreshRandomEvent(const CMsgFreshRandomEvent& msg);
+  // The next dialogue node: to the open event dialogue, or to the map.
+  void OnHandleRandomEventRes(const CMsgHandleRandomEventRes& msg);
+  // An event's drops: resources to the counters, everything else (oil and
+  // plane oil included) to the bag; ids without an item row are logged and
+  // skipped.
+  void OnHandRandomEventItem(const CMsgHandRandomEventItem& msg);
+  void OnCollectionInfo(const CMsgCollection& msg);
+  void OnBuyCollectionRes(const CMsgBuyCollectionRes& msg);
+  // Radio messages for the inbox; kind 6 is never kept, and a kind without
+  // a record is logged and skipped.
+  void OnRadioInfo(const CMsgRadioMsgInfo& msg);
+  // Marks the listed kinds muted; a kind without a record is logged and skipped.
+  void OnRadioStateInfo(const CMsgRadioState& msg);
+  void OnAchievementInfo(const CMsgAchievementInfo& msg);
+  void OnAchievementFresh(const CMsgAchievementFresh& msg);
+  void OnAchievementGetRewardRes(const CMsgAchieveGetRewardRes& msg);
+  // The map point clamped to the area events may stand in, x first, then y.
+  static eng::Vec2 CheckLocation(float x, float y);
+  static constexpr float kEventMinX = -2356.0f;
+  static constexpr float kEventMaxX = 450.0f;
+  static constexpr float kEventMinY = -805.0f;
+  static constexpr float kEventMaxY = 207.0f;
 
   // ---- Aircraft, military action, rankings, trade and handbook ----
+  // Replaces the fighting aircraft; levels change only through this push.
+  void OnFightPlaneInfo(const CMsgFightPlanetInfo& msg);
+  void OnUpgradePlanInfo(const CMsgUpgradePlanRes& msg);
+  // Stores the action's state and restarts the phase clock.
+  void OnMilitaryActionInfo(const CMsgMilitaryActionInfo& msg);
+  void OnMilitaryGroupRes(const CMsgMAGroupInfo& msg);
+  void OnMilitaryRwdRes(const CMsgGetMARewardRes& msg);
+  // Replaces the ranking entries and notifies them, in the server's order, as
+  // an OrderedMap<uint64_t, RankingItem> keyed by role id.
+  void OnRankListFresh(const CMsgRankRes& msg);
+  // Adds what the oil bought and sets the oil left.
+  void OnTrade(const CMsgTradeRes& msg);
+  void OnZombieManualInfo(const CMsgZombieManualInfo& msg);
 
   // ---- Chat (game server and chat server) ----
   void OnLoginChatServer(const CMsgChatLoginRes& msg);

@@ -1,6 +1,253 @@
 // Random-event, collection, radio and achievement handlers.
 #include "state/NetReceiver.h"
 
-#include "state/NetReceiverRows.h"
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
 
-std::span<const MsgHandlerRow> receiver_rows::EventRows() { return {}; }
+#include "config/DataTableManager.h"
+#include "config/EventsInfoConfig.h"
+#include "config/ItemConfig.h"
+#include "core/EventManager.h"
+#include "core/EventNames.h"
+#include "core/Globals.h"
+#include "core/HelpUtil.h"
+#include "core/NumberText.h"
+#include "core/OrderedMap.h"
+#include "net/MsgId.h"
+#include "net/messages/EventGuideMessages.h"
+#include "net/messages/ItemMessages.h"
+#include "net/messages/ProgressMessages.h"
+#include "net/messages/RadioChatMessages.h"
+#include "platform/log.h"
+#include "state/NetReceiverRows.h"
+#include "state/PlayerData.h"
+#include "ui/framework/UIManager.h"
+#include "world/RadioManager.h"
+
+namespace {
+
+using receiver_rows::Call;
+
+const MsgHandlerRow kRows[] = {
+    Call<CMsgFreshRandomEvent, &NetReceiver::OnFreshRandomEvent>(GS2C_FRESH_RANDOM_EVENT),
+    Call<CMsgHandleRandomEventRes, &NetReceiver::OnHandleRandomEventRes>(GS2C_HANDLE_RANDOM_EVENT_RES),
+    Call<CMsgHandRandomEventItem, &NetReceiver::OnHandRandomEventItem>(GS2C_HANDLE_RANDOM_EVENT_ITEM),
+    Call<CMsgCollection, &NetReceiver::OnCollectionInfo>(GS2C_COLLECTION_INFO),
+    Call<CMsgBuyCollectionRes, &NetReceiver::OnBuyCollectionRes>(GS2C_BUY_COLLECTION_RES),
+    Call<CMsgRadioMsgInfo, &NetReceiver::OnRadioInfo>(GS2C_RADIO_INFO),
+    Call<CMsgRadioState, &NetReceiver::OnRadioStateInfo>(GS2C_RADIO_IGNORE),
+    Call<CMsgAchievementInfo, &NetReceiver::OnAchievementInfo>(GS2C_ACHIEVEMENT_INFO),
+    Call<CMsgAchievementFresh, &NetReceiver::OnAchievementFresh>(GS2C_ACHIEVEMENT_REFRESH),
+    Call<CMsgAchieveGetRewardRes, &NetReceiver::OnAchievementGetRewardRes>(GS2C_ACHIEVEMENT_GET_REWARD_RES),
+};
+
+// Radio kind that is never kept in the inbox.
+constexpr uint16_t kRadioTypeNeverStored = 6;
+
+// Screens are asked by registry name: the event dialogue and the story view
+// belong to later screens, and only whether they are open matters here.
+bool ScreenOpen(const char* name) {
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return false;
+  auto it = ui->existingUI.find(name);
+  return it != ui->existingUI.end() && it->second.Get() != nullptr;
+}
+
+DataTableManager* Tables() { return Globals::MDataTableManager.Get(); }
+
+// old + amount, never below 0 and never past the 32-bit maximum.
+int32_t Credit(int32_t old, int64_t amount) {
+  const int64_t sum = static_cast<int64_t>(old) + amount;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+std::span<const MsgHandlerRow> receiver_rows::EventRows() { return kRows; }
+
+eng::Vec2 NetReceiver::CheckLocation(float x, float y) {
+  return {std::clamp(x, kEventMinX, kEventMaxX), std::clamp(y, kEventMinY, kEventMaxY)};
+}
+
+void NetReceiver::OnFreshRandomEvent(const CMsgFreshRandomEvent& msg) {
+  DataTableManager* tables = Tables();
+  const EventsInfoConfig* events = tables ? tables->GetConfig<EventsInfoConfig>() : nullptr;
+  auto& held = PlayerData::Instance()->RandomEventData.RdmEvts;
+  for (const RandomEventInfo& entry : msg.eventInfo) {
+    const EventsInfoConfig::EventsInfoObject* row = events ? events->GetConfigElementByID(entry.nEventId) : nullptr;
+    if (!row) {
+      eng::Log::Warning("OnFreshRandomEvent: event " + std::to_string(entry.nEventId) +
+                        " is not in EventsInfoConfig; skipped");
+      continue;
+    }
+    RandomEvent::RdmEvent evt;
+    evt.ID = entry.nEventId;
+    evt.AutoShow = row->Tpye == 2 || row->Tpye == 6;
+    evt.isBattleEvent = row->IsBatleEvent();
+    if (evt.isBattleEvent) {
+      int32_t field = 0;
+      evt.BattleField = row->BattleField && numtext::TryParseInt32(*row->BattleField, field) ? field : 0;
+    }
+    evt.eventLocation = CheckLocation(entry.ptEventLocation.x, entry.ptEventLocation.y);
+    if (entry.byFreshType == 1) {
+      held.insert_or_assign(evt.ID, evt);
+    } else {
+      held.erase(evt.ID);
+    }
+  }
+  EventManager::Notify(EventNames::RandomEvent::MapFresh, {});
+}
+
+void NetReceiver::OnHandleRandomEventRes(const CMsgHandleRandomEventRes& msg) {
+  const char* event = ScreenOpen("UI_Event") ? EventNames::RandomEvent::Fresh : EventNames::RandomEvent::Open;
+  EventManager::Notify(event, {msg.m_wNodeId, msg.optionIds});
+}
+
+void NetReceiver::OnHandRandomEventItem(const CMsgHandRandomEventItem& msg) {
+  DataTableManager* tables = Tables();
+  const ItemConfig* itemTable = tables ? tables->GetConfig<ItemConfig>() : nullptr;
+  auto known = [itemTable](int32_t id) {
+    if (itemTable && itemTable->GetConfigElementByID(id)) return true;
+    eng::Log::Warning("OnHandRandomEventItem: item " + std::to_string(id) + " is not in ItemConfig; skipped");
+    return false;
+  };
+  OrderedMap<int32_t, int32_t> items;
+  for (const auto& [id, count] : msg.items)
+    if (known(id)) items.Set(id, count);
+  OrderedMap<int32_t, int32_t> drops;
+  HelpUtil::ConvertItem(drops, items);
+
+  PlayerData& player = *PlayerData::Instance();
+  PlayerBasicData& basic = player.BasicData;
+  for (const auto& [id, count] : drops) {
+    // A pack's resource may lack a row of its own.
+    if (!known(id)) continue;
+    switch (id) {
+      case 1: basic.Money(basic.Money() + count); break;  // 64-bit: a 32-bit drop cannot overflow it
+      case 3: basic.Food(Credit(basic.Food(), count)); break;
+      case 4: basic.Bullets(Credit(basic.Bullets(), count)); break;
+      case 9901: basic.People(Credit(basic.People(), count)); break;
+      default: {
+        // Oil and plane oil from an event go to the bag, not to the counters.
+        auto it = player.ItemDic.find(id);
+        if (it != player.ItemDic.end()) {
+          it->second.Count = Credit(it->second.Count, count);
+        } else {
+          ItemData item(id, 1, 0, 255, "");
+          item.Count = count;
+          player.ItemDic.insert_or_assign(id, std::move(item));
+        }
+      }
+    }
+  }
+
+  const char* event = EventNames::RandomEvent::OpenDrop;
+  if (ScreenOpen("UI_Event")) {
+    event = EventNames::RandomEvent::FreshDrop;
+  } else if (ScreenOpen("UI_Drama")) {
+    event = EventNames::Guidance::Drop;
+  }
+  EventManager::Notify(event, {drops});
+}
+
+void NetReceiver::OnCollectionInfo(const CMsgCollection& msg) {
+  auto& collections = PlayerData::Instance()->Collections;
+  for (const TableCollection& entry : msg.m_listItem)
+    collections[entry.nCollectionId] = static_cast<uint32_t>(entry.nCollectionNum);
+}
+
+void NetReceiver::OnBuyCollectionRes(const CMsgBuyCollectionRes&) {
+  // The counts come with the next collection push.
+  EventManager::Notify(EventNames::Mercenary::FreshCollection, {});
+}
+
+void NetReceiver::OnRadioInfo(const CMsgRadioMsgInfo& msg) {
+  RadioManager* radio = Globals::MRadioManager.Get();
+  if (!radio) {
+    eng::Log::Warning("OnRadioInfo: no radio inbox; dropped");
+    return;
+  }
+  for (const TableRadio& entry : msg.m_listItem) {
+    if (entry.wType == kRadioTypeNeverStored) continue;
+    auto kind = radio->RadioMsgTypeState.find(static_cast<uint8_t>(entry.wType & 0xFF));
+    if (kind == radio->RadioMsgTypeState.end()) {
+      eng::Log::Error(std::to_string(entry.wType) + "radio message error");
+      continue;
+    }
+    RadioMessage message;
+    message.ID = entry.nRadioId;
+    message.Type = kind->second;
+    message.BirthTime = entry.nStartTime;
+    message.HasRead = entry.byIsNew == 0;
+    message.Tilte = entry.title;
+    message.Des = entry.des;
+    message.Params = entry.arrDetailInfo;
+    radio->AllRadioMsg.insert_or_assign(message.ID, std::move(message));
+  }
+  EventManager::Notify(EventNames::Radio::NewMsg, {});
+}
+
+void NetReceiver::OnRadioStateInfo(const CMsgRadioState& msg) {
+  RadioManager* radio = Globals::MRadioManager.Get();
+  if (!radio) {
+    eng::Log::Warning("OnRadioStateInfo: no radio inbox; dropped");
+    return;
+  }
+  for (uint16_t type : msg.m_listItem) {
+    auto kind = type <= 0xFF ? radio->RadioMsgTypeState.find(static_cast<uint8_t>(type))
+                             : radio->RadioMsgTypeState.end();
+    if (kind == radio->RadioMsgTypeState.end() || !kind->second) {
+      eng::Log::Warning("OnRadioStateInfo: radio kind " + std::to_string(type) + " has no record; skipped");
+      continue;
+    }
+    kind->second->HasIngnore = true;
+  }
+}
+
+void NetReceiver::OnAchievementInfo(const CMsgAchievementInfo& msg) {
+  AchivementData& data = PlayerData::Instance()->Achievement;
+  data.InitData();
+  for (size_t i = 0; i < msg.m_listItem.size(); ++i) {
+    const TableAchievement& entry = msg.m_listItem[i];
+    auto it = data.AchivementInID.find(entry.nAchievementId);
+    if (it == data.AchivementInID.end() || !it->second) {
+      const std::string id = std::to_string(entry.nAchievementId);
+      eng::Log::Info(id + "index=" + std::to_string(i) + "key=" + id);
+      continue;
+    }
+    it->second->Numerator = entry.nProgress;
+    it->second->HasGet = entry.RewardClaimed();
+  }
+  data.FreshData();
+  EventManager::Notify(EventNames::AchievenMent::NewMsg, {});
+}
+
+void NetReceiver::OnAchievementFresh(const CMsgAchievementFresh& msg) {
+  AchivementData& data = PlayerData::Instance()->Achievement;
+  data.InitData();
+  auto it = data.AchivementInID.find(msg.ti.nAchievementId);
+  if (it == data.AchivementInID.end() || !it->second) {
+    eng::Log::Error("CMsgAchievementFresh" + std::to_string(msg.ti.nAchievementId));
+    return;
+  }
+  it->second->Numerator = msg.ti.nProgress;
+  it->second->HasGet = msg.ti.RewardClaimed();
+  data.FreshData();
+  EventManager::Notify(EventNames::AchievenMent::NewMsg, {});
+}
+
+void NetReceiver::OnAchievementGetRewardRes(const CMsgAchieveGetRewardRes& msg) {
+  AchivementData& data = PlayerData::Instance()->Achievement;
+  auto it = data.AchivementInID.find(msg.id);
+  if (it == data.AchivementInID.end() || !it->second) {
+    eng::Log::Warning("OnAchievementGetRewardRes: achievement " + std::to_string(msg.id) + " is not held; skipped");
+    return;
+  }
+  it->second->Numerator = it->second->Denominator;
+  it->second->HasGet = true;
+  data.FreshData();
+  EventManager::Notify(EventNames::AchievenMent::Fresh, {msg.id});
+}

@@ -1,0 +1,63 @@
+// Aircraft, military action and handbook pushed by the scripted game server
+// over a real socket during the login.
+#include <gmock/gmock.h>
+
+#include "config/DataTableManager.h"
+#include "core/Globals.h"
+#include "core/ResourceManager.h"
+#include "net/GSNetMgr.h"
+#include "state/PlayerData.h"
+#include "support/FrameBuilder.h"
+#include "support/NetClientFixture.h"
+#include "support/ScriptedServers.h"
+#include "support/ServerCrypto.h"
+#include "world/MilitaryActionManager.h"
+
+namespace {
+
+using mftest::Bytes;
+
+class ProgressPushes : public mftest::NetClientTest {
+ protected:
+  ProgressPushes() {
+    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
+    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
+    Globals::MDataTableManager->InitDataTable();
+    clock = holder->AddComponent<MilitaryActionManager>();
+    Globals::MMilitaryActionManager = clock;
+  }
+  void LogInWith(std::vector<mftest::ByteVec> pushes) {
+    game.SetLoginPushes(std::move(pushes));
+    gs->Init(game.server.Host(), game.server.Port());
+    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
+  }
+
+  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
+  mftest::ScriptedGameServer game{key};
+  MilitaryActionManager* clock = nullptr;
+};
+
+TEST_F(ProgressPushes, TheLoginPushesFillAircraftActionAndHandbook) {
+  // 16499: the helicopter at level 4 with 500 fuel.
+  const mftest::ByteVec planes = mftest::Frame(16499, Bytes().u16(1).i32(1).u16(4).i32(500));
+  // 16504: signed up, signing phase, an hour left.
+  const mftest::ByteVec action = mftest::Frame(16504, Bytes().u8(1).u8(2).i32(3600).u8(0));
+  // 16496: two zombie kinds, new entries.
+  const mftest::ByteVec handbook =
+      mftest::Frame(16496, Bytes().u16(2).u8(1).raw({0x11, 0x27, 0, 0}).raw({0xFE, 0xFF, 0, 0}));
+  LogInWith({planes, action, handbook});
+
+  PlayerData& p = *PlayerData::Instance();
+  ASSERT_EQ(p.AirportData.Planes.size(), 1u);
+  EXPECT_EQ(p.AirportData.Planes.at(1).Level, 4);
+  EXPECT_EQ(p.AirportData.Planes.at(1).MaxOIl, 500);
+  EXPECT_TRUE(p.MilActitonData.isApply);
+  EXPECT_EQ(p.MilActitonData.militaryActstatus, 2);
+  EXPECT_EQ(p.MilActitonData.remainSecond, 3600);
+  EXPECT_TRUE(clock->Counting());
+  EXPECT_TRUE(p.ZombieAltData.HasNewZombie);
+  EXPECT_THAT(p.ZombieAltData.ZombiesIdData, ::testing::ElementsAre(10001, -2));
+  EXPECT_FALSE(log->Contains("Unknown packet type"));
+}
+
+}  // namespace
