@@ -70,7 +70,8 @@ const std::string kLine(60, 'x');  // a typical line of 60 bytes
 void Fill(uint64_t friendID, int lines) {
   ChatWorld& w = World();
   w.chat->DeleteP2PMessage(friendID);
-  for (int i = 0; i < lines; ++i) EventManager::Notify(EventNames::Chat::P2PMessageFriend, {ChatWorld::Old(friendID, kLine)});
+  for (int i = 0; i < lines; ++i)
+    EventManager::Notify(EventNames::Chat::P2PMessageFriend, {ChatWorld::Old(friendID, kLine)});
 }
 
 void LiveLine(benchmark::State& state) {

@@ -75,9 +75,9 @@ void NetReceiver::OnFastLoginChatServer(const CMsgChatFastLoginRes& msg) {
 }
 
 void NetReceiver::OnFreshsChatRes(const CMsgRefreshChatRes& msg) {
-  eng::Log::Info(FormatText("roleID={0};content={1};name={2};isMyWorld={3}",
-                            {std::to_string(msg.ddRoleId), OneLine(msg.strChatInfo), OneLine(msg.strName),
-                             std::to_string(msg.bMyWord)}));
+  eng::Log::Info(FormatText(
+      "roleID={0};content={1};name={2};isMyWorld={3}",
+      {std::to_string(msg.ddRoleId), OneLine(msg.strChatInfo), OneLine(msg.strName), std::to_string(msg.bMyWord)}));
   NotifyMessage(EventNames::Chat::CommonFresh, msg);
 }
 

@@ -153,8 +153,8 @@ void ChatManager::InitChatModel() {
   subscribe(sbRecordMA, EventNames::Chat::MAMessage, &ChatManager::RecvRecordMA);
 
   // The folder is named by the account's number, never by server text.
-  const std::string account = eng::Application::PersistentDataPath() + "/" +
-                              std::to_string(PlayerData::Instance()->BasicData.ID);
+  const std::string account =
+      eng::Application::PersistentDataPath() + "/" + std::to_string(PlayerData::Instance()->BasicData.ID);
   ChatPath = account + "/Chat";
   MAChatPath = ChatPath + "/ma";
   FriendListPath = ChatPath + "/firends";

@@ -103,8 +103,7 @@ TEST_P(SignRefusals, ChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignRefusals,
-    ::testing::Values(SignRefusal{"Refused", 16541, 4, 3, "0004"},
-                      SignRefusal{"RefusedMadeUp", 16542, 0x1F, 3, "001F"},
+    ::testing::Values(SignRefusal{"Refused", 16541, 4, 3, "0004"}, SignRefusal{"RefusedMadeUp", 16542, 0x1F, 3, "001F"},
                       SignRefusal{"NoDayPending", 16541, 0, 255, "OnSignBack: no sign-in day pending"},
                       SignRefusal{"NegativeDay", 16542, 0, -1, "OnSignMissingBack: no sign-in day pending"},
                       SignRefusal{"PastTheRecord", 16541, 0, 8, "OnSignBack: no sign-in day pending"}),

@@ -74,44 +74,43 @@ TEST_P(ChatPushes, EachLineReachesItsEventAsTheDecodedMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ChatPushes,
-    ::testing::Values(
-        PushCase{"Common", false, 16525, CommonLine(1, 2, 9001, "Ann", 1700000001, "hi all"),
-                 EventNames::Chat::CommonFresh, Holds<CMsgRefreshChatRes>([](const auto& m) {
-                   EXPECT_EQ(m.bMyWord, 1);
-                   EXPECT_EQ(m.wType, 2);
-                   EXPECT_EQ(m.ddRoleId, 9001u);
-                   EXPECT_EQ(m.strName, "Ann");
-                   EXPECT_EQ(m.tmTime, 1700000001);
-                   EXPECT_EQ(m.strChatInfo, "hi all");
-                 })},
-        PushCase{"Mine", false, 16526, MineLine(9002, 1700000002, "to you"), EventNames::Chat::P2PMessageMine,
-                 Holds<CMsgMyP2pChatInfoRes>([](const auto& m) {
-                   EXPECT_EQ(m.ddRoleId, 9002u);
-                   EXPECT_EQ(m.tmTime, 1700000002);
-                   EXPECT_EQ(m.strChatInfo, "to you");
-                 })},
-        PushCase{"Friend", false, 16527, NamedLine(9003, "Bob", 1700000003, "to me"),
-                 EventNames::Chat::P2PMessageFriend, Holds<CMsgOtherP2pChatInfoRes>([](const auto& m) {
-                   EXPECT_EQ(m.ddRoleId, 9003u);
-                   EXPECT_EQ(m.strName, "Bob");
-                   EXPECT_EQ(m.tmTime, 1700000003);
-                   EXPECT_EQ(m.strChatInfo, "to me");
-                 })},
-        PushCase{"GroupHistory", false, 16528, NamedLine(9004, "Cid", 1700000004, "old line"),
-                 EventNames::Chat::MAMessage, Holds<CMsgMAChatInfoRes>([](const auto& m) {
-                   EXPECT_EQ(m.ddRoleId, 9004u);
-                   EXPECT_EQ(m.strName, "Cid");
-                   EXPECT_EQ(m.strChatInfo, "old line");
-                 })},
-        // The chat server's line keeps the whole 64-byte name field.
-        PushCase{"GroupLive", true, 54531, CommonLine(0, 2, 9005, "Dee", 1700000005, "live"),
-                 EventNames::Chat::MAFresh, Holds<CMsgRefreshMAChatRes>([](const auto& m) {
-                   EXPECT_EQ(m.wType, 2);
-                   EXPECT_EQ(m.ddRoleId, 9005u);
-                   EXPECT_EQ(m.strName, std::string("Dee") + std::string(61, '\0'));
-                   EXPECT_EQ(m.tmTime, 1700000005);
-                   EXPECT_EQ(m.strChatInfo, "live");
-                 })}),
+    ::testing::Values(PushCase{"Common", false, 16525, CommonLine(1, 2, 9001, "Ann", 1700000001, "hi all"),
+                               EventNames::Chat::CommonFresh, Holds<CMsgRefreshChatRes>([](const auto& m) {
+                                 EXPECT_EQ(m.bMyWord, 1);
+                                 EXPECT_EQ(m.wType, 2);
+                                 EXPECT_EQ(m.ddRoleId, 9001u);
+                                 EXPECT_EQ(m.strName, "Ann");
+                                 EXPECT_EQ(m.tmTime, 1700000001);
+                                 EXPECT_EQ(m.strChatInfo, "hi all");
+                               })},
+                      PushCase{"Mine", false, 16526, MineLine(9002, 1700000002, "to you"),
+                               EventNames::Chat::P2PMessageMine, Holds<CMsgMyP2pChatInfoRes>([](const auto& m) {
+                                 EXPECT_EQ(m.ddRoleId, 9002u);
+                                 EXPECT_EQ(m.tmTime, 1700000002);
+                                 EXPECT_EQ(m.strChatInfo, "to you");
+                               })},
+                      PushCase{"Friend", false, 16527, NamedLine(9003, "Bob", 1700000003, "to me"),
+                               EventNames::Chat::P2PMessageFriend, Holds<CMsgOtherP2pChatInfoRes>([](const auto& m) {
+                                 EXPECT_EQ(m.ddRoleId, 9003u);
+                                 EXPECT_EQ(m.strName, "Bob");
+                                 EXPECT_EQ(m.tmTime, 1700000003);
+                                 EXPECT_EQ(m.strChatInfo, "to me");
+                               })},
+                      PushCase{"GroupHistory", false, 16528, NamedLine(9004, "Cid", 1700000004, "old line"),
+                               EventNames::Chat::MAMessage, Holds<CMsgMAChatInfoRes>([](const auto& m) {
+                                 EXPECT_EQ(m.ddRoleId, 9004u);
+                                 EXPECT_EQ(m.strName, "Cid");
+                                 EXPECT_EQ(m.strChatInfo, "old line");
+                               })},
+                      // The chat server's line keeps the whole 64-byte name field.
+                      PushCase{"GroupLive", true, 54531, CommonLine(0, 2, 9005, "Dee", 1700000005, "live"),
+                               EventNames::Chat::MAFresh, Holds<CMsgRefreshMAChatRes>([](const auto& m) {
+                                 EXPECT_EQ(m.wType, 2);
+                                 EXPECT_EQ(m.ddRoleId, 9005u);
+                                 EXPECT_EQ(m.strName, std::string("Dee") + std::string(61, '\0'));
+                                 EXPECT_EQ(m.tmTime, 1700000005);
+                                 EXPECT_EQ(m.strChatInfo, "live");
+                               })}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ChatReplies : public mftest::ChatHandlerTest {};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/TimeManager.h"
@@ -25,7 +26,12 @@ std::string Str(const ByteVec& b) { return std::string(b.begin(), b.end()); }
 
 // The file records, written by hand from their layouts.
 ByteVec P2PRecord(int64_t time, const std::string& name, const std::string& text) {
-  return Bytes().i64(time).i32(static_cast<int32_t>(name.size())).raw(name).i32(static_cast<int32_t>(text.size())).raw(text);
+  return Bytes()
+      .i64(time)
+      .i32(static_cast<int32_t>(name.size()))
+      .raw(name)
+      .i32(static_cast<int32_t>(text.size()))
+      .raw(text);
 }
 ByteVec GroupRecord(uint64_t id, int64_t time, const std::string& name, const std::string& text) {
   return Bytes()
@@ -140,13 +146,11 @@ TEST_P(FriendLists, ShortListsAreEmptyBrokenOnesAreSetAsideAndTheHistoryAskedFor
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FriendLists,
-    ::testing::Values(FriendListCase{"Empty", {}, 0, 0, false},
-                      FriendListCase{"FiveBytes", Bytes().raw("abcde"), 0, 0, false},
-                      FriendListCase{"NameCutShort",
-                                     Join({FriendRecord(9003, true, "Bob"), Bytes().u64(9005).u8(0).i32(10).raw("Al")}),
-                                     1, 0, true},
-                      FriendListCase{"HeaderCutShort", Join({FriendRecord(9003, true, "Bob"), Bytes().u64(9005)}), 1,
-                                     0, true}),
+    ::testing::Values(
+        FriendListCase{"Empty", {}, 0, 0, false}, FriendListCase{"FiveBytes", Bytes().raw("abcde"), 0, 0, false},
+        FriendListCase{"NameCutShort",
+                       Join({FriendRecord(9003, true, "Bob"), Bytes().u64(9005).u8(0).i32(10).raw("Al")}), 1, 0, true},
+        FriendListCase{"HeaderCutShort", Join({FriendRecord(9003, true, "Bob"), Bytes().u64(9005)}), 1, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatStore, BindingAgainDoesNotDoubleTheSubscriptions) {
@@ -169,6 +173,21 @@ TEST_F(ChatStore, NothingIsWrittenBeforeAnAccountIsBound) {
   chat.SaveReadSignFile();
   EXPECT_TRUE(log->Contains("no account bound yet"));
   EXPECT_FALSE(fs::exists(data.Path() / "4242"));
+}
+
+TEST_F(ChatStore, AStoreThatIsGoneLeavesNoHandlerBehind) {
+  {
+    ChatManager other;
+    other.InitChatModel();
+    EXPECT_EQ(EventManager::SubscriberCount(EventNames::Chat::CommonFresh), 1u);
+  }
+  EXPECT_EQ(EventManager::SubscriberCount(EventNames::Chat::CommonFresh), 0u);
+  PlayerData::Instance()->TodayChatLimit = 3;
+  ASSERT_TRUE(Globals::MTimeManager->FreshWhenDayChange);
+  Globals::MTimeManager->FreshWhenDayChange();
+  EXPECT_EQ(PlayerData::Instance()->TodayChatLimit, 3);
+  Push(16525, LiveLine(1, 9003, "Bob", 1, "after"));
+  EXPECT_FALSE(Exists("9003"));
 }
 
 // ---- Live lines ----

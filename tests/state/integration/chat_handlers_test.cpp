@@ -59,9 +59,8 @@ TEST_F(ChatLogin, AFirstLoginAsksForTheHistoryAndStoresTheLinesThatFollow) {
 
   const auto dir = data.Path() / "4242" / "Chat";
   ASSERT_TRUE(std::filesystem::is_directory(dir));
-  EXPECT_EQ(data.Read("4242/Chat/9003"),
-            Str(Bytes().i64(1700000001).i32(3).raw("Bob").i32(3).raw("old")) +
-                Str(Bytes().i64(1700000002).i32(3).raw("Bob").i32(3).raw("new")));
+  EXPECT_EQ(data.Read("4242/Chat/9003"), Str(Bytes().i64(1700000001).i32(3).raw("Bob").i32(3).raw("old")) +
+                                             Str(Bytes().i64(1700000002).i32(3).raw("Bob").i32(3).raw("new")));
   EXPECT_EQ(data.Read("4242/Chat/firends"), Str(Bytes().u64(9003).u8(1).i32(3).raw("Bob").u64(0).u8(0).i32(0)));
   ASSERT_NE(Globals::MChatManager, nullptr);
   EXPECT_TRUE(Globals::MChatManager->FriendChatInfo.at(9003).HasNew);
