@@ -27,6 +27,7 @@
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
+#include "world/ChatManager.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void NetReceiver::OnAccountInfoRecv(const CMsgAccountInfoRes& msg) {
   basic.ID = msg.nIncreaseId;
   if (CSNetMgr* cs = Globals::MCSNetManager.Get())
     cs->Init(GameDefine::m_strChatServerAddr, GameDefine::m_nChatServerPort);
+  if (ChatManager* chat = Globals::MChatManager) chat->InitChatModel();
 }
 
 void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {

@@ -96,8 +96,20 @@ class CMsgTradeRes;
 class CMsgZombieManualInfo;
 
 // Chat messages.
+class CMsgRefreshChatRes;
+class CMsgMyP2pChatInfoRes;
+class CMsgOtherP2pChatInfoRes;
+class CMsgMAChatInfoRes;
+class CMsgChatP2PRes;
+class CMsgRefreshMAChatRes;
+class CMsgMaChatRes;
 
 // Account binding, notices, sign-in and gift codes messages.
+class CMsgBindAccountRes;
+class MsgNoticeInfo;
+class MsgSignRes;
+class MsgExchangeCodeRes;
+class CMsgUpdateMainGuideRes;
 
 class NetReceiver {
  public:
@@ -271,10 +283,33 @@ class NetReceiver {
   void OnZombieManualInfo(const CMsgZombieManualInfo& msg);
 
   // ---- Chat (game server and chat server) ----
+  // The chat pushes go to the chat record store as their one argument, a
+  // std::shared_ptr<const M> to a copy of the received message M.
   void OnLoginChatServer(const CMsgChatLoginRes& msg);
   void OnFastLoginChatServer(const CMsgChatFastLoginRes& msg);
+  void OnFreshsChatRes(const CMsgRefreshChatRes& msg);
+  void OnFreshsChatP2PMine(const CMsgMyP2pChatInfoRes& msg);
+  void OnFreshsChatP2PFriend(const CMsgOtherP2pChatInfoRes& msg);
+  void OnFreshsChatMA(const CMsgMAChatInfoRes& msg);
+  // Whatever the result, the chat screen stops waiting.
+  void OnRecevSendBack(const CMsgChatP2PRes& msg);
+  void OnMAChatFresh(const CMsgRefreshMAChatRes& msg);
+  // 0: the group line was taken; 1: the player is muted (a toast with the
+  // seconds left); anything else is ignored.
+  void OnMAChatRes(const CMsgMaChatRes& msg);
 
   // ---- Account binding, notices, sign-in and gift codes ----
+  void OnBindAccoutBack(const CMsgBindAccountRes& msg);
+  // Keeps one notice per id; the new-notice flag holds while any held notice
+  // is not among the ones read.
+  void OnNoticeInfo(const MsgNoticeInfo& msg);
+  // Records the pending day (1 normal, 2 made up; day 6 also marks index 7)
+  // and credits the rewards. A failure, or no day pending, changes nothing.
+  void OnSignBack(const MsgSignRes& msg);
+  void OnSignMissingBack(const MsgSignRes& msg);
+  // The rewards are credited whatever the result says.
+  void OnExchangeCodeRes(const MsgExchangeCodeRes& msg);
+  void OnUpdateMainGuideRes(const CMsgUpdateMainGuideRes& msg);
 
  private:
   NetReceiver() = default;

@@ -1,17 +1,39 @@
 #pragma once
 // The local chat record store: a plain object that Globals creates for each
-// managers holder.
+// managers holder. It keeps the player's private conversations and the
+// military-action group chat in files under the persistent folder, a friend
+// list with an unread flag per friend, and loads one conversation (or the
+// group chat) into memory on request.
+//
+// Files live in ChatPath, packed little-endian records without header; a
+// text is an i32 byte count (0 or less: empty) and its UTF-8 bytes.
+//   conversation "<friend id>": i64 time, text name (empty: the player's own), text line
+//   group chat "ma":            u64 sender, i64 time, text name, text line
+//   friend list "firends":      u64 id, u8 unread, text name; then one
+//                               group record (id 0, group unread, length 0)
+// Every write replaces the file through a temporary file and a rename, so a
+// failure leaves the previous file whole. A file that does not parse is
+// logged, set aside as "<file>.bad" and read as empty.
+//
+// Events it publishes (one argument each): "Chat.NewP2P" with a
+// std::shared_ptr<const ChatManager::ChatMessage> (null when the line is
+// not of the conversation loaded) and "Chat.NewMA" with a
+// std::shared_ptr<const ChatManager::MAChatMessage> (null while the group
+// chat is not loaded).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/ISubscriber.h"
 
 class ChatManager {
  public:
   struct FriendInfo {
     uint64_t FriendID = 0;
     std::string FriendName;
-    int64_t Time = 0;
+    int64_t Time = 0;  // server time of the line that made the entry; not stored
     bool HasNew = false;
   };
   struct ChatMessage {
@@ -21,7 +43,7 @@ class ChatManager {
   };
   struct ChatData {
     uint64_t FriendID = 0;
-    std::string PlayerName;
+    std::string PlayerName;  // the friend's name as the conversation file has it
     std::vector<ChatMessage> Messages;
   };
   struct MAChatMessage {
@@ -32,18 +54,85 @@ class ChatManager {
   };
   struct MAChatData {
     bool HasNew = false;
-    bool Loaded = false;
+    bool Loaded = false;  // set by the chat screen once it shows the group chat
     std::vector<MAChatMessage> Messages;
   };
 
   ChatManager() = default;
+  ~ChatManager();
+  ChatManager(const ChatManager&) = delete;
+  ChatManager& operator=(const ChatManager&) = delete;
+
+  // Binds the store to the logged-in account: subscribes to the chat pushes
+  // (once, whatever the number of logins), builds the paths from the
+  // player's id, asks the game server for the history when the folder or the
+  // friend list is missing or unreadable, and takes the daily reset of the
+  // chat allowance.
+  void InitChatModel();
+  // Loads one conversation into CurrentChat; more than 24 lines are cut to
+  // the last 12, in memory and in the file.
+  void ReadOneP2PChat(uint64_t friendID);
+  // Loads the group chat into CurrentMAChatData.Messages, with the same cut.
+  void ReadMAChat();
+  // The game server took the player's line to `somebodyID`.
+  void HasSendP2PMessage(const std::string& info, uint64_t somebodyID);
+  // The chat server took the player's group line.
+  void HasSendMAMessage(const std::string& info);
+  // Forgets one conversation: its friend entry and its file.
+  void DeleteP2PMessage(uint64_t somebodyID);
+  // Forgets the group chat: unread and loaded marks, the lines and the file.
+  void DeleteMAReocrd();
+  // The same, under the name the military-action cycle calls.
+  void DeleteMAChatRecord() { DeleteMAReocrd(); }
+  // Deletes the player's whole chat folder; the model in memory stays.
+  void DeleteAllReocrd();
+  // Rewrites the friend list from memory.
+  void SaveReadSignFile();
 
   std::string ChatPath;
   std::string MAChatPath;
   std::string FriendListPath;
   int32_t MAX_MA_RECORD_NUM = 12;
   int32_t MAX_P2P_RECORD_NUM = 12;
+  std::shared_ptr<ISubscriber> sbFreshCommon;
+  std::shared_ptr<ISubscriber> sbFreshMA;
+  std::shared_ptr<ISubscriber> sbRecordP2PMine;
+  std::shared_ptr<ISubscriber> sbRecordP2PFriend;
+  std::shared_ptr<ISubscriber> sbRecordMA;
   std::map<uint64_t, FriendInfo> FriendChatInfo;
   ChatData CurrentChat;
   MAChatData CurrentMAChatData;
+
+ private:
+  // One incoming line of the common channel or of the chat server.
+  struct Line {
+    uint16_t wType = 0;
+    uint64_t ddRoleId = 0;
+    std::string strName;
+    std::string strChatInfo;
+    int64_t tmTime = 0;
+  };
+
+  // False (with a log line) until InitChatModel has given the paths.
+  bool Bound(const char* operation) const;
+  std::string P2PPath(uint64_t friendID) const;
+  // Loads the friend list; false when it is missing (then created empty) or
+  // unreadable.
+  bool ReadSignFile();
+  void WriteMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time);
+  void WriteMAMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time);
+  void ClearWirteP2PMessage();
+  void ClearWirteAllMAMessage();
+  void DeleteOneP2PChat(uint64_t friendID);
+  void FreshTime();
+
+  void RecvLine(const Line& line, bool renameFriend);
+  void RecvMessageCommon(const EventArgs& args);
+  void RecvMessageMA(const EventArgs& args);
+  void RecvRecordP2PMine(const EventArgs& args);
+  void RecvRecordP2PFriend(const EventArgs& args);
+  void RecvRecordMA(const EventArgs& args);
+
+  // Lets the daily hook, held by the time manager, see that the store is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

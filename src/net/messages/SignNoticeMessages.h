@@ -59,12 +59,12 @@ class MsgNoticeInfo final : public WireMessage<MsgNoticeInfo> {
   MsgNoticeInfo() { m_wMsgId = GS2C_NOTICE_INFO; }
   int32_t id = 0;
   std::string title;  // read up to the first NUL
-  int64_t time = 0;   // epoch seconds
+  int64_t time_ = 0;  // epoch seconds
   std::string content;
 
   static constexpr auto Fields() {
     return wire::Layout(wire::i32(&MsgNoticeInfo::id), wire::text<64>(&MsgNoticeInfo::title),
-                        wire::i64(&MsgNoticeInfo::time), wire::str32(&MsgNoticeInfo::content));
+                        wire::i64(&MsgNoticeInfo::time_), wire::str32(&MsgNoticeInfo::content));
   }
 };
 

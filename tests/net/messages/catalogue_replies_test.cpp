@@ -504,7 +504,7 @@ std::vector<ReplyCase> Cases() {
        Expect<MsgNoticeInfo>([](auto& m) {
          EXPECT_EQ(m.id, 5);
          EXPECT_EQ(m.title, "News");
-         EXPECT_EQ(m.time, 1700000000);
+         EXPECT_EQ(m.time_, 1700000000);
          EXPECT_EQ(m.content, std::string(300, 'n'));
        })},
       {"NoticeEmptyText", GS, Frame(16540, Bytes().i32(6).raw(Name("T")).i64(0).i32(0)),

@@ -1,0 +1,19 @@
+#pragma once
+// HandlerTest with frames of the chat server too, and the toasts on screen.
+#include <string>
+#include <vector>
+
+#include "support/HandlerFixture.h"
+
+namespace mftest {
+
+class ChatHandlerTest : public HandlerTest {
+ protected:
+  // One frame body (the id, then the payload) as the chat connection receives
+  // it; every message it yields is dispatched before the call returns.
+  void PushChat(uint16_t id, const ByteVec& payload = {});
+  // The texts of the toasts showing now.
+  std::vector<std::string> Toasts() const;
+};
+
+}  // namespace mftest
