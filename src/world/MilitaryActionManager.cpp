@@ -84,20 +84,21 @@ eng::Routine MilitaryActionManager::Count() {
 }
 
 void MilitaryActionManager::DeleteMAChatRecord() {
-  std::string path;
-  if (ChatManager* chat = Globals::MChatManager) {
+  ChatManager* chat = Globals::MChatManager;
+  if (chat && !chat->MAChatPath.empty()) {
+    chat->DeleteMAChatRecord();
+    return;
+  }
+  if (chat) {
     chat->CurrentMAChatData.HasNew = false;
     chat->CurrentMAChatData.Loaded = false;
     chat->CurrentMAChatData.Messages.clear();
-    path = chat->MAChatPath;
   }
-  if (path.empty()) {
-    // The chat store has not been bound to the account yet: its group-chat
-    // file sits at the account's usual place, when the account is known.
-    const uint64_t account = PlayerData::Instance()->BasicData.ID;
-    if (account == 0) return;
-    path = eng::Application::PersistentDataPath() + "/" + std::to_string(account) + "/Chat/ma";
-  }
+  // The chat store has not been bound to the account yet: its group-chat
+  // file sits at the account's usual place, when the account is known.
+  const uint64_t account = PlayerData::Instance()->BasicData.ID;
+  if (account == 0) return;
+  const std::string path = eng::Application::PersistentDataPath() + "/" + std::to_string(account) + "/Chat/ma";
   try {
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path);
