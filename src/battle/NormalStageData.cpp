@@ -1,6 +1,7 @@
 #include "battle/NormalStageData.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 
@@ -108,25 +109,14 @@ eng::Vec3 NormalStageData::GetPos(int32_t line, float x, bool isFirstWeave) cons
 }
 
 eng::Vec3 NormalStageData::LinePos(int32_t pos) {
-  switch (pos) {
-    case 1: return ZombieLine1;
-    case 2: return ZombieLine2;
-    case 3: return ZombieLine3;
-    case 4: return ZombieLine4;
-    case 5: return ZombieLine5;
-    case 6: return ZombieLine6;
-    case 7: return ZombieLine7;
-    default: return {};
-  }
+  static constexpr std::array kLanes{ZombieLine1, ZombieLine2, ZombieLine3, ZombieLine4,
+                                     ZombieLine5, ZombieLine6, ZombieLine7};
+  if (pos < 1 || pos > static_cast<int32_t>(kLanes.size())) return {};
+  return kLanes[static_cast<size_t>(pos - 1)];
 }
 
 eng::Vec3 NormalStageData::McyPos(int32_t pos) {
-  switch (pos) {
-    case 0: return McyStation0;
-    case 1: return McyStation1;
-    case 2: return McyStation2;
-    case 3: return McyStation3;
-    case 4: return McyStation4;
-    default: return {};
-  }
+  static constexpr std::array kStations{McyStation0, McyStation1, McyStation2, McyStation3, McyStation4};
+  if (pos < 0 || pos >= static_cast<int32_t>(kStations.size())) return {};
+  return kStations[static_cast<size_t>(pos)];
 }

@@ -50,8 +50,8 @@ int32_t ClientPointStatus(uint8_t server) {
   return server;
 }
 
-void WriteUnlimited(int64_t startSafeTime, int32_t safeTime, int32_t pre, int32_t current, int32_t recent,
-                    int32_t best, float param) {
+void WriteUnlimited(int64_t startSafeTime, int32_t safeTime, int32_t pre, int32_t current, int32_t recent, int32_t best,
+                    float param) {
   UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
   u.StartSafeTime = startSafeTime;
   u.AllSafeTime = safeTime;

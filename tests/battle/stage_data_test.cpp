@@ -52,16 +52,14 @@ TEST_P(Geometry, LanesAndStationsByNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, Geometry,
-    ::testing::Values(PointCase{-1, {}, {}},
-                      PointCase{0, {}, {-3.175489f, -1.455964f, 3.830112f}},
+    ::testing::Values(PointCase{-1, {}, {}}, PointCase{0, {}, {-3.175489f, -1.455964f, 3.830112f}},
                       PointCase{1, {18.48365f, -2.147742f, 5.581408f}, {-3.85909f, -2.073498f, 5.394242f}},
                       PointCase{2, {18.48365f, -1.98683f, 5.175233f}, {-5.765881f, -1.761264f, 4.629816f}},
                       PointCase{3, {18.48365f, -1.870089f, 4.883602f}, {-8.024383f, -2.073498f, 5.394242f}},
                       PointCase{4, {18.48365f, -1.665496f, 4.361754f}, {-7.669413f, -1.455964f, 3.830113f}},
                       PointCase{5, {18.48365f, -1.558816f, 4.093541f}, {}},
                       PointCase{6, {18.48365f, -1.371823f, 3.622f}, {}},
-                      PointCase{7, {18.48365f, -1.288095f, 3.412661f}, {}},
-                      PointCase{8, {}, {}}));
+                      PointCase{7, {18.48365f, -1.288095f, 3.412661f}, {}}, PointCase{8, {}, {}}));
 
 TEST(StageLines, TheDefenceLinesAreTheStationsX) {
   EXPECT_FLOAT_EQ(NormalStageData::FLine, -3.175489f);

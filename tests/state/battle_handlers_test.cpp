@@ -147,8 +147,8 @@ TEST_F(BattleReplies, TheLongestWaitsAddUpAndAnEmptyPlanTakesNoTime) {
 }
 
 TEST_F(BattleReplies, DropsTakeTheItemRowAndAnUnknownItemIsLoggedAndLeftOut) {
-  Push(16437, MonsterInfo({{1, 0, {{0, 0, 501, 1.0f, 1, {{4, 7}, {999999, 1}, {1201, 2}}}}}},
-                          {{{3, 50}, {999998, 1}}, {}}));
+  Push(16437,
+       MonsterInfo({{1, 0, {{0, 0, 501, 1.0f, 1, {{4, 7}, {999999, 1}, {1201, 2}}}}}}, {{{3, 50}, {999998, 1}}, {}}));
   auto stage = Stage();
   ASSERT_NE(stage, nullptr);
   const auto& drops = stage->allMonster.monsterWaves[0].monsters[0].DropItem;
@@ -226,12 +226,13 @@ TEST_F(BattleReplies, HeroDropListsNeverCountMoreThanTheListsHeld) {
 // (u8 each); per reward status and item count (u8); per item wItemType (u16)
 // and byItemCount (u8).
 TEST_F(BattleReplies, PlanesWaitForTheWavePlanAndTravelWithIt) {
-  Push(16438, Bytes()
-                  .u8(2)
-                  .u8(0).u8(1).u8(2)                // transporter, two crates
-                  .u8(9).u8(2).u16(4).u8(3).u16(1201).u8(1)  // crate 1: 4 x3, 1201 x1
-                  .u8(0).u8(0)                      // crate 2: empty
-                  .u8(1).u8(0).u8(0));              // bomber, no crates
+  Bytes crates;
+  crates.u8(2);
+  crates.u8(0).u8(1).u8(2);                         // transporter, two crates
+  crates.u8(9).u8(2).u16(4).u8(3).u16(1201).u8(1);  // crate 1: 4 x3, 1201 x1
+  crates.u8(0).u8(0);                               // crate 2: empty
+  crates.u8(1).u8(0).u8(0);                         // bomber, no crates
+  Push(16438, crates);
   EXPECT_TRUE(Events(EventNames::Battle::Start).empty());
   Push(16437, MonsterInfo({{1, 0, {{0, 0, 501, 1.0f, 1}}}}));
   auto planes = Planes();
@@ -376,11 +377,12 @@ TEST_F(BattleReplies, TheEndlessRecordReadsItsParameterBitsAsAFloat) {
   UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
   u.winCount = 9;
   u.currentStage = 4;
-  Push(16436, Bytes()
-                  .u16(1)
-                  .i32(11).i32(22).i32(33).i32(44).i32(5)
-                  .raw({0x00, 0x00, 0xC0, 0x3F})
-                  .i64(1700000555).i32(1800).i32(6));
+  Bytes record;
+  record.u16(1);
+  record.i32(11).i32(22).i32(33).i32(44).i32(5);
+  record.raw({0x00, 0x00, 0xC0, 0x3F});
+  record.i64(1700000555).i32(1800).i32(6);
+  Push(16436, record);
   EXPECT_FLOAT_EQ(u.paraInc, 1.5f);
   EXPECT_EQ(u.currentKilling, 11);
   EXPECT_EQ(u.recentKilling, 22);
@@ -415,7 +417,8 @@ TEST_F(BattleReplies, RankMessagesReachTheScreensAsTheyCame) {
   Push(16531, Bytes().u16(2).u64(77).text(64, "Ada").i32(1500).i32(1).u64(78).text(64, "Bo").i32(1200).i32(2));
   Push(16532, Bytes().i32(3));
   ASSERT_EQ(Events(EventNames::ResPointRankInfo::FreshMy).size(), 1u);
-  auto my = std::any_cast<std::shared_ptr<const CMsgBattleRankMyRes>>(Events(EventNames::ResPointRankInfo::FreshMy)[0][0]);
+  auto my =
+      std::any_cast<std::shared_ptr<const CMsgBattleRankMyRes>>(Events(EventNames::ResPointRankInfo::FreshMy)[0][0]);
   EXPECT_EQ(my->nMyBestScore, 900);
   EXPECT_EQ(my->nMyBestRank, 4);
   EXPECT_EQ(my->nBestName, "Ada");

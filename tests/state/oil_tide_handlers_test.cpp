@@ -26,8 +26,10 @@ using mftest::Bytes;
 mftest::ByteVec WellInfo(uint8_t status, int32_t cur, int32_t dest, int64_t start, int32_t minutes,
                          const std::vector<uint16_t>& layers, uint8_t tip = 0) {
   Bytes b;
-  b.u16(1).u8(status).u8(1).u8(2).u8(tip).i32(cur).i32(dest).i32(500).i32(600).i32(700).i32(minutes).i64(start)
-      .i32(9000).f32(120.5f).f32(-340.25f).u16(static_cast<uint16_t>(layers.size()));
+  b.u16(1).u8(status).u8(1).u8(2).u8(tip);
+  b.i32(cur).i32(dest).i32(500).i32(600).i32(700).i32(minutes);
+  b.i64(start).i32(9000).f32(120.5f).f32(-340.25f);
+  b.u16(static_cast<uint16_t>(layers.size()));
   for (uint16_t l : layers) b.u16(l);
   return b;
 }
@@ -133,8 +135,8 @@ TEST_P(DigSteps, AddOilOnlyWhenTheLayerHolds) {
 
 INSTANTIATE_TEST_SUITE_P(OilWell, DigSteps,
                          ::testing::Values(StepCase{"Oil", 25, 25}, StepCase{"None", 0, 0},
-                                           StepCase{"TopBitIsNegative", 0x8000, 0},
-                                           StepCase{"MinusOne", 0xFFFF, 0}, StepCase{"Largest", 0x7FFF, 32767}),
+                                           StepCase{"TopBitIsNegative", 0x8000, 0}, StepCase{"MinusOne", 0xFFFF, 0},
+                                           StepCase{"Largest", 0x7FFF, 32767}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Dig, complete, give up ----
@@ -182,7 +184,10 @@ TEST_F(OilTideReplies, CompletionEndsTheDigAtTheTargetAndReportsTheOilSpent) {
   auto& analytics = static_cast<eng::services::RecordingAnalytics&>(eng::services::PrimaryAnalytics());
   Basic().Oil(300);
   Push(16434, WellInfo(1, 200, 500, 1700000100, 60, {0, 11}));
-  Push(16431, Bytes().i32(0).i32(120).u16(4).i32(300).u16(5).i32(400).u16(0).i32(500).u16(0x8001).i32(600).u16(2));
+  Bytes done;
+  done.i32(0).i32(120).u16(4);
+  done.i32(300).u16(5).i32(400).u16(0).i32(500).u16(0x8001).i32(600).u16(2);
+  Push(16431, done);
   EXPECT_EQ(Basic().Oil(), 120);
   ASSERT_EQ(analytics.spendings.size(), 1u);
   EXPECT_EQ(analytics.spendings[0].item, "FinishDigOilWell");
@@ -279,7 +284,10 @@ class DeadTidePushes : public OilTideReplies {
   // 16444: status (u8), keep time (i32), start (i64), refuge (i32), path
   // count (u16) and points (f32 x, f32 y).
   void Tide(uint8_t status, int32_t keep, int64_t start) {
-    Push(16444, Bytes().u8(status).i32(keep).i64(start).i32(3000002).u16(2).f32(1.5f).f32(2.5f).f32(-3.0f).f32(4.0f));
+    Bytes b;
+    b.u8(status).i32(keep).i64(start).i32(3000002);
+    b.u16(2).f32(1.5f).f32(2.5f).f32(-3.0f).f32(4.0f);
+    Push(16444, b);
   }
   size_t StateRequests() const {
     size_t n = 0;

@@ -49,19 +49,19 @@ class BattleHandlers : public mftest::NetClientTest {
 };
 
 TEST_F(BattleHandlers, PlanesAndWavePlanArriveAsOneBattleStart) {
-  LogInWith({
-      // 16438: one transporter with one crate of item 4 three times.
-      Frame(16438, Bytes().u8(1).u8(0).u8(0).u8(1).u8(0).u8(1).u16(4).u8(3)),
-      // 16437: two waves of two and one zombies, one hero-1008 list.
-      Frame(16437, Bytes()
-                       .u16(2).u16(1)
-                       .u16(1).u16(1000).u16(2)
-                       .u16(0).u16(250).i32(501).f32(9.0f).u8(1).u8(1).i32(4).i32(5)
-                       .u16(1).u16(250).i32(502).f32(4.0f).u8(2).u8(0)
-                       .u16(2).u16(500).u16(1)
-                       .u16(0).u16(0).i32(503).f32(0.0f).u8(3).u8(0)
-                       .u16(1).i32(3).i32(20)),
-  });
+  // 16438: one transporter with one crate of item 4 three times.
+  Bytes crates;
+  crates.u8(1).u8(0).u8(0).u8(1).u8(0).u8(1).u16(4).u8(3);
+  // 16437: two waves of two and one zombies, one hero-1008 list.
+  Bytes plan;
+  plan.u16(2).u16(1);
+  plan.u16(1).u16(1000).u16(2);
+  plan.u16(0).u16(250).i32(501).f32(9.0f).u8(1).u8(1).i32(4).i32(5);
+  plan.u16(1).u16(250).i32(502).f32(4.0f).u8(2).u8(0);
+  plan.u16(2).u16(500).u16(1);
+  plan.u16(0).u16(0).i32(503).f32(0.0f).u8(3).u8(0);
+  plan.u16(1).i32(3).i32(20);
+  LogInWith({Frame(16438, crates), Frame(16437, plan)});
   ASSERT_EQ(starts.size(), 1u);
   ASSERT_EQ(starts[0].size(), 2u);
   auto stage = std::any_cast<std::shared_ptr<NormalStageData>>(starts[0][0]);
@@ -80,8 +80,11 @@ TEST_F(BattleHandlers, PlanesAndWavePlanArriveAsOneBattleStart) {
 }
 
 TEST_F(BattleHandlers, TheEndlessRecordOfTheLoginIsStored) {
-  LogInWith({Frame(16436, Bytes().u16(1).i32(12).i32(8).i32(40).i32(33).i32(2).raw({0x00, 0x00, 0xC0, 0x3F})
-                              .i64(1700000300).i32(900).i32(3))});
+  Bytes record;
+  record.u16(1).i32(12).i32(8).i32(40).i32(33).i32(2);
+  record.raw({0x00, 0x00, 0xC0, 0x3F});
+  record.i64(1700000300).i32(900).i32(3);
+  LogInWith({Frame(16436, record)});
   const UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
   EXPECT_FLOAT_EQ(u.paraInc, 1.5f);
   EXPECT_EQ(u.bestKilling, 40);

@@ -42,8 +42,12 @@ class OilTideHandlers : public mftest::NetClientTest {
 };
 
 TEST_F(OilTideHandlers, TheWellOfTheLoginIsRebuiltFromItsLayers) {
-  LogInWith({Frame(16434, Bytes().u16(1).u8(1).u8(0).u8(0).u8(2).i32(400).i32(600).i32(0).i32(0).i32(0).i32(30)
-                              .i64(1700000050).i32(0).f32(10.0f).f32(20.0f).u16(4).u16(0).u16(30).u16(0x8005).u16(12))});
+  Bytes info;
+  info.u16(1).u8(1).u8(0).u8(0).u8(2);
+  info.i32(400).i32(600).i32(0).i32(0).i32(0).i32(30);
+  info.i64(1700000050).i32(0).f32(10.0f).f32(20.0f);
+  info.u16(4).u16(0).u16(30).u16(0x8005).u16(12);
+  LogInWith({Frame(16434, info)});
   const WellData& well = PlayerData::Instance()->OilWellData;
   ASSERT_EQ(well.well.size(), 2u);
   EXPECT_EQ(well.well[0].depth, 200);
