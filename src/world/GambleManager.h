@@ -1,17 +1,60 @@
 #pragma once
-// The betting rules (a manager of the holder). The battle fills the tallies
-// the bet questions are about.
+// The betting rules (a manager of the holder): the bet on the next fight
+// outside the endless mode, its bettors (the player's mercenaries by id and
+// the player as -1) and its settlement. The battle fills the tallies the
+// questions are about and settles the bet once the result is known.
 #include <cstdint>
 
+#include "core/OrderedMap.h"
 #include "platform/object.h"
 
 class GambleManager : public eng::Component {
  public:
-  // Money, food and bullets of the last battle, for the bet's result text.
-  int32_t DropMoneyNum = 0;
-  int32_t DropFoodNum = 0;
-  int32_t DropAmmoNum = 0;
+  enum class EGambleReslt : int32_t {
+    BatttleWin = 0,
+    BatttleLoseWithPlayer = 1,
+    BatttleLoseWithOutPlayer = 2,
+    NotStart = 3,
+  };
+
+  // One bettor.
+  struct GambleHero {
+    int32_t ID = 0;         // mercenary id, -1 for the player
+    int32_t PourSide = 0;   // 0 or 1
+    int32_t PourMoney = 0;  // the stake
+    int32_t AllMoney = 0;   // the wallet (low 32 bits) when the pools were last computed
+    // Before settlement what the bettor would win or lose; after it signed,
+    // negative for a loss.
+    int32_t WillGetMoney = 0;
+  };
+
+  static constexpr int32_t kPlayerId = -1;
+
   // Male and female zombies spawned in the current fight.
   int32_t ManNum = 0;
   int32_t WomanNum = 0;
+  // Food, bullets and money of the fight's rewards.
+  int32_t DropFoodNum = 0;
+  int32_t DropAmmoNum = 0;
+  int32_t DropMoneyNum = 0;
+  bool isClickResult = false;  // the settlement screen's flag
+  OrderedMap<int32_t, GambleHero> GambleDateDic;
+  int32_t TitleID = 0;  // the question, a betting-table row
+  bool CanPlay = true;
+  EGambleReslt GambleReslt = EGambleReslt::NotStart;
+
+  // Each bettor's stake, cut to its wallet, and what it stands to win: the
+  // bettors of the larger pool in proportion to the smaller one, those of
+  // the smaller pool their whole stake. The pools hold the stakes as they
+  // were before the cut.
+  void GambleBudget();
+  // Settles after a fight outside the endless mode (result > 0 won, 0 lost,
+  // -1 escaped) and sends every bettor's wallet and the player's money.
+  // A won fight pays by the question; a lost one shares the player's stake
+  // among the mercenary bettors.
+  void AccountGamble(int32_t result);
+  // The winning side (0 or 1) of the current question from the tallies.
+  int32_t WinSide() const;
+  // Zeroes the five tallies.
+  void RestStatistics();
 };
