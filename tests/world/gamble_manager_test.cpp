@@ -2,9 +2,14 @@
 // and the wallets sent back to the server.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "config/GamblingConfig.h"
 #include "net/messages/SignNoticeMessages.h"
+#include "platform/application.h"
 #include "state/PlayerData.h"
 #include "support/HandlerFixture.h"
+#include "support/HolderFixture.h"
 #include "world/GambleManager.h"
 
 namespace {
@@ -184,6 +189,147 @@ TEST_F(Gamble, NobodyBettingStillSendsThePlayersMoney) {
   gamble->RestStatistics();
   EXPECT_EQ(gamble->ManNum, 0);
   EXPECT_EQ(gamble->DropMoneyNum, 0);
+}
+
+// ---- A new bet and the bet file ----
+// The shipped tables: three questions (question 2 with Para 0.35), join
+// chance 5000 of 10000, stake threshold 100, stake fractions 0.25 and 0.5.
+
+class GambleRecord : public Gamble {
+ protected:
+  GambleRecord() {
+    PlayerData::Instance()->BasicData.ID = 77;
+    std::filesystem::create_directories(data.Path() / "77");
+  }
+  void Living(int32_t id, int64_t wallet, int32_t hp = 100) {
+    MercenaryData m;
+    m.SetMercenaryData(id, 0, 0, 0, hp, 0, 0, 0, {});
+    m.Money(wallet);
+    PlayerData::Instance()->MercenaryDic.insert_or_assign(id, m);
+  }
+  std::string File() { return data.Read("77/GambleData.txt"); }
+  void Script(std::deque<uint32_t> draws) { engine->SetRandomSource(std::make_unique<mftest::ScriptedRandom>(draws)); }
+};
+
+TEST_F(GambleRecord, ANewBetDrawsTheQuestionTheBettorsTheirSidesAndStakesAndSavesIt) {
+  Mercenary(1001, 80);      // at most the threshold: stakes it all
+  Mercenary(1002, 1000);    // stakes from 1000 - 0.5 x 900 to 1000 - 0.25 x 900
+  Mercenary(1003, 0);       // no money: never asked
+  Mercenary(1020, 500);     // draws 9999: stays out
+  Script({1,                // question 1 + 1 % 3 = 2
+          0, 0,             // 1001 joins; 0 <= 0.35: side 1
+          10, 4294967295u,  // 1002 joins; 1 > 0.35: side 0
+          0,                // 1002's stake: the lowest, 550
+          9999});           // 1020 does not join
+  gamble->SetNewGamble();
+  EXPECT_EQ(gamble->TitleID, 2);
+  EXPECT_EQ(gamble->GambleReslt, GambleManager::EGambleReslt::NotStart);
+  ASSERT_EQ(gamble->GambleDateDic.size(), 2u);
+  EXPECT_EQ(Hero(1001).PourSide, 1);
+  EXPECT_EQ(Hero(1001).PourMoney, 80);
+  EXPECT_EQ(Hero(1002).PourSide, 0);
+  EXPECT_EQ(Hero(1002).PourMoney, 550);
+  EXPECT_TRUE(gamble->CanPlay);
+  EXPECT_EQ(File(), R"({"PourList":[{"ID":1001,"PourSide":1,"PourMoney":80},{"ID":1002,"PourSide":0,"PourMoney":550}],)"
+                    R"("TitleID":2})");
+}
+
+TEST_F(GambleRecord, BettorsOnOneSideOnlyCloseTheBet) {
+  Mercenary(1001, 50);
+  Script({0, 0, 0});
+  gamble->SetNewGamble();
+  EXPECT_EQ(gamble->GambleDateDic.size(), 1u);
+  EXPECT_FALSE(gamble->CanPlay);
+}
+
+TEST_F(GambleRecord, TheStoredBetComesBackForTheMercenariesStillHeld) {
+  Mercenary(1001, 1000);
+  Mercenary(1002, 1000);
+  data.Write("77/GambleData.txt", R"({"PourList":[{"ID":1001,"PourSide":1,"PourMoney":70},)"
+                                  R"({"ID":-1,"PourSide":0,"PourMoney":5},{"ID":4444,"PourSide":0,"PourMoney":9},)"
+                                  R"({"ID":1002,"PourSide":0,"PourMoney":30}],"TitleID":3})");
+  gamble->ReadGambleData();
+  EXPECT_EQ(gamble->TitleID, 3);
+  ASSERT_EQ(gamble->GambleDateDic.size(), 2u);
+  EXPECT_EQ(Hero(1001).PourMoney, 70);
+  EXPECT_EQ(Hero(1002).WillGetMoney, 30);
+  EXPECT_EQ(Hero(1001).WillGetMoney, 30);  // 70 / 70 x 30
+  EXPECT_TRUE(gamble->CanPlay);
+  EXPECT_EQ(gamble->_guessDataInfo.PourList.size(), 4u);
+}
+
+TEST_F(GambleRecord, AMissingOrUnreadableFileMakesANewBet) {
+  Script({2});
+  gamble->ReadGambleData();
+  EXPECT_EQ(gamble->TitleID, 3);
+  EXPECT_NE(File(), "");
+  data.Write("77/GambleData.txt", "{not json");
+  Script({0});
+  gamble->ReadGambleData();
+  EXPECT_TRUE(log->Contains("Open config file failed, Exception:"));
+  EXPECT_EQ(gamble->TitleID, 1);
+}
+
+TEST_F(GambleRecord, AWriteWithoutThePlayersFolderIsLoggedAndTheBetKept) {
+  PlayerData::Instance()->BasicData.ID = 78;
+  PlayerData::Instance()->BasicData.Money(100);
+  gamble->SaveGambleInfo(40, 1);
+  EXPECT_TRUE(log->Contains("Write config file failed, Exception:"));
+  ASSERT_NE(gamble->GambleDateDic.Find(GambleManager::kPlayerId), nullptr);
+  EXPECT_EQ(Hero(GambleManager::kPlayerId).PourMoney, 40);
+}
+
+TEST_F(GambleRecord, ThePlayersBetIsPlacedChangedAndWithdrawn) {
+  Mercenary(1001, 1000);
+  Bet(1001, 0, 100);
+  PlayerData::Instance()->BasicData.Money(300);
+  gamble->SaveGambleInfo(50, 1);
+  EXPECT_EQ(Hero(GambleManager::kPlayerId).AllMoney, 300);
+  EXPECT_EQ(Hero(GambleManager::kPlayerId).WillGetMoney, 50);
+  EXPECT_NE(File().find(R"({"ID":-1,"PourSide":1,"PourMoney":50})"), std::string::npos);
+  gamble->SaveGambleInfo(70, 0);
+  EXPECT_EQ(Hero(GambleManager::kPlayerId).PourSide, 0);
+  gamble->SaveGambleInfo(0, -1);
+  EXPECT_EQ(gamble->GambleDateDic.Find(GambleManager::kPlayerId), nullptr);
+  EXPECT_EQ(File().find("\"ID\":-1"), std::string::npos);
+  gamble->DeleteAllReocrd();
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "77/GambleData.txt"));
+}
+
+TEST_F(GambleRecord, OpeningThePreBattleScreenDropsTheDeadThePoorAndThePlayer) {
+  Living(1001, 500);
+  Living(1002, 0);
+  Living(1003, 500, 0);
+  Living(1020, 500);
+  gamble->_guessDataInfo.PourList = {{1001, 1, 10}, {1002, 0, 10}, {1003, 0, 10}, {-1, 0, 10}, {1020, 0, 20}};
+  gamble->ManNum = 5;
+  gamble->DropFoodNum = 3;
+  gamble->CheckPeopleInGameble();
+  EXPECT_EQ(gamble->ManNum, 0);
+  EXPECT_EQ(gamble->DropFoodNum, 0);
+  ASSERT_EQ(gamble->GambleDateDic.size(), 2u);
+  EXPECT_NE(gamble->GambleDateDic.Find(1001), nullptr);
+  EXPECT_NE(gamble->GambleDateDic.Find(1020), nullptr);
+  EXPECT_TRUE(gamble->CanPlay);
+  EXPECT_EQ(Hero(1001).WillGetMoney, 10);
+  gamble->_guessDataInfo.PourList = {{1001, 1, 10}};
+  gamble->CheckPeopleInGameble();
+  EXPECT_FALSE(gamble->CanPlay);
+}
+
+TEST_F(GambleRecord, TheResultTextIsFilledByTheQuestion) {
+  auto* questions = Globals::MDataTableManager->GetConfig<GamblingConfig>();
+  ASSERT_NE(questions, nullptr);
+  questions->_dictConfigObject[1].ResultContent = "{0} men, {1} women";
+  questions->_dictConfigObject[2].ResultContent = "no counts";
+  gamble->ManNum = 4;
+  gamble->WomanNum = 2;
+  gamble->TitleID = 1;
+  EXPECT_EQ(gamble->ResultContent(), "4 men, 2 women");
+  gamble->TitleID = 2;
+  EXPECT_EQ(gamble->ResultContent(), "");
+  gamble->TitleID = 40;
+  EXPECT_EQ(gamble->ResultContent(), "");
 }
 
 }  // namespace
