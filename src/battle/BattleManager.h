@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "net/messages/FightType.h"
 #include "platform/object.h"
 
 class Battle;
@@ -16,8 +17,6 @@ class AccountVal;
 
 // Values are fixed: the server and other screens use them.
 enum class EBattleState : int32_t { NONE = 0, INTI = 1, FIGHTING = 2, ACCOUNT = 3 };
-// Also the first byte of the battle-start request.
-enum class EFightType : int32_t { UNLIMITED_MODE = 1, RESOURCE_POINT = 2, RANDOM_EVENT = 3 };
 enum class EFightMapType : int32_t { RedSecondary = 1, RedMain = 2, Green = 3, Unlimited = 4, RandomEvent = 5 };
 
 class BattleManager {

@@ -28,6 +28,7 @@
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
 #include "world/ChatManager.h"
+#include "world/DeadTideManager.h"
 
 namespace {
 
@@ -178,6 +179,10 @@ void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
   tide.keepTime = msg.m_wKeepTime;
   tide.SetStatus(msg.m_byStatus);
   tide.refugetRespoint = msg.m_nRefugeId;
+  // Outside a sweep the client asks again once this status has run out.
+  if (tide.status() != DeadTide::DEAD_TIDE_STATUS_DO) {
+    if (DeadTideManager* poll = Globals::MDeadTideManager.Get()) poll->StartCheckState();
+  }
   if (tide.status() == DeadTide::DEAD_TIDE_STATUS_DO) {
     EventManager::Notify(EventNames::DeadTide::DeadTideStart);
   } else if (tide.status() == DeadTide::DEAD_TIDE_STATUS_WARNING) {

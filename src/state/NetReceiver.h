@@ -3,6 +3,7 @@
 // dispatch calls through it. The dispatch tables map each id a connection
 // knows to its handler.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/OrderedMap.h"
@@ -70,8 +71,27 @@ class CMsgDrivePeople;
 class CMsgSetHungryVal;
 
 // Battle, endless mode and battle ranks messages.
+class CMsgServerPlaneInfo;
+class CMsgBattleStartRes;
+class CMsgBattleResultRes;
+class CMsgUnlimitedMode;
+class CMsgFreshUnlimitedMode;
+class CMsgBattleRankMyRes;
+class CMsgBattleRankTopRes;
+class CMsgRefreshBattleRank;
+class CMsgBattleMonsterInfo;
+class AirplaneData;
 
 // Oil well and dead tide messages.
+class CMsgOilWellInfo;
+class CMsgOilWellFresh;
+class CMsgDigOilWellRes;
+class CMsgGiveUpOilWell;
+class CMsgCompleteOilWellRes;
+class CMsgOilWellTips;
+class CMsgFreshOilWellStatus;
+class CMsgFreshDeadTideItems;
+class CMsgDeadTideSetRefugeRes;
 
 // Random events, collection, radio and achievements messages.
 class CMsgFreshRandomEvent;
@@ -237,8 +257,39 @@ class NetReceiver {
   void OnRefreshHuangryVal(const CMsgSetHungryVal& msg);
 
   // ---- Battle, endless mode and battle ranks ----
+  // Keeps the support planes of the coming battle until its wave plan.
+  void OnAirplane(const CMsgServerPlaneInfo& msg);
+  void OnBattleStart(const CMsgBattleStartRes& msg);
+  // Clears the planes; a failure asks for a restart. On success writes the
+  // fought point (not for a random event), then notifies "Battle.Account"
+  // and, after a win, "Guidance.FirstWin" with the point id.
+  void OnBattleResultRes(const CMsgBattleResultRes& msg);
+  void OnUnlimitedStart(const CMsgUnlimitedMode& msg);
+  void OnUnlimitedFresh(const CMsgFreshUnlimitedMode& msg);
+  // The rank notifications carry a copy of the message as
+  // std::shared_ptr<const Msg>.
+  void OnBattleMyRank(const CMsgBattleRankMyRes& msg);
+  void OnBattleTopRank(const CMsgBattleRankTopRes& msg);
+  void OnFreshBattleRankAccount(const CMsgRefreshBattleRank& msg);
+  // Builds the stage and notifies "Battle.Start" with it and the planes
+  // (std::shared_ptr<NormalStageData>, std::shared_ptr<AirplaneData>, the
+  // latter null when no plane message came).
+  void OnMonsterInfo(const CMsgBattleMonsterInfo& msg);
+  // The support planes of the coming battle, from the plane message until
+  // the battle-result reply.
+  std::shared_ptr<AirplaneData> airplane;
 
   // ---- Oil well and dead tide ----
+  void OnOilWellInfo(const CMsgOilWellInfo& msg);
+  void OnOilWellFresh(const CMsgOilWellFresh& msg);
+  void OnDigOilWellRes(const CMsgDigOilWellRes& msg);
+  void OnGiveUpOilWell(const CMsgGiveUpOilWell& msg);
+  void OnCompeleteOilWellRes(const CMsgCompleteOilWellRes& msg);
+  void OnOilWellTips(const CMsgOilWellTips& msg);
+  void OnFreshOilWellStatus(const CMsgFreshOilWellStatus& msg);
+  // Lists the drops of a passed tide; the stock is not changed here.
+  void OnFreshDeadTideItems(const CMsgFreshDeadTideItems& msg);
+  void OnDeadTideRefugeWillFall(const CMsgDeadTideSetRefugeRes& msg);
 
   // ---- Random events, collection, radio and achievements ----
   // Events appearing on (fresh type 1) or leaving the map; ids without an

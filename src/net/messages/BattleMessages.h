@@ -10,12 +10,7 @@
 #include "net/MsgId.h"
 #include "net/WireFieldsMore.h"
 #include "net/messages/CommonRecords.h"
-
-enum class EFightType : uint8_t {
-  UNLIMITED_MODE = 1,
-  RESOURCE_POINT = 2,
-  RANDOM_EVENT = 3,
-};
+#include "net/messages/FightType.h"
 
 // One spawned zombie of a wave; 14 bytes, then its drops.
 struct BattleMonsterInfo {

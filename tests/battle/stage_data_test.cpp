@@ -1,0 +1,141 @@
+// Battlefield geometry of the stage and the spawn counts that call the
+// support planes in, over the shipped sample tables.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <set>
+
+#include "battle/AirplaneData.h"
+#include "battle/NormalStageData.h"
+#include "config/PlaneConfig.h"
+#include "platform/engine.h"
+#include "state/PlayerData.h"
+#include "support/HolderFixture.h"
+
+namespace {
+
+class StageData : public mftest::HolderTest {
+ protected:
+  StageData() {
+    tables->InitDataTable();
+    PlayerData::RestData();
+  }
+  ~StageData() override { PlayerData::RestData(); }
+
+  static AirplaneData WithPlanes(size_t n) {
+    AirplaneData d;
+    d.PlaneList.resize(n);
+    return d;
+  }
+  static void PlaneBranchDone(bool done) { PlayerData::Instance()->Guidance.BranchRecord[11] = done; }
+};
+
+struct PointCase {
+  int32_t index;
+  eng::Vec3 lane;     // LinePos(index)
+  eng::Vec3 station;  // McyPos(index)
+};
+
+class Geometry : public ::testing::TestWithParam<PointCase> {};
+
+void ExpectPoint(eng::Vec3 got, eng::Vec3 want) {
+  EXPECT_FLOAT_EQ(got.x, want.x);
+  EXPECT_FLOAT_EQ(got.y, want.y);
+  EXPECT_FLOAT_EQ(got.z, want.z);
+}
+
+TEST_P(Geometry, LanesAndStationsByNumber) {
+  const PointCase& c = GetParam();
+  ExpectPoint(NormalStageData::LinePos(c.index), c.lane);
+  ExpectPoint(NormalStageData::McyPos(c.index), c.station);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, Geometry,
+    ::testing::Values(PointCase{-1, {}, {}}, PointCase{0, {}, {-3.175489f, -1.455964f, 3.830112f}},
+                      PointCase{1, {18.48365f, -2.147742f, 5.581408f}, {-3.85909f, -2.073498f, 5.394242f}},
+                      PointCase{2, {18.48365f, -1.98683f, 5.175233f}, {-5.765881f, -1.761264f, 4.629816f}},
+                      PointCase{3, {18.48365f, -1.870089f, 4.883602f}, {-8.024383f, -2.073498f, 5.394242f}},
+                      PointCase{4, {18.48365f, -1.665496f, 4.361754f}, {-7.669413f, -1.455964f, 3.830113f}},
+                      PointCase{5, {18.48365f, -1.558816f, 4.093541f}, {}},
+                      PointCase{6, {18.48365f, -1.371823f, 3.622f}, {}},
+                      PointCase{7, {18.48365f, -1.288095f, 3.412661f}, {}}, PointCase{8, {}, {}}));
+
+TEST(StageLines, TheDefenceLinesAreTheStationsX) {
+  EXPECT_FLOAT_EQ(NormalStageData::FLine, -3.175489f);
+  EXPECT_FLOAT_EQ(NormalStageData::MLine, -5.765881f);
+  EXPECT_FLOAT_EQ(NormalStageData::BLine, -8.024383f);
+}
+
+TEST(StageLines, TheFirstWaveSpawnsAtTheServersXOnTheLane) {
+  const NormalStageData stage;
+  ExpectPoint(stage.GetPos(4, 11.0f, true), {11.0f, -1.665496f, 4.361754f});
+  ExpectPoint(stage.GetPos(4, 11.0f, false), NormalStageData::ZombieLine4);
+  ExpectPoint(stage.GetPos(0, 11.0f, false), {});
+}
+
+// ---- Plane marks ----
+
+TEST_F(StageData, EnoughPlanesMarkEverySpawnCount) {
+  PlaneBranchDone(true);
+  AirplaneData four = WithPlanes(4);
+  four.SetPlaneRank(3);
+  EXPECT_EQ(four.zombieMarks, (std::vector<int32_t>{1, 2, 3}));
+  AirplaneData none = WithPlanes(0);
+  none.SetPlaneRank(3);
+  EXPECT_TRUE(none.zombieMarks.empty());
+}
+
+TEST_F(StageData, FewerPlanesDrawDistinctCountsWithinTheSpawns) {
+  PlaneBranchDone(true);
+  for (uint32_t seed : {1u, 2u, 77u, 4242u}) {
+    eng::Random::InitState(seed);
+    AirplaneData three = WithPlanes(3);
+    three.SetPlaneRank(10);
+    ASSERT_EQ(three.zombieMarks.size(), 3u) << seed;
+    const std::set<int32_t> distinct(three.zombieMarks.begin(), three.zombieMarks.end());
+    EXPECT_EQ(distinct.size(), 3u) << seed;
+    EXPECT_GE(*distinct.begin(), 1);
+    EXPECT_LE(*distinct.rbegin(), 10);
+  }
+  // One plane short of the spawns still ends.
+  AirplaneData nine = WithPlanes(9);
+  nine.SetPlaneRank(10);
+  EXPECT_EQ(nine.zombieMarks.size(), 9u);
+}
+
+TEST_F(StageData, BeforeThePlaneLessonNoCountIsMarked) {
+  for (bool recorded : {false, true}) {
+    PlayerData::RestData();
+    if (recorded) PlaneBranchDone(false);
+    AirplaneData four = WithPlanes(4);
+    four.SetPlaneRank(3);
+    EXPECT_TRUE(four.zombieMarks.empty()) << recorded;
+  }
+}
+
+TEST_F(StageData, ASecondChoiceReplacesTheFirst) {
+  PlaneBranchDone(true);
+  AirplaneData two = WithPlanes(2);
+  two.SetPlaneRank(2);
+  two.SetPlaneRank(2);
+  EXPECT_EQ(two.zombieMarks, (std::vector<int32_t>{1, 2}));
+}
+
+// ---- Signal bombs ----
+
+TEST_F(StageData, TheSignalBombCountComesFromPlaneSetting8) {
+  CMsgServerPlaneInfo msg;
+  EXPECT_EQ(AirplaneData(msg).SingleBombCount, 3);
+  auto* planes = tables->GetConfig<PlaneConfig>();
+  ASSERT_NE(planes, nullptr);
+  for (const char* text : {"x", "300", "", "-1"}) {
+    planes->_dictPlaneObject[8].Config = text;
+    EXPECT_EQ(AirplaneData(msg).SingleBombCount, 0) << text;
+  }
+  EXPECT_TRUE(log->Contains("is not a signal bomb count"));
+  planes->_dictPlaneObject[8].Config = "255";
+  EXPECT_EQ(AirplaneData(msg).SingleBombCount, 255);
+}
+
+}  // namespace
