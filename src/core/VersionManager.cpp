@@ -423,7 +423,7 @@ eng::Routine VersionManager::UpdateRes() {
   GameState = EGameState::Downloading;
   const std::string base = AssetBundleDownloadPath();
   eng::Weak<VersionManager> self(this);
-  auto fetchFailed = [this, self]() {
+  auto fetchFailed = [self]() {
     if (UIManager* ui = UI())
       ui->CreatMessageBox(
           [self](eng::Object*) {
