@@ -18,8 +18,11 @@ nlohmann::json Endpoint(const LoopbackServer& s) { return {{"host", s.Host()}, {
 
 }  // namespace
 
-LoopbackWorld::LoopbackWorld(std::shared_ptr<const ScriptedAccount> acc, const std::string& clientVersion)
-    : account(std::move(acc)) {
+LoopbackWorld::LoopbackWorld(std::shared_ptr<const ScriptedAccount> acc, const std::string& clientVersion,
+                             const ServerRsaKey* sharedKey)
+    : account(std::move(acc)),
+      ownKey(sharedKey ? nullptr : std::make_unique<ServerRsaKey>(2048)),
+      key(sharedKey ? *sharedKey : *ownKey) {
   game.UseAccount(account);
   login.servers = {{game.server.Host(), game.server.Port()}, {chat.server.Host(), chat.server.Port()}};
   const nlohmann::json entry = {{"Version", VersionParts(clientVersion)},

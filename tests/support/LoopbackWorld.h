@@ -18,7 +18,9 @@ class LoopbackWorld {
  public:
   // `clientVersion`: the version the update list announces ("0.3.0"), so a
   // client of that version finds nothing to download.
-  explicit LoopbackWorld(std::shared_ptr<const ScriptedAccount> account, const std::string& clientVersion = "0.3.0");
+  // `sharedKey`: the game server's RSA key (made anew when null).
+  explicit LoopbackWorld(std::shared_ptr<const ScriptedAccount> account, const std::string& clientVersion = "0.3.0",
+                         const ServerRsaKey* sharedKey = nullptr);
   ~LoopbackWorld();
   LoopbackWorld(const LoopbackWorld&) = delete;
   LoopbackWorld& operator=(const LoopbackWorld&) = delete;
@@ -30,7 +32,8 @@ class LoopbackWorld {
   std::string UpdateUrl() const;
 
   std::shared_ptr<const ScriptedAccount> account;
-  ServerRsaKey key{2048};
+  std::unique_ptr<ServerRsaKey> ownKey;
+  const ServerRsaKey& key;
   HttpServer update;
   ScriptedLoginServer login;
   ScriptedGameServer game{key};

@@ -123,6 +123,10 @@ void ScriptedGameServer::Handle(ServerConnection& c, const ClientFrame& f) {
     case 2: {
       ++logins;
       if (!answerLogin) return;
+      if (const int32_t failed = loginResult; failed != 0) {
+        Write(c, Frame(16386, LoginResPayload(failed, 0)));
+        return;
+      }
       std::vector<ByteVec> pushes;
       ByteVec tide;
       {

@@ -79,6 +79,8 @@ class ScriptedGameServer {
   std::atomic<uint64_t> roleId{77};
   std::atomic<bool> answerConnect{true};
   std::atomic<bool> answerLogin{true};
+  // Not 0: the login reply carries this result and nothing follows it.
+  std::atomic<int32_t> loginResult{0};
   // Frames written after the login reply and before the dead-tide state.
   void SetLoginPushes(std::vector<ByteVec> pushes);
   // Every frame that is not part of the login.
