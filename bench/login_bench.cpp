@@ -86,7 +86,8 @@ class Client {
     GameDefine::Setting_LoginServerPort = World().login.server.Port();
     engine->SetBuildList({{"Start", "Scenes/Start"}, {"Empty", ""}, {"Fight", ""}});
     engine->LoadScene(0);
-    if (VersionManager* vm = Globals::MVersionManager.Get()) vm->AfterVersionCheck.push_back([this] { checked = true; });
+    if (VersionManager* vm = Globals::MVersionManager.Get())
+      vm->AfterVersionCheck.push_back([this] { checked = true; });
     driver = std::make_unique<eng::ui::UIDriver>(*engine);
   }
   ~Client() {
@@ -113,8 +114,7 @@ class Client {
   bool ReadyToTap() {
     UIManager* ui = Globals::MUIManager.Get();
     UI_Start* start = ui ? ui->GetUI<UI_Start>() : nullptr;
-    return checked && start && start->BT_EnterGame && start->BT_EnterGame->ActiveInHierarchy() &&
-           !ui->showingLoading;
+    return checked && start && start->BT_EnterGame && start->BT_EnterGame->ActiveInHierarchy() && !ui->showingLoading;
   }
   bool Tap() { return driver->Tap(Globals::MUIManager->GetUI<UI_Start>()->BT_EnterGame); }
   bool OnMap() {

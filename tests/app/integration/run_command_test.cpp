@@ -62,8 +62,8 @@ RunResult Spawn(const std::string& program, const std::vector<std::string>& args
 TEST(RunCommand, ServesTheAccountLogsInAndStopsAtTheMap) {
   mftest::TempDir work;
   const std::string player = work.Str() + "/player";
-  const RunResult run = Spawn(MF_RUN_SCRIPT, {"--data", player, "--seconds", "60"}, work,
-                              {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
+  const RunResult run =
+      Spawn(MF_RUN_SCRIPT, {"--data", player, "--seconds", "60"}, work, {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
   ASSERT_EQ(run.status, 0) << run.output;
   // The client's way, in order.
   const std::vector<std::string> steps{"marrowfall: client started",
