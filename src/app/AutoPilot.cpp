@@ -28,6 +28,13 @@ void AutoPilot::HookVersionCheck() {
   if (!holder || hookedHolder_.Get() == holder) return;
   VersionManager* vm = Globals::MVersionManager.Get();
   if (!vm) return;
+  if (hooked_) {
+    // The start screen of the new holder is not tapped again: one login a run.
+    Say("the client restarted");
+    if (!mapOpen_)
+      problem_ = problem_.empty() ? "the client restarted before reaching the map" : problem_ + ", then restarted";
+  }
+  hooked_ = true;
   hookedHolder_ = holder;
   checked_ = false;
   vm->AfterVersionCheck.push_back([this] {

@@ -33,6 +33,7 @@ class AutoPilot {
   eng::ui::UIDriver driver_;
   Options options_;
   eng::Weak<eng::Object> hookedHolder_;
+  bool hooked_ = false;
   bool checked_ = false;
   bool tapped_ = false;
   bool termsTapped_ = false;
