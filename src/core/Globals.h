@@ -56,6 +56,11 @@ class Globals : public eng::Component {
   static inline eng::Weak<GSNetMgr> MNetManager;
   static inline eng::Weak<ThirdPlatformLogin> MGoogleLogin;
 
+  // Where the interface is: the battle sets Fight when it starts, the map
+  // screen Other when it is set up, the settlement Other when it closes.
+  enum class EUIState : int32_t { NotInit = 0, Fight = 1, Other = 2 };
+  static inline EUIState UIState = EUIState::NotInit;
+
   // EGameState: 0 until the login sequence has ended, then 1.
   static inline int32_t GameState = static_cast<int32_t>(EGameState::Init);
 

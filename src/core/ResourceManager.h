@@ -45,6 +45,10 @@ class ResourceManager : public eng::Component {
   // A new unparented instance at world position `posion`, unrotated; null
   // (error logged) when there is no template.
   eng::Object* CreatObjectAtWorld(const std::string& path, eng::Vec3 posion, eng::Vec3 eulerAngles);
+  // The same, under the name the battle code calls it by.
+  eng::Object* CreatObjectAtWord(const std::string& path, eng::Vec3 posion, eng::Vec3 eulerAngles) {
+    return CreatObjectAtWorld(path, posion, eulerAngles);
+  }
   // A new instance under `parent` at local `posion` and `eulerAngles`; null
   // (error logged) when there is no template.
   eng::Object* CreatObjectAtLocal(const std::string& path, eng::Object* parent, eng::Vec3 posion,

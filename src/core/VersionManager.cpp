@@ -73,6 +73,28 @@ DownloadManager* Downloads() { return Globals::MDownloadManager.Get(); }
 
 }  // namespace
 
+// ---- The update screen ----
+
+void VersionManager::UI_ShowInitializing() {
+  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowInitializing(); });
+}
+
+void VersionManager::UI_ShowDownloading() {
+  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowDownloading(); });
+}
+
+void VersionManager::UI_ShowProgress(float val) {
+  if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(val);
+}
+
+void VersionManager::UI_ShowSize(int64_t nowSize, int64_t allSize) {
+  if (UI_Upgrade* screen = UpgradeScreen()) screen->ShowSize(nowSize, allSize);
+}
+
+void VersionManager::UI_HideUpgrade() {
+  if (UIManager* ui = UI()) ui->DeleteUI<UI_Upgrade>();
+}
+
 // ---- Server list ----
 
 ServerList ServerList::Parse(std::string_view text) {
@@ -124,7 +146,7 @@ bool VersionManager::IsSafeBundleName(std::string_view name) {
 
 void VersionManager::Step1_CheckEnv() {
   if (!GameDefine::UseHotUpgrade) {
-    Step7_Done();
+    Step7_CheckOver();
     return;
   }
   if (eng::Application::PersistentDataPath().empty()) {
@@ -165,7 +187,7 @@ void VersionManager::Step2_LocalState() {
 }
 
 eng::Routine VersionManager::Step3_CopyShipped() {
-  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowInitializing(); });
+  UI_ShowInitializing();
   const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName));
   FileSize = OrderedMap<std::string, int64_t>{};
   if (!sizes.Ok())
@@ -192,8 +214,7 @@ eng::Routine VersionManager::Step3_CopyShipped() {
   GameState = EGameState::Initializing;
   copyBoxShown_ = false;
   while (!dm->IsComplete()) {
-    if (UI_Upgrade* screen = UpgradeScreen())
-      screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+    UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
     // A failed copy stops the queue with the item queued again; the player
     // restarts it from the box.
     if (dm->Error && !copyBoxShown_) {
@@ -221,8 +242,8 @@ eng::Routine VersionManager::Step3_CopyShipped() {
     GameDefine::Version()[2] = resources;
     GameDefine::WriteConfigFile();
   }
-  if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
-  if (UIManager* ui = UI()) ui->DeleteUI<UI_Upgrade>();
+  UI_ShowProgress(static_cast<float>(dm->CurrentProgress()) / 100.0f);
+  UI_HideUpgrade();
   StartRoutine(Step4_ServerList());
 }
 
@@ -275,7 +296,7 @@ eng::Routine VersionManager::Step4_ServerList() {
       StartRoutine(Step6_UpdateBundles());
       break;
     case 7:
-      Step7_Done();
+      Step7_CheckOver();
       break;
     default:
       Step5_NewPackage();
@@ -325,14 +346,10 @@ eng::Routine VersionManager::Step6_UpdateBundles() {
   UIManager* ui = UI();
   if (ui) ui->ShowUILoading(false, 0);
   ReadConfigFile(false);
-  if (ui)
-    ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) {
-      screen->UI_ShowDownloading();
-      screen->UI_ShowProgress(0);
-    });
+  UI_ShowDownloading();
+  UI_ShowProgress(0);
   StartRoutine(UpdateRes());
   for (;;) {
-    ui = UI();
     DownloadManager* dm = Downloads();
     if (GameState == EGameState::InGame) {
       GameDefine::Version()[2] = TargetConfigVersion;
@@ -342,21 +359,20 @@ eng::Routine VersionManager::Step6_UpdateBundles() {
       } catch (const std::exception& e) {
         eng::Log::Error(std::string("Language file unreadable after the update: ") + e.what());
       }
-      if (ui) ui->DeleteUI<UI_Upgrade>();
-      Step7_Done();
+      UI_HideUpgrade();
+      Step7_CheckOver();
       co_return;
     }
-    UI_Upgrade* screen = UpgradeScreen();
-    if (screen && dm) {
+    if (dm) {
       const int64_t all = dm->AllSize, now = dm->CurrentSize;
-      screen->UI_ShowProgress(all <= 0 ? 0.0f : static_cast<float>(now) / static_cast<float>(all));
-      screen->ShowSize(now, all);
+      UI_ShowProgress(all <= 0 ? 0.0f : static_cast<float>(now) / static_cast<float>(all));
+      UI_ShowSize(now, all);
     }
     co_await eng::NextFrame{};
   }
 }
 
-void VersionManager::Step7_Done() {
+void VersionManager::Step7_CheckOver() {
   if (UIManager* ui = UI()) ui->ShowUILoading(false, 0);
   const auto callbacks = AfterVersionCheck;
   for (const auto& cb : callbacks)

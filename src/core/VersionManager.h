@@ -37,6 +37,15 @@ class VersionManager : public eng::Component {
   // Fetches the server list again (the start screen, while maintenance lasts).
   void CheckVerison();
 
+  // ---- The update screen, as the check drives it ----
+  // Open UI_Upgrade (or reach the open one) and set its label.
+  void UI_ShowInitializing();
+  void UI_ShowDownloading();
+  // Reach the open screen; nothing when it is not open.
+  void UI_ShowProgress(float val);
+  void UI_ShowSize(int64_t nowSize, int64_t allSize);
+  void UI_HideUpgrade();
+
   // ---- Bundle comparison and download ----
   // Reads the local sizes file, fetching it first when `force` or missing.
   bool ReadConfigFile(bool force);
@@ -79,7 +88,8 @@ class VersionManager : public eng::Component {
   void Step5_Maintenance();
   void Step5_NewPackage();
   eng::Routine Step6_UpdateBundles();
-  void Step7_Done();
+  // Hides the waiting overlay and runs AfterVersionCheck.
+  void Step7_CheckOver();
   // The package's bundle folder as a read address.
   static std::string PackageAddress(const std::string& file);
   static std::string PackageFolder();

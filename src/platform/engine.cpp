@@ -130,7 +130,9 @@ void Engine::StepFrames(int count, double realDelta) {
   for (int i = 0; i < count; ++i) Step(realDelta);
 }
 
-void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds) {
+void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds) { RunRealtime(maxFrames, maxSeconds, {}); }
+
+void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds, const std::function<bool()>& betweenFrames) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto last = start;
@@ -142,6 +144,7 @@ void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds) {
     Step(std::chrono::duration<double>(frameStart - last).count());
     last = frameStart;
     ++frames;
+    if (betweenFrames && !betweenFrames()) break;
     if (clock_.targetFrameRate > 0) {
       const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(1.0 / clock_.targetFrameRate));

@@ -87,6 +87,9 @@ class Engine {
   // Steps on the real clock at the target frame rate until quit is requested,
   // `maxFrames` frames ran (0: no limit) or `maxSeconds` real seconds passed (0: no limit).
   void RunRealtime(uint64_t maxFrames, double maxSeconds);
+  // The same; `betweenFrames` runs after every frame, outside it (it may step
+  // frames itself), and ends the loop by returning false.
+  void RunRealtime(uint64_t maxFrames, double maxSeconds, const std::function<bool()>& betweenFrames);
 
   // ---- Objects ----
   Object* CreateObject(std::string name, Object* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "net/UEncrypt.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/PlayerResourceMessages.h"
+#include "net/messages/RoleMessages.h"
 #include "net/messages/SessionMessages.h"
 #include "net/messages/TrainingMessages.h"
 #include "platform/log.h"
@@ -29,6 +30,7 @@
 #include "ui/framework/UIManager.h"
 #include "world/ChatManager.h"
 #include "world/DeadTideManager.h"
+#include "world/RadioManager.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ const MsgHandlerRow kLoginRows[] = {
     Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_FAST_LOGIN_RES),
     Call<CCreateRoleRes, &NetReceiver::OnCreateRoleRes>(GS2C_CREATE_ROLE_RES),
     Call<CMsgServerTime, &NetReceiver::OnServreTime>(GS2C_SERVER_TIME),
+    Call<CMsgBasicRes, &NetReceiver::OnBasicInfo>(GS2C_ROLE_BASIC_INFO),
+    Call<CMsgSetNameRes, &NetReceiver::OnSetName>(GS2C_SET_NAME_RES),
+    Call<CMsgGMRes, &NetReceiver::OnGMRecv>(GS2C_GM_RES),
+    Call<CMsgDeleteRoleRes, &NetReceiver::OnDeleteRoleReturn>(GS2C_DELETE_ROLE_RES),
     Unknown(GS2C_NEW_MERCNEARY_RES),
     Ignored(GS2C_ROLE_INFO_RES),
     Ignored(GS2C_EMOTION_RES),
@@ -195,3 +201,37 @@ void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
     Globals::GameState = static_cast<int32_t>(EGameState::HasLogin);
   }
 }
+
+void NetReceiver::OnBasicInfo(const CMsgBasicRes& msg) {
+  PlayerData* player = PlayerData::Instance();
+  PlayerBasicData& basic = player->BasicData;
+  const TableBasicRes& res = msg.m_BasicRes;
+  // The setters store a negative stock as 0.
+  basic.Oil(res.nOil);
+  basic.Money(res.lMoney);
+  basic.Food(res.nFood);
+  basic.Bullets(res.nBullets);
+  basic.People(res.nPeople);
+  basic.HungryVal(res.fHungry);
+  basic.StartGameDate = res.tmEnterGameTime;
+  basic.Name = res.strName;
+  basic.PlaneOil(res.nPlaneOil);
+  // Only the low byte counts; an index of 3 or more is stored as 0.
+  player->SelectedTeam(static_cast<uint8_t>(res.wCurFormationIndex & 0xFF));
+  player->TodayChatLimit = res.nChatCount;
+  player->Chat_TimePre = res.tmChatTimePre;
+  player->SignUp.Signed = res.szSignRecord;
+  if (RadioManager* radio = Globals::MRadioManager.Get()) radio->Init();
+}
+
+void NetReceiver::OnSetName(const CMsgSetNameRes& msg) {
+  if (!CheckErroInfo(msg.m_nResult)) return;
+  EventManager::Notify(EventNames::LoginGame::CompelteSetName);
+}
+
+void NetReceiver::OnGMRecv(const CMsgGMRes& msg) {
+  if (!CheckErroInfo(msg.wResult)) return;
+  EventManager::Notify(EventNames::Other::GMTool, {msg.fPrams});
+}
+
+void NetReceiver::OnDeleteRoleReturn(const CMsgDeleteRoleRes& /*msg*/) { Main::StartGame(); }

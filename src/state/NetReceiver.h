@@ -23,6 +23,10 @@ class CMsgChatLoginRes;
 class CMsgChatFastLoginRes;
 class CMsgFreshDeadTide;
 class CMsgAccountInfoRes;
+class CMsgBasicRes;
+class CMsgSetNameRes;
+class CMsgGMRes;
+class CMsgDeleteRoleRes;
 
 // Bag and items messages.
 class CMsgItem;
@@ -165,6 +169,14 @@ class NetReceiver {
   // Ends the login: held requests go out, and the first time in a run the
   // map may open.
   void OnFreshDeadTide(const CMsgFreshDeadTide& msg);
+  // The player's stocks, name, formation, chat allowance and sign-in week;
+  // then the radio inbox starts empty for the radio push that follows.
+  void OnBasicInfo(const CMsgBasicRes& msg);
+  // Carries no result: every answer is a success.
+  void OnSetName(const CMsgSetNameRes& msg);
+  void OnGMRecv(const CMsgGMRes& msg);
+  // The role is gone whatever the answer: start again.
+  void OnDeleteRoleReturn(const CMsgDeleteRoleRes& msg);
 
   // Why oil was spent, as the analytics service is told.
   enum class ECostOilType : int32_t {

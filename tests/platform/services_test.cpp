@@ -85,6 +85,23 @@ TEST_F(ServicesTest, QuitEndsTheRealtimeLoop) {
   EXPECT_EQ(eng::Time::FrameCount(), 3u);
 }
 
+TEST_F(ServicesTest, TheBetweenFramesCallbackRunsOutsideEachFrameAndCanEndTheLoop) {
+  struct Counter : eng::Component {
+    void Update() override { ++updates; }
+    int updates = 0;
+  };
+  auto* counter = engine->CreateObject("c")->AddComponent<Counter>();
+  std::vector<uint64_t> seen;
+  engine->RunRealtime(100, 0, [&] {
+    seen.push_back(eng::Time::FrameCount());
+    // Outside a frame: stepping more frames here is allowed.
+    if (seen.size() == 2) engine->StepFrames(2, 1.0 / 30);
+    return seen.size() < 4;
+  });
+  EXPECT_EQ(seen, (std::vector<uint64_t>{1, 2, 5, 6}));
+  EXPECT_EQ(counter->updates, 6);
+}
+
 class FixedSource : public eng::RandomSource {
  public:
   void Seed(uint32_t) override { i = 0; }

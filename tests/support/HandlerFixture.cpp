@@ -3,6 +3,7 @@
 #include "config/DataTableManager.h"
 #include "core/Globals.h"
 #include "core/ResourceManager.h"
+#include "world/RadioManager.h"
 
 namespace mftest {
 
@@ -10,6 +11,7 @@ HandlerTest::HandlerTest() {
   if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
   if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
   Globals::MDataTableManager->InitDataTable();
+  if (!Globals::MRadioManager) Globals::MRadioManager = holder->AddComponent<RadioManager>();
 }
 
 void HandlerTest::Push(uint16_t id, const ByteVec& payload) {

@@ -70,7 +70,7 @@ ScriptedLoginServer::ScriptedLoginServer() {
   });
 }
 
-ScriptedGameServer::ScriptedGameServer(const ServerRsaKey& k) : key(k) {
+ScriptedGameServer::ScriptedGameServer(const ServerRsaKey& k) : key(k), deadTide_(Frame(16444, DeadTidePayload())) {
   server.UseRsaKey(&key);
   server.OnFrame([this](ServerConnection& c, const ClientFrame& f) { Handle(c, f); });
 }
@@ -78,6 +78,19 @@ ScriptedGameServer::ScriptedGameServer(const ServerRsaKey& k) : key(k) {
 void ScriptedGameServer::SetLoginPushes(std::vector<ByteVec> pushes) {
   std::lock_guard lock(mu_);
   pushes_ = std::move(pushes);
+}
+
+void ScriptedGameServer::UseAccount(std::shared_ptr<const ScriptedAccount> account) {
+  roleId = account->RoleId();
+  std::lock_guard lock(mu_);
+  pushes_ = account->LoginPushes();
+  deadTide_ = account->DeadTideFrame();
+  account_ = std::move(account);
+}
+
+void ScriptedGameServer::SetDeadTide(ByteVec frame) {
+  std::lock_guard lock(mu_);
+  deadTide_ = std::move(frame);
 }
 
 void ScriptedGameServer::OnRequest(RequestHandler handler) {
@@ -110,24 +123,34 @@ void ScriptedGameServer::Handle(ServerConnection& c, const ClientFrame& f) {
     case 2: {
       ++logins;
       if (!answerLogin) return;
+      if (const int32_t failed = loginResult; failed != 0) {
+        Write(c, Frame(16386, LoginResPayload(failed, 0)));
+        return;
+      }
       std::vector<ByteVec> pushes;
+      ByteVec tide;
       {
         std::lock_guard lock(mu_);
         pushes = pushes_;
+        tide = deadTide_;
       }
       Write(c, Frame(16386, LoginResPayload(0, roleId)));
       for (const ByteVec& p : pushes) Write(c, p);
-      Write(c, Frame(16444, DeadTidePayload()));
+      Write(c, tide);
       return;
     }
     case 0xF002:
       return;
     default: {
       RequestHandler handler;
+      std::shared_ptr<const ScriptedAccount> account;
       {
         std::lock_guard lock(mu_);
         handler = onRequest_;
+        account = account_;
       }
+      if (account)
+        for (const ByteVec& reply : account->Replies(f.id, f.payload)) Write(c, reply);
       if (handler) handler(c, f);
     }
   }

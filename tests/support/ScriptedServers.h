@@ -20,6 +20,7 @@
 
 #include "support/FrameBuilder.h"
 #include "support/LoopbackServer.h"
+#include "support/ScriptedAccount.h"
 #include "support/ServerCrypto.h"
 
 namespace mftest {
@@ -78,10 +79,18 @@ class ScriptedGameServer {
   std::atomic<uint64_t> roleId{77};
   std::atomic<bool> answerConnect{true};
   std::atomic<bool> answerLogin{true};
+  // Not 0: the login reply carries this result and nothing follows it.
+  std::atomic<int32_t> loginResult{0};
   // Frames written after the login reply and before the dead-tide state.
   void SetLoginPushes(std::vector<ByteVec> pushes);
   // Every frame that is not part of the login.
   void OnRequest(RequestHandler handler);
+  // Serves `account`: its role id, its login pushes, its dead-tide state and
+  // its answers to requests (before the test's handler sees them).
+  void UseAccount(std::shared_ptr<const ScriptedAccount> account);
+  // The dead-tide push that ends the login (a safe tide without a path
+  // unless set).
+  void SetDeadTide(ByteVec frame);
 
   // Connections whose login (2) arrived and decrypted.
   std::atomic<int> logins{0};
@@ -97,6 +106,8 @@ class ScriptedGameServer {
   void Handle(ServerConnection& c, const ClientFrame& f);
   std::mutex mu_;
   std::vector<ByteVec> pushes_;
+  ByteVec deadTide_;
+  std::shared_ptr<const ScriptedAccount> account_;
   RequestHandler onRequest_;
   std::atomic<size_t> budget_{SIZE_MAX};
   std::atomic<size_t> written_{0};
