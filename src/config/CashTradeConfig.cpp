@@ -11,7 +11,7 @@ double CashTradeConfig::GetTradeRate(int32_t day) const {
   return rate;
 }
 
-bool CashTradeConfig::Load(pugi::xml_node root) {
+bool CashTradeConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     CashTradeObject o;
     o.Day = r.Int("Day");

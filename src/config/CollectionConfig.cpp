@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool CollectionConfig::Load(pugi::xml_node root) {
+bool CollectionConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     CollectionObject o;
     o.ID = r.Int("ID");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool ConfigConfig::Load(pugi::xml_node root) {
+bool ConfigConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ConfigObject o;
     o.Id = r.Int("Id");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool DiaryConfig::Load(pugi::xml_node root) {
+bool DiaryConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     DiaryObject o;
     o.ID = r.Int("ID");

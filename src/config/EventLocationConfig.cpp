@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool EventLocationConfig::Load(pugi::xml_node root) {
+bool EventLocationConfig::Load(const TableRoot& root) {
   // "Des", the designer's label of the spot, is not read.
   return ReadRows(root, ClassName, [this](RowReader& r) {
     EventLocationObject o;

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool ItemConfig::Load(pugi::xml_node root) {
+bool ItemConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ItemObject o;
     o.Id = r.Int("Id");

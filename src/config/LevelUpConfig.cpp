@@ -6,7 +6,7 @@
 
 #include "config/TableRows.h"
 
-bool LevelUpConfig::Load(pugi::xml_node root) {
+bool LevelUpConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     LevelUpObject o;
     o.Id = r.Int("Id");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool MainAreaConfig::Load(pugi::xml_node root) {
+bool MainAreaConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MainAreaObject o;
     o.ID = r.Int("ID");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool MapAreaConfig::Load(pugi::xml_node root) {
+bool MapAreaConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MapAreaObject o;
     o.Id = r.Int("Id");

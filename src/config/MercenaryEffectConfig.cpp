@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool MercenaryEffectConfig::Load(pugi::xml_node root) {
+bool MercenaryEffectConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MercenaryEffectObject o;
     o.Id = r.Int("Id");

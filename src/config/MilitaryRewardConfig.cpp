@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool MilitaryRewardConfig::Load(pugi::xml_node root) {
+bool MilitaryRewardConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MilitaryRewardObject o;
     o.Id = r.Int("ID");

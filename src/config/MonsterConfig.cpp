@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool MonsterConfig::Load(pugi::xml_node root) {
+bool MonsterConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MonsterObject o;
     o.ID = r.Int("ID");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool MonsterEffectConfig::Load(pugi::xml_node root) {
+bool MonsterEffectConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MonsterEffectObject o;
     o.Id = r.Int("Id");

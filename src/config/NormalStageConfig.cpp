@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool NormalStageConfig::Load(pugi::xml_node root) {
+bool NormalStageConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     NormalStageObject o;
     o.ID = r.Int("Id");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool RadioConfig::Load(pugi::xml_node root) {
+bool RadioConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     RadioObject o;
     o.Type = r.Byte("Type");

@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool SignUpConfig::Load(pugi::xml_node root) {
+bool SignUpConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     SignUpObject o;
     o.ID = r.Int("ID");

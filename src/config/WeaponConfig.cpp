@@ -6,7 +6,7 @@
 
 #include "core/NumberText.h"
 
-bool WeaponConfig::Load(pugi::xml_node root) {
+bool WeaponConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponObject o;
     o.Id = r.Int("Id");
