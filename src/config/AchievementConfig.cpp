@@ -4,6 +4,7 @@
 #include "platform/log.h"
 
 bool AchievementConfig::Load(const TableRoot& root) {
+  _dictAchievementObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     AchievementObject o;
     o.ID = r.Int("ID");

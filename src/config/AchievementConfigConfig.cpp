@@ -12,6 +12,7 @@ float AchievementConfigConfig::GetCriticalByMorale(int32_t morale, float below) 
 }
 
 bool AchievementConfigConfig::Load(const TableRoot& root) {
+  _dictAchievementConfigObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     AchievementConfigObject o;
     o.ID = r.Int("ID");

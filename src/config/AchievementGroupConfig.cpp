@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 
 bool AchievementGroupConfig::Load(const TableRoot& root) {
+  _dictAchievementGroupObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     AchievementGroupObject o;
     o.ID = r.Int("ID");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool ArmedHelicopterConfig::Load(const TableRoot& root) {
+  _dictArmedHelicopterObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ArmedHelicopterObject o;
     o.ID = r.Int("ID");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool CollectionConfig::Load(const TableRoot& root) {
+  _dictCollectionObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     CollectionObject o;
     o.ID = r.Int("ID");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool ConfigConfig::Load(const TableRoot& root) {
+  _dictConfigObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ConfigObject o;
     o.Id = r.Int("Id");

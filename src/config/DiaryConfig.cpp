@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool DiaryConfig::Load(const TableRoot& root) {
+  _dictDiaryObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     DiaryObject o;
     o.ID = r.Int("ID");

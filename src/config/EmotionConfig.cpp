@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool EmotionConfig::Load(const TableRoot& root) {
+  _dictEmotionObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     EmotionObject o;
     o.ID = r.Int("ID");

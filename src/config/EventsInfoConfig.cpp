@@ -10,6 +10,7 @@ bool EventsInfoConfig::EventsInfoObject::IsBatleEvent() const {
 }
 
 bool EventsInfoConfig::Load(const TableRoot& root) {
+  _dictEventsInfoObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     EventsInfoObject o;
     o.ID = r.Int("ID");

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 
 bool GuidanceConfig::Load(const TableRoot& root) {
+  _dictGuidanceObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     GuidanceObject o;
     o.Step = r.Int("Step");

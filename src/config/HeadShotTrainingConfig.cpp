@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool HeadShotTrainingConfig::Load(const TableRoot& root) {
+  _dictHeadShotTrainingObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     HeadShotTrainingObject o;
     o.ID = r.Int("ID");

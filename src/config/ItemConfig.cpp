@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool ItemConfig::Load(const TableRoot& root) {
+  _dictItemObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ItemObject o;
     o.Id = r.Int("Id");

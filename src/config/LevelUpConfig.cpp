@@ -7,6 +7,7 @@
 #include "config/TableRows.h"
 
 bool LevelUpConfig::Load(const TableRoot& root) {
+  _dictLevelUpObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     LevelUpObject o;
     o.Id = r.Int("Id");

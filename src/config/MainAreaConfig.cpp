@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool MainAreaConfig::Load(const TableRoot& root) {
+  _dictMainAreaObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MainAreaObject o;
     o.ID = r.Int("ID");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool MapAreaConfig::Load(const TableRoot& root) {
+  _dictMapAreaObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MapAreaObject o;
     o.Id = r.Int("Id");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool MercenaryConfig::Load(const TableRoot& root) {
+  _dictMercenaryObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MercenaryObject o;
     o.ID = r.Int("ID");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool MercenaryEffectConfig::Load(const TableRoot& root) {
+  _dictMercenaryEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MercenaryEffectObject o;
     o.Id = r.Int("Id");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool MilitaryRewardConfig::Load(const TableRoot& root) {
+  _dictMilitaryObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MilitaryRewardObject o;
     o.Id = r.Int("ID");

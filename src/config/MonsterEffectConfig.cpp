@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool MonsterEffectConfig::Load(const TableRoot& root) {
+  _dictMonsterEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MonsterEffectObject o;
     o.Id = r.Int("Id");

@@ -26,6 +26,7 @@ int32_t PeopleTalkingConfig::GetInt(int32_t _case) const {
 
 bool PeopleTalkingConfig::Load(const TableRoot& root) {
   for (int32_t d = 0; d <= 4; ++d) driveAll[d].clear();
+  _dictPeopleTalkingObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PeopleTalkingObject o;
     o.ID = r.Int("ID");

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 
 bool PlaneConfig::Load(const TableRoot& root) {
+  _dictPlaneObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PlaneObject o;
     o.ID = r.Int("ID");

@@ -9,6 +9,7 @@ const PopulationConfig::PopulationObject* PopulationConfig::GetLevelByHunger(flo
 }
 
 bool PopulationConfig::Load(const TableRoot& root) {
+  _dictPopulationObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PopulationObject o;
     o.ID = r.Int("ID");

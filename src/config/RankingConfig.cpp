@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool RankingConfig::Load(const TableRoot& root) {
+  _dictRankingObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     RankingObject o;
     o.ID = r.Int("ID");

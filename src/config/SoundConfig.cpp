@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool SoundConfig::Load(const TableRoot& root) {
+  _dictSoundObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     SoundObject o;
     const std::optional<std::string> name = r.Text("Name");

@@ -27,6 +27,33 @@ bool PlainInt32(std::string_view text, int32_t& out) {
   return true;
 }
 
+// Plain decimals ("-12.375"): at most 15 digits, so that the digits and the
+// power of ten are exact doubles and one division rounds as the full parser
+// does; false for anything else, which the full parser then reads.
+bool PlainDouble(std::string_view text, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 16) return false;
+  int64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (char c : text) {
+    if (c == '.' && fraction < 0) {
+      fraction = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + (c - '0');
+    ++count;
+    if (fraction >= 0) ++fraction;
+  }
+  if (count == 0 || count > 15 || fraction == 0 || text.front() == '.') return false;
+  const double v = static_cast<double>(digits) / kPow10[fraction < 0 ? 0 : fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
 std::string Quoted(std::string_view text) { return "= '" + std::string(text) + "'"; }
 
 // Fibonacci hashing: ids that step by a constant still spread.
@@ -133,6 +160,7 @@ int32_t RowReader::Int(const char* name) {
 float RowReader::Float(const char* name) {
   const std::string_view text = Required(name);
   float v = 0;
+  if (double d = 0; PlainDouble(text, d)) return static_cast<float>(d);  // as the full parser narrows
   if (!numtext::TryParseFloat(text, v)) Fail(name, Quoted(text) + " is not a number");
   return v;
 }
@@ -140,6 +168,7 @@ float RowReader::Float(const char* name) {
 double RowReader::Double(const char* name) {
   const std::string_view text = Required(name);
   double v = 0;
+  if (PlainDouble(text, v)) return v;
   if (!numtext::TryParseDouble(text, v)) Fail(name, Quoted(text) + " is not a number");
   return v;
 }

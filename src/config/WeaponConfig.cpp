@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 
 bool WeaponConfig::Load(const TableRoot& root) {
+  _dictWeaponObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponObject o;
     o.Id = r.Int("Id");

@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool WeaponEffectConfig::Load(const TableRoot& root) {
+  _dictWeaponEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponEffectObject o;
     o.Id = r.Int("Id");

@@ -6,6 +6,7 @@
 #include "config/TableRows.h"
 
 bool WeaponMasterConfig::Load(const TableRoot& root) {
+  _dictWeaponMasterObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponMasterObject o;
     o.Type = r.Int("Type");

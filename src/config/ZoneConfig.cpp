@@ -3,6 +3,7 @@
 #include "config/TableRows.h"
 
 bool ZoneConfig::Load(const TableRoot& root) {
+  _dictZoneObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ZoneObject o;
     o.ID = r.Int("ID");
