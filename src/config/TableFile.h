@@ -32,6 +32,13 @@ struct TableAttr {
 
 class TableFile {
  public:
+  TableFile() = default;
+  // A copy would point into the other's converted values; moves keep them.
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+  TableFile(TableFile&&) = default;
+  TableFile& operator=(TableFile&&) = default;
+
   // Reads `text` (UTF-8, with or without a byte-order mark). The views point
   // into `text`, which must outlive this object unchanged. False, holding
   // nothing, when the text is not in the plain form.
@@ -58,7 +65,8 @@ class TableFile {
 // with nested elements).
 class TableRoot {
  public:
-  TableRoot(pugi::xml_node tree) : tree_(tree) {}  // NOLINT: a tree root is a root
+  // Implicit: a tree's root element is a table root as it stands.
+  TableRoot(pugi::xml_node tree) : tree_(tree) {}
   explicit TableRoot(const TableFile& file) : file_(&file) {}
 
   // True when this is an element with tag `tag` and at least one child element.
