@@ -186,7 +186,7 @@ void ReadOnly(benchmark::State& state, const std::string& assets) {
   SystemConfig& reg = world.tables->_mSystemConfig;
   const std::vector<std::string> names = TableNames();
   for (auto _ : state)
-    for (const std::string& name : names) benchmark::DoNotOptimize(reg.LoadConfig(name));
+    for (const std::string& name : names) benchmark::DoNotOptimize(reg.ReadTable(name, true));
 }
 
 void BM_PugixmlParse_Sample(benchmark::State& s) { Bare(s, MF_ASSETS_DIR_BENCH); }

@@ -3,7 +3,8 @@
 #include "config/TableRows.h"
 #include "platform/log.h"
 
-bool AchievementConfig::Load(pugi::xml_node root) {
+bool AchievementConfig::Load(const TableRoot& root) {
+  _dictAchievementObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     AchievementObject o;
     o.ID = r.Int("ID");
@@ -12,9 +13,9 @@ bool AchievementConfig::Load(pugi::xml_node root) {
     o.Type = r.Byte("Type");
     o.Level = r.Byte("Level");
     o.RequireType = r.Byte("RequireType");
-    const char* para = r.Raw("RequirePara");
-    if (!para || !*para) eng::Log::Info("_achievementObj.RequirePara=null");
-    o.RequirePara = para ? para : "";
+    const std::optional<std::string_view> para = r.Raw("RequirePara");
+    if (!para || para->empty()) eng::Log::Info("_achievementObj.RequirePara=null");
+    o.RequirePara = para ? std::string(*para) : std::string();
     o.Front = r.Int("Front");
     o.Morale = r.Int("Morale");
     _dictAchievementObject.Set(o.ID, std::move(o));

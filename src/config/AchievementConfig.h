@@ -23,7 +23,7 @@ class AchievementConfig : public ConfigBase {
     int32_t Morale = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const AchievementObject* GetConfigElementByID(int32_t id) const { return _dictAchievementObject.Find(id); }
 

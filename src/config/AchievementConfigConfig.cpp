@@ -11,7 +11,8 @@ float AchievementConfigConfig::GetCriticalByMorale(int32_t morale, float below) 
   return critical;
 }
 
-bool AchievementConfigConfig::Load(pugi::xml_node root) {
+bool AchievementConfigConfig::Load(const TableRoot& root) {
+  _dictAchievementConfigObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     AchievementConfigObject o;
     o.ID = r.Int("ID");

@@ -16,7 +16,7 @@ class AchievementConfigConfig : public ConfigBase {
     int32_t Morale = 0;  // threshold
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const AchievementConfigObject* GetConfigElementByID(int32_t id) const {
     return _dictAchievementConfigObject.Find(id);

@@ -5,7 +5,8 @@
 #include "config/TableRows.h"
 #include "core/NumberText.h"
 
-bool AchievementGroupConfig::Load(pugi::xml_node root) {
+bool AchievementGroupConfig::Load(const TableRoot& root) {
+  _dictAchievementGroupObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     AchievementGroupObject o;
     o.ID = r.Int("ID");
@@ -15,17 +16,17 @@ bool AchievementGroupConfig::Load(pugi::xml_node root) {
     if (o.MaxLevel < 0) r.Fail("MaxLevel", "is negative");
     if (o.MaxLevel > kLevelLimit) r.Fail("MaxLevel", "is beyond " + std::to_string(kLevelLimit));
     o.BonusMorale.assign(static_cast<size_t>(o.MaxLevel), 0);
-    const char* bonus = r.Raw("BonusMorale");
+    const std::optional<std::string_view> bonus = r.Raw("BonusMorale");
     if (!bonus) r.Fail("BonusMorale", "is missing");
     // One integer per level; fewer leave the last levels at 0. An empty text
     // is one empty piece.
-    std::string_view rest(bonus);
+    std::string_view rest = *bonus;
     for (size_t i = 0;; ++i) {
       const size_t comma = rest.find(',');
       const std::string_view piece = rest.substr(0, comma);
       if (i >= o.BonusMorale.size()) r.Fail("BonusMorale", "has more entries than MaxLevel");
       if (!numtext::TryParseInt32(piece, o.BonusMorale[i]))
-        r.Fail("BonusMorale", "= '" + std::string(bonus) + "': entry " + std::to_string(i + 1) + " is not an integer");
+        r.Fail("BonusMorale", "= '" + std::string(*bonus) + "': entry " + std::to_string(i + 1) + " is not an integer");
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }

@@ -25,7 +25,7 @@ class AchievementGroupConfig : public ConfigBase {
     std::vector<int32_t> BonusMorale;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The group `id`, or null.
   const AchievementGroupObject* GetConfigElementByID(int32_t id) const { return _dictAchievementGroupObject.Find(id); }
 

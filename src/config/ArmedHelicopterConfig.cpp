@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool ArmedHelicopterConfig::Load(pugi::xml_node root) {
+bool ArmedHelicopterConfig::Load(const TableRoot& root) {
+  _dictArmedHelicopterObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ArmedHelicopterObject o;
     o.ID = r.Int("ID");

@@ -18,7 +18,7 @@ class ArmedHelicopterConfig : public ConfigBase {
     float MonsterPara = 0;  // added to the strength of the player's squad
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of level `id`, or null.
   const ArmedHelicopterObject* GetConfigElementByID(int32_t id) const { return _dictArmedHelicopterObject.Find(id); }
 

@@ -11,7 +11,8 @@ double CashTradeConfig::GetTradeRate(int32_t day) const {
   return rate;
 }
 
-bool CashTradeConfig::Load(pugi::xml_node root) {
+bool CashTradeConfig::Load(const TableRoot& root) {
+  _dictCashTradeObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     CashTradeObject o;
     o.Day = r.Int("Day");

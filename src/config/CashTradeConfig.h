@@ -16,7 +16,7 @@ class CashTradeConfig : public ConfigBase {
     double TradeRate = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of day `id`, or null.
   const CashTradeObject* GetConfigElementByID(int32_t id) const { return _dictCashTradeObject.Find(id); }
   // The factor in force on `day`: the TradeRate of the last row, in table

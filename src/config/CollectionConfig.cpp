@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool CollectionConfig::Load(pugi::xml_node root) {
+bool CollectionConfig::Load(const TableRoot& root) {
+  _dictCollectionObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     CollectionObject o;
     o.ID = r.Int("ID");

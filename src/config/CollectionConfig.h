@@ -24,7 +24,7 @@ class CollectionConfig : public ConfigBase {
     int32_t value = 0;  // worth in money
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const CollectionObject* GetConfigElementByID(int32_t id) const { return _dictCollectionObject.Find(id); }
 

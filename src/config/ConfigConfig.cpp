@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool ConfigConfig::Load(pugi::xml_node root) {
+bool ConfigConfig::Load(const TableRoot& root) {
+  _dictConfigObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ConfigObject o;
     o.Id = r.Int("Id");

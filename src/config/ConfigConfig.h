@@ -17,7 +17,7 @@ class ConfigConfig : public ConfigBase {
     std::optional<std::string> ParamValue;  // null when the row has no "ParamValue"
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   const ConfigObject* GetElemetByID(int32_t id) const { return _dictConfigObject.Find(id); }
   // The row's value (null when it has none); "0.01" when no row has the id.
   std::optional<std::string> ValueData(int32_t id) const;

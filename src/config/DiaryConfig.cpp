@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool DiaryConfig::Load(pugi::xml_node root) {
+bool DiaryConfig::Load(const TableRoot& root) {
+  _dictDiaryObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     DiaryObject o;
     o.ID = r.Int("ID");

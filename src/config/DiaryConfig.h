@@ -20,7 +20,7 @@ class DiaryConfig : public ConfigBase {
     std::string Sign;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The entry `id`, or null.
   const DiaryObject* GetConfigElementByID(int32_t id) const { return _dictDiaryObject.Find(id); }
 

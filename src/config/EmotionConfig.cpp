@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool EmotionConfig::Load(pugi::xml_node root) {
+bool EmotionConfig::Load(const TableRoot& root) {
+  _dictEmotionObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     EmotionObject o;
     o.ID = r.Int("ID");

@@ -22,7 +22,7 @@ class EmotionConfig : public ConfigBase {
     float P = 0;                          // base weight in the mood draw
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The mood of `id`, or null.
   const EmotionObject* GetConfigElementByID(int32_t id) const { return _dictEmotionObject.Find(id); }
 

@@ -2,8 +2,9 @@
 
 #include "config/TableRows.h"
 
-bool EventLocationConfig::Load(pugi::xml_node root) {
+bool EventLocationConfig::Load(const TableRoot& root) {
   // "Des", the designer's label of the spot, is not read.
+  _dictEventLocationObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     EventLocationObject o;
     o.ID = r.Int("ID");

@@ -17,7 +17,7 @@ class EventLocationConfig : public ConfigBase {
     float Radius = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const EventLocationObject* GetConfigElementByID(int32_t id) const { return _dictEventLocationObject.Find(id); }
 

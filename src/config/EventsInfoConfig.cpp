@@ -9,7 +9,8 @@ bool EventsInfoConfig::EventsInfoObject::IsBatleEvent() const {
   return BattleField && !BattleField->empty() && numtext::TryParseInt32(*BattleField, field) && field > 0;
 }
 
-bool EventsInfoConfig::Load(pugi::xml_node root) {
+bool EventsInfoConfig::Load(const TableRoot& root) {
+  _dictEventsInfoObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     EventsInfoObject o;
     o.ID = r.Int("ID");

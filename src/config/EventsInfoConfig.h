@@ -22,7 +22,7 @@ class EventsInfoConfig : public ConfigBase {
     bool IsBatleEvent() const;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const EventsInfoObject* GetConfigElementByID(int32_t id) const { return _dictEventsInfoObject.Find(id); }
 

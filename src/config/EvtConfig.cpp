@@ -4,9 +4,10 @@
 
 #include "config/TableRows.h"
 
-bool EvtConfig::Load(pugi::xml_node root) {
+bool EvtConfig::Load(const TableRoot& tableRoot) {
   _dictEvtObject.clear();
-  if (!HasRows(root, "Event")) return false;
+  if (!tableRoot.HasRows("Event")) return false;
+  const pugi::xml_node root = tableRoot.Tree();
   RowReader::Words words(ClassName);
   RowReader node(ClassName, words);
   RowReader option(ClassName, words);

@@ -10,8 +10,10 @@
 class EvtConfig : public ConfigBase {
  public:
   static constexpr const char* ClassName = "EvtConfig";
+  // Nodes hold nested elements: the script is read as a tree.
+  static constexpr bool kFlatRows = false;
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   const NodeObject* GetConfigElementByID(int32_t id) const { return _dictEvtObject.Find(id); }
 
   OrderedMap<int32_t, NodeObject> _dictEvtObject;

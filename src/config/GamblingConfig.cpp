@@ -12,7 +12,8 @@ std::string GamblingConfig::ValueResultContent(int32_t id) const {
   return row ? row->ResultContent : std::string();
 }
 
-bool GamblingConfig::Load(pugi::xml_node root) {
+bool GamblingConfig::Load(const TableRoot& root) {
+  _dictConfigObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     GamblingObject o;
     o.ID = r.Int("ID");

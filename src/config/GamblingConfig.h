@@ -20,7 +20,7 @@ class GamblingConfig : public ConfigBase {
     float Para = 0;  // chance (0 to 1) that a mercenary takes the first side
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const GamblingObject* GetElemetByID(int32_t id) const { return _dictConfigObject.Find(id); }
   // The question and result texts of `id`; empty for an id without a row.

@@ -3,7 +3,8 @@
 #include "config/TableRows.h"
 #include "core/NumberText.h"
 
-bool GuidanceConfig::Load(pugi::xml_node root) {
+bool GuidanceConfig::Load(const TableRoot& root) {
+  _dictGuidanceObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     GuidanceObject o;
     o.Step = r.Int("Step");
@@ -14,12 +15,12 @@ bool GuidanceConfig::Load(pugi::xml_node root) {
     o.TeachType = r.Int("TeachType");
     // An optional text id: anything that is not an integer means none.
     int32_t text = 0;
-    if (const char* raw = r.Raw("Text"); raw && numtext::TryParseInt32(raw, text)) o.Text = text;
+    if (const auto raw = r.Raw("Text"); raw && numtext::TryParseInt32(*raw, text)) o.Text = text;
     o.Texture = r.Text("Texture");
     o.HighLightArea = r.Text("HighLightArea");
     o.TipPos = r.Text("TipPos");
     // Optional too, but a text that is there must be an integer.
-    if (const char* hero = r.Raw("AddHero"); hero && *hero) o.AddHero = r.Int("AddHero");
+    if (const auto hero = r.Raw("AddHero"); hero && !hero->empty()) o.AddHero = r.Int("AddHero");
     o.Back = r.Text("Back");
     o.CamPos = r.Text("CamPos");
     _dictGuidanceObject.Set(o.Step, std::move(o));

@@ -26,7 +26,7 @@ class GuidanceConfig : public ConfigBase {
     std::optional<std::string> CamPos;  // "x,y"; empty: no camera move
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The step `id`, or null.
   const GuidanceObject* GetConfigElementByID(int32_t id) const { return _dictGuidanceObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool HeadShotTrainingConfig::Load(pugi::xml_node root) {
+bool HeadShotTrainingConfig::Load(const TableRoot& root) {
+  _dictHeadShotTrainingObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     HeadShotTrainingObject o;
     o.ID = r.Int("ID");

@@ -17,7 +17,7 @@ class HeadShotTrainingConfig : public ConfigBase {
     int32_t Time = 0;  // hours
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The step reaching level `id`, or null.
   const HeadShotTrainingObject* GetConfigElementByID(int32_t id) const { return _dictHeadShotTrainingObject.Find(id); }
 

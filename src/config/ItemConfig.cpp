@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool ItemConfig::Load(pugi::xml_node root) {
+bool ItemConfig::Load(const TableRoot& root) {
+  _dictItemObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ItemObject o;
     o.Id = r.Int("Id");

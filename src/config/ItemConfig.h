@@ -26,7 +26,7 @@ class ItemConfig : public ConfigBase {
     int32_t Rank = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const ItemObject* GetConfigElementByID(int32_t id) const { return _dictItemObject.Find(id); }
 

@@ -6,7 +6,8 @@
 
 #include "config/TableRows.h"
 
-bool LevelUpConfig::Load(pugi::xml_node root) {
+bool LevelUpConfig::Load(const TableRoot& root) {
+  _dictLevelUpObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     LevelUpObject o;
     o.Id = r.Int("Id");

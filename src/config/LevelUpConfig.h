@@ -15,7 +15,7 @@ class LevelUpConfig : public ConfigBase {
     int32_t EXP = 0;  // total experience needed to reach it
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of level `id`, or null.
   const LevelUpObject* GetConfigElementByID(int32_t id) const { return _dictLevelUpObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool LocationAreaConfig::Load(pugi::xml_node root) {
+bool LocationAreaConfig::Load(const TableRoot& root) {
+  _dictLocationAreaObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     LocationAreaObject o;
     o.AreaID = r.Int("AreaID");

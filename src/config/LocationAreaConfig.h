@@ -18,7 +18,7 @@ class LocationAreaConfig : public ConfigBase {
     int32_t Belong = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of area `id`, or null.
   const LocationAreaObject* GetConfigElementByID(int32_t id) const { return _dictLocationAreaObject.Find(id); }
 

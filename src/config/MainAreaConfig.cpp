@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MainAreaConfig::Load(pugi::xml_node root) {
+bool MainAreaConfig::Load(const TableRoot& root) {
+  _dictMainAreaObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MainAreaObject o;
     o.ID = r.Int("ID");

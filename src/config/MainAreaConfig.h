@@ -22,7 +22,7 @@ class MainAreaConfig : public ConfigBase {
     float Time = 0;  // level-up seconds
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MainAreaObject* GetConfigElementByID(int32_t id) const { return _dictMainAreaObject.Find(id); }
   // The row of region `area` at `level`, or null.

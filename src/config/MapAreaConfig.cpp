@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MapAreaConfig::Load(pugi::xml_node root) {
+bool MapAreaConfig::Load(const TableRoot& root) {
+  _dictMapAreaObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MapAreaObject o;
     o.Id = r.Int("Id");

@@ -32,7 +32,7 @@ class MapAreaConfig : public ConfigBase {
     float InitialFC = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MapAreaObject* GetConfigElementByID(int32_t id) const { return _dictMapAreaObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MercenaryConfig::Load(pugi::xml_node root) {
+bool MercenaryConfig::Load(const TableRoot& root) {
+  _dictMercenaryObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MercenaryObject o;
     o.ID = r.Int("ID");

@@ -62,7 +62,7 @@ class MercenaryConfig : public ConfigBase {
     std::optional<std::string> Emotion;  // five floats separated by ","
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MercenaryObject* GetConfigElementByID(int32_t id) const { return _dictMercenaryObject.Find(id); }
 

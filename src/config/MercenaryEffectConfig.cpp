@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MercenaryEffectConfig::Load(pugi::xml_node root) {
+bool MercenaryEffectConfig::Load(const TableRoot& root) {
+  _dictMercenaryEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MercenaryEffectObject o;
     o.Id = r.Int("Id");

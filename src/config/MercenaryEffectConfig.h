@@ -28,7 +28,7 @@ class MercenaryEffectConfig : public ConfigBase {
     std::optional<std::string> MultiAtkPara;  // floats separated by ","; empty: one shot
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MercenaryEffectObject* GetConfigElementByID(int32_t id) const { return _dictMercenaryEffectObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MilitaryRewardConfig::Load(pugi::xml_node root) {
+bool MilitaryRewardConfig::Load(const TableRoot& root) {
+  _dictMilitaryObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MilitaryRewardObject o;
     o.Id = r.Int("ID");

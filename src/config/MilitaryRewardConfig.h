@@ -19,7 +19,7 @@ class MilitaryRewardConfig : public ConfigBase {
     std::optional<std::string> Reward;  // drop list (RandomHelper::GetDropList)
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The reward of rank `id`, or null.
   const MilitaryRewardObject* GetElementByID(int32_t id) const { return _dictMilitaryObject.Find(id); }
 

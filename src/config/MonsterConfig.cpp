@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MonsterConfig::Load(pugi::xml_node root) {
+bool MonsterConfig::Load(const TableRoot& root) {
+  _dictMonsterObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MonsterObject o;
     o.ID = r.Int("ID");

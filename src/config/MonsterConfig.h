@@ -30,7 +30,7 @@ class MonsterConfig : public ConfigBase {
     int32_t Rage = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MonsterObject* GetConfigElementByID(int32_t id) const { return _dictMonsterObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool MonsterEffectConfig::Load(pugi::xml_node root) {
+bool MonsterEffectConfig::Load(const TableRoot& root) {
+  _dictMonsterEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MonsterEffectObject o;
     o.Id = r.Int("Id");

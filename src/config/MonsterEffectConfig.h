@@ -33,7 +33,7 @@ class MonsterEffectConfig : public ConfigBase {
     int32_t Rank = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MonsterEffectObject* GetConfigElementByID(int32_t id) const { return _dictMonsterEffectObject.Find(id); }
 

@@ -58,7 +58,8 @@ void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::o
   }
 }
 
-bool MonsterGroupConfig::Load(pugi::xml_node root) {
+bool MonsterGroupConfig::Load(const TableRoot& root) {
+  _dicMonsterGroupObj.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     MonsterGroupObject o;
     o.ID = r.Int("Id");

@@ -34,7 +34,7 @@ class MonsterGroupConfig : public ConfigBase {
     std::vector<Spawn> SpawnList;      // the same text parsed
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const MonsterGroupObject* GetConfigElementByID(int32_t id) const { return _dicMonsterGroupObj.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool NormalStageConfig::Load(pugi::xml_node root) {
+bool NormalStageConfig::Load(const TableRoot& root) {
+  _dictMonsterObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     NormalStageObject o;
     o.ID = r.Int("Id");

@@ -20,7 +20,7 @@ class NormalStageConfig : public ConfigBase {
     std::optional<std::string> SpawnBattle;  // never filled by the loader
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const NormalStageObject* GetConfigElementByID(int32_t id) const { return _dictMonsterObject.Find(id); }
 

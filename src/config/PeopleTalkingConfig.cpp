@@ -24,8 +24,9 @@ int32_t PeopleTalkingConfig::GetInt(int32_t _case) const {
   return it->second[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(it->second.size())))];
 }
 
-bool PeopleTalkingConfig::Load(pugi::xml_node root) {
+bool PeopleTalkingConfig::Load(const TableRoot& root) {
   for (int32_t d = 0; d <= 4; ++d) driveAll[d].clear();
+  _dictPeopleTalkingObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PeopleTalkingObject o;
     o.ID = r.Int("ID");

@@ -22,7 +22,7 @@ class PeopleTalkingConfig : public ConfigBase {
     std::string content;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const PeopleTalkingObject* GetConfigElementByID(int32_t id) const { return _dictPeopleTalkingObject.Find(id); }
   // A random line id for state `_case`: from the driven-away lines when `remove` is 1.

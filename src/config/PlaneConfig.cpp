@@ -6,7 +6,8 @@
 #include "config/TableRows.h"
 #include "core/NumberText.h"
 
-bool PlaneConfig::Load(pugi::xml_node root) {
+bool PlaneConfig::Load(const TableRoot& root) {
+  _dictPlaneObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PlaneObject o;
     o.ID = r.Int("ID");

@@ -18,7 +18,7 @@ class PlaneConfig : public ConfigBase {
     std::optional<std::string> Config;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The text of setting `id` (null when its "Config" attribute is missing);
   // std::out_of_range when the setting has no row.
   const std::optional<std::string>& GetConfigElementByID(int32_t id) const;

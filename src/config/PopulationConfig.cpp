@@ -8,7 +8,8 @@ const PopulationConfig::PopulationObject* PopulationConfig::GetLevelByHunger(flo
   return nullptr;
 }
 
-bool PopulationConfig::Load(pugi::xml_node root) {
+bool PopulationConfig::Load(const TableRoot& root) {
+  _dictPopulationObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     PopulationObject o;
     o.ID = r.Int("ID");

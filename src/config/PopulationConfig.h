@@ -23,7 +23,7 @@ class PopulationConfig : public ConfigBase {
     float Hunger = 0;  // upper bound of the hunger value
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const PopulationObject* GetConfigElementByID(int32_t id) const { return _dictPopulationObject.Find(id); }
   // The level in force at `hunger`: the first row, in table order, whose

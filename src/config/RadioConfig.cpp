@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool RadioConfig::Load(pugi::xml_node root) {
+bool RadioConfig::Load(const TableRoot& root) {
+  _dictRadioObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     RadioObject o;
     o.Type = r.Byte("Type");

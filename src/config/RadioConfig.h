@@ -19,7 +19,7 @@ class RadioConfig : public ConfigBase {
     uint8_t ShowFrame = 0;  // page of the radio screen
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The kind `id`, or null.
   const RadioObject* GetConfigElementByID(int32_t id) const { return _dictRadioObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool RankingConfig::Load(pugi::xml_node root) {
+bool RankingConfig::Load(const TableRoot& root) {
+  _dictRankingObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     RankingObject o;
     o.ID = r.Int("ID");

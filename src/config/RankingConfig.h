@@ -19,7 +19,7 @@ class RankingConfig : public ConfigBase {
     int32_t Rank = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The kind `id`, or null.
   const RankingObject* GetConfigElementByID(int32_t id) const { return _dictRankingObject.Find(id); }
 

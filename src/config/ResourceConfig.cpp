@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool ResourceConfig::Load(pugi::xml_node root) {
+bool ResourceConfig::Load(const TableRoot& root) {
+  _dictAchievementObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ResourceObject o;
     o.ID = r.Int("ID");

@@ -16,7 +16,7 @@ class ResourceConfig : public ConfigBase {
     int32_t ResPrefer = 0;  // drop type the point yields by preference
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null; a point whose resource id has no row keeps its preference.
   const ResourceObject* GetConfigElementByID(int32_t id) const { return _dictAchievementObject.Find(id); }
 

@@ -28,14 +28,15 @@ bool ScenesEffectConfig::ParseHex64(std::string_view text, uint64_t& out) {
   return true;
 }
 
-bool ScenesEffectConfig::Load(pugi::xml_node root) {
+bool ScenesEffectConfig::Load(const TableRoot& root) {
+  _dictScenesEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ScenesEffectObject o;
     o.Id = r.Int("Id");
     o.SceneName = r.Text("SceneName");
-    const char* fog = r.Raw("FogColor");
+    const std::optional<std::string_view> fog = r.Raw("FogColor");
     if (!fog) r.Fail("FogColor", "missing");
-    if (!ParseHex64(fog, o.FogColor)) r.Fail("FogColor", "not a hexadecimal number");
+    if (!ParseHex64(*fog, o.FogColor)) r.Fail("FogColor", "not a hexadecimal number");
     o.FogStartDis = r.Float("FogStartDis");
     o.FogEndDis = r.Float("FogEndDis");
     o.MatColor = r.Text("MatColor");

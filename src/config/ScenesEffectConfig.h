@@ -23,7 +23,7 @@ class ScenesEffectConfig : public ConfigBase {
     std::optional<std::string> MatColor;  // "child,RRGGBBAA;child,RRGGBBAA", as written
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const ScenesEffectObject* GetConfigElementByID(int32_t id) const { return _dictScenesEffectObject.Find(id); }
 

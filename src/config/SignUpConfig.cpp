@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool SignUpConfig::Load(pugi::xml_node root) {
+bool SignUpConfig::Load(const TableRoot& root) {
+  _dictSignUpObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     SignUpObject o;
     o.ID = r.Int("ID");

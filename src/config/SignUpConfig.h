@@ -20,7 +20,7 @@ class SignUpConfig : public ConfigBase {
     int32_t Num = 0;  // items in the prize
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The prize `id`, or null.
   const SignUpObject* GetConfigElementByID(int32_t id) const { return _dictSignUpObject.Find(id); }
 

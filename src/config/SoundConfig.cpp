@@ -2,15 +2,16 @@
 
 #include "config/TableRows.h"
 
-bool SoundConfig::Load(pugi::xml_node root) {
+bool SoundConfig::Load(const TableRoot& root) {
+  _dictSoundObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     SoundObject o;
     const std::optional<std::string> name = r.Text("Name");
     // The name is the row's key: a row without one cannot be stored.
     if (!name) r.Fail("Name", "missing");
     o.Name = *name;
-    const char* loop = r.Raw("Loop");
-    o.Loop = loop == nullptr || *loop == '\0';
+    const std::optional<std::string_view> loop = r.Raw("Loop");
+    o.Loop = !loop || loop->empty();
     o.Volume = r.Float("Volume");
     std::string key = o.Name;
     _dictSoundObject.Set(key, std::move(o));

@@ -17,7 +17,7 @@ class SoundConfig : public ConfigBase {
     float Volume = 0;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id` (exact, case-sensitive), or null.
   const SoundObject* GetConfigElementByName(const std::string& id) const { return _dictSoundObject.Find(id); }
 

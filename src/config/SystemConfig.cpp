@@ -31,22 +31,50 @@ void SystemConfig::ParseXml(pugi::xml_document& doc, std::string_view bytes) {
   if (elements > 1) throw ConfigError("XML error: more than one root element");
 }
 
-std::unique_ptr<pugi::xml_document> SystemConfig::LoadConfig(const std::string& assetFile) {
-  auto doc = std::make_unique<pugi::xml_document>();
-  if (GameDefine::Setting_IsDesinger) return doc;
-  const std::string path = std::string(CONFIGPATH) + "/" + assetFile;
+namespace {
+
+// Loads the text asset "Config/<assetFile>" and hands it to `parse`. A failure
+// of either is logged as the registry's load error and raised again.
+template <class F>
+void ParseTableText(const std::string& assetFile, F&& parse) {
+  const std::string path = std::string(SystemConfig::CONFIGPATH) + "/" + assetFile;
   try {
     ResourceManager* resources = Globals::MResourceManager.Get();
     if (!resources) throw ConfigError("no resource manager");
-    auto asset = resources->Load(path);
+    std::shared_ptr<const eng::Asset> asset = resources->Load(path);
     if (!asset) throw ConfigError("resource " + path + " not found");
     if (!asset->IsText()) throw ConfigError(path + " is not a text asset");
-    ParseXml(*doc, asset->Bytes());
+    parse(std::move(asset));
   } catch (const std::exception& e) {
     eng::Log::Error("Load " + assetFile + " error:" + e.what() + " in SystemConfig::LoadConfig(" + path + ")");
     throw;
   }
+}
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> SystemConfig::LoadConfig(const std::string& assetFile) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  if (GameDefine::Setting_IsDesinger) return doc;
+  ParseTableText(assetFile, [&](std::shared_ptr<const eng::Asset> asset) { ParseXml(*doc, asset->Bytes()); });
   return doc;
+}
+
+TableSource SystemConfig::ReadTable(const std::string& assetFile, bool flatRows) {
+  TableSource source;
+  if (GameDefine::Setting_IsDesinger) return source;  // no root, as LoadConfig
+  ParseTableText(assetFile, [&](std::shared_ptr<const eng::Asset> asset) {
+    source.asset = std::move(asset);
+    const std::string& bytes = source.asset->Bytes();
+    if (flatRows && source.file.Read(bytes)) {
+      source.flat = true;
+      return;
+    }
+    // Anything else, a mistake included, is the XML parser's to read or report.
+    source.tree = std::make_unique<pugi::xml_document>();
+    ParseXml(*source.tree, bytes);
+  });
+  return source;
 }
 
 std::shared_ptr<EvtConfig> SystemConfig::GetConfig(const std::string& configName) {

@@ -14,6 +14,24 @@
 #include "config/ConfigBase.h"
 
 class EvtConfig;
+namespace eng {
+class Asset;
+}
+
+// A table file read for loading: by the flat reader when the table reads
+// rows of attributes only and the text has the plain form, else parsed as a
+// tree. Root() is valid while this object lives.
+struct TableSource {
+  std::shared_ptr<const eng::Asset> asset;  // holds the text the flat rows point into
+  TableFile file;
+  bool flat = false;
+  std::unique_ptr<pugi::xml_document> tree;
+
+  TableRoot Root() const {
+    if (flat) return TableRoot(file);
+    return TableRoot(tree ? tree->document_element() : pugi::xml_node());
+  }
+};
 
 class SystemModule {
  public:
@@ -56,8 +74,8 @@ class SystemConfig : public SystemModule {
     if (_configs.count(std::string_view(T::ClassName))) return false;
     auto table = std::make_shared<T>();
     _configs.emplace(T::ClassName, table);
-    auto doc = LoadConfig(assetFile);
-    return table->Load(doc->document_element());
+    const TableSource source = ReadTable(assetFile, T::kFlatRows);
+    return table->Load(source.Root());
   }
 
   // Reads and parses "Config/" + assetFile through the resource manager. The
@@ -66,6 +84,9 @@ class SystemConfig : public SystemModule {
   // that is not text, or text that is not well-formed XML is logged and
   // raised as ConfigError.
   std::unique_ptr<pugi::xml_document> LoadConfig(const std::string& assetFile);
+  // Reads "Config/" + assetFile as LoadConfig does, with the same errors;
+  // `flatRows` lets the flat reader take a file in the plain form.
+  TableSource ReadTable(const std::string& assetFile, bool flatRows);
 
   // Loads the random-event script `configName` (a path below "Config") as the
   // one registered event script, dropping the previous one. Every call reads

@@ -6,26 +6,55 @@
 
 namespace {
 
-bool SameName(const char* a, const char* b) {
-  if (a == b) return true;
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
+// An attribute's name against a column name, without a length scan.
+bool SameName(const TableAttr& a, const char* name) {
+  for (uint32_t i = 0; i < a.nameSize; ++i)
+    if (a.name[i] != name[i]) return false;  // also stops at the end of `name`
+  return name[a.nameSize] == '\0';
 }
 
-// Plain decimal integers, the usual case, without a copy or a length scan;
-// false for anything else (signs, spaces, long or odd texts), which the full
-// parser then reads.
-bool PlainInt32(const char* text, int32_t& out) {
-  int64_t v = 0;
-  const char* p = text;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (p - text >= 9) return false;
-    v = v * 10 + (*p - '0');
+// Plain decimal integers of up to nine digits, the usual case; false for
+// anything else (signs, spaces, long or odd texts), which the full parser
+// then reads.
+bool PlainInt32(std::string_view text, int32_t& out) {
+  if (text.empty() || text.size() > 9) return false;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
   }
-  if (*p || p == text) return false;
-  out = static_cast<int32_t>(v);
+  out = v;
   return true;
 }
+
+// Plain decimals ("-12.375"): at most 15 digits, so that the digits and the
+// power of ten are exact doubles and one division rounds as the full parser
+// does; false for anything else, which the full parser then reads.
+bool PlainDouble(std::string_view text, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 16) return false;
+  int64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (char c : text) {
+    if (c == '.' && fraction < 0) {
+      fraction = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + (c - '0');
+    ++count;
+    if (fraction >= 0) ++fraction;
+  }
+  if (count == 0 || count > 15 || fraction == 0 || text.front() == '.') return false;
+  const double v = static_cast<double>(digits) / kPow10[fraction < 0 ? 0 : fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "= '" + std::string(text) + "'"; }
 
 // Fibonacci hashing: ids that step by a constant still spread.
 uint32_t Home(int32_t id, uint32_t mask) {
@@ -76,27 +105,36 @@ bool RowReader::Words::Find(const char* attr, int32_t id, std::string_view& text
   }
 }
 
-void RowReader::Reset(pugi::xml_node row, size_t index) {
-  row_ = row;
+void RowReader::Reset(std::span<const TableAttr> attrs, size_t index) {
+  attrs_ = attrs;
   index_ = index;
   next_ = 0;
-  attrs_.clear();
-  for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) attrs_.push_back({a.name(), a.value()});
 }
 
-const char* RowReader::Find(const char* name) {
+void RowReader::Reset(pugi::xml_node row, size_t index) {
+  treeAttrs_.clear();
+  for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    const char* value = a.value();
+    treeAttrs_.push_back({name, value, static_cast<uint32_t>(std::strlen(name)),
+                          static_cast<uint32_t>(std::strlen(value))});
+  }
+  Reset(treeAttrs_, index);
+}
+
+const TableAttr* RowReader::Find(const char* name) {
   // Columns are usually written in the order they are read: start after the
   // last match, then wrap around.
   const size_t n = attrs_.size();
   for (size_t i = next_; i < n; ++i)
-    if (SameName(attrs_[i].name, name)) {
+    if (SameName(attrs_[i], name)) {
       next_ = i + 1;
-      return attrs_[i].value;
+      return &attrs_[i];
     }
   for (size_t i = 0; i < next_ && i < n; ++i)
-    if (SameName(attrs_[i].name, name)) {
+    if (SameName(attrs_[i], name)) {
       next_ = i + 1;
-      return attrs_[i].value;
+      return &attrs_[i];
     }
   return nullptr;
 }
@@ -106,57 +144,55 @@ void RowReader::Fail(const char* name, std::string_view why) const {
                     std::string(why));
 }
 
-const char* RowReader::Required(const char* name) {
-  const char* value = Find(name);
-  if (!value) Fail(name, "is missing");
-  return value;
+std::string_view RowReader::Required(const char* name) {
+  const TableAttr* a = Find(name);
+  if (!a) Fail(name, "is missing");
+  return a->Value();
 }
 
 int32_t RowReader::Int(const char* name) {
-  const char* text = Required(name);
+  const std::string_view text = Required(name);
   int32_t v = 0;
-  if (!PlainInt32(text, v) && !numtext::TryParseInt32(text, v))
-    Fail(name, std::string("= '") + text + "' is not an integer");
+  if (!PlainInt32(text, v) && !numtext::TryParseInt32(text, v)) Fail(name, Quoted(text) + " is not an integer");
   return v;
 }
 
 float RowReader::Float(const char* name) {
-  const char* text = Required(name);
+  const std::string_view text = Required(name);
   float v = 0;
-  if (!numtext::TryParseFloat(text, v)) Fail(name, std::string("= '") + text + "' is not a number");
+  if (double d = 0; PlainDouble(text, d)) return static_cast<float>(d);  // as the full parser narrows
+  if (!numtext::TryParseFloat(text, v)) Fail(name, Quoted(text) + " is not a number");
   return v;
 }
 
 double RowReader::Double(const char* name) {
-  const char* text = Required(name);
+  const std::string_view text = Required(name);
   double v = 0;
-  if (!numtext::TryParseDouble(text, v)) Fail(name, std::string("= '") + text + "' is not a number");
+  if (PlainDouble(text, v)) return v;
+  if (!numtext::TryParseDouble(text, v)) Fail(name, Quoted(text) + " is not a number");
   return v;
 }
 
 uint8_t RowReader::Byte(const char* name) {
-  const char* text = Required(name);
+  const std::string_view text = Required(name);
   uint8_t v = 0;
-  if (!numtext::TryParseUInt8(text, v)) Fail(name, std::string("= '") + text + "' is not a byte (0 to 255)");
+  if (!numtext::TryParseUInt8(text, v)) Fail(name, Quoted(text) + " is not a byte (0 to 255)");
   return v;
 }
 
 std::optional<std::string> RowReader::Text(const char* name) {
-  const char* value = Find(name);
-  if (!value) return std::nullopt;
-  return std::string(value);
+  const TableAttr* a = Find(name);
+  if (!a) return std::nullopt;
+  return std::string(a->Value());
 }
 
-const char* RowReader::Raw(const char* name) { return Find(name); }
+std::optional<std::string_view> RowReader::Raw(const char* name) {
+  const TableAttr* a = Find(name);
+  if (!a) return std::nullopt;
+  return a->Value();
+}
 
 std::string RowReader::Word(const char* attr, int32_t id) {
   std::string_view text;
   return words_.Find(attr, id, text) ? std::string(text) : std::string();
-}
-
-bool HasRows(pugi::xml_node root, const char* rootTag) {
-  if (!root || root.type() != pugi::node_element || std::strcmp(root.name(), rootTag) != 0) return false;
-  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) return true;
-  return false;
 }

@@ -2,7 +2,7 @@
 // The column-reading code shared by every table: one row element at a time,
 // each column an attribute read by its exact name, numbers in the "C" format.
 //
-//   bool ItemConfig::Load(pugi::xml_node root) {
+//   bool ItemConfig::Load(const TableRoot& root) {
 //     return ReadRows(root, ClassName, [&](RowReader& r) {
 //       ItemObject o;
 //       o.Id = r.Int("Id");
@@ -17,6 +17,7 @@
 // and the column; the rows stored before it stay.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,7 @@
 
 #include "config/ConfigBase.h"
 #include "config/Language.h"
+#include "config/TableFile.h"
 
 class RowReader {
  public:
@@ -58,8 +60,9 @@ class RowReader {
   };
 
   RowReader(const char* table, Words& words) : table_(table), words_(words) {}
-  // Takes the next row: its attributes are listed once, so that every column
-  // lookup is a scan of plain pointers.
+  // Takes the next row, from the flat reader or from a tree element; the
+  // attributes must stay alive while the row is read.
+  void Reset(std::span<const TableAttr> attrs, size_t index);
   void Reset(pugi::xml_node row, size_t index);
 
   int32_t Int(const char* name);
@@ -68,47 +71,46 @@ class RowReader {
   uint8_t Byte(const char* name);
   // The attribute's text; null when the attribute is missing.
   std::optional<std::string> Text(const char* name);
-  // The attribute's raw text; nullptr when it is missing.
-  const char* Raw(const char* name);
+  // The attribute's raw text, valid while the row is read; null when missing.
+  std::optional<std::string_view> Raw(const char* name);
   // The localised text of this table, column `attr` and row `id`; empty when
   // there is none.
   std::string Word(const char* attr, int32_t id);
   // Raises ConfigError for column `name` of this row.
   [[noreturn]] void Fail(const char* name, std::string_view why) const;
 
-  pugi::xml_node Node() const { return row_; }
   size_t Index() const { return index_; }
 
  private:
-  struct Attr {
-    const char* name;
-    const char* value;
-  };
-  // The value of attribute `name`, or nullptr.
-  const char* Find(const char* name);
-  const char* Required(const char* name);
+  // The attribute `name`, or null.
+  const TableAttr* Find(const char* name);
+  std::string_view Required(const char* name);
 
   const char* table_;
   Words& words_;
-  pugi::xml_node row_;
-  std::vector<Attr> attrs_;  // the row's attributes in document order
-  size_t next_ = 0;          // where the next lookup starts
+  std::span<const TableAttr> attrs_;  // the row's attributes in document order
+  std::vector<TableAttr> treeAttrs_;  // a tree row's attributes, listed once
+  size_t next_ = 0;                   // where the next lookup starts
   size_t index_ = 0;
 };
-
-// True when `root` is an element with this tag and at least one child element.
-bool HasRows(pugi::xml_node root, const char* rootTag = "Items");
 
 // Calls `read(RowReader&)` for every child element of an "Items" root, in
 // document order, whatever the child's tag. False, reading nothing, when the
 // root is not "Items" or has no child element.
 template <class F>
-bool ReadRows(pugi::xml_node root, const char* table, F&& read) {
-  if (!HasRows(root)) return false;
+bool ReadRows(const TableRoot& root, const char* table, F&& read) {
+  if (!root.HasRows()) return false;
   RowReader::Words words(table);
   RowReader reader(table, words);
+  if (const TableFile* file = root.File()) {
+    for (size_t i = 0, n = file->RowCount(); i < n; ++i) {
+      reader.Reset(file->Row(i), i + 1);
+      read(reader);
+    }
+    return true;
+  }
   size_t index = 0;
-  for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
+  for (pugi::xml_node row = root.Tree().first_child(); row; row = row.next_sibling()) {
     if (row.type() != pugi::node_element) continue;
     reader.Reset(row, ++index);
     read(reader);

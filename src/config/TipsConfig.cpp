@@ -2,7 +2,7 @@
 
 #include "config/TableRows.h"
 
-bool TipsConfig::Load(pugi::xml_node root) {
+bool TipsConfig::Load(const TableRoot& root) {
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ID = r.Int("ID");
     Tips.push_back(r.Word("Tips", ID));

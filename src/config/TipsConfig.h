@@ -10,7 +10,7 @@ class TipsConfig : public ConfigBase {
  public:
   static constexpr const char* ClassName = "TipsConfig";
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
 
   // One text per row, in file order; a repeated id appends its text again.
   std::vector<std::string> Tips;

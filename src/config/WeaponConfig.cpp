@@ -6,7 +6,8 @@
 
 #include "core/NumberText.h"
 
-bool WeaponConfig::Load(pugi::xml_node root) {
+bool WeaponConfig::Load(const TableRoot& root) {
+  _dictWeaponObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponObject o;
     o.Id = r.Int("Id");

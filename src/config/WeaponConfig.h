@@ -42,7 +42,7 @@ class WeaponConfig : public ConfigBase {
     int32_t StrengthenRatio[5] = {0, 0, 0, 0, 0};
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const WeaponObject* GetConfigElementByID(int32_t id) const { return _dictWeaponObject.Find(id); }
 

@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool WeaponEffectConfig::Load(pugi::xml_node root) {
+bool WeaponEffectConfig::Load(const TableRoot& root) {
+  _dictWeaponEffectObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponEffectObject o;
     o.Id = r.Int("Id");

@@ -30,7 +30,7 @@ class WeaponEffectConfig : public ConfigBase {
     std::optional<std::string> ExplotionEffect;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const WeaponEffectObject* GetConfigElementByID(int32_t id) const { return _dictWeaponEffectObject.Find(id); }
 

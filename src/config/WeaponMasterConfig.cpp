@@ -5,7 +5,8 @@
 
 #include "config/TableRows.h"
 
-bool WeaponMasterConfig::Load(pugi::xml_node root) {
+bool WeaponMasterConfig::Load(const TableRoot& root) {
+  _dictWeaponMasterObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     WeaponMasterObject o;
     o.Type = r.Int("Type");

@@ -19,7 +19,7 @@ class WeaponMasterConfig : public ConfigBase {
     int32_t Exp = 0;    // total experience needed to reach this level
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of type `wpType` at `level`, or null.
   const WeaponMasterObject* GetConfigElementByIndex(int32_t wpType, int32_t level) const {
     return _dictWeaponMasterObject.Find(Key(wpType, level));

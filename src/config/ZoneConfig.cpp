@@ -2,7 +2,8 @@
 
 #include "config/TableRows.h"
 
-bool ZoneConfig::Load(pugi::xml_node root) {
+bool ZoneConfig::Load(const TableRoot& root) {
+  _dictZoneObject.reserve(root.RowCount());
   return ReadRows(root, ClassName, [this](RowReader& r) {
     ZoneObject o;
     o.ID = r.Int("ID");

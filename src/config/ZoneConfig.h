@@ -16,7 +16,7 @@ class ZoneConfig : public ConfigBase {
     std::string Name;
   };
 
-  bool Load(pugi::xml_node root) override;
+  bool Load(const TableRoot& root) override;
   // The row of `id`, or null.
   const ZoneObject* GetConfigElementByID(int32_t id) const { return _dictZoneObject.Find(id); }
 

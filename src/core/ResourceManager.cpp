@@ -88,10 +88,12 @@ std::shared_ptr<eng::AssetBundle> ResourceManager::CachedBundle(const std::strin
 
 std::shared_ptr<eng::Asset> ResourceManager::Load(const std::string& path) {
   if (GameDefine::UseHotUpgrade && InBundleSet(path)) {
-    ReadManifest();
     const std::string name = BundleName(path);
     const std::string file = BundleFile(path);
+    // The manifest matters only for a downloaded bundle: built-in resources
+    // are served without looking for it.
     if (FileExists(file)) {
+      ReadManifest();
       if (auto it = AllAssetBundle.find(file); it != AllAssetBundle.end()) return it->second->LoadAsset(name);
       for (const std::string& dep : DependencyFiles(name)) CachedBundle(dep);
       if (auto bundle = CachedBundle(file)) return bundle->LoadAsset(name);

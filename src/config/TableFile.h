@@ -1,0 +1,84 @@
+#pragma once
+// A table file read straight from its text, without building an element tree:
+// the root's tag and, for every row element, its attributes in document order.
+//
+// Table files are flat (a root element holding row elements whose values are
+// all attributes), so one pass over the text can hand out every row. The
+// reader takes only the plain form of such a file; for anything else (a
+// comment, a doctype, text or nested elements, an unusual entity or
+// encoding, or a mistake) Read returns false and the caller parses the file
+// with the XML parser, which then reports the error or yields the tree. What
+// the reader accepts reads exactly as the parser would read it.
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+// One attribute of a row: its name and its value with references and
+// white space already converted.
+struct TableAttr {
+  const char* name;
+  const char* value;
+  uint32_t nameSize;
+  uint32_t valueSize;
+
+  std::string_view Name() const { return {name, nameSize}; }
+  std::string_view Value() const { return {value, valueSize}; }
+};
+
+class TableFile {
+ public:
+  TableFile() = default;
+  // A copy would point into the other's converted values; moves keep them.
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+  TableFile(TableFile&&) = default;
+  TableFile& operator=(TableFile&&) = default;
+
+  // Reads `text` (UTF-8, with or without a byte-order mark). The views point
+  // into `text`, which must outlive this object unchanged. False, holding
+  // nothing, when the text is not in the plain form.
+  bool Read(const std::string& text);
+
+  std::string_view RootTag() const { return root_; }
+  size_t RowCount() const { return rows_.empty() ? 0 : rows_.size() - 1; }
+  std::span<const TableAttr> Row(size_t i) const {
+    return {attrs_.data() + rows_[i], attrs_.data() + rows_[i + 1]};
+  }
+
+ private:
+  class Scanner;
+  void Clear();
+
+  std::string_view root_;
+  std::vector<TableAttr> attrs_;
+  std::vector<uint32_t> rows_;     // where each row's attributes start, then the end
+  std::deque<std::string> decoded_;  // values that needed converting
+};
+
+// The root element of a table file as a table loads it: from the flat reader,
+// or from a parsed document tree (the fallback, and the only form of files
+// with nested elements).
+class TableRoot {
+ public:
+  // Implicit: a tree's root element is a table root as it stands.
+  TableRoot(pugi::xml_node tree) : tree_(tree) {}
+  explicit TableRoot(const TableFile& file) : file_(&file) {}
+
+  // True when this is an element with tag `tag` and at least one child element.
+  bool HasRows(const char* tag = "Items") const;
+  // Rows in document order; an estimate is enough to reserve storage.
+  size_t RowCount() const;
+  // The flat rows, or null when this root is a tree.
+  const TableFile* File() const { return file_; }
+  // The tree, or a null node when this root came from the flat reader.
+  pugi::xml_node Tree() const { return tree_; }
+
+ private:
+  pugi::xml_node tree_;
+  const TableFile* file_ = nullptr;
+};
