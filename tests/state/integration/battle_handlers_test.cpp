@@ -15,35 +15,23 @@
 #include "state/NetReceiver.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 
 namespace {
 
 using mftest::Bytes;
 using mftest::Frame;
 
-class BattleHandlers : public mftest::NetClientTest {
+class BattleHandlers : public mftest::LoginFlowTest {
  protected:
   BattleHandlers() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     NetReceiver::Instance()->airplane = nullptr;
     sub = EventManager::Subscribe(EventNames::Battle::Start);
     sub->Handler([this](const EventArgs& args) { starts.push_back(args); });
   }
   ~BattleHandlers() override { NetReceiver::Instance()->airplane = nullptr; }
 
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
-
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   std::shared_ptr<ISubscriber> sub;
   std::vector<EventArgs> starts;
 };

@@ -12,9 +12,8 @@
 #include "core/ResourceManager.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 #include "world/ChatManager.h"
 
 namespace {
@@ -24,26 +23,16 @@ using mftest::Frame;
 
 std::string Str(const mftest::ByteVec& b) { return std::string(b.begin(), b.end()); }
 
-class ChatLogin : public mftest::NetClientTest {
+class ChatLogin : public mftest::LoginFlowTest {
  protected:
   ChatLogin() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     GameDefine::m_strChatServerAddr = chat.server.Host();
     GameDefine::m_nChatServerPort = chat.server.Port();
     game.OnRequest([this](mftest::ServerConnection&, const mftest::ClientFrame& f) {
       if (f.id == 130 && f.payload.empty() && f.encrypted && f.decrypted) ++historyRequests;
     });
   }
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   mftest::ScriptedChatServer chat;
   std::atomic<int> historyRequests{0};
 };

@@ -9,33 +9,21 @@
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 #include "world/RadioManager.h"
 
 namespace {
 
 using mftest::Bytes;
 
-class EventPushes : public mftest::NetClientTest {
+class EventPushes : public mftest::LoginFlowTest {
  protected:
   EventPushes() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
-    radio = holder->AddComponent<RadioManager>();
-    Globals::MRadioManager = radio;
+    radio = Globals::MRadioManager.Get();
     radio->Init();
   }
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   RadioManager* radio = nullptr;
 };
 

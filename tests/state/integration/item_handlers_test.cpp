@@ -14,32 +14,21 @@
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-class ItemFlow : public mftest::NetClientTest {
+class ItemFlow : public mftest::LoginFlowTest {
  protected:
   ItemFlow() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     sub = EventManager::Subscribe(EventNames::Package::GiftUse);
     sub->Handler([this](const EventArgs& args) { uses.push_back(args); });
   }
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   std::shared_ptr<ISubscriber> sub;
   std::vector<EventArgs> uses;
 };

@@ -9,29 +9,18 @@
 #include "core/ResourceManager.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-class MapFlow : public mftest::NetClientTest {
+class MapFlow : public mftest::LoginFlowTest {
  protected:
   MapFlow() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
-  }
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
   }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
 };
 
 TEST_F(MapFlow, AGatheringFirstPointMovesTheTutorialPastItsLesson) {

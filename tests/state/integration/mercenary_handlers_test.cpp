@@ -10,9 +10,8 @@
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 
 namespace {
 
@@ -30,12 +29,9 @@ void AppendMerc(mftest::Bytes& b, int32_t id, int32_t hp, uint32_t status, std::
   b.u16(static_cast<uint16_t>(usedWeapons.size())).u16(0).raw(usedWeapons);
 }
 
-class MercenaryFlow : public mftest::NetClientTest {
+class MercenaryFlow : public mftest::LoginFlowTest {
  protected:
   MercenaryFlow() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     for (const char* e :
          {EventNames::Mercenary::FreshAll, EventNames::Mercenary::DeleteMercenary, EventNames::Other::GameOver}) {
       auto sub = EventManager::Subscribe(e);
@@ -45,8 +41,6 @@ class MercenaryFlow : public mftest::NetClientTest {
     }
   }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   std::vector<std::shared_ptr<ISubscriber>> subs;
   std::vector<std::string> journal;
 };
@@ -56,14 +50,12 @@ TEST_F(MercenaryFlow, RosterDeletionCluesAndStates) {
   roster.u16(2);
   AppendMerc(roster, 1001, 15, 1, "102");
   AppendMerc(roster, 1002, 12, 1, "");
-  game.SetLoginPushes({
+  LogInWith({
       mftest::Frame(16392, roster),
       mftest::Frame(16425, mftest::Bytes().i32(1002).i32(2)),
       mftest::Frame(16421, mftest::Bytes().i32(1002)),
       mftest::Frame(16440, mftest::Bytes().i32(1001).i32(0).u8(0).i64(0).u32(16)),
   });
-  gs->Init(game.server.Host(), game.server.Port());
-  ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
 
   PlayerData& p = *PlayerData::Instance();
   ASSERT_EQ(p.MercenaryDic.size(), 1u);

@@ -9,9 +9,8 @@
 #include "core/ResourceManager.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 #include "world/DeadTideManager.h"
 
 namespace {
@@ -19,25 +18,15 @@ namespace {
 using mftest::Bytes;
 using mftest::Frame;
 
-class OilTideHandlers : public mftest::NetClientTest {
+class OilTideHandlers : public mftest::LoginFlowTest {
  protected:
   OilTideHandlers() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     Globals::MDeadTideManager = holder->AddComponent<DeadTideManager>();
     game.OnRequest([this](mftest::ServerConnection&, const mftest::ClientFrame& f) {
       if (f.id == 41) ++stateRequests;
     });
   }
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   std::atomic<int> stateRequests{0};
 };
 

@@ -8,32 +8,21 @@
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 #include "world/MilitaryActionManager.h"
 
 namespace {
 
 using mftest::Bytes;
 
-class ProgressPushes : public mftest::NetClientTest {
+class ProgressPushes : public mftest::LoginFlowTest {
  protected:
   ProgressPushes() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     clock = holder->AddComponent<MilitaryActionManager>();
     Globals::MMilitaryActionManager = clock;
   }
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   MilitaryActionManager* clock = nullptr;
 };
 

@@ -16,9 +16,8 @@
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 
 namespace {
 
@@ -35,12 +34,9 @@ void PointRecord(mftest::Bytes& b, int32_t id, uint8_t type, uint8_t status, std
   b.i64(mers[0] ? 1000 : 0).i32(0).i32(gatherVal).i32(0).i32(0).i64(0).i32(0);
 }
 
-class ResPointFlow : public mftest::NetClientTest {
+class ResPointFlow : public mftest::LoginFlowTest {
  protected:
   ResPointFlow() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     for (int32_t id : {1001, 1004, 1005}) {
       MercenaryData m;
       m.ID = id;
@@ -78,16 +74,9 @@ class ResPointFlow : public mftest::NetClientTest {
     for (auto& s : subs) s->Unsubscribe();
   }
 
-  void LogInWith(std::vector<mftest::ByteVec> pushes) {
-    game.SetLoginPushes(std::move(pushes));
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
   static ResourcePoint& Point(int32_t id) { return PlayerData::Instance()->ResourcePointDic.at(id); }
   static MercenaryData& Mer(int32_t id) { return PlayerData::Instance()->MercenaryDic.at(id); }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   std::vector<std::shared_ptr<ISubscriber>> subs;
   int started = 0;
   std::vector<EventArgs> completed;

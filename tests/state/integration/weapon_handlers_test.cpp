@@ -13,9 +13,8 @@
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
-#include "support/NetClientFixture.h"
+#include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
-#include "support/ServerCrypto.h"
 
 namespace {
 
@@ -24,13 +23,9 @@ mftest::ByteVec StrengthenReply(int32_t result, int32_t mercenary, int32_t weapo
   return mftest::Frame(16397, mftest::Bytes().i32(result).i32(mercenary).i32(weapon).u16(level));
 }
 
-class WeaponHandlers : public mftest::NetClientTest {
+class WeaponHandlers : public mftest::LoginFlowTest {
  protected:
   WeaponHandlers() {
-    // The weapon's attack comes from the shipped weapon table.
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-    Globals::MDataTableManager->InitDataTable();
     MercenaryData m;
     m.ID = 1001;
     m.weapon = std::make_shared<WeaponData>(101, 1);  // Attack 12, plus 3 per level
@@ -38,15 +33,8 @@ class WeaponHandlers : public mftest::NetClientTest {
     sub = EventManager::Subscribe(EventNames::Mercenary::StrengthenWeapon);
     sub->Handler([this](const EventArgs& args) { calls.push_back(args); });
   }
-  void LogInWith(mftest::ByteVec push) {
-    game.SetLoginPushes({std::move(push)});
-    gs->Init(game.server.Host(), game.server.Port());
-    ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
-  }
   int32_t Level() const { return PlayerData::Instance()->MercenaryDic.at(1001).weapon->Level; }
 
-  const mftest::ServerRsaKey& key = mftest::ServerRsaKey::Shared2048();
-  mftest::ScriptedGameServer game{key};
   std::shared_ptr<ISubscriber> sub;
   std::vector<EventArgs> calls;
 };
