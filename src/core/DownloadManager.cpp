@@ -15,6 +15,7 @@ void DownloadManager::AddDownloadItem(const std::string& fromPath, const std::st
 void DownloadManager::ClearDownloadItem() {
   if (www_ && !www_->IsDone()) www_->Abort();
   www_.reset();
+  Error.reset();  // the failed request is gone with the queue
   _allAmounts = 0;
   AllSize = 0;
   DownloadItems.clear();

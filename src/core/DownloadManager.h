@@ -27,8 +27,8 @@ class DownloadManager : public eng::Component {
  public:
   // Adds `size` to the total and appends an item.
   void AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size, eng::Hash128 hash = {});
-  // Forgets the current transfer, empties the queue and stops the run; the
-  // total goes to 0, CurrentSize keeps its value.
+  // Forgets the current transfer and its error, empties the queue and stops
+  // the run; the total goes to 0, CurrentSize keeps its value.
   void ClearDownloadItem();
   // Stops a running run and starts a new one over the queue.
   void StartDownload();
@@ -53,7 +53,7 @@ class DownloadManager : public eng::Component {
   int64_t AllSize = 0;      // sum of the sizes queued since the last clear
   int64_t CurrentSize = 0;  // bytes done, as estimated during transfers
   // Why the last item of this run failed (transfer, content hash or write);
-  // none while it goes well. A new run clears it.
+  // none while it goes well. A new run or a clear of the queue clears it.
   std::optional<std::string> Error;
 
  private:

@@ -407,6 +407,22 @@ TEST_F(DownloadQueueTest, EstimatedHundredPercentIsNotCompletion) {
   EXPECT_EQ(ReadLocal("last"), "m");
 }
 
+TEST_F(DownloadQueueTest, AFailedItemIsKeptAndClearingTheQueueDropsItsError) {
+  server.Route("/res/Android/gone", HttpResponse::Status(404));
+  downloads->AddDownloadItem(server.Url("/res/Android/gone"), GameDefine::AssetbundlePath() + "gone", 300);
+  downloads->StartDownload();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->Error.has_value(); }));
+  EXPECT_EQ(downloads->QueuedCount(), 1u) << "the failed item waits for a retry";
+  EXPECT_FALSE(downloads->IsComplete());
+
+  // Dropping the queue drops the request that failed: a screen polling the
+  // manager afterwards must not see the old failure.
+  downloads->ClearDownloadItem();
+  EXPECT_FALSE(downloads->Error.has_value());
+  EXPECT_EQ(downloads->QueuedCount(), 0u);
+  EXPECT_EQ(downloads->AllSize, 0);
+}
+
 class SceneDownloadTest : public mftest::UpdateTest {};
 
 TEST_F(SceneDownloadTest, OneSceneCountsAndQueuesItsBundleAndListedDependencies) {
