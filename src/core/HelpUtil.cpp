@@ -34,12 +34,6 @@ Parts Split(int32_t second) {
 
 double RoundHalfAway(double v) { return std::round(v); }
 
-int32_t SaturatingAdd(int32_t a, int64_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
-}
 
 const ItemConfig::ItemObject* ItemRow(int32_t id) {
   DataTableManager* tables = Globals::MDataTableManager.Get();
@@ -217,18 +211,18 @@ void HelpUtil::AddItem(const OrderedMap<int32_t, int32_t>& items) {
     }
     switch (row->Id) {
       case 1: basic.Money(basic.Money() + amount); break;
-      case 2: basic.Oil(SaturatingAdd(basic.Oil(), amount)); break;
-      case 3: basic.Food(SaturatingAdd(basic.Food(), amount)); break;
-      case 4: basic.Bullets(SaturatingAdd(basic.Bullets(), amount)); break;
-      case 5: basic.PlaneOil(SaturatingAdd(basic.PlaneOil(), amount)); break;
-      case 9901: basic.People(SaturatingAdd(basic.People(), amount)); break;
+      case 2: basic.Oil(numtext::SaturatingAdd(basic.Oil(), amount)); break;
+      case 3: basic.Food(numtext::SaturatingAdd(basic.Food(), amount)); break;
+      case 4: basic.Bullets(numtext::SaturatingAdd(basic.Bullets(), amount)); break;
+      case 5: basic.PlaneOil(numtext::SaturatingAdd(basic.PlaneOil(), amount)); break;
+      case 9901: basic.People(numtext::SaturatingAdd(basic.People(), amount)); break;
       default: {
         auto it = player.ItemDic.find(id);
         if (it == player.ItemDic.end()) {
           it = player.ItemDic.emplace(id, ItemData(id, 1, 0, 255, "")).first;
           it->second.Count = amount;
         } else {
-          it->second.Count = SaturatingAdd(it->second.Count, amount);
+          it->second.Count = numtext::AddNonNegative(it->second.Count, amount);
         }
       }
     }
@@ -253,7 +247,7 @@ void HelpUtil::Fold(OrderedMap<int32_t, int32_t>& showItems, int32_t id, int32_t
     add = static_cast<int64_t>(size) * amount;
   }
   int32_t& slot = showItems[key];
-  slot = SaturatingAdd(slot, add);
+  slot = numtext::SaturatingAdd(slot, add);
 }
 
 void HelpUtil::ConvertItem(OrderedMap<int32_t, int32_t>& showItems, const OrderedMap<int32_t, int32_t>& items) {

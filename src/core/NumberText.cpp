@@ -1,5 +1,7 @@
 #include "core/NumberText.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -101,5 +103,19 @@ int32_t SaturateToInt32(double value) {
   if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(value);
 }
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t SaturatingAdd(int32_t a, int64_t b) {
+  // Both within +-2^63 / 2: the 64-bit sum itself cannot overflow for 32-bit a.
+  if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) return std::numeric_limits<int32_t>::max();
+  if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) return std::numeric_limits<int32_t>::min();
+  return ClampToInt32(static_cast<int64_t>(a) + b);
+}
+
+int32_t AddNonNegative(int32_t a, int64_t b) { return std::max(0, SaturatingAdd(a, b)); }
 
 }  // namespace numtext

@@ -29,4 +29,10 @@ std::string_view Trim(std::string_view text);
 // nearest limit, so a bad number never becomes undefined behaviour.
 int32_t SaturateToInt32(double value);
 
+// Server amounts can be anything: sums stop at the 32-bit limits instead of
+// wrapping. AddNonNegative also stops at 0.
+int32_t ClampToInt32(int64_t value);
+int32_t SaturatingAdd(int32_t a, int64_t b);
+int32_t AddNonNegative(int32_t a, int64_t b);
+
 }  // namespace numtext

@@ -58,12 +58,6 @@ bool ScreenOpen(const char* name) {
 
 DataTableManager* Tables() { return Globals::MDataTableManager.Get(); }
 
-// old + amount, never below 0 and never past the 32-bit maximum.
-int32_t Credit(int32_t old, int64_t amount) {
-  const int64_t sum = static_cast<int64_t>(old) + amount;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
-}
-
 }  // namespace
 
 std::span<const MsgHandlerRow> receiver_rows::EventRows() { return kRows; }
@@ -127,14 +121,14 @@ void NetReceiver::OnHandRandomEventItem(const CMsgHandRandomEventItem& msg) {
     if (!known(id)) continue;
     switch (id) {
       case 1: basic.Money(basic.Money() + count); break;  // 64-bit: a 32-bit drop cannot overflow it
-      case 3: basic.Food(Credit(basic.Food(), count)); break;
-      case 4: basic.Bullets(Credit(basic.Bullets(), count)); break;
-      case 9901: basic.People(Credit(basic.People(), count)); break;
+      case 3: basic.Food(numtext::AddNonNegative(basic.Food(), count)); break;
+      case 4: basic.Bullets(numtext::AddNonNegative(basic.Bullets(), count)); break;
+      case 9901: basic.People(numtext::AddNonNegative(basic.People(), count)); break;
       default: {
         // Oil and plane oil from an event go to the bag, not to the counters.
         auto it = player.ItemDic.find(id);
         if (it != player.ItemDic.end()) {
-          it->second.Count = Credit(it->second.Count, count);
+          it->second.Count = numtext::AddNonNegative(it->second.Count, count);
         } else {
           ItemData item(id, 1, 0, 255, "");
           item.Count = count;

@@ -11,6 +11,7 @@
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/HelpUtil.h"
+#include "core/NumberText.h"
 #include "core/SDKSender.h"
 #include "core/SoundManager.h"
 #include "net/MsgId.h"
@@ -21,12 +22,6 @@
 #include "ui/framework/UIManager.h"
 
 namespace {
-
-// old + amount, never below 0 and never past the 32-bit maximum.
-int32_t Credit(int32_t old, int32_t amount) {
-  const int64_t sum = static_cast<int64_t>(old) + amount;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
-}
 
 const ItemConfig* Items() {
   DataTableManager* tables = Globals::MDataTableManager.Get();
@@ -90,37 +85,7 @@ const char* NetReceiver::CostOilName(ECostOilType type) {
 
 OrderedMap<int32_t, int32_t> NetReceiver::AddItem(const std::vector<DropItem>& itmes) {
   OrderedMap<int32_t, int32_t> gained = HelpUtil::ConvertItem(itmes);
-  PlayerData& player = *PlayerData::Instance();
-  PlayerBasicData& basic = player.BasicData;
-  const ItemConfig* items = Items();
-  for (const auto& [id, amount] : gained) {
-    if (!items || !items->GetConfigElementByID(id)) {
-      eng::Log::Warning("AddItem: item " + std::to_string(id) + " is not in ItemConfig; skipped");
-      continue;
-    }
-    switch (id) {
-      case 1: {
-        // Signed 64-bit sum; amounts are 32-bit so it cannot overflow.
-        basic.Money(basic.Money() + amount);
-        break;
-      }
-      case 2: basic.Oil(Credit(basic.Oil(), amount)); break;
-      case 3: basic.Food(Credit(basic.Food(), amount)); break;
-      case 4: basic.Bullets(Credit(basic.Bullets(), amount)); break;
-      case 5: basic.PlaneOil(Credit(basic.PlaneOil(), amount)); break;
-      case 9901: basic.People(Credit(basic.People(), amount)); break;
-      default: {
-        auto it = player.ItemDic.find(id);
-        if (it != player.ItemDic.end()) {
-          it->second.Count = Credit(it->second.Count, amount);
-        } else {
-          ItemData item(id, 1, 0, 255, "");
-          item.Count = amount;
-          player.ItemDic.insert_or_assign(id, std::move(item));
-        }
-      }
-    }
-  }
+  HelpUtil::AddItem(gained);
   return gained;
 }
 
@@ -193,7 +158,7 @@ void NetReceiver::OnBuyItem(const CMsgBuyItemRes& msg) {
   } else {
     auto it = player.ItemDic.find(msg.m_nID);
     if (it != player.ItemDic.end()) {
-      it->second.Count = Credit(it->second.Count, msg.m_wCount);
+      it->second.Count = numtext::AddNonNegative(it->second.Count, msg.m_wCount);
     } else {
       ItemData item(msg.m_nID, 1, 0, 255, "");
       item.Count = msg.m_wCount;

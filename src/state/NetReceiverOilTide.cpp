@@ -7,6 +7,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "net/MsgId.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/OilWellMessages.h"
@@ -35,13 +36,6 @@ const MsgHandlerRow kRows[] = {
     Call<CMsgDeadTideSetRefugeRes, &NetReceiver::OnDeadTideRefugeWillFall>(GS2C_DEADTIDE_SET_REFUGE_RES),
 };
 
-// Server numbers can be anything: sums and products saturate instead of
-// overflowing.
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 int32_t TuningInt(int32_t id) {
   DataTableManager* tables = Globals::MDataTableManager.Get();
   return tables ? tables->GetFuncParaInt(id) : 0;
@@ -50,8 +44,8 @@ int32_t TuningInt(int32_t id) {
 // Dig time and food of the next layer, from the depth in whole 100 m layers.
 void SetCosts(WellData& well, int32_t depth) {
   const int64_t layers = depth / 100;
-  well.TimeCost = Saturate(int64_t{TuningInt(kMinutesPerLayerParameter)} * layers * 60);
-  well.FoodCost = Saturate(int64_t{TuningInt(kFoodPerLayerParameter)} * layers);
+  well.TimeCost = numtext::ClampToInt32(int64_t{TuningInt(kMinutesPerLayerParameter)} * layers * 60);
+  well.FoodCost = numtext::ClampToInt32(int64_t{TuningInt(kFoodPerLayerParameter)} * layers);
 }
 
 }  // namespace
@@ -68,16 +62,16 @@ void NetReceiver::OnOilWellInfo(const CMsgOilWellInfo& msg) {
   well.TargetDepth = t.nDestDepth;
   SetCosts(well, t.nCurDepth);
   well.StartDigTime = t.nCurDepth < t.nDestDepth ? t.tmStartTime : 0;
-  well.KeepDigTime = Saturate(int64_t{t.nExploitTime} * 60);
+  well.KeepDigTime = numtext::ClampToInt32(int64_t{t.nExploitTime} * 60);
   well.well.clear();
   int64_t sum = 0;
   for (size_t i = 0; i < t.listRecored.size(); ++i) {
     const uint16_t oil = t.listRecored[i];
     if (!OilWellLayerHasOil(oil)) continue;
-    well.well.push_back({Saturate((static_cast<int64_t>(i) + 1) * 100), oil});
+    well.well.push_back({numtext::ClampToInt32((static_cast<int64_t>(i) + 1) * 100), oil});
     sum += oil;
   }
-  well.OilGet = Saturate(sum);
+  well.OilGet = numtext::ClampToInt32(sum);
   EventManager::Notify(EventNames::OilWell::MapState);
   EventManager::Notify(EventNames::OilWell::Fresh);
 }
@@ -89,8 +83,8 @@ void NetReceiver::OnOilWellFresh(const CMsgOilWellFresh& msg) {
   well.CurrentDepth = msg.m_nDepth;
   const auto oil = static_cast<int16_t>(msg.m_wOil);
   if (oil > 0) {
-    player->BasicData.Oil(Saturate(int64_t{player->BasicData.Oil()} + oil));
-    well.OilGet = Saturate(int64_t{well.OilGet} + oil);
+    player->BasicData.Oil(numtext::ClampToInt32(int64_t{player->BasicData.Oil()} + oil));
+    well.OilGet = numtext::ClampToInt32(int64_t{well.OilGet} + oil);
     well.well.push_back({msg.m_nDepth, oil});
   }
   EventManager::Notify(EventNames::OilWell::Fresh);
@@ -102,8 +96,8 @@ void NetReceiver::OnDigOilWellRes(const CMsgDigOilWellRes& msg) {
   WellData& well = player->OilWellData;
   player->BasicData.Food(msg.m_nCurrentFood);
   well.StartDigTime = msg.m_tmStartDigTime;
-  well.KeepDigTime = Saturate(int64_t{msg.m_nExploitTime} * 60);
-  well.TargetDepth = Saturate(int64_t{well.CurrentDepth} + msg.m_nDepth);
+  well.KeepDigTime = numtext::ClampToInt32(int64_t{msg.m_nExploitTime} * 60);
+  well.TargetDepth = numtext::ClampToInt32(int64_t{well.CurrentDepth} + msg.m_nDepth);
   EventManager::Notify(EventNames::Amount::Close, {kDigPickerKind});
   EventManager::Notify(EventNames::OilWell::Fresh);
 }
@@ -131,7 +125,7 @@ void NetReceiver::OnCompeleteOilWellRes(const CMsgCompleteOilWellRes& msg) {
     well.well.push_back({layer.nDepth, oil});
     sum += oil;
   }
-  well.OilGet = Saturate(sum);
+  well.OilGet = numtext::ClampToInt32(sum);
   EventManager::Notify(EventNames::OilWell::Fresh);
 }
 

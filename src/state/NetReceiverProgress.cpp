@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/OrderedMap.h"
 #include "core/TimeManager.h"
 #include "net/MsgId.h"
@@ -37,12 +38,6 @@ const MsgHandlerRow kRows[] = {
 
 // What the oil of a trade bought.
 enum ETradeType : uint8_t { TradeFood = 1, TradeAmmo = 2, TradeMoney = 3, TradeFuel = 4 };
-
-// old + amount, never below 0 and never past the 32-bit maximum.
-int32_t Credit(int32_t old, int64_t amount) {
-  const int64_t sum = static_cast<int64_t>(old) + amount;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
-}
 
 // The low 32 bits of a 64-bit amount, read as a signed value.
 int32_t Low32(uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v & 0xFFFFFFFFu)); }
@@ -136,11 +131,11 @@ void NetReceiver::OnTrade(const CMsgTradeRes& msg) {
   ECostOilType kind = ECostOilType::ExchageAmmo;
   switch (msg.byType) {
     case TradeFood:
-      basic.Food(Credit(basic.Food(), Low32(msg.llCurValue)));
+      basic.Food(numtext::AddNonNegative(basic.Food(), Low32(msg.llCurValue)));
       kind = ECostOilType::ExchageFood;
       break;
     case TradeAmmo:
-      basic.Bullets(Credit(basic.Bullets(), Low32(msg.llCurValue)));
+      basic.Bullets(numtext::AddNonNegative(basic.Bullets(), Low32(msg.llCurValue)));
       kind = ECostOilType::ExchageAmmo;
       break;
     case TradeMoney:
@@ -148,7 +143,7 @@ void NetReceiver::OnTrade(const CMsgTradeRes& msg) {
       kind = ECostOilType::ExchageMoney;
       break;
     case TradeFuel:
-      basic.PlaneOil(Credit(basic.PlaneOil(), Low32(msg.llCurValue)));
+      basic.PlaneOil(numtext::AddNonNegative(basic.PlaneOil(), Low32(msg.llCurValue)));
       kind = ECostOilType::ExchageFuel;
       break;
     default: break;
