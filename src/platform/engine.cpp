@@ -6,6 +6,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/template.h"
@@ -16,19 +17,6 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kPersistentScene = -1;
-
-// Engine callbacks never let an exception escape into the frame loop: it is
-// logged and the frame goes on, as the rest of the game expects.
-template <class F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + ": unknown exception");
-  }
-}
 
 class MersenneSource final : public RandomSource {
  public:
@@ -195,14 +183,9 @@ void Engine::ForEachRunnable(Fn&& fn) {
 
 // ---- Routines ----
 
+// Called while the routine's exception is in flight: rethrown to be logged.
 void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("routine: ") + e.what());
-  } catch (...) {
-    Log::Error("routine: unknown exception");
-  }
+  Guarded("routine", [] { throw; });
 }
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {

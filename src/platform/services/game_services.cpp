@@ -1,8 +1,8 @@
 #include "platform/services/game_services.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -72,13 +72,7 @@ void GameServices::OnFrameBegin() {
     userId_ = initialized_ ? scriptUserId_ : std::string();
     userName_ = initialized_ ? scriptUserName_ : std::string();
     if (!done) continue;
-    try {
-      done(success);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Game services sign-in handler: ") + e.what());
-    } catch (...) {
-      Log::Error("Game services sign-in handler: unknown exception");
-    }
+    Guarded("Game services sign-in handler", [&] { done(success); });
   }
 }
 

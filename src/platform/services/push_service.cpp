@@ -1,27 +1,11 @@
 #include "platform/services/push_service.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "platform/guarded.h"
 #include "platform/log.h"
 
 namespace eng {
-namespace {
-
-// A handler that throws is logged; the others still run.
-template <class F>
-void CallHandler(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + ": unknown exception");
-  }
-}
-
-}  // namespace
-
 bool IsLowerCaseUuid(const std::string& text) {
   if (text.size() != 36) return false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -86,7 +70,7 @@ void PushService::OnFrameBegin() {
     idsWaiting_.clear();
     const std::string user = userId_;
     const std::string token = pushToken_;
-    for (auto& h : waiting) CallHandler("Push service ids handler", [&] { h(user, token); });
+    for (auto& h : waiting) Guarded("Push service ids handler", [&] { h(user, token); });
   }
   if (!toOpen_.empty()) {
     auto opened = std::move(toOpen_);
@@ -94,7 +78,7 @@ void PushService::OnFrameBegin() {
     for (auto& r : opened)
       if (opened_) {
         OpenedHandler handler = opened_;  // the handler may call Init again
-        CallHandler("Push service opened handler", [&] { handler(r); });
+        Guarded("Push service opened handler", [&] { handler(r); });
       }
   }
 }

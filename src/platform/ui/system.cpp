@@ -1,8 +1,8 @@
 #include "platform/ui/system.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui/controls.h"
@@ -51,13 +51,7 @@ void EventSystem::Send(Object* target, Fn&& fn) {
     if (!c || !c->IsActiveAndEnabled()) continue;
     auto* h = dynamic_cast<PointerHandler*>(c);
     if (!h) continue;
-    try {
-      fn(*h);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("pointer event on '") + target->Name() + "': " + e.what());
-    } catch (...) {
-      Log::Error("pointer event on '" + target->Name() + "': unknown exception");
-    }
+    Guarded("pointer event on '" + target->Name() + "'", [&] { fn(*h); });
   }
 }
 
