@@ -12,6 +12,7 @@
 
 #include <openssl/rand.h>
 
+#include "platform/hex.h"
 #include "platform/log.h"
 
 extern char** environ;
@@ -58,13 +59,7 @@ std::string NewDeviceId() {
   if (RAND_bytes(bytes, sizeof bytes) != 1) {
     for (auto& b : bytes) b = static_cast<unsigned char>(Random::Range(0, 256));
   }
-  static const char* hex = "0123456789abcdef";
-  std::string id;
-  for (unsigned char b : bytes) {
-    id += hex[b >> 4];
-    id += hex[b & 15];
-  }
-  return id;
+  return hex::Encode(bytes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include "platform/hex.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -30,13 +31,6 @@ void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 // ---- Hash128 ----
@@ -53,12 +47,12 @@ Hash128 Hash128::Of(std::string_view content) {
   return h;
 }
 
-bool Hash128::Parse(std::string_view hex, Hash128& out) {
-  if (hex.size() != 32) return false;
+bool Hash128::Parse(std::string_view text, Hash128& out) {
+  if (text.size() != 32) return false;
   Hash128 h;
   for (size_t i = 0; i < 16; ++i) {
-    const int hi = HexDigit(hex[2 * i]);
-    const int lo = HexDigit(hex[2 * i + 1]);
+    const int hi = hex::Digit(text[2 * i]);
+    const int lo = hex::Digit(text[2 * i + 1]);
     if (hi < 0 || lo < 0) return false;
     h.bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
   }
@@ -67,14 +61,7 @@ bool Hash128::Parse(std::string_view hex, Hash128& out) {
 }
 
 std::string Hash128::ToString() const {
-  static const char* kDigits = "0123456789abcdef";
-  std::string s;
-  s.reserve(32);
-  for (uint8_t b : bytes) {
-    s.push_back(kDigits[b >> 4]);
-    s.push_back(kDigits[b & 15]);
-  }
-  return s;
+  return hex::Encode(bytes);
 }
 
 bool Hash128::IsValid() const {

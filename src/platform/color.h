@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hex.h"
+
 namespace eng {
 
 struct Color {
@@ -32,26 +34,17 @@ struct Color {
 
   // "RRGGBB" or "RRGGBBAA", upper-case digits.
   std::string ToHex(bool withAlpha) const {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (int v : {R8(), G8(), B8(), A8()}) {
-      out += digits[v >> 4];
-      out += digits[v & 15];
-    }
-    if (!withAlpha) out.resize(6);
-    return out;
+    const uint8_t bytes[4] = {static_cast<uint8_t>(R8()), static_cast<uint8_t>(G8()), static_cast<uint8_t>(B8()),
+                              static_cast<uint8_t>(A8())};
+    return hex::Encode(std::span(bytes, withAlpha ? 4u : 3u), true);
   }
   // Parses six or eight hexadecimal digits (either case); none otherwise.
-  static std::optional<Color> FromHex(std::string_view hex) {
-    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+  static std::optional<Color> FromHex(std::string_view text) {
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
     int v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < hex.size(); ++i) {
-      const char c = hex[i];
-      int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int d = hex::Digit(text[i]);
+      if (d < 0) return std::nullopt;
       v[i / 2] = (i % 2 == 0) ? d * 16 : v[i / 2] + d;
     }
     return FromBytes(v[0], v[1], v[2], v[3]);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/application.h"
+#include "platform/hex.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -51,13 +52,6 @@ bool IsWebAddress(const std::string& url) {
   return (StartsWithNoCase(url, "http://") && url.size() > 7) || (StartsWithNoCase(url, "https://") && url.size() > 8);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "file:///a/b%20c" and "file://localhost/a" name the path "/a/b c" and "/a".
 std::string FilePathOf(const std::string& url) {
   std::string rest = url.substr(7);
@@ -66,8 +60,8 @@ std::string FilePathOf(const std::string& url) {
   path.reserve(rest.size());
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '%' && i + 2 < rest.size()) {
-      const int hi = HexValue(rest[i + 1]);
-      const int lo = HexValue(rest[i + 2]);
+      const int hi = hex::Digit(rest[i + 1]);
+      const int lo = hex::Digit(rest[i + 2]);
       if (hi >= 0 && lo >= 0) {
         path += static_cast<char>(hi * 16 + lo);
         i += 2;
@@ -202,13 +196,7 @@ std::string HexDigest(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
   EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < len; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
+  return hex::Encode({digest, len});
 }
 
 bool ReadWhole(const std::filesystem::path& path, std::string& out) {
