@@ -16,12 +16,15 @@
 #include "net/messages/PlayerResourceMessages.h"
 #include "net/messages/ResPointMessages.h"
 #include "platform/log.h"
+#include "state/NetReceiverLookup.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
 #include "world/ResourcePoint.h"
 
 namespace {
 
+using receiver_lookup::FindMercenary;
+using receiver_lookup::FindPoint;
 using receiver_rows::Call;
 
 const MsgHandlerRow kRows[] = {
@@ -45,26 +48,6 @@ constexpr int32_t kEndlessDistrict = 3000016;
 
 constexpr int32_t ToInt(EResPointStatus s) { return static_cast<int32_t>(s); }
 constexpr int32_t ToInt(EResPointType t) { return static_cast<int32_t>(t); }
-
-ResourcePoint* FindPoint(const char* handler, int32_t id) {
-  auto& points = PlayerData::Instance()->ResourcePointDic;
-  auto it = points.find(id);
-  if (it == points.end()) {
-    eng::Log::Warning(std::string(handler) + ": no resource point " + std::to_string(id));
-    return nullptr;
-  }
-  return &it->second;
-}
-
-MercenaryData* FindMercenary(const char* handler, int32_t id) {
-  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
-  auto it = mercenaries.find(id);
-  if (it == mercenaries.end()) {
-    eng::Log::Warning(std::string(handler) + ": no mercenary " + std::to_string(id));
-    return nullptr;
-  }
-  return &it->second;
-}
 
 void SetState(const char* handler, int32_t id, EMercenaryStates state) {
   if (MercenaryData* m = FindMercenary(handler, id)) m->MercenaryStates = state;
