@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 
 #include "config/DataTableManager.h"
@@ -11,6 +10,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/TimeManager.h"
 #include "net/MsgId.h"
 #include "net/messages/PlayerResourceMessages.h"
@@ -328,18 +328,13 @@ void NetReceiver::OnCompeleteGather(const CMsgResPointGatherCompleteRes& msg) {
 }
 
 void NetReceiver::OnFreshResourcePointFood(const MsgGetResourceFoodRes& msg) {
-  PlayerData& player = *PlayerData::Instance();
-  auto it = player.ResourcePointDic.find(msg.nResPointId);
-  if (it != player.ResourcePointDic.end()) {
-    it->second.FoodBefore = msg.nProduceFood;
-    it->second.FoodStartTime = msg.tmGetFoodTime;
-  } else {
-    eng::Log::Warning("OnFreshResourcePointFood: no resource point " + std::to_string(msg.nResPointId));
+  if (ResourcePoint* point = FindPoint("OnFreshResourcePointFood", msg.nResPointId)) {
+    point->FoodBefore = msg.nProduceFood;
+    point->FoodStartTime = msg.tmGetFoodTime;
   }
   if (msg.nGetFood > 0) {
-    PlayerBasicData& basic = player.BasicData;
-    const int64_t food = static_cast<int64_t>(basic.Food()) + msg.nGetFood;
-    basic.Food(static_cast<int32_t>(std::clamp<int64_t>(food, 0, std::numeric_limits<int32_t>::max())));
+    PlayerBasicData& basic = PlayerData::Instance()->BasicData;
+    basic.Food(numtext::AddNonNegative(basic.Food(), msg.nGetFood));
     EventManager::Notify(EventNames::ResPoint::FreshFood, {msg.nGetFood});
   }
 }
