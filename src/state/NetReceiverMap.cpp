@@ -90,14 +90,14 @@ void NetReceiver::OnActiveMap(const CMsgActiveMapPieceRes& msg) {
 }
 
 void NetReceiver::OnDrivePeople(const CMsgDrivePeople& msg) {
-  PlayerData::Instance()->BasicData.People(std::max(msg.m_nPeopleCount, 0));
+  PlayerData::Instance()->BasicData.People(msg.m_nPeopleCount);
   EventManager::Notify(EventNames::Amount::Close, {int32_t{1}});
 }
 
 void NetReceiver::OnRefreshHuangryVal(const CMsgSetHungryVal& msg) {
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
-  basic.HungryVal(std::max(msg.m_nHungryVal, 0.0f));
-  basic.Food(std::max(msg.currentFood, 0));
+  basic.HungryVal(msg.m_nHungryVal);
+  basic.Food(msg.currentFood);
   EventManager::Notify(EventNames::People::FreshUI);
   EventManager::Notify(EventNames::Other::GameOver);
   EventManager::Notify(EventNames::Other::MainRes);

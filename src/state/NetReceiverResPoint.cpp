@@ -1,8 +1,6 @@
 // Resource-point, training and gathering handlers.
 #include "state/NetReceiver.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "config/DataTableManager.h"
@@ -57,7 +55,7 @@ void SetState(const char* handler, int32_t id, EMercenaryStates state) {
 void PayOil(NetReceiver& receiver, int32_t oil, NetReceiver::ECostOilType why) {
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
   receiver.CostOilRecored(basic.Oil(), oil, why);
-  basic.Oil(std::max(oil, 0));
+  basic.Oil(oil);
 }
 
 int32_t PassedSince(int64_t start) {
@@ -205,8 +203,8 @@ void NetReceiver::OnTrainMercenary(const CMsgResPointTrainRes& msg) {
   point->isSpeedUp = msg.m_wDoubleExp != 0;
   SetState("OnTrainMercenary", msg.m_nMercenaryId, EMercenaryStates::TRAIN);
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
-  basic.Food(std::max(msg.m_nFood, 0));
-  basic.Bullets(std::max(msg.m_nBullets, 0));
+  basic.Food(msg.m_nFood);
+  basic.Bullets(msg.m_nBullets);
   EventManager::Notify(EventNames::ResPoint::TrainMercenary);
 }
 
