@@ -51,6 +51,13 @@ void SetState(const char* handler, int32_t id, EMercenaryStates state) {
   if (MercenaryData* m = FindMercenary(handler, id)) m->MercenaryStates = state;
 }
 
+// A point lets its worker go; one that has left the roster needs nothing.
+void Release(int32_t id) {
+  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
+  auto it = mercenaries.find(id);
+  if (it != mercenaries.end()) it->second.MercenaryStates = EMercenaryStates::ACTIVE;
+}
+
 // The player's oil after a paid finish, with the spending reported.
 void PayOil(NetReceiver& receiver, int32_t oil, NetReceiver::ECostOilType why) {
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
@@ -158,14 +165,9 @@ void NetReceiver::OnResPointStatus(const CMsgResPointChangeStatus& msg) {
     // Zombies took the point: whoever worked there is free again. The
     // point keeps its own record of them.
     if (status == ToInt(EResPointStatus::Red) || status == ToInt(EResPointStatus::Green)) {
-      auto& mercenaries = PlayerData::Instance()->MercenaryDic;
-      auto release = [&](int32_t id) {
-        auto it = mercenaries.find(id);
-        if (it != mercenaries.end()) it->second.MercenaryStates = EMercenaryStates::ACTIVE;
-      };
-      release(point->trainingMercenary);
-      release(point->recoveringMercenary);
-      for (int32_t id : point->gatheringMercenary) release(id);
+      Release(point->trainingMercenary);
+      Release(point->recoveringMercenary);
+      for (int32_t id : point->gatheringMercenary) Release(id);
     }
   }
   EventManager::Notify(EventNames::ResPoint::MapState);
@@ -286,9 +288,7 @@ void NetReceiver::OnCompeleteGather(const CMsgResPointGatherCompleteRes& msg) {
   PlayerData& player = *PlayerData::Instance();
   point->startGatherTime = 0;
   for (int32_t id : point->gatheringMercenary) {
-    if (id <= 0) continue;
-    auto it = player.MercenaryDic.find(id);
-    if (it != player.MercenaryDic.end()) it->second.MercenaryStates = EMercenaryStates::ACTIVE;
+    if (id > 0) Release(id);
   }
   point->gatheringMercenary.clear();
   point->peopleCount = 0;
