@@ -103,16 +103,7 @@ void NetReceiver::SetItmeCount(int32_t id, int32_t count, const char* caller) {
   it->second.Count = count;
 }
 
-void NetReceiver::DeleteItem(int32_t id, int32_t count) {
-  auto& bag = PlayerData::Instance()->ItemDic;
-  auto it = bag.find(id);
-  if (it == bag.end()) return;
-  if (count >= it->second.Count) {
-    bag.erase(it);
-  } else {
-    it->second.Count -= count;
-  }
-}
+void NetReceiver::DeleteItem(int32_t id, int32_t count) { PlayerData::Instance()->UseItem(id, count); }
 
 void NetReceiver::CostOilRecored(int32_t from, int32_t to, ECostOilType CostType) {
   if (to >= from) return;

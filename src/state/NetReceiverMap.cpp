@@ -13,6 +13,7 @@
 #include "net/messages/ResPointMessages.h"
 #include "net/messages/RoleMessages.h"
 #include "platform/log.h"
+#include "state/NetReceiverLookup.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
 
@@ -60,13 +61,9 @@ void NetReceiver::OnGuideInfo(const CMsgGuideInfo& msg) {
   GuidanceData& guidance = player.Guidance;
   guidance.CurrentTrunkStep = step == 0 ? 0 : step + kTrunkBase;
   if (guidance.CurrentTrunkStep <= kGatherLessonLast) {
-    auto it = player.ResourcePointDic.find(kFirstGatherPoint);
-    if (it == player.ResourcePointDic.end()) {
-      eng::Log::Warning("OnGuideInfo: no resource point " + std::to_string(kFirstGatherPoint));
-    } else {
-      const ResourcePoint& point = it->second;
+    if (const ResourcePoint* point = receiver_lookup::FindPoint("OnGuideInfo", kFirstGatherPoint)) {
       // The first gathering has begun or is used up: its lesson is over.
-      if (point.isGathering() || (point.attackedOnce && point.gatherVal <= 0)) {
+      if (point->isGathering() || (point->attackedOnce && point->gatherVal <= 0)) {
         guidance.CurrentTrunkStep = kAfterFirstGather;
       }
     }
@@ -93,14 +90,14 @@ void NetReceiver::OnActiveMap(const CMsgActiveMapPieceRes& msg) {
 }
 
 void NetReceiver::OnDrivePeople(const CMsgDrivePeople& msg) {
-  PlayerData::Instance()->BasicData.People(std::max(msg.m_nPeopleCount, 0));
+  PlayerData::Instance()->BasicData.People(msg.m_nPeopleCount);
   EventManager::Notify(EventNames::Amount::Close, {int32_t{1}});
 }
 
 void NetReceiver::OnRefreshHuangryVal(const CMsgSetHungryVal& msg) {
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
-  basic.HungryVal(std::max(msg.m_nHungryVal, 0.0f));
-  basic.Food(std::max(msg.currentFood, 0));
+  basic.HungryVal(msg.m_nHungryVal);
+  basic.Food(msg.currentFood);
   EventManager::Notify(EventNames::People::FreshUI);
   EventManager::Notify(EventNames::Other::GameOver);
   EventManager::Notify(EventNames::Other::MainRes);

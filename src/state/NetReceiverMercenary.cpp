@@ -14,11 +14,13 @@
 #include "net/messages/MercenaryMessages.h"
 #include "net/messages/TrainingMessages.h"
 #include "platform/log.h"
+#include "state/NetReceiverLookup.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
 
 namespace {
 
+using receiver_lookup::FindMercenary;
 using receiver_rows::Call;
 
 const MsgHandlerRow kRows[] = {
@@ -58,15 +60,6 @@ std::vector<int32_t> IdList(const std::string& text, int32_t mercenary, const ch
     rest.remove_prefix(comma + 1);
   }
   return ids;
-}
-
-// The mercenary a reply names, or null (logged under the handler's name).
-MercenaryData* Held(const char* handler, int32_t id) {
-  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
-  auto it = mercenaries.find(id);
-  if (it != mercenaries.end()) return &it->second;
-  eng::Log::Warning(std::string(handler) + ": no mercenary " + std::to_string(id));
-  return nullptr;
 }
 
 // A mercenary that leaves the roster keeps a clue count of 0, not its old one.
@@ -149,7 +142,7 @@ void NetReceiver::OnMercenaryClueInfo(const CMsgMercenaryClueInfo& msg) {
 }
 
 void NetReceiver::OnMercenaryStatus(const CMsgMercenaryStatus& msg) {
-  if (MercenaryData* m = Held("OnMercenaryStatus", msg.m_nMercenaryId))
+  if (MercenaryData* m = FindMercenary("OnMercenaryStatus", msg.m_nMercenaryId))
     m->MercenaryStates = static_cast<EMercenaryStates>(static_cast<int32_t>(msg.m_dwStatus));
 }
 
@@ -167,7 +160,7 @@ void NetReceiver::RecActiveMercenaryClue(const CMsgActiveClueRes& msg) {
 
 void NetReceiver::OnRescueMercenary(const CMsgRescueMercenaryRes& msg) {
   if (!CheckErroInfo(msg.m_nResult)) return;
-  MercenaryData* m = Held("OnRescueMercenary", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnRescueMercenary", msg.m_nMercenaryId);
   if (!m) return;
   m->HP(msg.m_nHp);
   m->MercenaryStates = EMercenaryStates::ACTIVE;
@@ -182,7 +175,7 @@ void NetReceiver::OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg) {
     return;
   }
   if (!CheckErroInfo(msg.m_nResult)) return;
-  MercenaryData* m = Held("OnStrengthenWeapon", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnStrengthenWeapon", msg.m_nMercenaryId);
   if (!m || !m->weapon) return;
   WeaponData& weapon = *m->weapon;
   const int32_t before = weapon.Attack();
@@ -193,7 +186,7 @@ void NetReceiver::OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg) {
 
 void NetReceiver::OnRefromWeapon(const CMsgReformWeaponRes& msg) {
   if (!CheckErroInfo(msg.m_nResult)) return;
-  MercenaryData* m = Held("OnRefromWeapon", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnRefromWeapon", msg.m_nMercenaryId);
   if (!m) return;
   if (m->weapon) m->UsedWeapon.push_back(m->weapon->ID);
   m->WeaponID = msg.m_nWeaponId;
@@ -206,7 +199,7 @@ void NetReceiver::OnRefromWeapon(const CMsgReformWeaponRes& msg) {
 
 void NetReceiver::OnWeaponMaster(const CMsgWeaponMasterRes& msg) {
   if (!CheckErroInfo(msg.m_nResult)) return;
-  MercenaryData* m = Held("OnWeaponMaster", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnWeaponMaster", msg.m_nMercenaryId);
   SetItmeCount(msg.m_nItemId, msg.m_nItemNum, "OnWeaponMaster");
   if (!m) return;
   const int32_t before = m->WeaponMasterLv;
@@ -216,7 +209,7 @@ void NetReceiver::OnWeaponMaster(const CMsgWeaponMasterRes& msg) {
 
 void NetReceiver::OnBodyLvMaster(const CMsgBodyLvRes& msg) {
   if (!CheckErroInfo(msg.m_nResult)) return;
-  MercenaryData* m = Held("OnBodyLvMaster", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnBodyLvMaster", msg.m_nMercenaryId);
   SetItmeCount(msg.m_nItemId, msg.m_nItemNum, "OnBodyLvMaster");
   SetItmeCount(msg.m_nDrugId, msg.m_nDrugNum, "OnBodyLvMaster");
   if (!m) return;
@@ -228,7 +221,7 @@ void NetReceiver::OnBodyLvMaster(const CMsgBodyLvRes& msg) {
 
 void NetReceiver::OnStartHeadShot(const CMsgHeadShotRes& msg) {
   if (!CheckErroInfo(msg.m_nResult)) return;
-  MercenaryData* m = Held("OnStartHeadShot", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnStartHeadShot", msg.m_nMercenaryId);
   SetItmeCount(msg.m_nItemId, msg.m_nItemNum, "OnStartHeadShot");
   if (!m) return;
   m->StartHeadShotTrain = msg.m_lStartHeadShotTrainTime;
@@ -238,7 +231,7 @@ void NetReceiver::OnStartHeadShot(const CMsgHeadShotRes& msg) {
 void NetReceiver::OnHeadShotCompelete(const CMsgHeadShotCompleteRes& msg) {
   if (!CheckErroInfo(msg.m_nResult)) return;
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
-  MercenaryData* m = Held("OnHeadShotCompelete", msg.m_nMercenaryId);
+  MercenaryData* m = FindMercenary("OnHeadShotCompelete", msg.m_nMercenaryId);
   CostOilRecored(basic.Oil(), msg.m_nOil, ECostOilType::FinishHeadShotTrain);
   basic.Oil(msg.m_nOil);
   if (!m) return;

@@ -1,9 +1,6 @@
 // Resource-point, training and gathering handlers.
 #include "state/NetReceiver.h"
 
-#include <algorithm>
-#include <array>
-#include <limits>
 #include <string>
 
 #include "config/DataTableManager.h"
@@ -11,17 +8,21 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/TimeManager.h"
 #include "net/MsgId.h"
 #include "net/messages/PlayerResourceMessages.h"
 #include "net/messages/ResPointMessages.h"
 #include "platform/log.h"
+#include "state/NetReceiverLookup.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
 #include "world/ResourcePoint.h"
 
 namespace {
 
+using receiver_lookup::FindMercenary;
+using receiver_lookup::FindPoint;
 using receiver_rows::Call;
 
 const MsgHandlerRow kRows[] = {
@@ -46,35 +47,22 @@ constexpr int32_t kEndlessDistrict = 3000016;
 constexpr int32_t ToInt(EResPointStatus s) { return static_cast<int32_t>(s); }
 constexpr int32_t ToInt(EResPointType t) { return static_cast<int32_t>(t); }
 
-ResourcePoint* FindPoint(const char* handler, int32_t id) {
-  auto& points = PlayerData::Instance()->ResourcePointDic;
-  auto it = points.find(id);
-  if (it == points.end()) {
-    eng::Log::Warning(std::string(handler) + ": no resource point " + std::to_string(id));
-    return nullptr;
-  }
-  return &it->second;
-}
-
-MercenaryData* FindMercenary(const char* handler, int32_t id) {
-  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
-  auto it = mercenaries.find(id);
-  if (it == mercenaries.end()) {
-    eng::Log::Warning(std::string(handler) + ": no mercenary " + std::to_string(id));
-    return nullptr;
-  }
-  return &it->second;
-}
-
 void SetState(const char* handler, int32_t id, EMercenaryStates state) {
   if (MercenaryData* m = FindMercenary(handler, id)) m->MercenaryStates = state;
+}
+
+// A point lets its worker go; one that has left the roster needs nothing.
+void Release(int32_t id) {
+  auto& mercenaries = PlayerData::Instance()->MercenaryDic;
+  auto it = mercenaries.find(id);
+  if (it != mercenaries.end()) it->second.MercenaryStates = EMercenaryStates::ACTIVE;
 }
 
 // The player's oil after a paid finish, with the spending reported.
 void PayOil(NetReceiver& receiver, int32_t oil, NetReceiver::ECostOilType why) {
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
   receiver.CostOilRecored(basic.Oil(), oil, why);
-  basic.Oil(std::max(oil, 0));
+  basic.Oil(oil);
 }
 
 int32_t PassedSince(int64_t start) {
@@ -177,14 +165,9 @@ void NetReceiver::OnResPointStatus(const CMsgResPointChangeStatus& msg) {
     // Zombies took the point: whoever worked there is free again. The
     // point keeps its own record of them.
     if (status == ToInt(EResPointStatus::Red) || status == ToInt(EResPointStatus::Green)) {
-      auto& mercenaries = PlayerData::Instance()->MercenaryDic;
-      auto release = [&](int32_t id) {
-        auto it = mercenaries.find(id);
-        if (it != mercenaries.end()) it->second.MercenaryStates = EMercenaryStates::ACTIVE;
-      };
-      release(point->trainingMercenary);
-      release(point->recoveringMercenary);
-      for (int32_t id : point->gatheringMercenary) release(id);
+      Release(point->trainingMercenary);
+      Release(point->recoveringMercenary);
+      for (int32_t id : point->gatheringMercenary) Release(id);
     }
   }
   EventManager::Notify(EventNames::ResPoint::MapState);
@@ -222,8 +205,8 @@ void NetReceiver::OnTrainMercenary(const CMsgResPointTrainRes& msg) {
   point->isSpeedUp = msg.m_wDoubleExp != 0;
   SetState("OnTrainMercenary", msg.m_nMercenaryId, EMercenaryStates::TRAIN);
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;
-  basic.Food(std::max(msg.m_nFood, 0));
-  basic.Bullets(std::max(msg.m_nBullets, 0));
+  basic.Food(msg.m_nFood);
+  basic.Bullets(msg.m_nBullets);
   EventManager::Notify(EventNames::ResPoint::TrainMercenary);
 }
 
@@ -305,9 +288,7 @@ void NetReceiver::OnCompeleteGather(const CMsgResPointGatherCompleteRes& msg) {
   PlayerData& player = *PlayerData::Instance();
   point->startGatherTime = 0;
   for (int32_t id : point->gatheringMercenary) {
-    if (id <= 0) continue;
-    auto it = player.MercenaryDic.find(id);
-    if (it != player.MercenaryDic.end()) it->second.MercenaryStates = EMercenaryStates::ACTIVE;
+    if (id > 0) Release(id);
   }
   point->gatheringMercenary.clear();
   point->peopleCount = 0;
@@ -345,18 +326,13 @@ void NetReceiver::OnCompeleteGather(const CMsgResPointGatherCompleteRes& msg) {
 }
 
 void NetReceiver::OnFreshResourcePointFood(const MsgGetResourceFoodRes& msg) {
-  PlayerData& player = *PlayerData::Instance();
-  auto it = player.ResourcePointDic.find(msg.nResPointId);
-  if (it != player.ResourcePointDic.end()) {
-    it->second.FoodBefore = msg.nProduceFood;
-    it->second.FoodStartTime = msg.tmGetFoodTime;
-  } else {
-    eng::Log::Warning("OnFreshResourcePointFood: no resource point " + std::to_string(msg.nResPointId));
+  if (ResourcePoint* point = FindPoint("OnFreshResourcePointFood", msg.nResPointId)) {
+    point->FoodBefore = msg.nProduceFood;
+    point->FoodStartTime = msg.tmGetFoodTime;
   }
   if (msg.nGetFood > 0) {
-    PlayerBasicData& basic = player.BasicData;
-    const int64_t food = static_cast<int64_t>(basic.Food()) + msg.nGetFood;
-    basic.Food(static_cast<int32_t>(std::clamp<int64_t>(food, 0, std::numeric_limits<int32_t>::max())));
+    PlayerBasicData& basic = PlayerData::Instance()->BasicData;
+    basic.Food(numtext::AddNonNegative(basic.Food(), msg.nGetFood));
     EventManager::Notify(EventNames::ResPoint::FreshFood, {msg.nGetFood});
   }
 }
