@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FogColorTest,
                                            FogCase{"", false, 0}, FogCase{"80FG00C8", false, 0},
                                            FogCase{"-1", false, 0}));
 
+TEST_F(SoundSceneTablesTest, MissingFogColorNamesTheColumn) {
+  EXPECT_THAT(LoadError<ScenesEffectConfig>("<Items><S Id=\"101\" FogStartDis=\"1\" FogEndDis=\"2\"/></Items>"),
+              ::testing::HasSubstr("row 1: \"FogColor\" is missing"));
+}
+
 TEST_F(SoundSceneTablesTest, ShippedTablesLoadWhole) {
   const auto* sounds = Shipped<SoundConfig>();
   ASSERT_NE(sounds, nullptr);
