@@ -34,9 +34,7 @@ bool ScenesEffectConfig::Load(const TableRoot& root) {
     ScenesEffectObject o;
     o.Id = r.Int("Id");
     o.SceneName = r.Text("SceneName");
-    const std::optional<std::string_view> fog = r.Raw("FogColor");
-    if (!fog) r.Fail("FogColor", "missing");
-    if (!ParseHex64(*fog, o.FogColor)) r.Fail("FogColor", "not a hexadecimal number");
+    if (!ParseHex64(r.Required("FogColor"), o.FogColor)) r.Fail("FogColor", "not a hexadecimal number");
     o.FogStartDis = r.Float("FogStartDis");
     o.FogEndDis = r.Float("FogEndDis");
     o.MatColor = r.Text("MatColor");

@@ -73,6 +73,9 @@ class RowReader {
   std::optional<std::string> Text(const char* name);
   // The attribute's raw text, valid while the row is read; null when missing.
   std::optional<std::string_view> Raw(const char* name);
+  // The attribute's raw text, valid while the row is read; raises ConfigError
+  // when it is missing.
+  std::string_view Required(const char* name);
   // The localised text of this table, column `attr` and row `id`; empty when
   // there is none.
   std::string Word(const char* attr, int32_t id);
@@ -84,7 +87,6 @@ class RowReader {
  private:
   // The attribute `name`, or null.
   const TableAttr* Find(const char* name);
-  std::string_view Required(const char* name);
 
   const char* table_;
   Words& words_;

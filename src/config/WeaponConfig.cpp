@@ -33,9 +33,8 @@ bool WeaponConfig::Load(const TableRoot& root) {
     o.NextWeapon = r.Text("NextWeapon");
     o.StrItem = r.Int("StrItem");
     o.ReformItem = r.Int("ReformItem");
-    o.StrRatio = r.Text("StrRatio");
     // The chances are split while loading: five integers are required.
-    if (!o.StrRatio) r.Fail("StrRatio", "is missing");
+    o.StrRatio = std::string(r.Required("StrRatio"));
     std::string_view rest = *o.StrRatio;
     for (int i = 0; i < 5; ++i) {
       if (rest.data() == nullptr) r.Fail("StrRatio", "has fewer than five chances");

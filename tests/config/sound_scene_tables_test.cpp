@@ -3,23 +3,16 @@
 
 #include "config/ScenesEffectConfig.h"
 #include "config/SoundConfig.h"
-#include "support/HolderFixture.h"
+#include "support/TableFixture.h"
 
 namespace {
 
-class SoundSceneTablesTest : public mftest::HolderTest {
+class SoundSceneTablesTest : public mftest::TableTest {
  protected:
-  SoundSceneTablesTest() { UseAssets(); }
-  const SoundConfig* Sounds(const std::string& rows) {
-    tables->_mSystemConfig._configs.clear();
-    WriteTable("SoundConfig", "<Items>" + rows + "</Items>");
-    return tables->GetConfig<SoundConfig>();
-  }
+  const SoundConfig* Sounds(const std::string& rows) { return Load<SoundConfig>("<Items>" + rows + "</Items>"); }
   const ScenesEffectConfig* Scenes(const std::string& fog) {
-    tables->_mSystemConfig._configs.clear();
-    WriteTable("ScenesEffectConfig", "<Items><S Id=\"101\" SceneName=\"s\" FogColor=\"" + fog +
-                                         "\" FogStartDis=\"1\" FogEndDis=\"2\" MatColor=\"A,FF0000FF\"/></Items>");
-    return tables->GetConfig<ScenesEffectConfig>();
+    return Load<ScenesEffectConfig>("<Items><S Id=\"101\" SceneName=\"s\" FogColor=\"" + fog +
+                                    "\" FogStartDis=\"1\" FogEndDis=\"2\" MatColor=\"A,FF0000FF\"/></Items>");
   }
 };
 
@@ -81,14 +74,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, FogColorTest,
                                            FogCase{"", false, 0}, FogCase{"80FG00C8", false, 0},
                                            FogCase{"-1", false, 0}));
 
+TEST_F(SoundSceneTablesTest, MissingFogColorNamesTheColumn) {
+  EXPECT_THAT(LoadError<ScenesEffectConfig>("<Items><S Id=\"101\" FogStartDis=\"1\" FogEndDis=\"2\"/></Items>"),
+              ::testing::HasSubstr("row 1: \"FogColor\" is missing"));
+}
+
 TEST_F(SoundSceneTablesTest, ShippedTablesLoadWhole) {
-  eng::Application::SetAssetsPath(MF_ASSETS_DIR);
-  tables->_mSystemConfig._configs.clear();
-  const auto* sounds = tables->GetConfig<SoundConfig>();
+  const auto* sounds = Shipped<SoundConfig>();
   ASSERT_NE(sounds, nullptr);
   for (const char* key : {"BG_Login", "BG_Main", "BG_Wave", "FT_ChongFeng", "FT_BaoZha", "FT_ShouQiang", "behit"})
     EXPECT_NE(sounds->GetConfigElementByName(key), nullptr) << key;
-  const auto* scenes = tables->GetConfig<ScenesEffectConfig>();
+  const auto* scenes = Registered<ScenesEffectConfig>();
   ASSERT_NE(scenes, nullptr);
   for (int tod = 1; tod <= 4; ++tod) EXPECT_NE(scenes->GetConfigElementByID(300000100 + tod), nullptr) << tod;
   EXPECT_FALSE(log->Contains("error"));
