@@ -25,8 +25,8 @@ TEST_P(ListSplit, KeepsEveryPiece) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ListSplit,
                          testing::Values(SplitCase{"", ';', {""}}, SplitCase{"a", ';', {"a"}},
-                                         SplitCase{"1,2;3,4", ';', {"1,2", "3,4"}},
-                                         SplitCase{"a,", ',', {"a", ""}}, SplitCase{",a", ',', {"", "a"}},
-                                         SplitCase{"a,,b", ',', {"a", "", "b"}}, SplitCase{";", ';', {"", ""}}));
+                                         SplitCase{"1,2;3,4", ';', {"1,2", "3,4"}}, SplitCase{"a,", ',', {"a", ""}},
+                                         SplitCase{",a", ',', {"", "a"}}, SplitCase{"a,,b", ',', {"a", "", "b"}},
+                                         SplitCase{";", ';', {"", ""}}));
 
 }  // namespace

@@ -20,8 +20,8 @@ struct RunResult {
 
 // Runs `program` with `args` and the extra environment `env` on top of this
 // process's own, output and errors into one file of `work`.
-inline RunResult Spawn(const std::string& program, const std::vector<std::string>& args,
-                       const mftest::TempDir& work, const std::vector<std::string>& env = {}) {
+inline RunResult Spawn(const std::string& program, const std::vector<std::string>& args, const mftest::TempDir& work,
+                       const std::vector<std::string>& env = {}) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> rawArgs;
