@@ -4,6 +4,7 @@
 
 #include "config/DataTableManager.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "platform/log.h"
 
 namespace {
@@ -85,17 +86,11 @@ std::string WeaponData::FireEffect() const {
 std::vector<int32_t> WeaponData::NextWeapon() const {
   std::vector<int32_t> out;
   if (!weapon || !weapon->NextWeapon) return out;
-  const std::string& text = *weapon->NextWeapon;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t bar = text.find('|', start);
-    const std::string part = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+  for (std::string_view part : numtext::Split(*weapon->NextWeapon, '|')) {
     int32_t id = 0;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), id);
     // An empty or malformed entry names no weapon; skip it rather than offer id 0.
     if (ec == std::errc{} && end == part.data() + part.size()) out.push_back(id);
-    if (bar == std::string::npos) break;
-    start = bar + 1;
   }
   return out;
 }

@@ -261,14 +261,7 @@ void HelpUtil::Bubble(std::vector<int32_t>& list) {
 }
 
 int32_t HelpUtil::GetRandAdd(std::string_view text) {
-  std::vector<std::string_view> p;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(',', start);
-    p.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
+  const auto p = numtext::Split(text, ',');
   if (p.size() < 3) throw std::invalid_argument("'" + std::string(text) + "' is not count,a,b");
   const int32_t count = numtext::Int32(p[0]);
   const int32_t a = numtext::Int32(p[1]);

@@ -43,6 +43,16 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t at = text.find(sep);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
 bool TryParseInt32(std::string_view text, int32_t& out) { return ParseInteger<int32_t>(text, out); }
 bool TryParseInt64(std::string_view text, int64_t& out) { return ParseInteger<int64_t>(text, out); }
 

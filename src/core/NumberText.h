@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numtext {
 
@@ -24,6 +25,10 @@ int32_t Int32(std::string_view text);
 float Float(std::string_view text);
 
 std::string_view Trim(std::string_view text);
+
+// The pieces of a list text between `sep`s, empty pieces kept: "" gives one
+// empty piece, "a," gives "a" and "". The pieces point into `text`.
+std::vector<std::string_view> Split(std::string_view text, char sep);
 
 // Converts toward zero; NaN gives 0 and values beyond the range give the
 // nearest limit, so a bad number never becomes undefined behaviour.

@@ -7,17 +7,7 @@
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
+using numtext::Split;
 
 std::string_view Part(const std::vector<std::string_view>& parts, size_t i, std::string_view whole) {
   if (i >= parts.size()) throw std::invalid_argument("'" + std::string(whole) + "' has a missing part");

@@ -7,6 +7,7 @@
 #include "config/MapAreaConfig.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
@@ -19,19 +20,7 @@
 #include "ui/map/UI_Loading.h"
 
 namespace {
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
+using numtext::Split;
 
 void StopMusic() {
   if (SoundManager* sound = Globals::MSoundManager.Get()) sound->StopBGM();

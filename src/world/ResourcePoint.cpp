@@ -3,11 +3,13 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/DataTableManager.h"
 #include "config/NormalStageConfig.h"
 #include "config/ResourceConfig.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/TimeManager.h"
 #include "platform/log.h"
 #include "state/PlayerData.h"
@@ -95,12 +97,8 @@ uint8_t ResourcePoint::GetTotalAmountVal() const {
   const std::string text = tables->GetFuncParaString(2204).value_or("");
   // Entries are 1-based; an entry that is not a number keeps its place.
   uint8_t index = 0;
-  size_t from = 0;
-  while (from <= text.size() && !text.empty()) {
-    size_t comma = text.find(',', from);
-    if (comma == std::string::npos) comma = text.size();
-    std::string_view entry(text.data() + from, comma - from);
-    from = comma + 1;
+  const auto entries = text.empty() ? std::vector<std::string_view>{} : numtext::Split(text, ',');
+  for (std::string_view entry : entries) {
     ++index;
     while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
     while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);

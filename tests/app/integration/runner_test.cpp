@@ -1,48 +1,21 @@
 // The marrowfall executable, started as a player would start it.
 #include <gmock/gmock.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "SpawnProcess.h"
 #include "support/EngineFixture.h"
-
-extern char** environ;
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using apptest::RunResult;
 
 RunResult Start(const std::vector<std::string>& args, const mftest::TempDir& work) {
-  std::vector<std::string> argv{MF_RUNNER};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  for (auto& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  const std::string out = work.Str() + "/output.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  RunResult run;
-  if (posix_spawn(&pid, MF_RUNNER, &actions, nullptr, raw.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.output = work.Read("output.txt");
-  return run;
+  return apptest::Spawn(MF_RUNNER, args, work);
 }
 
 TEST(RunnerTest, StartsTheClientAndStopsAtItsFrameLimit) {
