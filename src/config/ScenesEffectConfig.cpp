@@ -1,15 +1,10 @@
 #include "config/ScenesEffectConfig.h"
 
 #include "config/TableRows.h"
+#include "platform/hex.h"
 
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 bool ScenesEffectConfig::ParseHex64(std::string_view text, uint64_t& out) {
@@ -19,7 +14,7 @@ bool ScenesEffectConfig::ParseHex64(std::string_view text, uint64_t& out) {
   if (b == e) return false;
   uint64_t v = 0;
   for (size_t i = b; i < e; ++i) {
-    const int d = HexDigit(text[i]);
+    const int d = eng::hex::Digit(text[i]);
     if (d < 0) return false;    // also refuses an "0x" prefix
     if (v >> 60) return false;  // a seventeenth significant digit
     v = (v << 4) | static_cast<uint64_t>(d);

@@ -18,16 +18,6 @@ class CheckStopped : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> pieces;
-  for (;;) {
-    const size_t at = text.find(sep);
-    pieces.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return pieces;
-    text.remove_prefix(at + 1);
-  }
-}
-
 std::string_view Piece(const std::vector<std::string_view>& pieces, size_t i, std::string_view whole) {
   if (i >= pieces.size()) throw CheckStopped("'" + std::string(whole) + "' has too few pieces");
   return pieces[i];
@@ -115,10 +105,10 @@ void TestConfig::CheckInitialSpawn(const std::optional<std::string>& text, int32
     eng::Log::Error("无初始怪");
     return;
   }
-  for (std::string_view entry : Split(*text, '|')) {
-    const auto parts = Split(entry, '_');
+  for (std::string_view entry : numtext::Split(*text, '|')) {
+    const auto parts = numtext::Split(entry, '_');
     const std::string place = WithoutParens(Piece(parts, 0, entry));
-    const auto xy = Split(place, ':');
+    const auto xy = numtext::Split(place, ':');
     const float x = Float(Piece(xy, 0, place));
     const int32_t lane = Int(Piece(xy, 1, place));
     if (x >= 18) eng::Log::Error("too yuan ," + FloatToText(x) + "----------" + std::to_string(stageId));
@@ -132,10 +122,10 @@ void TestConfig::CheckBattleSpawn(const std::optional<std::string>& text) {
     eng::Log::Error("Empty");
     return;
   }
-  for (std::string_view entry : Split(*text, '|')) {
+  for (std::string_view entry : numtext::Split(*text, '|')) {
     if (TimeOf(entry) < 0) eng::Log::Error("Time Error");
-    for (std::string_view pick : Split(Inside(entry), '_')) {
-      const auto idWeight = Split(pick, ':');
+    for (std::string_view pick : numtext::Split(Inside(entry), '_')) {
+      const auto idWeight = numtext::Split(pick, ':');
       const int32_t groupId = Int(Piece(idWeight, 0, pick));
       const int32_t weight = Int(Piece(idWeight, 1, pick));
       if (!groupCfgDic->Contains(groupId))
@@ -147,7 +137,7 @@ void TestConfig::CheckBattleSpawn(const std::optional<std::string>& text) {
 
 void TestConfig::CheckGroupSpawn(const std::optional<std::string>& text) {
   if (!text || text->empty()) return;
-  for (std::string_view entry : Split(*text, '|')) {
+  for (std::string_view entry : numtext::Split(*text, '|')) {
     const int32_t time = TimeOf(entry);
     const size_t last = entry.rfind('_');
     if (last + 1 >= entry.size()) throw CheckStopped("'" + std::string(entry) + "' has no lane");
@@ -160,8 +150,8 @@ void TestConfig::CheckGroupSpawn(const std::optional<std::string>& text) {
 
 void TestConfig::CheckMonsterPicks(std::string_view text) {
   std::set<int32_t> seen;
-  for (std::string_view pick : Split(text, '_')) {
-    const auto idWeight = Split(pick, ':');
+  for (std::string_view pick : numtext::Split(text, '_')) {
+    const auto idWeight = numtext::Split(pick, ':');
     const std::string_view idText = Piece(idWeight, 0, pick);
     if (Float(Piece(idWeight, 1, pick)) < 0) eng::Log::Error("Weight Error");
     const int32_t id = Int(idText);
