@@ -1,21 +1,13 @@
 #include "net/CSNetMgr.h"
 
-#include <cstdio>
 #include <exception>
 
-#include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "platform/log.h"
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 
 const MsgHandlerTable& CSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::ChatServerHandlers(); }
-
-void CSNetMgr::LogUnknown(uint16_t id) const {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(id));
-  eng::Log::Error(std::string("Chat Server,Unknown packet type: ") + hex);
-}
 
 void CSNetMgr::OnLogin() {
   NetSender::Instance()->OnLoginChatReq();
@@ -45,17 +37,8 @@ void CSNetMgr::Send(MsgPtr msg) {
 
 void CSNetMgr::OnRecvData(std::span<const uint8_t> data) {
   try {
-    if (data.size() < 2) return;
-    const auto id = static_cast<uint16_t>(data[0] | data[1] << 8);
-    if (id == MSGID_HEART_BEAT) return;
-    const MsgHandlerRow* row = Handlers().Find(id);
-    std::unique_ptr<CGameMessage> msg = row ? MsgClassTable::Catalogue().Create(id, kFromChatServer) : nullptr;
-    if (!msg) {
-      LogUnknown(id);
-      return;
-    }
-    if (msg->ParseBytes(data, 0) < 0) return;
-    recvList.push_back(std::move(msg));
+    if (std::unique_ptr<CGameMessage> msg = Handlers().Read(data, kFromChatServer, kLogPrefix))
+      recvList.push_back(std::move(msg));
   } catch (const std::exception&) {
   }
 }
@@ -65,13 +48,5 @@ void CSNetMgr::OnHandleMessage(const MsgPtr& msg) {
     sendTime = 0;
     ShowUILoading(false, 0);
   }
-  const MsgHandlerRow* row = Handlers().Find(msg->m_wMsgId);
-  if (!row || row->kind != HandlerKind::Call || !row->call) {
-    if (!row || row->kind != HandlerKind::Ignored) LogUnknown(msg->m_wMsgId);
-    return;
-  }
-  try {
-    row->call(*msg);
-  } catch (...) {
-  }
+  Handlers().Dispatch(*msg, kLogPrefix);
 }

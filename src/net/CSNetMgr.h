@@ -22,7 +22,7 @@ class CSNetMgr : public NetMgr {
   const char* LogName() const override { return "Chat Server"; }
 
  private:
-  void LogUnknown(uint16_t id) const;
+  static constexpr const char* kLogPrefix = "Chat Server,";
   const MsgHandlerTable& Handlers() const;
   const MsgHandlerTable* handlers_ = nullptr;
 };

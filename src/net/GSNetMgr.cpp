@@ -1,13 +1,11 @@
 #include "net/GSNetMgr.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "battle/BattleManager.h"
 #include "config/Language.h"
 #include "core/Globals.h"
-#include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "net/UEncrypt.h"
 #include "platform/log.h"
@@ -40,12 +38,6 @@ bool Holds(const std::deque<MsgPtr>& list, const MsgPtr& msg) {
 }  // namespace
 
 const MsgHandlerTable& GSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::GameServerHandlers(); }
-
-void GSNetMgr::LogUnknown(uint16_t id) const {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(id));
-  eng::Log::Error(std::string("Game Server , Unknown packet type: ") + hex);
-}
 
 void GSNetMgr::OnLogin() {
   needEncrypt = true;
@@ -150,19 +142,10 @@ void GSNetMgr::OnNoSessionKey(const MsgPtr& msg) {
 
 void GSNetMgr::OnRecvData(std::span<const uint8_t> data) {
   try {
-    if (data.size() < 2) return;
-    const auto id = static_cast<uint16_t>(data[0] | data[1] << 8);
-    if (id == MSGID_HEART_BEAT) return;
-    const MsgHandlerRow* row = Handlers().Find(id);
-    std::unique_ptr<CGameMessage> msg = row ? MsgClassTable::Catalogue().Create(id, kFromGameServer) : nullptr;
-    if (!msg) {
-      LogUnknown(id);
-      return;
-    }
-    const bool confirms = msg->confirmRev && msg->m_wMsgId != GS2C_FRESH_DEAD_TIDE;
-    if (msg->ParseBytes(data, 0) < 0) return;
+    std::unique_ptr<CGameMessage> msg = Handlers().Read(data, kFromGameServer, kLogPrefix);
+    if (!msg) return;
     // Only a frame that parsed counts as the awaited reply.
-    if (confirms) tempNeedResponseMsg = nullptr;
+    if (msg->confirmRev && msg->m_wMsgId != GS2C_FRESH_DEAD_TIDE) tempNeedResponseMsg = nullptr;
     recvList.push_back(std::move(msg));
   } catch (const std::exception&) {
   }
@@ -177,15 +160,5 @@ void GSNetMgr::OnHandleMessage(const MsgPtr& msg) {
     sendTime = 0;
     ShowUILoading(false, 0);
   }
-  const MsgHandlerRow* row = Handlers().Find(msg->m_wMsgId);
-  if (!row || row->kind == HandlerKind::Unknown || !row->call) {
-    if (!row || row->kind != HandlerKind::Ignored) LogUnknown(msg->m_wMsgId);
-    return;
-  }
-  if (row->kind != HandlerKind::Call) return;
-  try {
-    row->call(*msg);
-  } catch (...) {
-    // Contained per message: the next one is dispatched as usual.
-  }
+  Handlers().Dispatch(*msg, kLogPrefix);
 }

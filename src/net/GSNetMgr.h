@@ -49,7 +49,7 @@ class GSNetMgr : public NetMgr {
   const char* LogName() const override { return "Game Server"; }
 
  private:
-  void LogUnknown(uint16_t id) const;
+  static constexpr const char* kLogPrefix = "Game Server , ";
   void ShowConnectionBox(void (GSNetMgr::*button)(eng::Object*));
   const MsgHandlerTable& Handlers() const;
 

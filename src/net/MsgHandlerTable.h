@@ -3,10 +3,13 @@
 // its dispatch does with each. The client state fills it; a new handler is a
 // new row, the connection managers stay as they are.
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "net/CGameMessage.h"
+#include "net/MsgClassTable.h"
 
 enum class HandlerKind : uint8_t {
   Call,     // call the handler
@@ -43,6 +46,16 @@ class MsgHandlerTable {
     return at < 0 ? nullptr : &rows_[static_cast<size_t>(at)];
   }
   const std::vector<MsgHandlerRow>& Rows() const { return rows_; }
+
+  // The parsed message of a received frame (id first) whose id has a row;
+  // null for the heartbeat, for a frame that does not parse and for an id
+  // without a row, which is logged. `logPrefix` names the connection in the
+  // log line ("<logPrefix>Unknown packet type: 4028").
+  std::unique_ptr<CGameMessage> Read(std::span<const uint8_t> data, MsgSender from, std::string_view logPrefix) const;
+  // Runs the message's handler; an exception it throws stays here. An id
+  // without a handler is logged unless its row ignores it.
+  void Dispatch(const CGameMessage& msg, std::string_view logPrefix) const;
+  static void LogUnknown(std::string_view logPrefix, uint16_t id);
 
  private:
   std::vector<MsgHandlerRow> rows_;
