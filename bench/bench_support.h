@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/DataTableManager.h"
@@ -70,6 +72,37 @@ inline size_t DecodeBursts(benchmark::State& state, const std::vector<uint8_t>& 
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.size()));
   return parsed;
+}
+
+// Little-endian bytes, written field by field (the benchmark host is
+// little-endian).
+class Out {
+ public:
+  template <class T>
+  Out& n(T v) {
+    uint8_t b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    d.insert(d.end(), b, b + sizeof(T));
+    return *this;
+  }
+  // `width` bytes: the text, then NULs.
+  Out& text(size_t width, std::string_view s) {
+    for (size_t i = 0; i < width; ++i) d.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
+    return *this;
+  }
+  Out& raw(std::string_view s) {
+    d.insert(d.end(), s.begin(), s.end());
+    return *this;
+  }
+  std::vector<uint8_t> d;
+};
+
+// One frame: total length (counting itself), id, payload.
+inline std::vector<uint8_t> Frame(uint16_t id, const Out& payload) {
+  Out f;
+  f.n<int32_t>(static_cast<int32_t>(6 + payload.d.size())).n<uint16_t>(id);
+  f.d.insert(f.d.end(), payload.d.begin(), payload.d.end());
+  return f.d;
 }
 
 }  // namespace benchsupport

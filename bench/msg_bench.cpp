@@ -27,33 +27,8 @@
 
 namespace {
 
-// Little-endian bytes, written field by field.
-class Out {
- public:
-  template <class T>
-  Out& n(T v) {
-    uint8_t b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));  // the benchmark host is little-endian
-    d_.insert(d_.end(), b, b + sizeof(T));
-    return *this;
-  }
-  Out& text(size_t width, std::string_view s) {
-    for (size_t i = 0; i < width; ++i) d_.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
-    return *this;
-  }
-  Out& raw(std::string_view s) {
-    d_.insert(d_.end(), s.begin(), s.end());
-    return *this;
-  }
-  std::vector<uint8_t> d_;
-};
-
-std::vector<uint8_t> Frame(uint16_t id, const Out& payload) {
-  Out f;
-  f.n<int32_t>(static_cast<int32_t>(6 + payload.d_.size())).n<uint16_t>(id);
-  f.d_.insert(f.d_.end(), payload.d_.begin(), payload.d_.end());
-  return f.d_;
-}
+using benchsupport::Frame;
+using benchsupport::Out;
 
 Out BasicState() {
   Out p;

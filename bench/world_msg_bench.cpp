@@ -20,28 +20,11 @@
 
 namespace {
 
-// Frames written byte by byte, little-endian.
-class Out {
- public:
-  template <class T>
-  Out& n(T v) {
-    uint8_t b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    d.insert(d.end(), b, b + sizeof(T));
-    return *this;
-  }
-  Out& text(size_t width, std::string_view s) {
-    for (size_t i = 0; i < width; ++i) d.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
-    return *this;
-  }
-  std::vector<uint8_t> d;
-};
+using benchsupport::Out;
 
 void Frame(std::vector<uint8_t>& burst, uint16_t id, const Out& payload) {
-  Out f;
-  f.n<int32_t>(static_cast<int32_t>(6 + payload.d.size())).n<uint16_t>(id);
-  burst.insert(burst.end(), f.d.begin(), f.d.end());
-  burst.insert(burst.end(), payload.d.begin(), payload.d.end());
+  const std::vector<uint8_t> f = benchsupport::Frame(id, payload);
+  burst.insert(burst.end(), f.begin(), f.end());
 }
 
 std::vector<uint8_t> LoginBurst(size_t& frames) {
