@@ -1,7 +1,6 @@
 #include "support/ChatFixture.h"
 
-#include "core/Main.h"
-#include "platform/ui/ui.h"
+#include "support/MessageLayer.h"
 
 namespace mftest {
 
@@ -16,18 +15,6 @@ void ChatHandlerTest::PushChat(uint16_t id, const ByteVec& payload) {
   }
 }
 
-std::vector<std::string> ChatHandlerTest::Toasts() const {
-  std::vector<std::string> out;
-  eng::Object* root = Main::UIROOT.Get();
-  eng::Object* top = root ? root->Find("UI_Message/Anchor_Top") : nullptr;
-  if (!top) return out;
-  for (eng::Object* c : top->Children()) {
-    if (c->Name() != "FR_MessageLabel" || !c->ActiveSelf()) continue;
-    eng::Object* label = c->Find("Label");
-    auto* l = label ? label->GetComponentInChildren<eng::ui::UILabel>(true) : nullptr;
-    out.push_back(l ? l->text() : std::string());
-  }
-  return out;
-}
+std::vector<std::string> ChatHandlerTest::Toasts() const { return ToastTexts(); }
 
 }  // namespace mftest
