@@ -4,16 +4,7 @@
 
 namespace mftest {
 
-void ChatHandlerTest::PushChat(uint16_t id, const ByteVec& payload) {
-  ByteVec body = Bytes().u16(id);
-  body.insert(body.end(), payload.begin(), payload.end());
-  cs->OnRecvData(body);
-  while (!cs->recvList.empty()) {
-    MsgPtr msg = std::move(cs->recvList.front());
-    cs->recvList.pop_front();
-    cs->OnHandleMessage(msg);
-  }
-}
+void ChatHandlerTest::PushChat(uint16_t id, const ByteVec& payload) { DeliverBody(*cs, id, payload); }
 
 std::vector<std::string> ChatHandlerTest::Toasts() const { return ToastTexts(); }
 
