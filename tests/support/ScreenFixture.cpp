@@ -28,9 +28,7 @@ std::string ScreenTest::LabelOf(eng::Object* obj) const { return LabelText(obj);
 
 std::string ScreenTest::Text(const std::string& path) const { return LabelOf(UI(path)); }
 
-std::vector<std::string> ScreenTest::Toasts(const std::string& templateName) const {
-  return ToastTexts(templateName);
-}
+std::vector<std::string> ScreenTest::Toasts(const std::string& templateName) const { return ToastTexts(templateName); }
 
 std::vector<eng::Object*> ScreenTest::BoxButtons() const {
   std::vector<eng::Object*> out;
