@@ -22,17 +22,24 @@ inline ByteVec Written(const CGameMessage& m) {
 // The frame without its length field, as a connection hands it to a reader.
 inline ByteVec Body(const ByteVec& frame) { return ByteVec(frame.begin() + 4, frame.end()); }
 
-// The message of class T that the table builds for the frame's id and parses,
-// or null when the table has no such row or the reader drops the frame.
-// `used`, when given, receives the bytes the reader consumed.
-template <class T>
-std::unique_ptr<T> Received(const ByteVec& frame, MsgSender from = kFromGameServer, int32_t* used = nullptr) {
+// The message the table builds for the frame's id and parses, or null when
+// the table has no such row or the reader drops the frame. `used`, when
+// given, receives the bytes the reader consumed.
+inline std::unique_ptr<CGameMessage> Parsed(const ByteVec& frame, MsgSender from = kFromGameServer,
+                                            int32_t* used = nullptr) {
   const ByteVec body = Body(frame);
   auto m = MsgClassTable::Catalogue().Create(ReadU16(body, 0), from);
   if (!m) return nullptr;
   const int32_t n = m->ParseBytes(body, 0);
   if (used) *used = n;
-  if (n < 0 || !dynamic_cast<T*>(m.get())) return nullptr;
+  return n < 0 ? nullptr : std::move(m);
+}
+
+// As Parsed, and null too when the message is not of class T.
+template <class T>
+std::unique_ptr<T> Received(const ByteVec& frame, MsgSender from = kFromGameServer, int32_t* used = nullptr) {
+  auto m = Parsed(frame, from, used);
+  if (!m || !dynamic_cast<T*>(m.get())) return nullptr;
   return std::unique_ptr<T>(static_cast<T*>(m.release()));
 }
 

@@ -9,8 +9,7 @@ namespace mftest {
 
 class ChatHandlerTest : public HandlerTest {
  protected:
-  // One frame body (the id, then the payload) as the chat connection receives
-  // it; every message it yields is dispatched before the call returns.
+  // One frame body as the chat connection receives it (see DeliverBody).
   void PushChat(uint16_t id, const ByteVec& payload = {});
   // The texts of the toasts showing now.
   std::vector<std::string> Toasts() const;

@@ -14,16 +14,18 @@ HandlerTest::HandlerTest() {
   if (!Globals::MRadioManager) Globals::MRadioManager = holder->AddComponent<RadioManager>();
 }
 
-void HandlerTest::Push(uint16_t id, const ByteVec& payload) {
+void DeliverBody(NetMgr& net, uint16_t id, const ByteVec& payload) {
   ByteVec body = Bytes().u16(id);
   body.insert(body.end(), payload.begin(), payload.end());
-  gs->OnRecvData(body);
-  while (!gs->recvList.empty()) {
-    MsgPtr msg = std::move(gs->recvList.front());
-    gs->recvList.pop_front();
-    gs->OnHandleMessage(msg);
+  net.OnRecvData(body);
+  while (!net.recvList.empty()) {
+    MsgPtr msg = std::move(net.recvList.front());
+    net.recvList.pop_front();
+    net.OnHandleMessage(msg);
   }
 }
+
+void HandlerTest::Push(uint16_t id, const ByteVec& payload) { DeliverBody(*gs, id, payload); }
 
 void HandlerTest::Record(const std::string& event) {
   auto sub = EventManager::Subscribe(event);

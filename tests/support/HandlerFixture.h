@@ -14,12 +14,15 @@
 
 namespace mftest {
 
+// One frame body (the id, then the payload) handed to `net`'s decoding; every
+// message it yields is dispatched before the call returns.
+void DeliverBody(NetMgr& net, uint16_t id, const ByteVec& payload);
+
 class HandlerTest : public NetClientTest {
  protected:
   HandlerTest();
 
-  // One frame body (the id, then the payload) as the connection receives it;
-  // every message it yields is dispatched before the call returns.
+  // One frame body as the game-server connection receives it (see DeliverBody).
   void Push(uint16_t id, const ByteVec& payload = {});
   // Records every notification of `event` from now on.
   void Record(const std::string& event);

@@ -1,7 +1,5 @@
 #include "support/NetClientFixture.h"
 
-#include <thread>
-
 #include "battle/BattleManager.h"
 #include "config/Language.h"
 #include "core/EventManager.h"
@@ -10,9 +8,10 @@
 #include "core/Globals.h"
 #include "core/TimeManager.h"
 #include "net/UEncrypt.h"
-#include "platform/ui/ui.h"
 #include "platform/services/call_log.h"
+#include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/LoopbackServer.h"
 
 namespace mftest {
 namespace {
@@ -65,16 +64,17 @@ NetClientTest::~NetClientTest() {
 }
 
 bool NetClientTest::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    const auto now = std::chrono::steady_clock::now();
-    const double dt = std::max(0.001, std::chrono::duration<double>(now - last_).count());
-    last_ = now;
-    engine->Step(std::min(dt, 0.1));
-    if (done()) return true;
-    if (now > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // Each frame advances by the real time since the last one, so loopback
+  // transfers and client timers agree.
+  return PollUntil(
+      done,
+      [this] {
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::max(0.001, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+        engine->Step(std::min(dt, 0.1));
+      },
+      timeout);
 }
 
 // The box when it is up; the screen itself may stay alive hidden once closed.

@@ -3,6 +3,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "support/MessageLayer.h"
 #include "ui/framework/UIManager.h"
 
 namespace mftest {
@@ -23,23 +24,11 @@ eng::Object* ScreenTest::UI(const std::string& path) const {
   return root ? root->Find(path) : nullptr;
 }
 
-std::string ScreenTest::LabelOf(eng::Object* obj) const {
-  if (!obj) return {};
-  auto* l = obj->GetComponent<eng::ui::UILabel>();
-  if (!l) l = obj->GetComponentInChildren<eng::ui::UILabel>(true);
-  return l ? l->text() : std::string();
-}
+std::string ScreenTest::LabelOf(eng::Object* obj) const { return LabelText(obj); }
 
 std::string ScreenTest::Text(const std::string& path) const { return LabelOf(UI(path)); }
 
-std::vector<std::string> ScreenTest::Toasts(const std::string& templateName) const {
-  std::vector<std::string> out;
-  eng::Object* top = UI("UI_Message/Anchor_Top");
-  if (!top) return out;
-  for (eng::Object* c : top->Children())
-    if (c->Name() == templateName && c->ActiveSelf()) out.push_back(LabelOf(c->Find("Label")));
-  return out;
-}
+std::vector<std::string> ScreenTest::Toasts(const std::string& templateName) const { return ToastTexts(templateName); }
 
 std::vector<eng::Object*> ScreenTest::BoxButtons() const {
   std::vector<eng::Object*> out;

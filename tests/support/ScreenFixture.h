@@ -18,7 +18,7 @@ class ScreenTest : public ClientTest {
   eng::Object* UI(const std::string& path) const;
   // The text of the label on the object at `path` below the root; "" when there is none.
   std::string Text(const std::string& path) const;
-  // The toasts on screen: labels of the active copies under `anchorPath`.
+  // The toasts on screen: labels of the active `templateName` copies (see ToastTexts).
   std::vector<std::string> Toasts(const std::string& templateName = "FR_MessageLabel") const;
   // The active button copies of the message box, in sibling order.
   std::vector<eng::Object*> BoxButtons() const;

@@ -21,6 +21,14 @@ T Opt(const nlohmann::json& j, const char* key, T fallback) {
 
 uint16_t Count(const nlohmann::json& list) { return static_cast<uint16_t>(list.size()); }
 
+// A counted list of [id, value] pairs, both i32 (bag items, collection entries).
+ByteVec IdValuePairs(const nlohmann::json& list) {
+  Bytes b;
+  b.u16(Count(list));
+  for (const auto& e : list) b.i32(e.at(0).get<int32_t>()).i32(e.at(1).get<int32_t>());
+  return b;
+}
+
 // 143 bytes of fixed fields, then the two texts.
 void Mercenary(Bytes& b, const nlohmann::json& m) {
   const auto collections = Opt<std::vector<uint32_t>>(m, "collections", {});
@@ -161,13 +169,7 @@ ByteVec ScriptedAccount::FormationPayload() const {
   return b;
 }
 
-ByteVec ScriptedAccount::BagPayload() const {
-  const auto& list = doc_.at("bag");
-  Bytes b;
-  b.u16(Count(list));
-  for (const auto& e : list) b.i32(e.at(0).get<int32_t>()).i32(e.at(1).get<int32_t>());
-  return b;
-}
+ByteVec ScriptedAccount::BagPayload() const { return IdValuePairs(doc_.at("bag")); }
 
 ByteVec ScriptedAccount::ResourceBoxPayload() const {
   const auto& list = doc_.at("resourceBoxes");
@@ -280,13 +282,7 @@ ByteVec ScriptedAccount::AchievementPayload() const {
   return b;
 }
 
-ByteVec ScriptedAccount::CollectionPayload() const {
-  const auto& list = doc_.at("collection");
-  Bytes b;
-  b.u16(Count(list));
-  for (const auto& c : list) b.i32(c.at(0).get<int32_t>()).i32(c.at(1).get<int32_t>());
-  return b;
-}
+ByteVec ScriptedAccount::CollectionPayload() const { return IdValuePairs(doc_.at("collection")); }
 
 ByteVec ScriptedAccount::AircraftPayload() const {
   const auto& list = doc_.at("aircraft");
