@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/HandlerFixture.h"
+#include "support/MessageLayer.h"
 
 namespace {
 
@@ -73,18 +74,7 @@ class ItemHandlers : public mftest::HandlerTest {
     return out;
   }
   // The toasts standing on the message layer.
-  std::vector<std::string> Toasts() const {
-    std::vector<std::string> out;
-    eng::Object* root = Main::UIROOT.Get();
-    eng::Object* top = root ? root->Find("UI_Message/Anchor_Top") : nullptr;
-    if (!top) return out;
-    for (eng::Object* c : top->Children()) {
-      if (c->Name() != "FR_MessageLabel" || !c->ActiveSelf()) continue;
-      auto* l = c->GetComponentInChildren<eng::ui::UILabel>(true);
-      out.push_back(l ? l->text() : std::string());
-    }
-    return out;
-  }
+  std::vector<std::string> Toasts() const { return mftest::ToastTexts(); }
 
   PlayerData& p = *PlayerData::Instance();
   SoundManager* sound = nullptr;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "CatalogueTestUtil.h"
+#include "support/CatalogueProbe.h"
 #include "net/messages/BattleMessages.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/EventGuideMessages.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "CatalogueTestUtil.h"
+#include "support/CatalogueProbe.h"
 #include "net/messages/BattleMessages.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/EventGuideMessages.h"
