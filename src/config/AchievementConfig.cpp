@@ -5,7 +5,7 @@
 
 bool AchievementConfig::Load(const TableRoot& root) {
   _dictAchievementObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     AchievementObject o;
     o.ID = r.Int("ID");
     o.Desc = r.Word("Desc", o.ID);

@@ -13,8 +13,8 @@ class AchievementConfig : public ConfigBase {
   class AchievementObject {
    public:
     int32_t ID = 0;
-    std::string Desc;
-    std::string Name;
+    TableText Desc;
+    TableText Name;
     uint8_t Type = 0;  // group: AchievementGroupConfig ID
     uint8_t Level = 0;  // level within the group, from 1
     uint8_t RequireType = 0;  // kind of condition

@@ -13,7 +13,7 @@ float AchievementConfigConfig::GetCriticalByMorale(int32_t morale, float below) 
 
 bool AchievementConfigConfig::Load(const TableRoot& root) {
   _dictAchievementConfigObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     AchievementConfigObject o;
     o.ID = r.Int("ID");
     o.Critical = r.Float("Critical");

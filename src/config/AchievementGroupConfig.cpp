@@ -7,7 +7,7 @@
 
 bool AchievementGroupConfig::Load(const TableRoot& root) {
   _dictAchievementGroupObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     AchievementGroupObject o;
     o.ID = r.Int("ID");
     o.Name = r.Word("Name", o.ID);

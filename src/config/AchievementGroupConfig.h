@@ -18,8 +18,8 @@ class AchievementGroupConfig : public ConfigBase {
   class AchievementGroupObject {
    public:
     int32_t ID = 0;
-    std::string Name;
-    std::optional<std::string> Icon;
+    TableText Name;
+    std::optional<TableText> Icon;
     int32_t MaxLevel = 0;
     // MaxLevel entries: entry k - 1 is added once every achievement of level k is received.
     std::vector<int32_t> BonusMorale;

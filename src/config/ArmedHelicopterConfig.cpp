@@ -4,7 +4,7 @@
 
 bool ArmedHelicopterConfig::Load(const TableRoot& root) {
   _dictArmedHelicopterObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     ArmedHelicopterObject o;
     o.ID = r.Int("ID");
     o.Atk = r.Int("Atk");

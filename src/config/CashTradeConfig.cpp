@@ -13,7 +13,7 @@ double CashTradeConfig::GetTradeRate(int32_t day) const {
 
 bool CashTradeConfig::Load(const TableRoot& root) {
   _dictCashTradeObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     CashTradeObject o;
     o.Day = r.Int("Day");
     o.TradeRate = r.Double("TradeRate");

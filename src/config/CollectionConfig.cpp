@@ -4,7 +4,7 @@
 
 bool CollectionConfig::Load(const TableRoot& root) {
   _dictCollectionObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     CollectionObject o;
     o.ID = r.Int("ID");
     o.Name = r.Word("Name", o.ID);

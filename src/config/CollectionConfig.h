@@ -15,10 +15,10 @@ class CollectionConfig : public ConfigBase {
   class CollectionObject {
    public:
     int32_t ID = 0;
-    std::string Name;
-    std::optional<std::string> Icon;
+    TableText Name;
+    std::optional<TableText> Icon;
     int32_t Type = 0;  // 1: gold collectible
-    std::string Desc;
+    TableText Desc;
     int32_t Rare = 0;
     int32_t RareInt = 0;
     int32_t value = 0;  // worth in money

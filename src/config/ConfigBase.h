@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "config/TableFile.h"
+#include "config/TableText.h"
 
 // Raised by a table load for a missing or malformed value, and by the
 // registry for a table file that cannot be read. It reaches the code that
@@ -23,4 +24,8 @@ class ConfigBase {
   // Fills the table from the root element of its XML file. False, with no
   // row added, when the root is not the table's root element or has no child.
   virtual bool Load(const TableRoot& root) = 0;
+
+ protected:
+  // What the rows' texts point into.
+  TextStore texts_;
 };

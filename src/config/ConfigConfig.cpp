@@ -4,7 +4,7 @@
 
 bool ConfigConfig::Load(const TableRoot& root) {
   _dictConfigObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     ConfigObject o;
     o.Id = r.Int("Id");
     o.ParamValue = r.Text("ParamValue");

@@ -14,7 +14,7 @@ class ConfigConfig : public ConfigBase {
   class ConfigObject {
    public:
     int32_t Id = 0;
-    std::optional<std::string> ParamValue;  // null when the row has no "ParamValue"
+    std::optional<TableText> ParamValue;  // null when the row has no "ParamValue"
   };
 
   bool Load(const TableRoot& root) override;

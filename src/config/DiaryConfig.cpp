@@ -4,7 +4,7 @@
 
 bool DiaryConfig::Load(const TableRoot& root) {
   _dictDiaryObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     DiaryObject o;
     o.ID = r.Int("ID");
     o.MainWord = r.Word("MainWord", o.ID);

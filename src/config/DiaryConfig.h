@@ -14,10 +14,10 @@ class DiaryConfig : public ConfigBase {
   class DiaryObject {
    public:
     int32_t ID = 0;
-    std::string MainWord;
-    std::optional<std::string> Date;  // as written
-    std::optional<std::string> Image;
-    std::string Sign;
+    TableText MainWord;
+    std::optional<TableText> Date;  // as written
+    std::optional<TableText> Image;
+    TableText Sign;
   };
 
   bool Load(const TableRoot& root) override;

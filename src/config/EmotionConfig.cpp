@@ -4,7 +4,7 @@
 
 bool EmotionConfig::Load(const TableRoot& root) {
   _dictEmotionObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     EmotionObject o;
     o.ID = r.Int("ID");
     o.Name = r.Word("Name", o.ID);

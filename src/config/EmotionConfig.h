@@ -14,11 +14,11 @@ class EmotionConfig : public ConfigBase {
   class EmotionObject {
    public:
     int32_t ID = 0;
-    std::string Name;  // localised
-    std::optional<std::string> Icon;
+    TableText Name;  // localised
+    std::optional<TableText> Icon;
     int32_t Type = 0;                     // 1 to 5; 3 and 5 are the negative moods
-    std::optional<std::string> Function;  // "key,value" entries separated by ";"
-    std::optional<std::string> Last;      // minutes as an amount text "n,m,c"
+    std::optional<TableText> Function;  // "key,value" entries separated by ";"
+    std::optional<TableText> Last;      // minutes as an amount text "n,m,c"
     float P = 0;                          // base weight in the mood draw
   };
 

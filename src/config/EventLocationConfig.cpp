@@ -5,7 +5,7 @@
 bool EventLocationConfig::Load(const TableRoot& root) {
   // "Des", the designer's label of the spot, is not read.
   _dictEventLocationObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     EventLocationObject o;
     o.ID = r.Int("ID");
     o.X = r.Float("X");

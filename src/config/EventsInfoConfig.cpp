@@ -11,7 +11,7 @@ bool EventsInfoConfig::EventsInfoObject::IsBatleEvent() const {
 
 bool EventsInfoConfig::Load(const TableRoot& root) {
   _dictEventsInfoObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     EventsInfoObject o;
     o.ID = r.Int("ID");
     o.Tpye = r.Int("Tpye");

@@ -16,7 +16,7 @@ class EventsInfoConfig : public ConfigBase {
    public:
     int32_t ID = 0;
     int32_t Tpye = 0;  // types 2 and 6 open by themselves
-    std::optional<std::string> BattleField;  // resource-point id of the battle, or empty
+    std::optional<TableText> BattleField;  // resource-point id of the battle, or empty
     int32_t Location = 0;  // never filled by the loader
     // True when BattleField parses as an integer above 0.
     bool IsBatleEvent() const;

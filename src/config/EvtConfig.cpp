@@ -9,8 +9,10 @@ bool EvtConfig::Load(const TableRoot& tableRoot) {
   if (!tableRoot.HasRows("Event")) return false;
   const pugi::xml_node root = tableRoot.Tree();
   RowReader::Words words(ClassName);
-  RowReader node(ClassName, words);
-  RowReader option(ClassName, words);
+  // The rows keep their texts as strings of their own.
+  TextStore texts;
+  RowReader node(ClassName, words, texts, false);
+  RowReader option(ClassName, words, texts, false);
   size_t index = 0;
   for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;

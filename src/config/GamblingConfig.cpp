@@ -14,7 +14,7 @@ std::string GamblingConfig::ValueResultContent(int32_t id) const {
 
 bool GamblingConfig::Load(const TableRoot& root) {
   _dictConfigObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     GamblingObject o;
     o.ID = r.Int("ID");
     o.Content = r.Word("Content", o.ID);

@@ -15,8 +15,8 @@ class GamblingConfig : public ConfigBase {
   class GamblingObject {
    public:
     int32_t ID = 0;
-    std::string Content;
-    std::string ResultContent;
+    TableText Content;
+    TableText ResultContent;
     float Para = 0;  // chance (0 to 1) that a mercenary takes the first side
   };
 

@@ -5,7 +5,7 @@
 
 bool GuidanceConfig::Load(const TableRoot& root) {
   _dictGuidanceObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     GuidanceObject o;
     o.Step = r.Int("Step");
     if (MinID == 0 || o.Step < MinID) MinID = o.Step;

@@ -18,12 +18,12 @@ class GuidanceConfig : public ConfigBase {
     uint8_t Record = 0;  // non-zero: a save point
     int32_t TeachType = 0;  // GuidanceManager's EGdcUIType
     int32_t Text = 0;  // interface text id; 0 when missing or not an integer
-    std::optional<std::string> Texture;
-    std::optional<std::string> HighLightArea;
-    std::optional<std::string> TipPos;
+    std::optional<TableText> Texture;
+    std::optional<TableText> HighLightArea;
+    std::optional<TableText> TipPos;
     int32_t AddHero = 0;  // 0 when missing or empty
-    std::optional<std::string> Back;  // meaning depends on TeachType
-    std::optional<std::string> CamPos;  // "x,y"; empty: no camera move
+    std::optional<TableText> Back;  // meaning depends on TeachType
+    std::optional<TableText> CamPos;  // "x,y"; empty: no camera move
   };
 
   bool Load(const TableRoot& root) override;

@@ -4,7 +4,7 @@
 
 bool HeadShotTrainingConfig::Load(const TableRoot& root) {
   _dictHeadShotTrainingObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     HeadShotTrainingObject o;
     o.ID = r.Int("ID");
     o.ItemID = r.Int("ItemID");

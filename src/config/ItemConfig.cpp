@@ -4,7 +4,7 @@
 
 bool ItemConfig::Load(const TableRoot& root) {
   _dictItemObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     ItemObject o;
     o.Id = r.Int("Id");
     o.Name = r.Word("Name", o.Id);

@@ -15,12 +15,12 @@ class ItemConfig : public ConfigBase {
   class ItemObject {
    public:
     int32_t Id = 0;
-    std::string Name;
-    std::optional<std::string> Icon;
-    std::string Desc;
+    TableText Name;
+    std::optional<TableText> Icon;
+    TableText Desc;
     int32_t Type = 0;  // 1 drug, 2 parts, 3 handbook, 4 clue, 5 other
     int32_t FuncType = 0;  // 13, 14, 15: packs of food, bullets, money
-    std::optional<std::string> Function;  // for packs: the pack size
+    std::optional<TableText> Function;  // for packs: the pack size
     int32_t Price = 0;
     int32_t StoreLimit = 0;
     int32_t Rank = 0;

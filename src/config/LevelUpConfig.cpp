@@ -8,7 +8,7 @@
 
 bool LevelUpConfig::Load(const TableRoot& root) {
   _dictLevelUpObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     LevelUpObject o;
     o.Id = r.Int("Id");
     if (o.Id > maxLevel_) maxLevel_ = o.Id;

@@ -4,7 +4,7 @@
 
 bool LocationAreaConfig::Load(const TableRoot& root) {
   _dictLocationAreaObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     LocationAreaObject o;
     o.AreaID = r.Int("AreaID");
     o.LocationID = r.Int("LocationID");

@@ -4,7 +4,7 @@
 
 bool MainAreaConfig::Load(const TableRoot& root) {
   _dictMainAreaObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MainAreaObject o;
     o.ID = r.Int("ID");
     o.Level = r.Int("Level");

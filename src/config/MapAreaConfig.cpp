@@ -4,7 +4,7 @@
 
 bool MapAreaConfig::Load(const TableRoot& root) {
   _dictMapAreaObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MapAreaObject o;
     o.Id = r.Int("Id");
     o.Name = r.Word("Name", o.Id);

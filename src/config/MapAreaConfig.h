@@ -15,13 +15,13 @@ class MapAreaConfig : public ConfigBase {
   class MapAreaObject {
    public:
     int32_t Id = 0;
-    std::string Name;
+    TableText Name;
     int32_t Type = 0;
     int32_t Location = 0;  // map region
     int32_t Number = 0;
-    std::optional<std::string> Desc;
-    std::optional<std::string> Pic1;
-    std::optional<std::string> Pic2;
+    std::optional<TableText> Desc;
+    std::optional<TableText> Pic1;
+    std::optional<TableText> Pic2;
     bool Wild = false;  // "Wild" above 0
     std::optional<std::string> FirstStage;  // never filled by the loader
     std::optional<std::string> DailyStage;

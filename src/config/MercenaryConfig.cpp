@@ -4,7 +4,7 @@
 
 bool MercenaryConfig::Load(const TableRoot& root) {
   _dictMercenaryObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MercenaryObject o;
     o.ID = r.Int("ID");
     o.Name = r.Word("Name", o.ID);

@@ -15,7 +15,7 @@ class MercenaryConfig : public ConfigBase {
   class MercenaryObject {
    public:
     int32_t ID = 0;
-    std::string Name;
+    TableText Name;
     int32_t MercenaryRes = 0;
     int32_t ClueId = 0;
     int32_t Trace = 0;
@@ -44,22 +44,22 @@ class MercenaryConfig : public ConfigBase {
     int32_t HeadShotInc = 0;
     int32_t SurvivalSkill = 0;
     float SurvivalSkillInc = 0;
-    std::string Desc;
-    std::string Clue1;
-    std::string Clue2;
-    std::string Clue3;
-    std::string Words;
-    std::string UniqueSkillDesc;
-    std::string UniqueSkillName;
+    TableText Desc;
+    TableText Clue1;
+    TableText Clue2;
+    TableText Clue3;
+    TableText Words;
+    TableText UniqueSkillDesc;
+    TableText UniqueSkillName;
     int32_t InitialWeapon = 0;
-    std::optional<std::string> UniqueSkillPara;
+    std::optional<TableText> UniqueSkillPara;
     int32_t MeleeAttackSpd = 0;
     float UniqueSkillValue = 0;
     float AttackValue = 0;
     float AttackRatio = 0;
     float AfterReload = 0;
     float Reload = 0;
-    std::optional<std::string> Emotion;  // five floats separated by ","
+    std::optional<TableText> Emotion;  // five floats separated by ","
   };
 
   bool Load(const TableRoot& root) override;

@@ -4,7 +4,7 @@
 
 bool MercenaryEffectConfig::Load(const TableRoot& root) {
   _dictMercenaryEffectObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MercenaryEffectObject o;
     o.Id = r.Int("Id");
     o.ResName = r.Text("ResName");

@@ -15,17 +15,17 @@ class MercenaryEffectConfig : public ConfigBase {
   class MercenaryEffectObject {
    public:
     int32_t Id = 0;
-    std::optional<std::string> ResName;
+    std::optional<TableText> ResName;
     int32_t Shape = 0;  // 1 male, 0 female, else child
     float Attack2Fire = 0;
     float Melee2Fire = 0;
     float SkillDelay = 0;
     float SkillEffectDelay = 0;
-    std::optional<std::string> UniqueSkillEffect;
-    std::optional<std::string> UniqueSkillEffectExtra;  // effect names separated by "|"
-    std::optional<std::string> UniqueSkillIcon;
+    std::optional<TableText> UniqueSkillEffect;
+    std::optional<TableText> UniqueSkillEffectExtra;  // effect names separated by "|"
+    std::optional<TableText> UniqueSkillIcon;
     int32_t DeadPos = 0;
-    std::optional<std::string> MultiAtkPara;  // floats separated by ","; empty: one shot
+    std::optional<TableText> MultiAtkPara;  // floats separated by ","; empty: one shot
   };
 
   bool Load(const TableRoot& root) override;

@@ -4,7 +4,7 @@
 
 bool MilitaryRewardConfig::Load(const TableRoot& root) {
   _dictMilitaryObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MilitaryRewardObject o;
     o.Id = r.Int("ID");
     o.MaxRank = r.Int("MaxRank");

@@ -15,8 +15,8 @@ class MilitaryRewardConfig : public ConfigBase {
    public:
     int32_t Id = 0;  // rank within the group, 1 the best ("ID")
     int32_t MaxRank = 0;
-    std::string Desc;  // may hold {0}
-    std::optional<std::string> Reward;  // drop list (RandomHelper::GetDropList)
+    TableText Desc;  // may hold {0}
+    std::optional<TableText> Reward;  // drop list (RandomHelper::GetDropList)
   };
 
   bool Load(const TableRoot& root) override;

@@ -4,7 +4,7 @@
 
 bool MonsterConfig::Load(const TableRoot& root) {
   _dictMonsterObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MonsterObject o;
     o.ID = r.Int("ID");
     o.Name = r.Text("Name");

@@ -14,7 +14,7 @@ class MonsterConfig : public ConfigBase {
   class MonsterObject {
    public:
     int32_t ID = 0;
-    std::optional<std::string> Name;  // designer's name, never shown
+    std::optional<TableText> Name;  // designer's name, never shown
     int32_t MonsterRes = 0;           // id of the MonsterEffectConfig row
     int32_t MonsterType = 0;          // 1: health and attack scale with the battle
     int32_t Attack = 0;

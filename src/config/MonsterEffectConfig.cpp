@@ -4,7 +4,7 @@
 
 bool MonsterEffectConfig::Load(const TableRoot& root) {
   _dictMonsterEffectObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MonsterEffectObject o;
     o.Id = r.Int("Id");
     o.Name = r.Text("Name");

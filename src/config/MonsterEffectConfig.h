@@ -15,13 +15,13 @@ class MonsterEffectConfig : public ConfigBase {
   class MonsterEffectObject {
    public:
     int32_t Id = 0;
-    std::optional<std::string> Name;
-    std::optional<std::string> Sound;
-    std::optional<std::string> ResName;
-    std::optional<std::string> NormalAttackEffect;
-    std::optional<std::string> HeavyAttackEffect;
-    std::optional<std::string> AttackTargetEffect;
-    std::optional<std::string> HeavyAttackTargetEffect;
+    std::optional<TableText> Name;
+    std::optional<TableText> Sound;
+    std::optional<TableText> ResName;
+    std::optional<TableText> NormalAttackEffect;
+    std::optional<TableText> HeavyAttackEffect;
+    std::optional<TableText> AttackTargetEffect;
+    std::optional<TableText> HeavyAttackTargetEffect;
     int32_t Gender = 0;  // 1 male, 0 female
     int32_t HP = 0;
     int32_t Attack = 0;
@@ -29,7 +29,7 @@ class MonsterEffectConfig : public ConfigBase {
     int32_t Armor = 0;
     int32_t Dodge = 0;
     int32_t Recover = 0;
-    std::string Desc;
+    TableText Desc;
     int32_t Rank = 0;
   };
 

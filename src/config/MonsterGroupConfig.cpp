@@ -60,7 +60,7 @@ void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::o
 
 bool MonsterGroupConfig::Load(const TableRoot& root) {
   _dicMonsterGroupObj.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     MonsterGroupObject o;
     o.ID = r.Int("Id");
     o.Name = r.Text("Name");

@@ -29,8 +29,8 @@ class MonsterGroupConfig : public ConfigBase {
     };
 
     int32_t ID = 0;
-    std::optional<std::string> Name;
-    std::optional<std::string> Spwan;  // the "Spawn" text as written
+    std::optional<TableText> Name;
+    std::optional<TableText> Spwan;  // the "Spawn" text as written
     std::vector<Spawn> SpawnList;      // the same text parsed
   };
 

@@ -4,7 +4,7 @@
 
 bool NormalStageConfig::Load(const TableRoot& root) {
   _dictMonsterObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     NormalStageObject o;
     o.ID = r.Int("Id");
     o.FightAbilityFix = r.Float("FightAbilityFix");

@@ -27,7 +27,7 @@ int32_t PeopleTalkingConfig::GetInt(int32_t _case) const {
 bool PeopleTalkingConfig::Load(const TableRoot& root) {
   for (int32_t d = 0; d <= 4; ++d) driveAll[d].clear();
   _dictPeopleTalkingObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     PeopleTalkingObject o;
     o.ID = r.Int("ID");
     o.Mentality = r.Int("Mentality");
@@ -40,7 +40,7 @@ bool PeopleTalkingConfig::Load(const TableRoot& root) {
     if (line.Mentality == 5) {
       if (!line.banishMentality) r.Fail("banishMentality", "is missing on a line of Mentality 5");
       for (int d = 1; d <= 4; ++d)
-        if (line.banishMentality->find(static_cast<char>('0' + d)) != std::string::npos) driveAll[d].push_back(line.ID);
+        if (line.banishMentality->view().find(static_cast<char>('0' + d)) != std::string::npos) driveAll[d].push_back(line.ID);
     } else {
       listAll[line.Mentality].push_back(line.ID);
     }

@@ -17,9 +17,9 @@ class PeopleTalkingConfig : public ConfigBase {
    public:
     int32_t ID = 0;
     int32_t Mentality = 0;  // 5: said by a civilian being driven away
-    std::optional<std::string> banishMentality;  // digits 1 to 4: states of a driven-away civilian
-    std::optional<std::string> movement;
-    std::string content;
+    std::optional<TableText> banishMentality;  // digits 1 to 4: states of a driven-away civilian
+    std::optional<TableText> movement;
+    TableText content;
   };
 
   bool Load(const TableRoot& root) override;

@@ -8,7 +8,7 @@
 
 bool PlaneConfig::Load(const TableRoot& root) {
   _dictPlaneObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     PlaneObject o;
     o.ID = r.Int("ID");
     o.Config = r.Text("Config");
@@ -29,7 +29,7 @@ bool PlaneConfig::Load(const TableRoot& root) {
   });
 }
 
-const std::optional<std::string>& PlaneConfig::GetConfigElementByID(int32_t id) const {
+const std::optional<TableText>& PlaneConfig::GetConfigElementByID(int32_t id) const {
   const PlaneObject* row = _dictPlaneObject.Find(id);
   if (!row) throw std::out_of_range("PlaneConfig: no setting " + std::to_string(id));
   return row->Config;

@@ -15,13 +15,13 @@ class PlaneConfig : public ConfigBase {
   class PlaneObject {
    public:
     int32_t ID = 0;
-    std::optional<std::string> Config;
+    std::optional<TableText> Config;
   };
 
   bool Load(const TableRoot& root) override;
   // The text of setting `id` (null when its "Config" attribute is missing);
   // std::out_of_range when the setting has no row.
-  const std::optional<std::string>& GetConfigElementByID(int32_t id) const;
+  const std::optional<TableText>& GetConfigElementByID(int32_t id) const;
 
   OrderedMap<int32_t, PlaneObject> _dictPlaneObject;  // key: ID
   float MinX = 1;                                     // left end of the drop strip (row 9)

@@ -10,7 +10,7 @@ const PopulationConfig::PopulationObject* PopulationConfig::GetLevelByHunger(flo
 
 bool PopulationConfig::Load(const TableRoot& root) {
   _dictPopulationObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     PopulationObject o;
     o.ID = r.Int("ID");
     o.Desc = r.Word("Desc", o.ID);

@@ -15,11 +15,11 @@ class PopulationConfig : public ConfigBase {
   class PopulationObject {
    public:
     int32_t ID = 0;
-    std::string Desc;
-    std::string Effect1;
-    std::string Effect2;
-    std::string Effect3;
-    std::optional<std::string> Icon;
+    TableText Desc;
+    TableText Effect1;
+    TableText Effect2;
+    TableText Effect3;
+    std::optional<TableText> Icon;
     float Hunger = 0;  // upper bound of the hunger value
   };
 

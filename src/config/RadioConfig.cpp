@@ -4,7 +4,7 @@
 
 bool RadioConfig::Load(const TableRoot& root) {
   _dictRadioObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     RadioObject o;
     o.Type = r.Byte("Type");
     o.Title = r.Word("Title", o.Type);

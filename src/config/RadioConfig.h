@@ -13,8 +13,8 @@ class RadioConfig : public ConfigBase {
   class RadioObject {
    public:
     uint8_t Type = 0;
-    std::string Title;
-    std::string Content;  // template filled from the message's parameters
+    TableText Title;
+    TableText Content;  // template filled from the message's parameters
     int32_t CanIngnore = 0;  // above 0: the player may mute the kind
     uint8_t ShowFrame = 0;  // page of the radio screen
   };

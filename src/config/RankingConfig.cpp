@@ -4,7 +4,7 @@
 
 bool RankingConfig::Load(const TableRoot& root) {
   _dictRankingObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     RankingObject o;
     o.ID = r.Int("ID");
     o.Name = r.Word("Name", o.ID);

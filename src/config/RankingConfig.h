@@ -13,9 +13,9 @@ class RankingConfig : public ConfigBase {
   class RankingObject {
    public:
     int32_t ID = 0;
-    std::string Name;
-    std::string Desc;
-    std::string Unit;  // unit of the ranked value
+    TableText Name;
+    TableText Desc;
+    TableText Unit;  // unit of the ranked value
     int32_t Rank = 0;
   };
 

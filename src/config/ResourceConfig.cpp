@@ -4,7 +4,7 @@
 
 bool ResourceConfig::Load(const TableRoot& root) {
   _dictAchievementObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     ResourceObject o;
     o.ID = r.Int("ID");
     o.ResPrefer = r.Int("ResPrefer");

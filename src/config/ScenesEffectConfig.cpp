@@ -25,7 +25,7 @@ bool ScenesEffectConfig::ParseHex64(std::string_view text, uint64_t& out) {
 
 bool ScenesEffectConfig::Load(const TableRoot& root) {
   _dictScenesEffectObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     ScenesEffectObject o;
     o.Id = r.Int("Id");
     o.SceneName = r.Text("SceneName");

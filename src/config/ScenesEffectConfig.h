@@ -16,11 +16,11 @@ class ScenesEffectConfig : public ConfigBase {
   class ScenesEffectObject {
    public:
     int32_t Id = 0;  // resource point id x 100 + time of day (1..4)
-    std::optional<std::string> SceneName;
+    std::optional<TableText> SceneName;
     uint64_t FogColor = 0;  // low 32 bits: RRGGBBAA
     float FogStartDis = 0;
     float FogEndDis = 0;
-    std::optional<std::string> MatColor;  // "child,RRGGBBAA;child,RRGGBBAA", as written
+    std::optional<TableText> MatColor;  // "child,RRGGBBAA;child,RRGGBBAA", as written
   };
 
   bool Load(const TableRoot& root) override;

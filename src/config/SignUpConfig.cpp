@@ -4,7 +4,7 @@
 
 bool SignUpConfig::Load(const TableRoot& root) {
   _dictSignUpObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     SignUpObject o;
     o.ID = r.Int("ID");
     o.RealPrize = r.Text("RealPrize");

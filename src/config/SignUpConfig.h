@@ -14,9 +14,9 @@ class SignUpConfig : public ConfigBase {
   class SignUpObject {
    public:
     int32_t ID = 0;
-    std::optional<std::string> RealPrize;
-    std::optional<std::string> Icon;
-    std::string Name;
+    std::optional<TableText> RealPrize;
+    std::optional<TableText> Icon;
+    TableText Name;
     int32_t Num = 0;  // items in the prize
   };
 

@@ -4,7 +4,7 @@
 
 bool SoundConfig::Load(const TableRoot& root) {
   _dictSoundObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     SoundObject o;
     const std::optional<std::string> name = r.Text("Name");
     // The name is the row's key: a row without one cannot be stored.

@@ -74,8 +74,9 @@ class SystemConfig : public SystemModule {
     if (_configs.count(std::string_view(T::ClassName))) return false;
     auto table = std::make_shared<T>();
     _configs.emplace(T::ClassName, table);
-    const TableSource source = ReadTable(assetFile, T::kFlatRows);
-    return table->Load(source.Root());
+    // The table keeps the source its texts point into.
+    auto source = std::make_shared<const TableSource>(ReadTable(assetFile, T::kFlatRows));
+    return table->Load(source->Root().Owned(source));
   }
 
   // Reads and parses "Config/" + assetFile through the resource manager. The

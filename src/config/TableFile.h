@@ -11,6 +11,7 @@
 // the reader accepts reads exactly as the parser would read it.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,7 +79,18 @@ class TableRoot {
   // The tree, or a null node when this root came from the flat reader.
   pugi::xml_node Tree() const { return tree_; }
 
+  // This root with `source`, what holds its text, which a table may keep to
+  // point into the text instead of copying it.
+  TableRoot Owned(std::shared_ptr<const void> source) const {
+    TableRoot r = *this;
+    r.source_ = std::move(source);
+    return r;
+  }
+  // What holds the text; null when the caller keeps it (the table copies).
+  const std::shared_ptr<const void>& Source() const { return source_; }
+
  private:
   pugi::xml_node tree_;
   const TableFile* file_ = nullptr;
+  std::shared_ptr<const void> source_;
 };

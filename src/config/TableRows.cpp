@@ -180,10 +180,10 @@ uint8_t RowReader::Byte(const char* name) {
   return v;
 }
 
-std::optional<std::string> RowReader::Text(const char* name) {
+std::optional<TableText> RowReader::Text(const char* name) {
   const TableAttr* a = Find(name);
   if (!a) return std::nullopt;
-  return std::string(a->Value());
+  return copy_ ? texts_.Copy(a->Value()) : TableText::View(a->Value());
 }
 
 std::optional<std::string_view> RowReader::Raw(const char* name) {
@@ -192,7 +192,7 @@ std::optional<std::string_view> RowReader::Raw(const char* name) {
   return a->Value();
 }
 
-std::string RowReader::Word(const char* attr, int32_t id) {
+TableText RowReader::Word(const char* attr, int32_t id) {
   std::string_view text;
-  return words_.Find(attr, id, text) ? std::string(text) : std::string();
+  return words_.Find(attr, id, text) ? texts_.Copy(text) : TableText();
 }

@@ -3,7 +3,7 @@
 // each column an attribute read by its exact name, numbers in the "C" format.
 //
 //   bool ItemConfig::Load(const TableRoot& root) {
-//     return ReadRows(root, ClassName, [&](RowReader& r) {
+//     return ReadRows(root, ClassName, texts_, [&](RowReader& r) {
 //       ItemObject o;
 //       o.Id = r.Int("Id");
 //       o.Name = r.Word("Name", o.Id);   // localised column
@@ -14,7 +14,11 @@
 //   }
 //
 // A missing or malformed number raises ConfigError naming the table, the row
-// and the column; the rows stored before it stay.
+// and the column; the rows stored before it stay. Texts point into the
+// table's store (see TableText).
+//
+// Column names are compared by content; they are string literals in
+// practice.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,6 +32,7 @@
 #include "config/ConfigBase.h"
 #include "config/Language.h"
 #include "config/TableFile.h"
+#include "config/TableText.h"
 
 class RowReader {
  public:
@@ -59,7 +64,10 @@ class RowReader {
     size_t next_ = 0;  // columns are asked for in the same order in every row
   };
 
-  RowReader(const char* table, Words& words) : table_(table), words_(words) {}
+  // Texts go to `texts`: views of the source it keeps when `copy` is false,
+  // copies when the caller keeps the source.
+  RowReader(const char* table, Words& words, TextStore& texts, bool copy)
+      : table_(table), words_(words), texts_(texts), copy_(copy) {}
   // Takes the next row, from the flat reader or from a tree element; the
   // attributes must stay alive while the row is read.
   void Reset(std::span<const TableAttr> attrs, size_t index);
@@ -70,15 +78,17 @@ class RowReader {
   double Double(const char* name);
   uint8_t Byte(const char* name);
   // The attribute's text; null when the attribute is missing.
-  std::optional<std::string> Text(const char* name);
+  std::optional<TableText> Text(const char* name);
   // The attribute's raw text, valid while the row is read; null when missing.
   std::optional<std::string_view> Raw(const char* name);
   // The attribute's raw text, valid while the row is read; raises ConfigError
   // when it is missing.
   std::string_view Required(const char* name);
-  // The localised text of this table, column `attr` and row `id`; empty when
-  // there is none.
-  std::string Word(const char* attr, int32_t id);
+  // The localised text of this table, column `attr` and row `id` (a copy:
+  // the language table may change); empty when there is none.
+  TableText Word(const char* attr, int32_t id);
+  // `text` kept with the table's texts, for a column built from others.
+  TableText Keep(std::string_view text) { return texts_.Copy(text); }
   // Raises ConfigError for column `name` of this row.
   [[noreturn]] void Fail(const char* name, std::string_view why) const;
 
@@ -90,6 +100,8 @@ class RowReader {
 
   const char* table_;
   Words& words_;
+  TextStore& texts_;
+  bool copy_;
   std::span<const TableAttr> attrs_;  // the row's attributes in document order
   std::vector<TableAttr> treeAttrs_;  // a tree row's attributes, listed once
   size_t next_ = 0;                   // where the next lookup starts
@@ -98,12 +110,14 @@ class RowReader {
 
 // Calls `read(RowReader&)` for every child element of an "Items" root, in
 // document order, whatever the child's tag. False, reading nothing, when the
-// root is not "Items" or has no child element.
+// root is not "Items" or has no child element. `texts` keeps the root's
+// source, or copies of the texts when the root has none.
 template <class F>
-bool ReadRows(const TableRoot& root, const char* table, F&& read) {
+bool ReadRows(const TableRoot& root, const char* table, TextStore& texts, F&& read) {
   if (!root.HasRows()) return false;
+  texts.Keep(root.Source());
   RowReader::Words words(table);
-  RowReader reader(table, words);
+  RowReader reader(table, words, texts, !root.Source());
   if (const TableFile* file = root.File()) {
     for (size_t i = 0, n = file->RowCount(); i < n; ++i) {
       reader.Reset(file->Row(i), i + 1);

@@ -8,7 +8,7 @@
 
 bool WeaponConfig::Load(const TableRoot& root) {
   _dictWeaponObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     WeaponObject o;
     o.Id = r.Int("Id");
     o.Name = r.Word("Name", o.Id);

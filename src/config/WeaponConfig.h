@@ -15,7 +15,7 @@ class WeaponConfig : public ConfigBase {
   class WeaponObject {
    public:
     int32_t Id = 0;
-    std::string Name;
+    TableText Name;
     int32_t Type = 0;
     int32_t WeaponRes = 0;
     int32_t Attack = 0;
@@ -34,7 +34,7 @@ class WeaponConfig : public ConfigBase {
     float ExplotionRadius = 0;
     float AverageAmount = 0;
     int32_t Penetration = 0;
-    std::optional<std::string> NextWeapon;  // weapon ids separated by "|"
+    std::optional<TableText> NextWeapon;  // weapon ids separated by "|"
     int32_t StrItem = 0;
     int32_t ReformItem = 0;
     std::optional<std::string> StrRatio;

@@ -4,7 +4,7 @@
 
 bool WeaponEffectConfig::Load(const TableRoot& root) {
   _dictWeaponEffectObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     WeaponEffectObject o;
     o.Id = r.Int("Id");
     o.ResName = r.Text("ResName");

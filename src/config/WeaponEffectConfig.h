@@ -15,19 +15,19 @@ class WeaponEffectConfig : public ConfigBase {
   class WeaponEffectObject {
    public:
     int32_t Id = 0;
-    std::optional<std::string> ResName;
-    std::optional<std::string> CriticalEffect;
-    std::optional<std::string> HeadShotEffect;
-    std::optional<std::string> NormalAttackEffect;
-    std::optional<std::string> MeleeCriticalEffect;
-    std::optional<std::string> MeleeHeadShotEffect;
-    std::optional<std::string> MeleeNormalAttackEffect;
-    std::optional<std::string> FireEffect;
-    std::optional<std::string> FireEffectPoint;
-    std::optional<std::string> MeleeFireEffect;
-    std::optional<std::string> MeleeFireEffectPoint;
-    std::optional<std::string> TraceEffect;
-    std::optional<std::string> ExplotionEffect;
+    std::optional<TableText> ResName;
+    std::optional<TableText> CriticalEffect;
+    std::optional<TableText> HeadShotEffect;
+    std::optional<TableText> NormalAttackEffect;
+    std::optional<TableText> MeleeCriticalEffect;
+    std::optional<TableText> MeleeHeadShotEffect;
+    std::optional<TableText> MeleeNormalAttackEffect;
+    std::optional<TableText> FireEffect;
+    std::optional<TableText> FireEffectPoint;
+    std::optional<TableText> MeleeFireEffect;
+    std::optional<TableText> MeleeFireEffectPoint;
+    std::optional<TableText> TraceEffect;
+    std::optional<TableText> ExplotionEffect;
   };
 
   bool Load(const TableRoot& root) override;

@@ -7,7 +7,7 @@
 
 bool WeaponMasterConfig::Load(const TableRoot& root) {
   _dictWeaponMasterObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     WeaponMasterObject o;
     o.Type = r.Int("Type");
     o.level = r.Int("level");

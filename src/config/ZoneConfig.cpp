@@ -4,7 +4,7 @@
 
 bool ZoneConfig::Load(const TableRoot& root) {
   _dictZoneObject.reserve(root.RowCount());
-  return ReadRows(root, ClassName, [this](RowReader& r) {
+  return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
     ZoneObject o;
     o.ID = r.Int("ID");
     o.Name = r.Word("Name", o.ID);

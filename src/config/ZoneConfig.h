@@ -13,7 +13,7 @@ class ZoneConfig : public ConfigBase {
   class ZoneObject {
    public:
     int32_t ID = 0;
-    std::string Name;
+    TableText Name;
   };
 
   bool Load(const TableRoot& root) override;

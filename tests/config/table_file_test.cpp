@@ -138,8 +138,9 @@ TEST(TableFileTest, EveryShippedTableReadsFlatAsTheTree) {
 TEST(TableFileTest, ReadRowsGivesTheSameRowsFromEitherRoot) {
   const std::string text = "<Items><Item Id=\"1\" B=\"x\"/><Other B=\"y\" Id=\"2\"/><Item Id=\"3\"/></Items>";
   auto collect = [](const TableRoot& root) {
+    TextStore texts;
     std::vector<std::string> seen;
-    EXPECT_TRUE(ReadRows(root, "NoTable", [&](RowReader& r) {
+    EXPECT_TRUE(ReadRows(root, "NoTable", texts, [&](RowReader& r) {
       const int32_t id = r.Int("Id");
       seen.push_back(std::to_string(r.Index()) + ":" + std::to_string(id) + ":" + r.Text("B").value_or("null"));
     }));
