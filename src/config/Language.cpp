@@ -168,38 +168,35 @@ void Language::Column::Build(const IdTexts& texts) {
   }
   std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  ids_.clear();
-  ends_.clear();
+  entries_.clear();
   texts_.clear();
   table_.clear();
   dense_ = false;
   base_ = mask_ = 0;
   // Positions are 32-bit; no language file comes near four billion texts.
   if (byId.empty() || byId.size() >= kNone) return;
-  ids_.reserve(byId.size());
-  ends_.reserve(byId.size());
+  entries_.reserve(byId.size());
   texts_.reserve(bytes);
   for (const auto& [id, text] : byId) {
-    ids_.push_back(id);
     texts_ += *text;
-    ends_.push_back(texts_.size());
+    entries_.push_back({id, texts_.size()});
   }
 
   size_t hashed = 16;
-  while (hashed < ids_.size() * 2) hashed *= 2;
+  while (hashed < entries_.size() * 2) hashed *= 2;
   // A direct array costs no more than the open-addressed table would.
-  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(ids_.back()) - ids_.front()) + 1;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(entries_.back().id) - entries_.front().id) + 1;
   if (span <= hashed) {
     dense_ = true;
-    base_ = static_cast<uint32_t>(ids_.front());
+    base_ = static_cast<uint32_t>(entries_.front().id);
     table_.assign(static_cast<size_t>(span), 0);
-    for (uint32_t i = 0; i < ids_.size(); ++i) table_[static_cast<uint32_t>(ids_[i]) - base_] = i + 1;
+    for (uint32_t i = 0; i < entries_.size(); ++i) table_[static_cast<uint32_t>(entries_[i].id) - base_] = i + 1;
     return;
   }
   table_.assign(hashed, 0);
   mask_ = static_cast<uint32_t>(hashed - 1);
-  for (uint32_t i = 0; i < ids_.size(); ++i) {
-    uint32_t at = Home(ids_[i], mask_);
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    uint32_t at = Home(entries_[i].id, mask_);
     while (table_[at]) at = (at + 1) & mask_;
     table_[at] = i + 1;
   }
@@ -215,7 +212,7 @@ uint32_t Language::Column::Position(int32_t id) const {
   for (uint32_t at = Home(id, mask_);; at = (at + 1) & mask_) {
     const uint32_t slot = table_[at];
     if (!slot) return kNone;
-    if (ids_[slot - 1] == id) return slot - 1;
+    if (entries_[slot - 1].id == id) return slot - 1;
   }
 }
 

@@ -61,20 +61,20 @@ class Language {
     // is where the id after the last one found stands, so that the next id
     // in order is found, or known absent, without a table lookup.
     bool Find(int32_t id, std::string_view& text, uint32_t& cursor) const {
-      const uint32_t n = static_cast<uint32_t>(ids_.size());
+      const uint32_t n = static_cast<uint32_t>(entries_.size());
       uint32_t at = cursor;
-      if (at >= n || ids_[at] != id) {
+      if (at >= n || entries_[at].id != id) {
         // Between the ids on either side of the cursor: not in the column.
-        if (at <= n && (at == n || ids_[at] > id) && (at == 0 || ids_[at - 1] < id)) return false;
+        if (at <= n && (at == n || entries_[at].id > id) && (at == 0 || entries_[at - 1].id < id)) return false;
         at = Position(id);
         if (at == kNone) return false;
       }
       cursor = at + 1;
-      const size_t begin = at ? ends_[at - 1] : 0;
-      text = std::string_view(texts_.data() + begin, ends_[at] - begin);
+      const size_t begin = at ? entries_[at - 1].end : 0;
+      text = std::string_view(texts_.data() + begin, entries_[at].end - begin);
       return true;
     }
-    size_t Count() const { return ids_.size(); }
+    size_t Count() const { return entries_.size(); }
     // Whether positions are found by an id's offset from the smallest one.
     bool Dense() const { return dense_; }
     // Lays the column out afresh from `texts`.
@@ -87,11 +87,14 @@ class Language {
       return static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> 32) &
              mask;
     }
-    // The position of `id` among ids_, or kNone.
+    // The position of `id` among entries_, or kNone.
     uint32_t Position(int32_t id) const;
 
-    std::vector<int32_t> ids_;  // ascending
-    std::vector<size_t> ends_;  // where each id's text ends in texts_
+    struct Entry {
+      int32_t id;
+      size_t end;  // where the text ends in texts_; it starts where the one before ends
+    };
+    std::vector<Entry> entries_;  // by ascending id
     std::string texts_;         // every text, in id order
     std::vector<uint32_t> table_;  // position + 1 by id (dense) or by hash; 0: none
     uint32_t base_ = 0;            // dense: the smallest id
