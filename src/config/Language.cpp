@@ -170,7 +170,8 @@ void Language::Column::Build(const IdTexts& texts) {
 
   entries_.clear();
   texts_.clear();
-  table_.clear();
+  direct_.clear();
+  hashed_.clear();
   dense_ = false;
   base_ = mask_ = 0;
   // Positions are 32-bit; no language file comes near four billion texts.
@@ -184,35 +185,36 @@ void Language::Column::Build(const IdTexts& texts) {
 
   size_t hashed = 16;
   while (hashed < entries_.size() * 2) hashed *= 2;
-  // A direct array costs no more than the open-addressed table would.
+  // A direct array (four bytes a slot) costs no more than the open-addressed
+  // table (eight) would.
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(entries_.back().id) - entries_.front().id) + 1;
-  if (span <= hashed) {
+  if (span <= hashed * 2) {
     dense_ = true;
     base_ = static_cast<uint32_t>(entries_.front().id);
-    table_.assign(static_cast<size_t>(span), 0);
-    for (uint32_t i = 0; i < entries_.size(); ++i) table_[static_cast<uint32_t>(entries_[i].id) - base_] = i + 1;
+    direct_.assign(static_cast<size_t>(span), 0);
+    for (uint32_t i = 0; i < entries_.size(); ++i) direct_[static_cast<uint32_t>(entries_[i].id) - base_] = i + 1;
     return;
   }
-  table_.assign(hashed, 0);
+  hashed_.assign(hashed, Slot{0, 0});
   mask_ = static_cast<uint32_t>(hashed - 1);
   for (uint32_t i = 0; i < entries_.size(); ++i) {
     uint32_t at = Home(entries_[i].id, mask_);
-    while (table_[at]) at = (at + 1) & mask_;
-    table_[at] = i + 1;
+    while (hashed_[at].at) at = (at + 1) & mask_;
+    hashed_[at] = {entries_[i].id, i + 1};
   }
 }
 
 uint32_t Language::Column::Position(int32_t id) const {
-  if (table_.empty()) return kNone;
   if (dense_) {
     // Ids below the base wrap around past the end.
     const uint32_t at = static_cast<uint32_t>(id) - base_;
-    return at < table_.size() ? table_[at] - 1 : kNone;  // 0 - 1 is kNone
+    return at < direct_.size() ? direct_[at] - 1 : kNone;  // 0 - 1 is kNone
   }
+  if (hashed_.empty()) return kNone;
   for (uint32_t at = Home(id, mask_);; at = (at + 1) & mask_) {
-    const uint32_t slot = table_[at];
-    if (!slot) return kNone;
-    if (entries_[slot - 1].id == id) return slot - 1;
+    const Slot& slot = hashed_[at];
+    if (!slot.at) return kNone;
+    if (slot.id == id) return slot.at - 1;
   }
 }
 

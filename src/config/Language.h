@@ -96,9 +96,14 @@ class Language {
     };
     std::vector<Entry> entries_;  // by ascending id
     std::string texts_;         // every text, in id order
-    std::vector<uint32_t> table_;  // position + 1 by id (dense) or by hash; 0: none
-    uint32_t base_ = 0;            // dense: the smallest id
-    uint32_t mask_ = 0;            // hashed: the table's size less one
+    struct Slot {
+      int32_t id;
+      uint32_t at;  // position + 1; 0: a free slot
+    };
+    std::vector<uint32_t> direct_;  // dense: position + 1 by offset from base_; 0: none
+    std::vector<Slot> hashed_;      // otherwise: open addressing
+    uint32_t base_ = 0;
+    uint32_t mask_ = 0;  // hashed_'s size less one
     bool dense_ = false;
   };
   // The laid-out texts of one table column (read first when nothing was read

@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, LanguageColumnTest,
     ::testing::Values(IdLayout{"Consecutive", Steps(1, 200, 1), true},
                       IdLayout{"EveryOther", Steps(0, 398, 2), true},
+                      IdLayout{"EveryFourth", Steps(1000, 1000 + 4 * 199, 4), true},
                       IdLayout{"NegativeOnly", Steps(-300, -101, 1), true},
                       IdLayout{"AcrossZero", Steps(-40, 40, 1), true},
                       IdLayout{"Single", {7}, true},
