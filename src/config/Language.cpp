@@ -115,7 +115,8 @@ void MergeLines(std::string_view bytes) {
     size_t count = 0, start = 0;
     for (;;) {
       const size_t tab = line.find('\t', start);
-      if (count < 4) fields[count] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      if (count < 4)
+        fields[count] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
       ++count;
       if (tab == std::string_view::npos || count > 4) break;
       start = tab + 1;

@@ -36,8 +36,9 @@ class Language {
   // The raw bytes of the language file `assetFile`; throws when it cannot be
   // loaded (after a warning line).
   static std::vector<uint8_t> LoadConfig(const std::string& assetFile);
-  // Merges the lines of a language file's bytes into strings0. A line of four
-  // fields whose id is not an integer is logged and skipped.
+  // Merges the lines of a language file's bytes into strings0 and lays every
+  // column out afresh for table loads. A line of four fields whose id is not
+  // an integer is logged and skipped.
   static void MergeText(std::string_view bytes);
 
   // The texts of one table column (read first when nothing was read yet), or
@@ -92,14 +93,14 @@ class Language {
 
     struct Entry {
       int32_t id;
-      size_t end;  // where the text ends in texts_; it starts where the one before ends
+      size_t end;  // where its text ends in texts_ (and the next one starts)
     };
-    std::vector<Entry> entries_;  // by ascending id
-    std::string texts_;         // every text, in id order
     struct Slot {
       int32_t id;
       uint32_t at;  // position + 1; 0: a free slot
     };
+    std::vector<Entry> entries_;    // by ascending id
+    std::string texts_;             // every text, in id order
     std::vector<uint32_t> direct_;  // dense: position + 1 by offset from base_; 0: none
     std::vector<Slot> hashed_;      // otherwise: open addressing
     uint32_t base_ = 0;

@@ -110,19 +110,18 @@ TEST_P(LanguageColumnTest, EveryIdIsFoundInAnyOrderAndNoOtherIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LanguageColumnTest,
-    ::testing::Values(IdLayout{"Consecutive", Steps(1, 200, 1), true},
-                      IdLayout{"EveryOther", Steps(0, 398, 2), true},
+    ::testing::Values(IdLayout{"Consecutive", Steps(1, 200, 1), true}, IdLayout{"EveryOther", Steps(0, 398, 2), true},
                       IdLayout{"EveryFourth", Steps(1000, 1000 + 4 * 199, 4), true},
                       IdLayout{"NegativeOnly", Steps(-300, -101, 1), true},
-                      IdLayout{"AcrossZero", Steps(-40, 40, 1), true},
-                      IdLayout{"Single", {7}, true},
+                      IdLayout{"AcrossZero", Steps(-40, 40, 1), true}, IdLayout{"Single", {7}, true},
                       IdLayout{"TopOfTheRange", Steps(kMax - 9, kMax, 1), true},
                       IdLayout{"BottomOfTheRange", Steps(kMin, kMin + 9, 1), true},
                       IdLayout{"StepsOf1024", Steps(0, 1023 * 1024, 1024), false},
                       IdLayout{"StepsOf65536AcrossZero", Steps(-300LL << 16, 300LL << 16, 1 << 16), false},
                       IdLayout{"StepsOf2To24", Steps(kMin, kMax, 1 << 24), false},
                       IdLayout{"Extremes", {kMin, kMin + 1, -1, 0, 1, kMax - 1, kMax}, false},
-                      IdLayout{"SparseRuns", [] {
+                      IdLayout{"SparseRuns",
+                               [] {
                                  std::vector<int32_t> ids;
                                  for (int32_t run = 0; run < 20; ++run)
                                    for (int32_t i = 0; i < 30; ++i) ids.push_back(run * 100000 + i);
@@ -177,7 +176,8 @@ TEST_F(LanguageIndexTest, FollowsMergesAndClears) {
 
 TEST_F(LanguageIndexTest, AgreesWithTheTableItIsBuiltFrom) {
   std::string file;
-  for (int32_t id = -500; id <= 500; id += 7) file += "T\tX\t" + std::to_string(id * 4096) + "\tx" + std::to_string(id) + "\n";
+  for (int32_t id = -500; id <= 500; id += 7)
+    file += "T\tX\t" + std::to_string(id * 4096) + "\tx" + std::to_string(id) + "\n";
   for (int32_t id = 0; id < 300; ++id) file += "T\tY\t" + std::to_string(id) + "\ty" + std::to_string(id) + "\n";
   file += "T\tY\t17\treplaced\n";
   Language::MergeText(file);
