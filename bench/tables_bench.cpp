@@ -6,12 +6,16 @@
 //           table by the same factor so that the largest holds 20,000 rows,
 //           with the localised texts of the new rows
 // The ratio of the two is the cost of the table layer over the XML parser;
-// TableRead_Scaled is the registry's read and parse without the rows.
+// TableRead_Scaled is the registry's read and parse without the rows;
+// LanguageMerge_Scaled the read of the scaled pack's texts.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -68,7 +72,10 @@ struct Growth {
 const std::string& ScaledPack() {
   static const std::string dir = [] {
     const std::string src = std::string(MF_ASSETS_DIR_BENCH) + "/Config";
-    const std::string out = std::filesystem::temp_directory_path().string() + "/mf-bench-scaled";
+    // One folder per run: another run writing the same folder would change
+    // the files under this one.
+    const std::string out =
+        std::filesystem::temp_directory_path().string() + "/mf-bench-scaled-" + std::to_string(::getpid());
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out + "/Config/Lan");
 
@@ -135,6 +142,12 @@ const std::string& ScaledPack() {
       for (int k = 0; k < g->second.copies; ++k)
         texts << f[0] << '\t' << f[1] << '\t' << (id + k * g->second.span) << '\t' << f[3] << '\n';
     }
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                      ("mf-bench-scaled-" + std::to_string(::getpid())),
+                                  ignored);
+    });
     return out;
   }();
   return dir;
@@ -189,6 +202,21 @@ void ReadOnly(benchmark::State& state, const std::string& assets) {
     for (const std::string& name : names) benchmark::DoNotOptimize(reg.ReadTable(name, true));
 }
 
+// Merging the language file into an empty table, with the laying out of its
+// columns for table loads; paid once per read of the file, not per load.
+void BM_LanguageMerge_Scaled(benchmark::State& state) {
+  const std::string bytes = ReadAll(ScaledPack() + "/Config/Lan/TextLanEN.txt");
+  eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+  for (auto _ : state) {
+    state.PauseTiming();
+    Language::Clear();
+    state.ResumeTiming();
+    Language::MergeText(bytes);
+  }
+  Language::Clear();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
 void BM_PugixmlParse_Sample(benchmark::State& s) { Bare(s, MF_ASSETS_DIR_BENCH); }
 void BM_TableLoad_Sample(benchmark::State& s) { Registry(s, MF_ASSETS_DIR_BENCH); }
 void BM_PugixmlParse_Scaled(benchmark::State& s) { Bare(s, ScaledPack()); }
@@ -202,3 +230,4 @@ BENCHMARK(BM_TableLoad_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PugixmlParse_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoad_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableRead_Scaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageMerge_Scaled)->Unit(benchmark::kMillisecond);

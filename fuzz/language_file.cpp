@@ -1,5 +1,5 @@
-// The language file reader: merge any bytes as a language file, then look a
-// few texts up.
+// The language file reader: merge any bytes as a language file, then look
+// every text up again through the index table loads read.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,14 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Language::strings0.clear();
   Language::MergeText(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const auto& [cls, attrs] : Language::strings0)
-    for (const auto& [attr, ids] : attrs)
+    for (const auto& [attr, ids] : attrs) {
+      const Language::Column* column = Language::FindIndex(cls, attr);
+      if (!column || column->Count() != ids.size()) __builtin_trap();
+      uint32_t cursor = 0;
       for (const auto& [id, text] : ids) {
-        (void)id;
         // Every stored text must be valid UTF-8 without line breaks or tabs.
         for (char c : text)
           if (c == '\n' || c == '\r' || c == '\t') __builtin_trap();
-        (void)cls;
-        (void)attr;
+        std::string_view found;
+        if (!column->Find(id, found, cursor) || found != text) __builtin_trap();
       }
+    }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "config/Language.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/GameDefine.h"
 #include "core/Globals.h"
@@ -13,6 +15,8 @@
 Language Language::Instance;
 Language::ClassTexts Language::strings0;
 bool Language::read_ = false;
+Language::ClassIndex Language::index_;
+uint64_t Language::generation_ = 0;
 
 namespace {
 
@@ -92,6 +96,42 @@ std::string ValidUtf8(std::string_view in) {
   return out;
 }
 
+// The lines of a language file's bytes merged into strings0.
+void MergeLines(std::string_view bytes) {
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+    bytes.remove_prefix(3);
+  size_t lineNo = 0;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(at, end - at);
+    at = end;
+    // A line ends at CR LF, LF or CR.
+    if (at < bytes.size()) at += (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ? 2 : 1;
+    ++lineNo;
+    std::string_view fields[4];
+    size_t count = 0, start = 0;
+    for (;;) {
+      const size_t tab = line.find('\t', start);
+      if (count < 4)
+        fields[count] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      ++count;
+      if (tab == std::string_view::npos || count > 4) break;
+      start = tab + 1;
+    }
+    if (count != 4) continue;
+    int32_t id = 0;
+    if (!numtext::TryParseInt32(fields[2], id)) {
+      eng::Log::Warning("ReadText Error line " + std::to_string(lineNo) + ": id '" + ValidUtf8(fields[2]) +
+                        "' is not an integer; line skipped");
+      continue;
+    }
+    Language::strings0[ValidUtf8(fields[0])][ValidUtf8(fields[1])][id] = ValidUtf8(fields[3]);
+  }
+}
+
 }  // namespace
 
 std::string Language::GetWord(int32_t index) { return GetWord("TextConfig", "English", index); }
@@ -111,6 +151,84 @@ const Language::IdTexts* Language::FindColumn(std::string_view className, std::s
   return a == c->second.end() ? nullptr : &a->second;
 }
 
+const Language::Column* Language::FindIndex(std::string_view className, std::string_view attrName) {
+  EnsureRead();
+  auto c = index_.find(className);
+  if (c == index_.end()) return nullptr;
+  auto a = c->second.find(attrName);
+  return a == c->second.end() ? nullptr : &a->second;
+}
+
+void Language::Column::Build(const IdTexts& texts) {
+  std::vector<std::pair<int32_t, const std::string*>> byId;
+  byId.reserve(texts.size());
+  size_t bytes = 0;
+  for (const auto& [id, text] : texts) {
+    byId.emplace_back(id, &text);
+    bytes += text.size();
+  }
+  std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  entries_.clear();
+  texts_.clear();
+  direct_.clear();
+  hashed_.clear();
+  dense_ = false;
+  base_ = mask_ = 0;
+  // Positions are 32-bit; no language file comes near four billion texts.
+  if (byId.empty() || byId.size() >= kNone) return;
+  entries_.reserve(byId.size());
+  texts_.reserve(bytes);
+  for (const auto& [id, text] : byId) {
+    texts_ += *text;
+    entries_.push_back({id, texts_.size()});
+  }
+
+  size_t hashed = 16;
+  while (hashed < entries_.size() * 2) hashed *= 2;
+  // A direct array (four bytes a slot) costs no more than the open-addressed
+  // table (eight) would.
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(entries_.back().id) - entries_.front().id) + 1;
+  if (span <= hashed * 2) {
+    dense_ = true;
+    base_ = static_cast<uint32_t>(entries_.front().id);
+    direct_.assign(static_cast<size_t>(span), 0);
+    for (uint32_t i = 0; i < entries_.size(); ++i) direct_[static_cast<uint32_t>(entries_[i].id) - base_] = i + 1;
+    return;
+  }
+  hashed_.assign(hashed, Slot{0, 0});
+  mask_ = static_cast<uint32_t>(hashed - 1);
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    uint32_t at = Home(entries_[i].id, mask_);
+    while (hashed_[at].at) at = (at + 1) & mask_;
+    hashed_[at] = {entries_[i].id, i + 1};
+  }
+}
+
+uint32_t Language::Column::Position(int32_t id) const {
+  if (dense_) {
+    // Ids below the base wrap around past the end.
+    const uint32_t at = static_cast<uint32_t>(id) - base_;
+    return at < direct_.size() ? direct_[at] - 1 : kNone;  // 0 - 1 is kNone
+  }
+  if (hashed_.empty()) return kNone;
+  for (uint32_t at = Home(id, mask_);; at = (at + 1) & mask_) {
+    const Slot& slot = hashed_[at];
+    if (!slot.at) return kNone;
+    if (slot.id == id) return slot.at - 1;
+  }
+}
+
+void Language::RebuildIndex() {
+  ++generation_;
+  ClassIndex index;
+  for (const auto& [className, attrs] : strings0) {
+    AttrIndex& columns = index[className];
+    for (const auto& [attrName, texts] : attrs) columns[attrName].Build(texts);
+  }
+  index_ = std::move(index);
+}
+
 void Language::EnsureRead() {
   // The file is read once; an empty or unreadable file is not read again on
   // every lookup (the start-up update reads it again when it has new bundles).
@@ -119,6 +237,8 @@ void Language::EnsureRead() {
 
 void Language::Clear() {
   strings0.clear();
+  index_.clear();
+  ++generation_;
   read_ = false;
 }
 
@@ -155,35 +275,12 @@ void Language::ReadConfigFile() {
 }
 
 void Language::MergeText(std::string_view bytes) {
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-    bytes.remove_prefix(3);
-  size_t lineNo = 0;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(at, end - at);
-    at = end;
-    // A line ends at CR LF, LF or CR.
-    if (at < bytes.size()) at += (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ? 2 : 1;
-    ++lineNo;
-    std::string_view fields[4];
-    size_t count = 0, start = 0;
-    for (;;) {
-      const size_t tab = line.find('\t', start);
-      if (count < 4) fields[count] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-      ++count;
-      if (tab == std::string_view::npos || count > 4) break;
-      start = tab + 1;
-    }
-    if (count != 4) continue;
-    int32_t id = 0;
-    if (!numtext::TryParseInt32(fields[2], id)) {
-      eng::Log::Warning("ReadText Error line " + std::to_string(lineNo) + ": id '" + ValidUtf8(fields[2]) +
-                        "' is not an integer; line skipped");
-      continue;
-    }
-    strings0[ValidUtf8(fields[0])][ValidUtf8(fields[1])][id] = ValidUtf8(fields[3]);
+  // The index follows strings0 even when the merge stops half-way.
+  try {
+    MergeLines(bytes);
+  } catch (...) {
+    RebuildIndex();
+    throw;
   }
+  RebuildIndex();
 }

@@ -56,53 +56,29 @@ bool PlainDouble(std::string_view text, double& out) {
 
 std::string Quoted(std::string_view text) { return "= '" + std::string(text) + "'"; }
 
-// Fibonacci hashing: ids that step by a constant still spread.
-uint32_t Home(int32_t id, uint32_t mask) {
-  return static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
 }  // namespace
 
-RowReader::Words::Column& RowReader::Words::ColumnOf(const char* attr) {
-  // The same column name is usually the same literal, and the next one asked for.
+RowReader::Words::Column& RowReader::Words::Lookup(const char* attr) {
+  // Columns found before a merge or a clear point at texts that are gone.
+  if (generation_ != Language::Generation()) Forget();
   const size_t n = columns_.size();
-  for (size_t i = 0, at = next_; i < n; ++i, at = at + 1 == n ? 0 : at + 1) {
-    Column& c = columns_[at];
-    if (c.attr == attr) {
+  for (size_t i = 0, at = next_; i < n; ++i, at = at + 1 == n ? 0 : at + 1)
+    if (columns_[at].attr == attr || std::strcmp(columns_[at].attr, attr) == 0) {
       next_ = at + 1 == n ? 0 : at + 1;
-      return c;
+      return columns_[at];
     }
-  }
-  for (Column& c : columns_)
-    if (std::strcmp(c.attr, attr) == 0) return c;
-  Column& column = columns_.emplace_back();
-  column.attr = attr;
+  const Language::Column* texts = Language::FindIndex(table_, attr);
+  // The first lookup of all reads the file.
+  if (generation_ != Language::Generation()) Forget();
+  columns_.push_back({attr, texts, 0});
   next_ = 0;
-  if (const Language::IdTexts* texts = Language::FindColumn(table_, attr); texts && !texts->empty()) {
-    size_t size = 16;
-    while (size < texts->size() * 2) size *= 2;
-    column.slots.assign(size, {0, nullptr, 0});
-    column.mask = static_cast<uint32_t>(size - 1);
-    for (const auto& [id, text] : *texts) {
-      uint32_t at = Home(id, column.mask);
-      while (column.slots[at].data) at = (at + 1) & column.mask;
-      column.slots[at] = {id, text.data(), text.size()};
-    }
-  }
-  return column;
+  return columns_.back();
 }
 
-bool RowReader::Words::Find(const char* attr, int32_t id, std::string_view& text) {
-  const Column& column = ColumnOf(attr);
-  if (column.slots.empty()) return false;
-  for (uint32_t at = Home(id, column.mask);; at = (at + 1) & column.mask) {
-    const Slot& slot = column.slots[at];
-    if (!slot.data) return false;
-    if (slot.id == id) {
-      text = std::string_view(slot.data, slot.size);
-      return true;
-    }
-  }
+void RowReader::Words::Forget() {
+  columns_.clear();
+  next_ = 0;
+  generation_ = Language::Generation();
 }
 
 void RowReader::Reset(std::span<const TableAttr> attrs, size_t index) {

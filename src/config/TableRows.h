@@ -36,32 +36,40 @@
 
 class RowReader {
  public:
-  // The localised columns of one table, looked up once per load.
+  // The localised columns of one table, each looked up in the language
+  // table's index once per load.
   class Words {
    public:
     explicit Words(const char* table) : table_(table) {}
     // The text of column `attr` and row `id`; false when there is none.
-    bool Find(const char* attr, int32_t id, std::string_view& text);
+    bool Find(const char* attr, int32_t id, std::string_view& text) {
+      Column& column = ColumnOf(attr);
+      return column.texts && column.texts->Find(id, text, column.cursor);
+    }
 
    private:
-    // The texts of one column, copied into an open-addressed table of
-    // pointers for this load: the language table's own nodes are scattered,
-    // and a load asks for nearly every id of the column.
-    struct Slot {
-      int32_t id;
-      const char* data;  // null: a free slot
-      size_t size;
-    };
     struct Column {
       const char* attr;
-      std::vector<Slot> slots;  // empty: no texts
-      uint32_t mask = 0;
+      const Language::Column* texts;  // null: the language table has none
+      uint32_t cursor;                // rows usually come in id order
     };
-    Column& ColumnOf(const char* attr);
+    Column& ColumnOf(const char* attr) {
+      // Columns are asked for in the same order in every row, usually by the
+      // same literal.
+      if (next_ < columns_.size() && columns_[next_].attr == attr && generation_ == Language::Generation()) {
+        Column& column = columns_[next_];
+        next_ = next_ + 1 == columns_.size() ? 0 : next_ + 1;
+        return column;
+      }
+      return Lookup(attr);
+    }
+    Column& Lookup(const char* attr);
+    void Forget();
 
     const char* table_;
     std::vector<Column> columns_;
-    size_t next_ = 0;  // columns are asked for in the same order in every row
+    size_t next_ = 0;
+    uint64_t generation_ = 0;  // of the language table when columns_ were found
   };
 
   // Texts go to `texts`: views of the source it keeps when `copy` is false,
