@@ -8,9 +8,9 @@ bool EvtConfig::Load(const TableRoot& tableRoot) {
   _dictEvtObject.clear();
   if (!tableRoot.HasRows("Event")) return false;
   const pugi::xml_node root = tableRoot.Tree();
-  RowReader::Words words(ClassName);
   // The rows keep their texts as strings of their own.
   TextStore texts;
+  RowReader::Words words(ClassName, texts);
   RowReader node(ClassName, words, texts, false);
   RowReader option(ClassName, words, texts, false);
   size_t index = 0;

@@ -156,7 +156,7 @@ const Language::Column* Language::FindIndex(std::string_view className, std::str
   auto c = index_.find(className);
   if (c == index_.end()) return nullptr;
   auto a = c->second.find(attrName);
-  return a == c->second.end() ? nullptr : &a->second;
+  return a == c->second.end() ? nullptr : a->second.get();
 }
 
 void Language::Column::Build(const IdTexts& texts) {
@@ -224,7 +224,11 @@ void Language::RebuildIndex() {
   ClassIndex index;
   for (const auto& [className, attrs] : strings0) {
     AttrIndex& columns = index[className];
-    for (const auto& [attrName, texts] : attrs) columns[attrName].Build(texts);
+    for (const auto& [attrName, texts] : attrs) {
+      auto column = std::make_shared<Column>();
+      column->Build(texts);
+      columns[attrName] = std::move(column);
+    }
   }
   index_ = std::move(index);
 }

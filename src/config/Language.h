@@ -4,6 +4,7 @@
 // fields: class name, attribute name, id, text).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +51,9 @@ class Language {
   // sorted, their texts one after another in one buffer, and a table from id
   // to position for the lookups out of order (a direct array when the ids are
   // dense, open addressing otherwise). Rebuilt by MergeText, dropped by Clear.
-  class Column {
+  // Table rows may view a column's texts: a table keeps the columns it read
+  // (shared_from_this), so a later merge or clear leaves them in place.
+  class Column : public std::enable_shared_from_this<Column> {
    public:
     // The text of `id`, valid until the next MergeText or Clear; false when
     // the column has none.
@@ -120,7 +123,7 @@ class Language {
   static void Clear();
 
  private:
-  using AttrIndex = std::unordered_map<std::string, Column, Hash, std::equal_to<>>;
+  using AttrIndex = std::unordered_map<std::string, std::shared_ptr<Column>, Hash, std::equal_to<>>;
   using ClassIndex = std::unordered_map<std::string, AttrIndex, Hash, std::equal_to<>>;
 
   static void EnsureRead();

@@ -68,6 +68,7 @@ RowReader::Words::Column& RowReader::Words::Lookup(const char* attr) {
       return columns_[at];
     }
   const Language::Column* texts = Language::FindIndex(table_, attr);
+  if (texts) keep_.Keep(texts->shared_from_this());
   // The first lookup of all reads the file.
   if (generation_ != Language::Generation()) Forget();
   columns_.push_back({attr, texts, 0});
@@ -170,5 +171,5 @@ std::optional<std::string_view> RowReader::Raw(const char* name) {
 
 TableText RowReader::Word(const char* attr, int32_t id) {
   std::string_view text;
-  return words_.Find(attr, id, text) ? texts_.Copy(text) : TableText();
+  return words_.Find(attr, id, text) ? TableText::View(text) : TableText();
 }

@@ -40,7 +40,9 @@ class RowReader {
   // table's index once per load.
   class Words {
    public:
-    explicit Words(const char* table) : table_(table) {}
+    // The columns found are kept by `keep`, so the texts found stay valid
+    // as long as it.
+    Words(const char* table, TextStore& keep) : table_(table), keep_(keep) {}
     // The text of column `attr` and row `id`; false when there is none.
     bool Find(const char* attr, int32_t id, std::string_view& text) {
       Column& column = ColumnOf(attr);
@@ -67,6 +69,7 @@ class RowReader {
     void Forget();
 
     const char* table_;
+    TextStore& keep_;
     std::vector<Column> columns_;
     size_t next_ = 0;
     uint64_t generation_ = 0;  // of the language table when columns_ were found
@@ -92,8 +95,8 @@ class RowReader {
   // The attribute's raw text, valid while the row is read; raises ConfigError
   // when it is missing.
   std::string_view Required(const char* name);
-  // The localised text of this table, column `attr` and row `id` (a copy:
-  // the language table may change); empty when there is none.
+  // The localised text of this table, column `attr` and row `id`; empty when
+  // there is none.
   TableText Word(const char* attr, int32_t id);
   // `text` kept with the table's texts, for a column built from others.
   TableText Keep(std::string_view text) { return texts_.Copy(text); }
@@ -124,7 +127,7 @@ template <class F>
 bool ReadRows(const TableRoot& root, const char* table, TextStore& texts, F&& read) {
   if (!root.HasRows()) return false;
   texts.Keep(root.Source());
-  RowReader::Words words(table);
+  RowReader::Words words(table, texts);
   RowReader reader(table, words, texts, !root.Source());
   if (const TableFile* file = root.File()) {
     for (size_t i = 0, n = file->RowCount(); i < n; ++i) {

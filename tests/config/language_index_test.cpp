@@ -200,7 +200,8 @@ TEST_F(LanguageIndexTest, AgreesWithTheTableItIsBuiltFrom) {
 
 TEST_F(LanguageIndexTest, ColumnsFoundBeforeAMergeAreLookedUpAgain) {
   Language::MergeText("ItemConfig\tName\t1\tbefore\n");
-  RowReader::Words words(ItemConfig::ClassName);
+  TextStore keep;
+  RowReader::Words words(ItemConfig::ClassName, keep);
   std::string_view text;
   ASSERT_TRUE(words.Find("Name", 1, text));
   EXPECT_EQ(text, "before");
