@@ -11,9 +11,11 @@
 // the reader accepts reads exactly as the parser would read it.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -28,6 +30,27 @@ struct TableAttr {
 
   std::string_view Name() const { return {name, nameSize}; }
   std::string_view Value() const { return {value, valueSize}; }
+};
+
+// Leaves new elements uninitialised: the reader sets every field itself, so
+// growing the rows' storage need not clear it first.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 class TableFile {
@@ -55,7 +78,7 @@ class TableFile {
   void Clear();
 
   std::string_view root_;
-  std::vector<TableAttr> attrs_;
+  std::vector<TableAttr, UninitAllocator<TableAttr>> attrs_;
   std::vector<uint32_t> rows_;     // where each row's attributes start, then the end
   std::deque<std::string> decoded_;  // values that needed converting
 };
