@@ -314,8 +314,7 @@ class TableFile::Scanner {
             break;
           }
           const char* open = from + g->size - 1;
-          if (close <= open) [[unlikely]]
-            break;
+          if (close <= open) break;  // a shorter gap than the pattern's
           if (g->mask == 0) [[unlikely]] {
             if (!SameLong(from, *g)) break;
           } else if (~Equal16(from, g->bytes) & g->mask) {

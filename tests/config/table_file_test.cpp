@@ -290,14 +290,16 @@ TEST(TableFileTest, LongMixedTablesReadAsTheTree) {
   for (int round = 0; round < 20; ++round) {
     std::string text = "<Items>\n";
     const int rows = 200 + static_cast<int>(next(600));
+    uint32_t shape = 0;  // kept for runs of rows
     for (int r = 0; r < rows; ++r) {
-      const uint32_t shape = next(10) < 8 ? 0 : next(4);
+      if (next(5) == 0) shape = next(4);
       text += shape == 3 ? "\t<Item" : "  <Item";
       const int attrs = shape == 1 ? 3 : 5;
       for (int a = 0; a < attrs; ++a) {
         const std::string& v = values[next(static_cast<uint32_t>(values.size()))];
         const bool single = shape == 2 && a == 1 && v.find('\'') == std::string::npos;
-        text += " A" + std::to_string(a) + (single ? "='" + v + "\"'" : "=\"" + v + "\"");
+        const std::string name = shape == 1 ? "A_long_attribute_name_" + std::to_string(a) : "A" + std::to_string(a);
+        text += " " + name + (single ? "='" + v + "\"'" : "=\"" + v + "\"");
       }
       text += " />\n";
     }
