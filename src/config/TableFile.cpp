@@ -97,19 +97,8 @@ constexpr std::array<uint32_t, 17> kLow = [] {
   return t;
 }();
 
-[[gnu::always_inline]] inline unsigned Count(uint64_t x) {
-#if defined(__POPCNT__)
-  return static_cast<unsigned>(__builtin_popcountll(x));
-#else
-  x -= (x >> 1) & 0x5555555555555555u;
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
-#endif
-}
-
-// The lowest set bit's index; 63 for none (a result no one reads).
-[[gnu::always_inline]] inline uint32_t Lowest(uint64_t x) { return static_cast<uint32_t>(__builtin_ctzll(x | (uint64_t{1} << 63))); }
+// The lowest set bit's index, of a word with one.
+[[gnu::always_inline]] inline uint32_t Lowest(uint64_t x) { return static_cast<uint32_t>(__builtin_ctzll(x)); }
 
 // True when the `n` bytes at `p` hold no byte the quick value scan stops at.
 // Reads whole 16-byte steps: up to 15 bytes past the value.
@@ -138,15 +127,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // NUL after the text: every table above stops at it, so only a NUL needs a
 // look at the end.
 //
-// Rows mostly repeat the shape of the row before them: the same tag and
-// attribute names with the same spacing, only the values differ. Every row
-// the slow scan reads plainly becomes the pattern; a later row is then taken
-// whole when the text between its values equals the pattern's byte for byte
-// and its values hold nothing to convert. The values' quotes come from an
-// index of every double quote in a window of the text, built 64 bytes at a
-// time ahead of the rows, so no attribute waits for the end of the one
-// before it. A row that differs in any way takes the slow scan, which gives
-// the same result for every row the quick one takes.
+// Rows mostly repeat the shape of a row shortly before them: the same tag
+// and attribute names with the same spacing, only the values differ. The
+// last two shapes the slow scan read plainly are kept as patterns; a row is
+// then taken whole when the text between its values equals a pattern's byte
+// for byte and its values hold nothing to convert. Where the values end
+// comes from an index of the closing quotes in a window of the text, built
+// 64 bytes at a time ahead of the rows, so no attribute waits for the end of
+// the one before it. A row that differs in any way takes the slow scan,
+// which gives the same result for every row the quick one takes.
 class TableFile::Scanner {
  public:
   Scanner(const std::string& text, TableFile& file)
@@ -175,7 +164,7 @@ class TableFile::Scanner {
       for (;;) {
         p = SkipSpace(p);
         if (*p != '<') return false;  // text inside the root, or the end
-        if (width_ != 0 && p[1] != '/') p = QuickRows(p);
+        if (patterns_[latest_].width != 0 && p[1] != '/') p = QuickRows(p);
         ++p;
         if (*p == '/') {
           std::string_view closing;
@@ -209,16 +198,28 @@ class TableFile::Scanner {
   }
 
  private:
-  // The text between a row's values as the pattern has it: before the first
+  // The text between a row's values as a pattern has it: before the first
   // value with its opening quote ("<Item Id=""), between two values
-  // (" Icon=""), and after the last up to the next row (" />\n  "). Its
-  // bytes are kept in `pattern_` from `at`, padded to whole 16-byte steps.
+  // (" Icon=""), and after the last up to the next row (" />\n  ").
   struct Gap {
-    const char* bytes;  // in `pattern_`
+    const char* bytes;  // padded to whole 16-byte steps
     uint32_t size;
     uint32_t nameSize;  // of the name before the value that follows
     uint32_t mask;      // the low `size` bits; 0 for a gap of over 16 bytes
   };
+  struct Pattern {
+    size_t width = 0;        // attributes per row; 0: no pattern
+    std::vector<Gap> gaps;   // `width` gaps before values, then the one after
+    std::vector<char> bytes;
+  };
+  // Where the walk over the window's closing quotes is: the bits still to
+  // come of the word at `word`, whose first byte is at `base`.
+  struct Walk {
+    const uint64_t* word;
+    uint64_t bits;
+    const char* base;
+  };
+  enum class Row { kTaken, kOther, kPastWindow };
 
   // How much text one index covers.
   static constexpr uint32_t kWindow = 8192;
@@ -262,94 +263,109 @@ class TableFile::Scanner {
     out[n] = out[n + 1] = ~uint64_t{0};
     window_ = at;
     windowEnd_ = at + 64 * n;
+    limit_ = std::min(begin_ + windowEnd_, end_ - std::min<ptrdiff_t>(16, end_ - begin_));
   }
 
-  // The rows from `row` (the "<" of the first) that have the pattern's
-  // shape: stores them and returns the "<" of the first element that has
-  // not, which the slow scan reads.
+  // The walk from `row`, inside the window.
+  Walk WalkFrom(const char* row) const {
+    const uint32_t start = Offset(row) - window_;
+    Walk walk{words_.data() + start / 64, 0, nullptr};
+    walk.bits = *walk.word & (~uint64_t{0} << (start % 64));
+    while (walk.bits == 0) walk.bits = *++walk.word;
+    walk.base = begin_ + window_ + 64 * (walk.word - words_.data());
+    return walk;
+  }
+
+  // The rows from `row` (the "<" of the first) that have a pattern's shape:
+  // stores them and returns the "<" of the first element that has not,
+  // which the slow scan reads.
   const char* QuickRows(const char* row) {
-    const size_t width = width_;
-    const Gap* const gaps = gaps_.data();
-    const Gap* const tail = gaps + width;
+    if (Offset(row) < window_ || Offset(row) >= windowEnd_) Index(Offset(row));
+    Walk walk = WalkFrom(row);
     auto& attrs = file_.attrs_;
     size_t used = attrs.size();
-    if (Offset(row) < window_ || Offset(row) >= windowEnd_) Index(Offset(row));
-    for (bool again = true; again;) {
-      again = false;
-      // The walk over the closing quotes, from this row.
-      const uint32_t start = Offset(row) - window_;
-      const uint64_t* word = words_.data() + start / 64;
-      uint64_t m = *word & (~uint64_t{0} << (start % 64));
-      while (m == 0) m = *++word;
-      const char* base = begin_ + window_ + 64 * (word - words_.data());
-      // The comparisons read whole 16-byte steps: a closing quote at or past
-      // this ends the quick scan (the end of the text, or of the window).
-      const char* const limit = std::min(begin_ + windowEnd_, end_ - std::min<ptrdiff_t>(16, end_ - begin_));
-      for (;;) {
-        if (attrs.size() - used < width) {
-          // Room up to the capacity costs nothing; beyond it, twice as much.
-          if (attrs.capacity() - used < width) attrs.reserve(2 * (used + width));
-          attrs.resize(attrs.capacity());
-        }
-        TableAttr* out = attrs.data() + used;
-        const char* from = row;
-        const Gap* g = gaps;
-        bool ended = false;
-        for (; g != tail; ++g, ++out) {
-          const char* close = base + Lowest(m);
-          m &= m - 1;
-          // On to the next word when this one is done, without a branch:
-          // where a word ends depends on the values' lengths.
-          const uint64_t done = uint64_t{0} - (m == 0);
-          m |= word[1] & done;
-          word += done & 1;
-          base += done & 64;
-          if (m == 0) [[unlikely]] {
-            do m = *++word;
-            while (m == 0);
-            base = begin_ + window_ + 64 * (word - words_.data());
-          }
-          if (close >= limit) [[unlikely]] {
-            ended = true;
-            break;
-          }
-          const char* open = from + g->size - 1;
-          if (close <= open) break;  // a shorter gap than the pattern's
-          if (g->mask == 0) [[unlikely]] {
-            if (!SameLong(from, *g)) break;
-          } else if (~Equal16(from, g->bytes) & g->mask) {
-            break;
-          }
-          const auto size = static_cast<uint32_t>(close - open - 1);
-          if (size <= 16) [[likely]] {
-            if (Stops16(open + 1) & kLow[size]) break;
-          } else if (!PlainValue(open + 1, size)) {
-            break;
-          }
-          out->name = open - 1 - g->nameSize;
-          out->value = open + 1;
-          out->nameSize = g->nameSize;
-          out->valueSize = size;
-          from = close + 1;
-        }
-        if (ended || (g == tail && tail->size + 16 > static_cast<size_t>(end_ - from))) {
-          // Past the window: index again from this row and walk on, unless
-          // the window starts here (a row longer than a window, or the end
-          // of the text).
-          if (Offset(row) != window_) {
-            Index(Offset(row));
-            again = true;
-          }
-          break;
-        }
-        if (g != tail || !Same(from, *tail) || from[tail->size] != '<') break;
-        file_.rows_.push_back(static_cast<uint32_t>(used));
-        used += width;
-        row = from + tail->size;
+    const size_t room = std::max(patterns_[0].width, patterns_[1].width);
+    for (;;) {
+      if (attrs.size() - used < room) {
+        // Room up to the capacity costs nothing; beyond it, twice as much.
+        if (attrs.capacity() - used < room) attrs.reserve(2 * (used + room));
+        attrs.resize(attrs.capacity());
       }
+      TableAttr* out = attrs.data() + used;
+      const Pattern* pattern = &patterns_[latest_];
+      Row r = TryRow(*pattern, row, walk, out);
+      if (r == Row::kOther && patterns_[1 - latest_].width != 0) {
+        pattern = &patterns_[1 - latest_];
+        r = TryRow(*pattern, row, walk, out);
+        if (r == Row::kTaken) latest_ = 1 - latest_;
+      }
+      if (r == Row::kTaken) {
+        file_.rows_.push_back(static_cast<uint32_t>(used));
+        used += pattern->width;
+        continue;
+      }
+      // Past the window: index again from this row and walk on, unless the
+      // window starts here (a row longer than a window, or the end of the
+      // text).
+      if (r == Row::kOther || Offset(row) == window_) break;
+      Index(Offset(row));
+      walk = WalkFrom(row);
     }
     attrs.resize(used);
     return row;
+  }
+
+  // Takes the row at `row` when it has the pattern's shape: writes its
+  // attributes to `out`, and moves `row` to the next element and `walk`
+  // past the row's closing quotes.
+  [[gnu::always_inline]] Row TryRow(const Pattern& pattern, const char*& row, Walk& walk, TableAttr* out) const {
+    const Gap* g = pattern.gaps.data();
+    const Gap* const tail = g + pattern.width;
+    const char* const limit = limit_;
+    Walk w = walk;
+    const char* from = row;
+    for (; g != tail; ++g, ++out) {
+      const char* close = w.base + Lowest(w.bits);
+      w.bits &= w.bits - 1;
+      // On to the next word when this one is done, without a branch: where
+      // a word ends depends on the values' lengths.
+      const uint64_t done = uint64_t{0} - (w.bits == 0);
+      w.bits |= w.word[1] & done;
+      w.word += done & 1;
+      w.base += done & 64;
+      if (w.bits == 0) [[unlikely]] {
+        do w.bits = *++w.word;
+        while (w.bits == 0);
+        w.base = begin_ + window_ + 64 * (w.word - words_.data());
+      }
+      // The comparisons read whole 16-byte steps: `limit` keeps them inside
+      // the text, and the quotes inside the window.
+      if (close >= limit) [[unlikely]]
+        return Row::kPastWindow;
+      const char* open = from + g->size - 1;
+      if (close <= open) return Row::kOther;  // a shorter gap than the pattern's
+      if (g->mask == 0) [[unlikely]] {
+        if (!SameLong(from, *g)) return Row::kOther;
+      } else if (~Equal16(from, g->bytes) & g->mask) {
+        return Row::kOther;
+      }
+      const auto size = static_cast<uint32_t>(close - open - 1);
+      if (size <= 16) [[likely]] {
+        if (Stops16(open + 1) & kLow[size]) return Row::kOther;
+      } else if (!PlainValue(open + 1, size)) {
+        return Row::kOther;
+      }
+      out->name = open - 1 - g->nameSize;
+      out->value = open + 1;
+      out->nameSize = g->nameSize;
+      out->valueSize = size;
+      from = close + 1;
+    }
+    if (tail->size + 16 > static_cast<size_t>(end_ - from)) return Row::kPastWindow;
+    if (!Same(from, *tail) || from[tail->size] != '<') return Row::kOther;
+    walk = w;
+    row = from + tail->size;
+    return Row::kTaken;
   }
 
   // True when the text at `p` holds the gap's bytes.
@@ -364,8 +380,8 @@ class TableFile::Scanner {
   }
 
   // Makes the row just read (from `row`, its attributes from `first`, its
-  // end at `end`) the pattern, when every value is in double quotes as it
-  // stands and the next element follows. Otherwise the pattern stays.
+  // end at `end`) the latest pattern, in place of the older one, when every
+  // value is in double quotes as it stands and the next element follows.
   void Learn(const char* row, size_t first, const char* end) {
     const std::span<const TableAttr> attrs(file_.attrs_.data() + first, file_.attrs_.size() - first);
     const char* next = SkipSpace(end);
@@ -375,24 +391,31 @@ class TableFile::Scanner {
       if (reinterpret_cast<uintptr_t>(a.value) - reinterpret_cast<uintptr_t>(begin_) >= text || a.value[-1] != '"' ||
           a.value[a.valueSize] != '"')
         return;  // converted, or in single quotes
-    gaps_.clear();
-    pattern_.clear();
+    Pattern& pattern = patterns_[1 - latest_];
+    pattern.gaps.clear();
+    pattern.bytes.clear();
     const char* from = row;
     for (const TableAttr& a : attrs) {
-      AddGap(from, a.value, a.nameSize);
+      AddGap(pattern, from, a.value, a.nameSize);
       from = a.value + a.valueSize + 1;
     }
-    AddGap(from, next, 0);
-    for (Gap& g : gaps_) g.bytes = pattern_.data() + reinterpret_cast<uintptr_t>(g.bytes);
-    width_ = attrs.size();
+    AddGap(pattern, from, next, 0);
+    size_t at = 0;
+    for (Gap& g : pattern.gaps) {
+      g.bytes = pattern.bytes.data() + at;
+      at += Padded(g.size);
+    }
+    pattern.width = attrs.size();
+    latest_ = 1 - latest_;
   }
 
-  // Adds the gap from `from` to `to`, where it is kept for now.
-  void AddGap(const char* from, const char* to, uint32_t nameSize) {
+  static size_t Padded(size_t size) { return std::max<size_t>(16, (size + 15) / 16 * 16); }
+  static void AddGap(Pattern& pattern, const char* from, const char* to, uint32_t nameSize) {
     const auto size = static_cast<uint32_t>(to - from);
-    gaps_.push_back({reinterpret_cast<const char*>(pattern_.size()), size, nameSize, size > 16 ? 0 : Low(size)});
-    pattern_.append(from, to);
-    pattern_.resize((pattern_.size() + 15) / 16 * 16);
+    const size_t at = pattern.bytes.size();
+    pattern.gaps.push_back({nullptr, size, nameSize, size > 16 ? 0 : Low(size)});
+    pattern.bytes.insert(pattern.bytes.end(), from, to);
+    pattern.bytes.resize(at + Padded(size));
   }
 
   static const char* SkipSpace(const char* p) {
@@ -510,13 +533,13 @@ class TableFile::Scanner {
   const char* end_;
   TableFile& file_;
 
-  bool quick_ = false;             // whether rows may take the quick scan
-  size_t width_ = 0;               // attributes per row of the pattern; 0: none
-  std::vector<Gap> gaps_;          // the pattern's gaps, the last one after its values
-  std::string pattern_;            // their bytes
-  std::vector<uint64_t> words_;    // the window's closing quotes
-  uint32_t window_ = 0;            // the text the window covers
+  bool quick_ = false;            // whether rows may take the quick scan
+  Pattern patterns_[2];
+  int latest_ = 0;                // the pattern learned or taken last
+  std::vector<uint64_t> words_;   // the window's closing quotes
+  uint32_t window_ = 0;           // the text the window covers
   uint32_t windowEnd_ = 0;
+  const char* limit_ = nullptr;   // no closing quote at or past this is taken
 };
 
 void TableFile::Clear() {
