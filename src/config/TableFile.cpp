@@ -394,6 +394,9 @@ class TableFile::Scanner {
     Pattern& pattern = patterns_[1 - latest_];
     pattern.gaps.clear();
     pattern.bytes.clear();
+    // At most the row's text and a step of padding a gap: grown once.
+    pattern.gaps.reserve(attrs.size() + 1);
+    pattern.bytes.reserve(static_cast<size_t>(next - row) + 16 * (attrs.size() + 1));
     const char* from = row;
     for (const TableAttr& a : attrs) {
       AddGap(pattern, from, a.value, a.nameSize);
