@@ -32,27 +32,6 @@ struct TableAttr {
   std::string_view Value() const { return {value, valueSize}; }
 };
 
-// Leaves new elements uninitialised: the reader sets every field itself, so
-// growing the rows' storage need not clear it first.
-template <class T>
-struct UninitAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitAllocator<U>;
-  };
-  UninitAllocator() = default;
-  template <class U>
-  UninitAllocator(const UninitAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
 class TableFile {
  public:
   TableFile() = default;
@@ -75,6 +54,27 @@ class TableFile {
 
  private:
   class Scanner;
+  // Leaves new elements uninitialised: the reader sets every field itself, so
+  // growing the rows' storage need not clear it first.
+  template <class T>
+  struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   void Clear();
 
   std::string_view root_;
