@@ -1,7 +1,13 @@
 #include "config/TableFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,6 +39,76 @@ constexpr std::array<bool, 256> kValueStop = StopTable();
 
 unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
+// Sixteen bytes at a time: which bytes are a double quote, which equal the
+// bytes of a pattern, which would stop the quick value scan. Bit i stands for
+// byte i. The portable forms give the same bits.
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline uint32_t Quotes16(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
+}
+[[gnu::always_inline]] inline uint32_t Equal16(const char* a, const char* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+}
+// NUL to carriage return (white space to convert, and the end), references
+// and "<". Other control bytes among them only take the slow form, which
+// copies them as they are.
+[[gnu::always_inline]] inline uint32_t Stops16(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i low = _mm_set1_epi8('\r');
+  const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(x, low), low),
+                                    _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('&')),
+                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8('<'))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(stop));
+}
+#else
+[[gnu::always_inline]] inline uint32_t Quotes16(const char* p) {
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] == '"') << i;
+  return m;
+}
+[[gnu::always_inline]] inline uint32_t Equal16(const char* a, const char* b) {
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(a[i] == b[i]) << i;
+  return m;
+}
+[[gnu::always_inline]] inline uint32_t Stops16(const char* p) {
+  uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    m |= static_cast<uint32_t>(c <= '\r' || c == '&' || c == '<') << i;
+  }
+  return m;
+}
+#endif
+
+[[gnu::always_inline]] inline uint64_t Quotes64(const char* p) {
+  return uint64_t{Quotes16(p)} | uint64_t{Quotes16(p + 16)} << 16 | uint64_t{Quotes16(p + 32)} << 32 |
+         uint64_t{Quotes16(p + 48)} << 48;
+}
+
+// The low `n` bits, n <= 16.
+constexpr uint32_t Low(uint32_t n) { return (1u << n) - 1; }
+constexpr std::array<uint32_t, 17> kLow = [] {
+  std::array<uint32_t, 17> t{};
+  for (uint32_t n = 0; n <= 16; ++n) t[n] = Low(n);
+  return t;
+}();
+
+// The lowest set bit's index, of a word with one.
+[[gnu::always_inline]] inline uint32_t Lowest(uint64_t x) { return static_cast<uint32_t>(__builtin_ctzll(x)); }
+
+// True when the `n` bytes at `p` hold no byte the quick value scan stops at.
+// Reads whole 16-byte steps: up to 15 bytes past the value.
+[[gnu::always_inline]] inline bool PlainValue(const char* p, uint32_t n) {
+  uint32_t k = 0;
+  for (; n - k > 16; k += 16)
+    if (Stops16(p + k)) return false;
+  return (Stops16(p + k) & Low(n - k)) == 0;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -50,10 +126,23 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // back on every character, as any char load may alias it) and relies on the
 // NUL after the text: every table above stops at it, so only a NUL needs a
 // look at the end.
+//
+// Rows mostly repeat the shape of a row shortly before them: the same tag
+// and attribute names with the same spacing, only the values differ. The
+// last two shapes the slow scan read plainly are kept as patterns; a row is
+// then taken whole when the text between its values equals a pattern's byte
+// for byte and its values hold nothing to convert. Where the values end
+// comes from an index of the closing quotes in a window of the text, built
+// 64 bytes at a time ahead of the rows, so no attribute waits for the end of
+// the one before it. A row that differs in any way takes the slow scan,
+// which gives the same result for every row the quick one takes.
 class TableFile::Scanner {
  public:
   Scanner(const std::string& text, TableFile& file)
-      : begin_(text.data()), end_(text.data() + text.size()), file_(file) {}
+      : begin_(text.data()), end_(text.data() + text.size()), file_(file) {
+    // Positions are kept in 32 bits: larger texts take the slow scan only.
+    quick_ = text.size() < std::numeric_limits<uint32_t>::max() - kWindow;
+  }
 
   bool Document() {
     const char* p = begin_;
@@ -75,6 +164,7 @@ class TableFile::Scanner {
       for (;;) {
         p = SkipSpace(p);
         if (*p != '<') return false;  // text inside the root, or the end
+        if (patterns_[latest_].width != 0 && p[1] != '/') p = QuickRows(p);
         ++p;
         if (*p == '/') {
           std::string_view closing;
@@ -82,9 +172,11 @@ class TableFile::Scanner {
           ++p;
           break;
         }
+        const char* row = p - 1;
+        const size_t first = file_.attrs_.size();
         std::string_view tag;
         if (!(p = Name(p, tag))) return false;
-        file_.rows_.push_back(static_cast<uint32_t>(file_.attrs_.size()));
+        file_.rows_.push_back(static_cast<uint32_t>(first));
         bool rowEmpty = false;
         if (!(p = Attributes(p, rowEmpty, true))) return false;
         if (!rowEmpty) {
@@ -93,7 +185,12 @@ class TableFile::Scanner {
           std::string_view closing;
           if (p[0] != '<' || p[1] != '/' || !(p = Name(p + 2, closing)) || closing != tag || *p != '>') return false;
           ++p;
+        } else if (quick_) {
+          Learn(row, first, p);
         }
+        // A row with an odd count of double quotes (some inside single
+        // quotes) turns the index's closing quotes into opening ones.
+        if (std::count(row, p, '"') % 2 != 0) window_ = windowEnd_ = 0;
       }
     }
     file_.rows_.push_back(static_cast<uint32_t>(file_.attrs_.size()));
@@ -101,6 +198,229 @@ class TableFile::Scanner {
   }
 
  private:
+  // The text between a row's values as a pattern has it: before the first
+  // value with its opening quote ("<Item Id=""), between two values
+  // (" Icon=""), and after the last up to the next row (" />\n  ").
+  struct Gap {
+    const char* bytes;  // padded to whole 16-byte steps
+    uint32_t size;
+    uint32_t nameSize;  // of the name before the value that follows
+    uint32_t mask;      // the low `size` bits; 0 for a gap of over 16 bytes
+  };
+  struct Pattern {
+    size_t width = 0;        // attributes per row; 0: no pattern
+    std::vector<Gap> gaps;   // `width` gaps before values, then the one after
+    std::vector<char> bytes;
+  };
+  // Where the walk over the window's closing quotes is: the bits still to
+  // come of the word at `word`, whose first byte is at `base`.
+  struct Walk {
+    const uint64_t* word;
+    uint64_t bits;
+    const char* base;
+  };
+  enum class Row { kTaken, kOther, kPastWindow };
+
+  // How much text one index covers.
+  static constexpr uint32_t kWindow = 8192;
+  // Rows with more attributes do not become a pattern.
+  static constexpr size_t kMaxRow = 512;
+
+  uint32_t Offset(const char* p) const { return static_cast<uint32_t>(p - begin_); }
+
+  // Where the closing quotes of double-quoted values are: one bit a byte,
+  // 64 bytes a word, from the start of the window. The window starts at a
+  // row, outside any value, so every second double quote closes a value.
+  // Past the words, a word with every bit set ends any walk.
+  void Index(uint32_t at) {
+    if (words_.empty()) words_.resize(kWindow / 64 + 2);
+    const char* p = begin_ + at;
+    const auto n = static_cast<uint32_t>(std::min<size_t>(kWindow, static_cast<size_t>(end_ - p)) + 63) / 64;
+    uint64_t* out = words_.data();
+    uint64_t carry = 0;  // all ones inside a value
+    for (uint32_t i = 0; i < n; ++i, p += 64) {
+      uint64_t q;
+      if (end_ - p >= 64) [[likely]] {
+        q = Quotes64(p);
+      } else {
+        // The last bytes, padded with what is not a quote.
+        char last[64];
+        std::memset(last, ' ', sizeof last);
+        std::memcpy(last, p, static_cast<size_t>(end_ - p));
+        q = Quotes64(last);
+      }
+      // Bit i of `inside`: an odd count of quotes up to byte i.
+      uint64_t inside = q ^ (q << 1);
+      inside ^= inside << 2;
+      inside ^= inside << 4;
+      inside ^= inside << 8;
+      inside ^= inside << 16;
+      inside ^= inside << 32;
+      inside ^= carry;
+      out[i] = q & ~inside;
+      carry = static_cast<uint64_t>(static_cast<int64_t>(inside) >> 63);
+    }
+    out[n] = out[n + 1] = ~uint64_t{0};
+    window_ = at;
+    windowEnd_ = at + 64 * n;
+    limit_ = std::min(begin_ + windowEnd_, end_ - std::min<ptrdiff_t>(16, end_ - begin_));
+  }
+
+  // The walk from `row`, inside the window.
+  Walk WalkFrom(const char* row) const {
+    const uint32_t start = Offset(row) - window_;
+    Walk walk{words_.data() + start / 64, 0, nullptr};
+    walk.bits = *walk.word & (~uint64_t{0} << (start % 64));
+    while (walk.bits == 0) walk.bits = *++walk.word;
+    walk.base = begin_ + window_ + 64 * (walk.word - words_.data());
+    return walk;
+  }
+
+  // The rows from `row` (the "<" of the first) that have a pattern's shape:
+  // stores them and returns the "<" of the first element that has not,
+  // which the slow scan reads.
+  const char* QuickRows(const char* row) {
+    if (Offset(row) < window_ || Offset(row) >= windowEnd_) Index(Offset(row));
+    Walk walk = WalkFrom(row);
+    auto& attrs = file_.attrs_;
+    size_t used = attrs.size();
+    const size_t room = std::max(patterns_[0].width, patterns_[1].width);
+    for (;;) {
+      if (attrs.size() - used < room) {
+        // Room up to the capacity costs nothing; beyond it, twice as much.
+        if (attrs.capacity() - used < room) attrs.reserve(2 * (used + room));
+        attrs.resize(attrs.capacity());
+      }
+      TableAttr* out = attrs.data() + used;
+      const Pattern* pattern = &patterns_[latest_];
+      Row r = TryRow(*pattern, row, walk, out);
+      if (r == Row::kOther && patterns_[1 - latest_].width != 0) {
+        pattern = &patterns_[1 - latest_];
+        r = TryRow(*pattern, row, walk, out);
+        if (r == Row::kTaken) latest_ = 1 - latest_;
+      }
+      if (r == Row::kTaken) {
+        file_.rows_.push_back(static_cast<uint32_t>(used));
+        used += pattern->width;
+        continue;
+      }
+      // Past the window: index again from this row and walk on, unless the
+      // window starts here (a row longer than a window, or the end of the
+      // text).
+      if (r == Row::kOther || Offset(row) == window_) break;
+      Index(Offset(row));
+      walk = WalkFrom(row);
+    }
+    attrs.resize(used);
+    return row;
+  }
+
+  // Takes the row at `row` when it has the pattern's shape: writes its
+  // attributes to `out`, and moves `row` to the next element and `walk`
+  // past the row's closing quotes.
+  [[gnu::always_inline]] Row TryRow(const Pattern& pattern, const char*& row, Walk& walk, TableAttr* out) const {
+    const Gap* g = pattern.gaps.data();
+    const Gap* const tail = g + pattern.width;
+    const char* const limit = limit_;
+    Walk w = walk;
+    const char* from = row;
+    for (; g != tail; ++g, ++out) {
+      const char* close = w.base + Lowest(w.bits);
+      w.bits &= w.bits - 1;
+      // On to the next word when this one is done, without a branch: where
+      // a word ends depends on the values' lengths.
+      const uint64_t done = uint64_t{0} - (w.bits == 0);
+      w.bits |= w.word[1] & done;
+      w.word += done & 1;
+      w.base += done & 64;
+      if (w.bits == 0) [[unlikely]] {
+        do w.bits = *++w.word;
+        while (w.bits == 0);
+        w.base = begin_ + window_ + 64 * (w.word - words_.data());
+      }
+      // The comparisons read whole 16-byte steps: `limit` keeps them inside
+      // the text, and the quotes inside the window.
+      if (close >= limit) [[unlikely]]
+        return Row::kPastWindow;
+      const char* open = from + g->size - 1;
+      if (close <= open) return Row::kOther;  // a shorter gap than the pattern's
+      if (g->mask == 0) [[unlikely]] {
+        if (!SameLong(from, *g)) return Row::kOther;
+      } else if (~Equal16(from, g->bytes) & g->mask) {
+        return Row::kOther;
+      }
+      const auto size = static_cast<uint32_t>(close - open - 1);
+      if (size <= 16) [[likely]] {
+        if (Stops16(open + 1) & kLow[size]) return Row::kOther;
+      } else if (!PlainValue(open + 1, size)) {
+        return Row::kOther;
+      }
+      out->name = open - 1 - g->nameSize;
+      out->value = open + 1;
+      out->nameSize = g->nameSize;
+      out->valueSize = size;
+      from = close + 1;
+    }
+    if (tail->size + 16 > static_cast<size_t>(end_ - from)) return Row::kPastWindow;
+    if (!Same(from, *tail) || from[tail->size] != '<') return Row::kOther;
+    walk = w;
+    row = from + tail->size;
+    return Row::kTaken;
+  }
+
+  // True when the text at `p` holds the gap's bytes.
+  static bool Same(const char* p, const Gap& gap) {
+    return gap.mask != 0 ? (~Equal16(p, gap.bytes) & gap.mask) == 0 : SameLong(p, gap);
+  }
+  static bool SameLong(const char* p, const Gap& gap) {
+    uint32_t k = 0;
+    for (; gap.size - k > 16; k += 16)
+      if (Equal16(p + k, gap.bytes + k) != 0xFFFF) return false;
+    return (~Equal16(p + k, gap.bytes + k) & Low(gap.size - k)) == 0;
+  }
+
+  // Makes the row just read (from `row`, its attributes from `first`, its
+  // end at `end`) the latest pattern, in place of the older one, when every
+  // value is in double quotes as it stands and the next element follows.
+  void Learn(const char* row, size_t first, const char* end) {
+    const std::span<const TableAttr> attrs(file_.attrs_.data() + first, file_.attrs_.size() - first);
+    const char* next = SkipSpace(end);
+    if (attrs.empty() || attrs.size() > kMaxRow || *next != '<') return;
+    const auto text = static_cast<uintptr_t>(end_ - begin_);
+    for (const TableAttr& a : attrs)
+      if (reinterpret_cast<uintptr_t>(a.value) - reinterpret_cast<uintptr_t>(begin_) >= text || a.value[-1] != '"' ||
+          a.value[a.valueSize] != '"')
+        return;  // converted, or in single quotes
+    Pattern& pattern = patterns_[1 - latest_];
+    pattern.gaps.clear();
+    pattern.bytes.clear();
+    // At most the row's text and a step of padding a gap: grown once.
+    pattern.gaps.reserve(attrs.size() + 1);
+    pattern.bytes.reserve(static_cast<size_t>(next - row) + 16 * (attrs.size() + 1));
+    const char* from = row;
+    for (const TableAttr& a : attrs) {
+      AddGap(pattern, from, a.value, a.nameSize);
+      from = a.value + a.valueSize + 1;
+    }
+    AddGap(pattern, from, next, 0);
+    size_t at = 0;
+    for (Gap& g : pattern.gaps) {
+      g.bytes = pattern.bytes.data() + at;
+      at += Padded(g.size);
+    }
+    pattern.width = attrs.size();
+    latest_ = 1 - latest_;
+  }
+
+  static size_t Padded(size_t size) { return std::max<size_t>(16, (size + 15) / 16 * 16); }
+  static void AddGap(Pattern& pattern, const char* from, const char* to, uint32_t nameSize) {
+    const auto size = static_cast<uint32_t>(to - from);
+    const size_t at = pattern.bytes.size();
+    pattern.gaps.push_back({nullptr, size, nameSize, size > 16 ? 0 : Low(size)});
+    pattern.bytes.insert(pattern.bytes.end(), from, to);
+    pattern.bytes.resize(at + Padded(size));
+  }
+
   static const char* SkipSpace(const char* p) {
     while (IsSpace(*p)) ++p;
     return p;
@@ -215,6 +535,14 @@ class TableFile::Scanner {
   const char* begin_;
   const char* end_;
   TableFile& file_;
+
+  bool quick_ = false;            // whether rows may take the quick scan
+  Pattern patterns_[2];
+  int latest_ = 0;                // the pattern learned or taken last
+  std::vector<uint64_t> words_;   // the window's closing quotes
+  uint32_t window_ = 0;           // the text the window covers
+  uint32_t windowEnd_ = 0;
+  const char* limit_ = nullptr;   // no closing quote at or past this is taken
 };
 
 void TableFile::Clear() {

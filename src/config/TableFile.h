@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -53,10 +54,31 @@ class TableFile {
 
  private:
   class Scanner;
+  // Leaves new elements uninitialised: the reader sets every field itself, so
+  // growing the rows' storage need not clear it first.
+  template <class T>
+  struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   void Clear();
 
   std::string_view root_;
-  std::vector<TableAttr> attrs_;
+  std::vector<TableAttr, UninitAllocator<TableAttr>> attrs_;
   std::vector<uint32_t> rows_;     // where each row's attributes start, then the end
   std::deque<std::string> decoded_;  // values that needed converting
 };

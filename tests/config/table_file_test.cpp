@@ -2,6 +2,7 @@
 // parser's tree, and what it leaves must be left to the parser.
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using Rows = std::vector<std::vector<std::pair<std::string, std::string>>>;
 
 struct Read {
@@ -152,6 +154,161 @@ TEST(TableFileTest, ReadRowsGivesTheSameRowsFromEitherRoot) {
   SystemConfig::ParseXml(doc, text);
   EXPECT_THAT(collect(TableRoot(file)), ::testing::ElementsAre("1:1:x", "2:2:y", "3:3:null"));
   EXPECT_EQ(collect(TableRoot(file)), collect(doc.document_element()));
+}
+
+// Rows of one shape, the `odd` row among them: most rows are read as a
+// repeat of the row before, so what differs must be noticed wherever it
+// falls. `shift` lengthens a value of the second row, moving the odd row
+// across every place in the 16- and 64-byte steps the reader looks at.
+std::string RowsAround(const std::string& odd, size_t shift) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n";
+  for (int i = 0; i < 12; ++i) {
+    if (i == 6) text += odd;
+    const std::string name = i == 1 ? std::string(shift, 'n') : "name" + std::to_string(i);
+    text += "  <Item Id=\"" + std::to_string(i) + "\" Name=\"" + name + "\" Icon=\"icon" + std::to_string(i * 7) + "\" />\n";
+  }
+  return text + "</Items>\n";
+}
+
+struct OddRow {
+  const char* what;
+  std::string row;
+  bool taken;  // whether the whole text takes the flat reader
+};
+
+std::ostream& operator<<(std::ostream& out, const OddRow& r) { return out << r.what; }
+
+class OddRowTest : public ::testing::TestWithParam<OddRow> {};
+
+TEST_P(OddRowTest, ReadsAsTheTreeWhereverItFalls) {
+  const OddRow& odd = GetParam();
+  for (size_t shift = 0; shift < 80; ++shift) {
+    const std::string text = RowsAround(odd.row, shift);
+    TableFile file;
+    ASSERT_EQ(file.Read(text), odd.taken) << "shift " << shift;
+    if (odd.taken) {
+      ASSERT_EQ(FromFile(file), FromTree(text)) << "shift " << shift;
+      ASSERT_GE(file.RowCount(), 13u);
+    } else {
+      EXPECT_EQ(file.RowCount(), 0u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OddRowTest,
+    ::testing::Values(
+        OddRow{"same shape", "  <Item Id=\"x\" Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"another name", "  <Item Id=\"x\" Nome=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"fewer attributes", "  <Item Id=\"x\" Name=\"y\" />\n", true},
+        OddRow{"one attribute more", "  <Item Id=\"x\" Name=\"y\" Icon=\"z\" Rank=\"3\" />\n", true},
+        OddRow{"other order", "  <Item Name=\"y\" Id=\"x\" Icon=\"z\" />\n", true},
+        OddRow{"another tag", "  <Row Id=\"x\" Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"no attributes", "  <Item />\n", true},
+        OddRow{"other spacing", "  <Item  Id=\"x\"\tName=\"y\"\n    Icon=\"z\"/>\n", true},
+        OddRow{"other indent", "\t<Item Id=\"x\" Name=\"y\" Icon=\"z\" />\r\n", true},
+        OddRow{"two rows a line", "  <Item Id=\"x\" Name=\"y\" Icon=\"z\" /><Item Id=\"x\" Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"with content", "  <Item Id=\"x\" Name=\"y\" Icon=\"z\">\n  </Item>\n", true},
+        OddRow{"long name", "  <Item Id=\"x\" A_very_long_attribute_name_1234=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"references", "  <Item Id=\"&lt;x&gt;\" Name=\"a&amp;b\" Icon=\"&quot;&apos;\" />\n", true},
+        OddRow{"tab, new line, CR LF", "  <Item Id=\"a\tb\" Name=\"c\nd\" Icon=\"e\r\nf\rg\" />\n", true},
+        OddRow{"single quotes", "  <Item Id='x' Name='y' Icon='z' />\n", true},
+        OddRow{"a double quote in single quotes", "  <Item Id='x\"' Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"two double quotes in single quotes", "  <Item Id='\"x\"' Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"a single quote in double quotes", "  <Item Id=\"it's\" Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"empty values", "  <Item Id=\"\" Name=\"\" Icon=\"\" />\n", true},
+        OddRow{"a value of 16 bytes", "  <Item Id=\"0123456789abcdef\" Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"a value of 17 bytes", "  <Item Id=\"0123456789abcdefg\" Name=\"y\" Icon=\"z\" />\n", true},
+        OddRow{"long values", "  <Item Id=\"" + std::string(200, 'x') + "\" Name=\"" + std::string(64, 'y') + "&amp;\" Icon=\"" +
+                                  std::string(63, 'z') + "\tz\" />\n",
+               true},
+        OddRow{"a value longer than the reader's window", "  <Item Id=\"1\" Name=\"" + std::string(20000, 'v') + "\" Icon=\"z\" />\n",
+               true},
+        OddRow{"many attributes", [] {
+                 std::string row = "  <Item";
+                 for (int i = 0; i < 700; ++i) row += " A" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+                 return row + " />\n";
+               }(),
+               true},
+        OddRow{"bytes past ASCII", "  <Item Id=\"\xC3\xA9t\xC3\xA9\" Name=\"\xE6\xBC\xA2\xE5\xAD\x97\" Icon=\"\xFF\x80\" />\n", true},
+        OddRow{"control bytes", "  <Item Id=\"\x01\x02\" Name=\"\x0B\x0C\x1F\" Icon=\"\x7F\" />\n", true},
+        OddRow{"a greater-than sign", "  <Item Id=\">\" Name=\"/>\" Icon=\"a=b\" />\n", true},
+        OddRow{"a number reference", "  <Item Id=\"&#65;\" Name=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"a less-than sign", "  <Item Id=\"x\" Name=\"a<b\" Icon=\"z\" />\n", false},
+        OddRow{"a NUL", "  <Item Id=\"x\" Name=\"a\0b\" Icon=\"z\" />\n"s, false},
+        OddRow{"a comment", "  <!-- x -->\n", false},
+        OddRow{"text", "  text\n", false},
+        OddRow{"a nested element", "  <Item Id=\"x\"><Sub/></Item>\n", false},
+        OddRow{"no space between attributes", "  <Item Id=\"x\"Name=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"space around the equals sign", "  <Item Id = \"x\" Name=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"an unquoted value", "  <Item Id=x Name=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"an unclosed value", "  <Item Id=\"x Name=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"a name past ASCII", "  <Item Id=\"x\" N\xC3\xA9=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"a name starting with a digit", "  <Item Id=\"x\" 1Name=\"y\" Icon=\"z\" />\n", false},
+        OddRow{"a closing tag of another name", "  <Item Id=\"x\" Name=\"y\" Icon=\"z\"></Row>\n", false}),
+    [](const ::testing::TestParamInfo<OddRow>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+// Every cut of a text of like rows ends inside the root: none is taken,
+// wherever the text stops, and no cut makes the reader look past the end.
+TEST(TableFileTest, ATextCutAnywhereIsLeftToTheParser) {
+  const std::string whole = RowsAround("  <Item Id=\"a&amp;b\" Name='c' Icon=\"d\" />\n", 5);
+  TableFile file;
+  ASSERT_TRUE(file.Read(whole));
+  for (size_t size = 0; size + 1 < whole.size(); ++size) {
+    const std::string cut = whole.substr(0, size);  // its own allocation, so that the sanitizer sees its end
+    ASSERT_FALSE(file.Read(cut)) << size;
+  }
+}
+
+// Texts that stop right after a row, with no space left after the last
+// quote: each of the last rows is read to the end.
+TEST(TableFileTest, RowsEndingAtTheEndOfTheText) {
+  std::string rows;
+  for (int i = 0; i < 40; ++i) {
+    rows += "<Item Id=\"" + std::to_string(i) + "\" Name=\"" + std::string(static_cast<size_t>(i % 7), 'x') + "\"/>";
+    const std::string text = "<Items>" + rows + "</Items>";
+    TableFile file;
+    ASSERT_TRUE(file.Read(text)) << i;
+    ASSERT_EQ(FromFile(file), FromTree(text)) << i;
+  }
+}
+
+// Many rows of a few shapes, mixed, with values of every length: rows
+// across the reader's windows read as the tree does.
+TEST(TableFileTest, LongMixedTablesReadAsTheTree) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::vector<std::string> values = {"", "0", "12", "abc", "a&amp;b", "x\ty", "it's", "\xC3\xA9", "/>",
+                                           std::string(15, 'q'), std::string(16, 'q'), std::string(17, 'q'),
+                                           std::string(63, 'w'), std::string(64, 'w'), std::string(130, 'w')};
+  for (int round = 0; round < 20; ++round) {
+    std::string text = "<Items>\n";
+    const int rows = 200 + static_cast<int>(next(600));
+    uint32_t shape = 0;  // kept for runs of rows
+    for (int r = 0; r < rows; ++r) {
+      if (next(5) == 0) shape = next(4);
+      text += shape == 3 ? "\t<Item" : "  <Item";
+      const int attrs = shape == 1 ? 3 : 5;
+      for (int a = 0; a < attrs; ++a) {
+        const std::string& v = values[next(static_cast<uint32_t>(values.size()))];
+        const bool single = shape == 2 && a == 1 && v.find('\'') == std::string::npos;
+        const std::string name = shape == 1 ? "A_long_attribute_name_" + std::to_string(a) : "A" + std::to_string(a);
+        text += " " + name + (single ? "='" + v + "\"'" : "=\"" + v + "\"");
+      }
+      text += " />\n";
+    }
+    text += "</Items>\n";
+    TableFile file;
+    ASSERT_TRUE(file.Read(text)) << round;
+    ASSERT_EQ(FromFile(file), FromTree(text)) << round;
+  }
 }
 
 }  // namespace
