@@ -206,6 +206,9 @@ class TableFile::Scanner {
     uint32_t size;
     uint32_t nameSize;  // of the name before the value that follows
     uint32_t mask;      // the low `size` bits; 0 for a gap of over 16 bytes
+    // That name in the text, handed out for it in every row the pattern
+    // takes: the row reader knows a repeated column by its name's address.
+    const char* name;
   };
   struct Pattern {
     size_t width = 0;        // attributes per row; 0: no pattern
@@ -355,7 +358,7 @@ class TableFile::Scanner {
       } else if (!PlainValue(open + 1, size)) {
         return Row::kOther;
       }
-      out->name = open - 1 - g->nameSize;
+      out->name = g->name;
       out->value = open + 1;
       out->nameSize = g->nameSize;
       out->valueSize = size;
@@ -398,11 +401,12 @@ class TableFile::Scanner {
     pattern.gaps.reserve(attrs.size() + 1);
     pattern.bytes.reserve(static_cast<size_t>(next - row) + 16 * (attrs.size() + 1));
     const char* from = row;
+    const Pattern& other = patterns_[latest_];
     for (const TableAttr& a : attrs) {
-      AddGap(pattern, from, a.value, a.nameSize);
+      AddGap(pattern, from, a.value, a.nameSize, SharedName(other, a));
       from = a.value + a.valueSize + 1;
     }
-    AddGap(pattern, from, next, 0);
+    AddGap(pattern, from, next, 0, nullptr);
     size_t at = 0;
     for (Gap& g : pattern.gaps) {
       g.bytes = pattern.bytes.data() + at;
@@ -413,10 +417,19 @@ class TableFile::Scanner {
   }
 
   static size_t Padded(size_t size) { return std::max<size_t>(16, (size + 15) / 16 * 16); }
-  static void AddGap(Pattern& pattern, const char* from, const char* to, uint32_t nameSize) {
+  // The name of `a` as the other pattern hands it out, so that rows of
+  // either shape give a column the same name address; else `a`'s own.
+  static const char* SharedName(const Pattern& other, const TableAttr& a) {
+    for (size_t i = 0; i < other.width; ++i) {
+      const Gap& g = other.gaps[i];
+      if (g.nameSize == a.nameSize && std::memcmp(g.name, a.name, a.nameSize) == 0) return g.name;
+    }
+    return a.name;
+  }
+  static void AddGap(Pattern& pattern, const char* from, const char* to, uint32_t nameSize, const char* name) {
     const auto size = static_cast<uint32_t>(to - from);
     const size_t at = pattern.bytes.size();
-    pattern.gaps.push_back({nullptr, size, nameSize, size > 16 ? 0 : Low(size)});
+    pattern.gaps.push_back({nullptr, size, nameSize, size > 16 ? 0 : Low(size), name});
     pattern.bytes.insert(pattern.bytes.end(), from, to);
     pattern.bytes.resize(at + Padded(size));
   }

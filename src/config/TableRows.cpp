@@ -86,6 +86,7 @@ void RowReader::Reset(std::span<const TableAttr> attrs, size_t index) {
   attrs_ = attrs;
   index_ = index;
   next_ = 0;
+  call_ = 0;
 }
 
 void RowReader::Reset(pugi::xml_node row, size_t index) {
@@ -99,21 +100,23 @@ void RowReader::Reset(pugi::xml_node row, size_t index) {
   Reset(treeAttrs_, index);
 }
 
-const TableAttr* RowReader::Find(const char* name) {
+const TableAttr* RowReader::Search(const char* name, size_t call) {
   // Columns are usually written in the order they are read: start after the
   // last match, then wrap around.
+  const TableAttr* found = nullptr;
   const size_t n = attrs_.size();
-  for (size_t i = next_; i < n; ++i)
-    if (SameName(attrs_[i], name)) {
-      next_ = i + 1;
-      return &attrs_[i];
-    }
-  for (size_t i = 0; i < next_ && i < n; ++i)
-    if (SameName(attrs_[i], name)) {
-      next_ = i + 1;
-      return &attrs_[i];
-    }
-  return nullptr;
+  for (size_t i = next_; i < n && !found; ++i)
+    if (SameName(attrs_[i], name)) found = &attrs_[i];
+  for (size_t i = 0; i < next_ && i < n && !found; ++i)
+    if (SameName(attrs_[i], name)) found = &attrs_[i];
+  const size_t at = found ? static_cast<size_t>(found - attrs_.data()) : n;
+  if (found) next_ = at + 1;
+  // Remembered for the next row; a row asking for many more columns than
+  // the one before only keeps the first ones.
+  const Seen seen{name, found ? found->name : nullptr, at};
+  if (call < seen_.size()) seen_[call] = seen;
+  else if (call == seen_.size() && call < 256) seen_.push_back(seen);
+  return found;
 }
 
 void RowReader::Fail(const char* name, std::string_view why) const {

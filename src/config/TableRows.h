@@ -106,8 +106,28 @@ class RowReader {
   size_t Index() const { return index_; }
 
  private:
-  // The attribute `name`, or null.
-  const TableAttr* Find(const char* name);
+  // The attribute `name`, or null. Where the same lookup of the row before
+  // found its column, the flat reader's rows usually have the same name at
+  // the same place, by the same address: then no name is compared. Column
+  // names are string literals, known by their address.
+  const TableAttr* Find(const char* name) {
+    const size_t call = call_++;
+    if (call < seen_.size()) {
+      const Seen& s = seen_[call];
+      if (s.column == name && s.at < attrs_.size() && attrs_[s.at].name == s.name) [[likely]] {
+        next_ = s.at + 1;
+        return &attrs_[s.at];
+      }
+    }
+    return Search(name, call);
+  }
+  const TableAttr* Search(const char* name, size_t call);
+
+  struct Seen {
+    const char* column;
+    const char* name;  // the attribute's name as the flat reader gave it
+    size_t at;
+  };
 
   const char* table_;
   Words& words_;
@@ -117,6 +137,8 @@ class RowReader {
   std::vector<TableAttr> treeAttrs_;  // a tree row's attributes, listed once
   size_t next_ = 0;                   // where the next lookup starts
   size_t index_ = 0;
+  std::vector<Seen> seen_;  // by lookup, in the order of the row before
+  size_t call_ = 0;         // lookups so far in this row
 };
 
 // Calls `read(RowReader&)` for every child element of an "Items" root, in

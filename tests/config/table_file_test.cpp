@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -309,6 +310,42 @@ TEST(TableFileTest, LongMixedTablesReadAsTheTree) {
     ASSERT_TRUE(file.Read(text)) << round;
     ASSERT_EQ(FromFile(file), FromTree(text)) << round;
   }
+}
+
+// Rows that change their layout after the reader has seen many alike: the
+// same columns in another order, one missing, one more, and back again.
+TEST(TableFileTest, ColumnsAreFoundWhateverTheLayoutOfEachRow) {
+  const char* shapes[] = {"<R Id=\"%d\" B=\"b%d\" C=\"c%d\"/>", "<R Id=\"%d\" C=\"c%d\" B=\"b%d\"/>",
+                          "<R Id=\"%d\" C=\"c%d\"/>", "<R B=\"b%d\" Id=\"%d\" C=\"c%d\" D=\"d\"/>"};
+  std::string text = "<Items>\n";
+  for (int i = 0; i < 120; ++i) {
+    // Long runs of one layout, then single rows of each.
+    const int shape = i < 40 ? 0 : i < 80 ? (i % 4) : (i / 10) % 4;
+    char row[128];
+    std::snprintf(row, sizeof row, shapes[shape], i, i, i);
+    text += std::string("  ") + row + "\n";
+  }
+  text += "</Items>\n";
+  auto collect = [](const TableRoot& root) {
+    TextStore texts;
+    std::vector<std::string> seen;
+    EXPECT_TRUE(ReadRows(root, "NoTable", texts, [&](RowReader& r) {
+      const int32_t id = r.Int("Id");
+      const std::string b = r.Text("B").value_or("-");
+      const std::string c = r.Text("C").value_or("-");
+      seen.push_back(std::to_string(id) + b + c);
+    }));
+    return seen;
+  };
+  TableFile file;
+  ASSERT_TRUE(file.Read(text));
+  pugi::xml_document doc;
+  SystemConfig::ParseXml(doc, text);
+  const std::vector<std::string> flat = collect(TableRoot(file));
+  EXPECT_EQ(flat, collect(doc.document_element()));
+  ASSERT_EQ(flat.size(), 120u);
+  EXPECT_EQ(flat[0], "0b0c0");
+  EXPECT_EQ(flat[100], "100-c100");  // the layout without B
 }
 
 }  // namespace
