@@ -259,7 +259,7 @@ std::vector<uint8_t> Language::LoadConfig(const std::string& assetFile) {
       auto asset = resources->Load("Config/Lan/" + assetFile);
       if (!asset) throw std::runtime_error("resource Config/Lan/" + assetFile + " not found");
       if (!asset->IsText()) throw std::runtime_error("Config/Lan/" + assetFile + " is not a text asset");
-      bytes = asset->Bytes();
+      bytes.assign(asset->Bytes());
     }
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
   } catch (const std::exception& e) {

@@ -65,7 +65,7 @@ TableSource SystemConfig::ReadTable(const std::string& assetFile, bool flatRows)
   if (GameDefine::Setting_IsDesinger) return source;  // no root, as LoadConfig
   ParseTableText(assetFile, [&](std::shared_ptr<const eng::Asset> asset) {
     source.asset = std::move(asset);
-    const std::string& bytes = source.asset->Bytes();
+    const std::string_view bytes = source.asset->Bytes();
     if (flatRows && source.file.Read(bytes)) {
       source.flat = true;
       return;

@@ -138,7 +138,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // which gives the same result for every row the quick one takes.
 class TableFile::Scanner {
  public:
-  Scanner(const std::string& text, TableFile& file)
+  Scanner(std::string_view text, TableFile& file)
       : begin_(text.data()), end_(text.data() + text.size()), file_(file) {
     // Positions are kept in 32 bits: larger texts take the slow scan only.
     quick_ = text.size() < std::numeric_limits<uint32_t>::max() - kWindow;
@@ -565,7 +565,7 @@ void TableFile::Clear() {
   decoded_.clear();
 }
 
-bool TableFile::Read(const std::string& text) {
+bool TableFile::Read(std::string_view text) {
   Clear();
   // An attribute takes at least a dozen bytes of text, a row some dozens:
   // reserve about the end size so that large tables do not copy while growing.

@@ -44,7 +44,9 @@ class TableFile {
   // Reads `text` (UTF-8, with or without a byte-order mark). The views point
   // into `text`, which must outlive this object unchanged. False, holding
   // nothing, when the text is not in the plain form.
-  bool Read(const std::string& text);
+  bool Read(const std::string& text) { return Read(std::string_view(text)); }
+  // The same for text followed by a NUL (text.data()[text.size()] == 0).
+  bool Read(std::string_view text);
 
   std::string_view RootTag() const { return root_; }
   size_t RowCount() const { return rows_.empty() ? 0 : rows_.size() - 1; }

@@ -12,7 +12,7 @@
 namespace eng {
 
 std::string_view Asset::Text() const {
-  std::string_view t = bytes_;
+  std::string_view t = Bytes();
   if (t.size() >= 3 && static_cast<unsigned char>(t[0]) == 0xEF && static_cast<unsigned char>(t[1]) == 0xBB &&
       static_cast<unsigned char>(t[2]) == 0xBF)
     t.remove_prefix(3);
@@ -36,7 +36,11 @@ bool IsSafePath(std::string_view path) {
   return true;
 }
 
-bool ReadFile(const std::string& file, std::string& out) {
+namespace {
+
+// Reads the whole regular file `file`: `place(size)` gives where its bytes go.
+template <class Place>
+bool ReadWhole(const std::string& file, Place&& place) {
   // One open and one status of the open file: a folder opens too, and only
   // regular files are read.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -44,10 +48,11 @@ bool ReadFile(const std::string& file, std::string& out) {
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok) {
-    out.resize(static_cast<size_t>(st.st_size));
+    const auto size = static_cast<size_t>(st.st_size);
+    char* out = place(size);
     size_t done = 0;
-    while (ok && done < out.size()) {
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    while (ok && done < size) {
+      const ssize_t n = ::read(fd, out + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {  // an error, or shorter than its status said
         ok = false;
@@ -58,6 +63,24 @@ bool ReadFile(const std::string& file, std::string& out) {
   }
   ::close(fd);
   return ok;
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& file, std::string& out) {
+  return ReadWhole(file, [&](size_t size) {
+    out.resize(size);
+    return out.data();
+  });
+}
+
+bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size) {
+  return ReadWhole(file, [&](size_t n) {
+    out = std::make_unique_for_overwrite<char[]>(n + 1);
+    out[n] = '\0';
+    size = n;
+    return out.get();
+  });
 }
 
 std::shared_ptr<Asset> Load(const std::string& path) {
@@ -72,8 +95,10 @@ std::shared_ptr<Asset> Load(const std::string& path) {
   }
   const std::string base = Application::AssetsPath() + "/" + path;
   for (const char* ext : {".xml", ".txt", ".bytes"}) {
-    std::string bytes;
-    if (ReadFile(base + ext, bytes)) return std::make_shared<Asset>(AssetKind::Text, std::move(name), std::move(bytes));
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    if (ReadFile(base + ext, bytes, size))
+      return std::make_shared<Asset>(AssetKind::Text, std::move(name), std::move(bytes), size);
   }
   return nullptr;
 }

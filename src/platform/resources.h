@@ -27,13 +27,17 @@ class Asset {
  public:
   Asset(AssetKind kind, std::string name, std::string bytes, std::shared_ptr<const Template> tmpl = nullptr)
       : kind_(kind), name_(std::move(name)), bytes_(std::move(bytes)), template_(std::move(tmpl)) {}
+  // An asset of the `size` bytes at the start of `buffer`, which holds a NUL
+  // after them (as a file read gives it, without filling a string first).
+  Asset(AssetKind kind, std::string name, std::unique_ptr<char[]> buffer, size_t size)
+      : kind_(kind), name_(std::move(name)), buffer_(std::move(buffer)), size_(size) {}
 
   AssetKind Kind() const { return kind_; }
   const std::string& Name() const { return name_; }
   bool IsText() const { return kind_ == AssetKind::Text; }
   bool IsTemplate() const { return kind_ == AssetKind::Template && template_ != nullptr; }
-  // The raw bytes, byte-order mark included.
-  const std::string& Bytes() const { return bytes_; }
+  // The raw bytes, byte-order mark included; a NUL follows them.
+  std::string_view Bytes() const { return buffer_ ? std::string_view(buffer_.get(), size_) : std::string_view(bytes_); }
   // The bytes as UTF-8 text, without a leading byte-order mark.
   std::string_view Text() const;
   // The object tree of a template asset; null for other kinds.
@@ -43,6 +47,8 @@ class Asset {
   AssetKind kind_;
   std::string name_;
   std::string bytes_;
+  std::unique_ptr<char[]> buffer_;  // in place of bytes_ when set
+  size_t size_ = 0;
   std::shared_ptr<const Template> template_;
 };
 
@@ -64,6 +70,8 @@ std::shared_ptr<Asset> Load(const std::string& path);
 std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(const std::string& file, std::string& out);
+// The same into a buffer of the file's size and one NUL more.
+bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size);
 }  // namespace Resources
 
 }  // namespace eng

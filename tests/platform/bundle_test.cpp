@@ -148,6 +148,18 @@ TEST_F(BundleTest, BuiltInResourcesByPath) {
   auto table = eng::Resources::Load("Config/Table");
   ASSERT_TRUE(table && table->IsText());
   EXPECT_EQ(table->Text(), "<Items/>");
+  // The bytes as they are, a NUL after them (the table reader relies on it).
+  assets.Write("Config/Odd.bytes", std::string("\xEF\xBB\xBF" "a\0b", 6));
+  assets.Write("Config/Empty.txt", "");
+  auto odd = eng::Resources::Load("Config/Odd");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->Bytes(), std::string_view("\xEF\xBB\xBF" "a\0b", 6));
+  EXPECT_EQ(odd->Text(), std::string_view("a\0b", 3));
+  EXPECT_EQ(odd->Bytes().data()[6], '\0');
+  auto empty = eng::Resources::Load("Config/Empty");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->Bytes().empty());
+  EXPECT_EQ(*empty->Bytes().data(), '\0');
   EXPECT_TRUE(eng::Resources::Load("Config/Lan/Words"));
   EXPECT_FALSE(eng::Resources::Load("Config/Missing"));
   assets.Write("Config/Folder.xml/inside.txt", "x");  // a folder named like a text asset
