@@ -13,20 +13,6 @@ bool SameName(const TableAttr& a, const char* name) {
   return name[a.nameSize] == '\0';
 }
 
-// Plain decimal integers of up to nine digits, the usual case; false for
-// anything else (signs, spaces, long or odd texts), which the full parser
-// then reads.
-bool PlainInt32(std::string_view text, int32_t& out) {
-  if (text.empty() || text.size() > 9) return false;
-  int32_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
-
 // Plain decimals ("-12.375"): at most 15 digits, so that the digits and the
 // power of ten are exact doubles and one division rounds as the full parser
 // does; false for anything else, which the full parser then reads.
@@ -124,16 +110,9 @@ void RowReader::Fail(const char* name, std::string_view why) const {
                     std::string(why));
 }
 
-std::string_view RowReader::Required(const char* name) {
-  const TableAttr* a = Find(name);
-  if (!a) Fail(name, "is missing");
-  return a->Value();
-}
-
-int32_t RowReader::Int(const char* name) {
-  const std::string_view text = Required(name);
+int32_t RowReader::ParseInt(const char* name, std::string_view text) const {
   int32_t v = 0;
-  if (!PlainInt32(text, v) && !numtext::TryParseInt32(text, v)) Fail(name, Quoted(text) + " is not an integer");
+  if (!numtext::TryParseInt32(text, v)) Fail(name, Quoted(text) + " is not an integer");
   return v;
 }
 
@@ -160,11 +139,6 @@ uint8_t RowReader::Byte(const char* name) {
   return v;
 }
 
-std::optional<TableText> RowReader::Text(const char* name) {
-  const TableAttr* a = Find(name);
-  if (!a) return std::nullopt;
-  return copy_ ? texts_.Copy(a->Value()) : TableText::View(a->Value());
-}
 
 std::optional<std::string_view> RowReader::Raw(const char* name) {
   const TableAttr* a = Find(name);

@@ -84,17 +84,29 @@ class RowReader {
   void Reset(std::span<const TableAttr> attrs, size_t index);
   void Reset(pugi::xml_node row, size_t index);
 
-  int32_t Int(const char* name);
+  int32_t Int(const char* name) {
+    const std::string_view text = Required(name);
+    int32_t v = 0;
+    return PlainInt32(text, v) ? v : ParseInt(name, text);
+  }
   float Float(const char* name);
   double Double(const char* name);
   uint8_t Byte(const char* name);
   // The attribute's text; null when the attribute is missing.
-  std::optional<TableText> Text(const char* name);
+  std::optional<TableText> Text(const char* name) {
+    const TableAttr* a = Find(name);
+    if (!a) return std::nullopt;
+    return copy_ ? texts_.Copy(a->Value()) : TableText::View(a->Value());
+  }
   // The attribute's raw text, valid while the row is read; null when missing.
   std::optional<std::string_view> Raw(const char* name);
   // The attribute's raw text, valid while the row is read; raises ConfigError
   // when it is missing.
-  std::string_view Required(const char* name);
+  std::string_view Required(const char* name) {
+    const TableAttr* a = Find(name);
+    if (!a) [[unlikely]] Fail(name, "is missing");
+    return a->Value();
+  }
   // The localised text of this table, column `attr` and row `id`; empty when
   // there is none.
   TableText Word(const char* attr, int32_t id);
@@ -122,6 +134,20 @@ class RowReader {
     return Search(name, call);
   }
   const TableAttr* Search(const char* name, size_t call);
+
+  // Plain decimal integers of up to nine digits, the usual case; false for
+  // anything else (signs, spaces, long or odd texts), which ParseInt reads.
+  static bool PlainInt32(std::string_view text, int32_t& out) {
+    if (text.empty() || text.size() > 9) return false;
+    int32_t v = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+  }
+  int32_t ParseInt(const char* name, std::string_view text) const;
 
   struct Seen {
     const char* column;
