@@ -139,7 +139,6 @@ uint8_t RowReader::Byte(const char* name) {
   return v;
 }
 
-
 std::optional<std::string_view> RowReader::Raw(const char* name) {
   const TableAttr* a = Find(name);
   if (!a) return std::nullopt;

@@ -17,8 +17,8 @@
 // and the column; the rows stored before it stay. Texts point into the
 // table's store (see TableText).
 //
-// Column names are compared by content; they are string literals in
-// practice.
+// Column names are string literals: a column seen in the row before is
+// known again by the literal's address (see Find).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -110,8 +110,6 @@ class RowReader {
   // The localised text of this table, column `attr` and row `id`; empty when
   // there is none.
   TableText Word(const char* attr, int32_t id);
-  // `text` kept with the table's texts, for a column built from others.
-  TableText Keep(std::string_view text) { return texts_.Copy(text); }
   // Raises ConfigError for column `name` of this row.
   [[noreturn]] void Fail(const char* name, std::string_view why) const;
 
