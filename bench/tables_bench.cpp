@@ -69,13 +69,16 @@ struct Growth {
 };
 
 // Writes the shipped pack scaled up into a temporary assets folder, once.
+// One folder per run: another run writing the same folder would change the
+// files under this one.
+std::string ScaledFolder() {
+  return std::filesystem::temp_directory_path().string() + "/mf-bench-scaled-" + std::to_string(::getpid());
+}
+
 const std::string& ScaledPack() {
   static const std::string dir = [] {
     const std::string src = std::string(MF_ASSETS_DIR_BENCH) + "/Config";
-    // One folder per run: another run writing the same folder would change
-    // the files under this one.
-    const std::string out =
-        std::filesystem::temp_directory_path().string() + "/mf-bench-scaled-" + std::to_string(::getpid());
+    const std::string out = ScaledFolder();
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out + "/Config/Lan");
 
@@ -144,9 +147,7 @@ const std::string& ScaledPack() {
     }
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                      ("mf-bench-scaled-" + std::to_string(::getpid())),
-                                  ignored);
+      std::filesystem::remove_all(ScaledFolder(), ignored);
     });
     return out;
   }();
