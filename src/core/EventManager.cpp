@@ -1,6 +1,11 @@
 #include "core/EventManager.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/log.h"
 
 std::map<std::string, std::shared_ptr<EventManager::SubscriberList>, std::less<>>& EventManager::ms_subscribers() {
   static std::map<std::string, std::shared_ptr<SubscriberList>, std::less<>> map;
@@ -24,17 +29,17 @@ void EventManager::Subscriber::Unsubscribe() {
   if (list.empty()) dict.erase(it);
 }
 
-std::shared_ptr<ISubscriber> EventManager::Subscribe(const std::string& name) {
+std::shared_ptr<ISubscriber> EventManager::Subscribe(std::string_view name) {
   auto& dict = ms_subscribers();
   auto it = dict.find(name);
-  if (it == dict.end()) it = dict.emplace(name, std::make_shared<SubscriberList>()).first;
-  auto sub = std::make_shared<Subscriber>(name);
+  if (it == dict.end()) it = dict.emplace(std::string(name), std::make_shared<SubscriberList>()).first;
+  auto sub = std::make_shared<Subscriber>(std::string(name));
   sub->m_list = it->second.get();
   it->second->push_back(sub);
   return sub;
 }
 
-void EventManager::Notify(const std::string& name, const EventArgs& args) {
+void EventManager::Notify(std::string_view name, const EventArgs& args) {
   auto& dict = ms_subscribers();
   auto it = dict.find(name);
   if (it == dict.end()) return;
@@ -57,9 +62,9 @@ void EventManager::UnsubscribeAll() {
   old.clear();
 }
 
-bool EventManager::HasSubscribers(const std::string& name) { return ms_subscribers().count(name) > 0; }
+bool EventManager::HasSubscribers(std::string_view name) { return ms_subscribers().find(name) != ms_subscribers().end(); }
 
-size_t EventManager::SubscriberCount(const std::string& name) {
+size_t EventManager::SubscriberCount(std::string_view name) {
   auto it = ms_subscribers().find(name);
   return it == ms_subscribers().end() ? 0 : it->second->size();
 }
@@ -68,4 +73,16 @@ size_t EventManager::NameCount() { return ms_subscribers().size(); }
 
 void EventManager::Publisher::Notify(const std::string& name, const EventArgs& args) const {
   EventManager::Notify(Name() + ":" + name, args);
+}
+
+void EventManager::LogMismatch(std::string_view name, const std::string& why) {
+  eng::Log::Error("bus: \"" + std::string(name) + "\" " + why + "; nothing delivered");
+}
+
+std::string event_detail::TypeName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return out;
 }

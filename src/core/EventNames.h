@@ -2,140 +2,168 @@
 // Names of the notification bus: group, a point and the event, except where
 // a value is spelled otherwise (kept character for character, trailing blanks
 // included: publishers and listeners elsewhere use these exact texts).
+//
+// Each name carries the types its publisher boxes, in order (core/Event.h);
+// a trailing std::optional is an argument some notifications leave out.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/OrderedMap.h"
+
+// Payload types of other layers, named only.
+class AirplaneData;
+class NormalStageData;
+class RankingItem;
+struct ChatMessage;
+struct MAChatMessage;
+class CMsgBattleRankMyRes;
+class CMsgBattleRankTopRes;
+class CMsgMAChatInfoRes;
+class CMsgMyP2pChatInfoRes;
+class CMsgOtherP2pChatInfoRes;
+class CMsgRefreshChatRes;
+class CMsgRefreshMAChatRes;
 
 struct EventNames {
+  // Items gained, item id to amount.
+  using ItemCounts = OrderedMap<int32_t, int32_t>;
+
   struct AchievenMent {
-    static constexpr const char* Fresh = "AchievenMent.Fresh";
-    static constexpr const char* NewMsg = "AchievenMent.NewMsg";
+    static constexpr Event<int32_t> Fresh{"AchievenMent.Fresh"};
+    static constexpr Event<> NewMsg{"AchievenMent.NewMsg"};
   };
   struct Amount {
-    static constexpr const char* Close = "Amount.Close";
+    static constexpr Event<int32_t> Close{"Amount.Close"};
   };
   struct Battle {
-    static constexpr const char* GotoScene = "Battle.GotoScene";
-    static constexpr const char* Start = "Battle.Start";
-    static constexpr const char* Airplane = "Battle.MonsterInfo";
-    static constexpr const char* Account = "Battle.Account";
+    static constexpr Event<> GotoScene{"Battle.GotoScene"};
+    static constexpr Event<std::shared_ptr<NormalStageData>, std::shared_ptr<AirplaneData>> Start{"Battle.Start"};
+    static constexpr Event<> Airplane{"Battle.MonsterInfo"};
+    static constexpr Event<> Account{"Battle.Account"};
   };
   struct Chat {
-    static constexpr const char* CommonFresh = "Chat.CommonFresh";
-    static constexpr const char* MAFresh = "Chat.MAFresh";
-    static constexpr const char* P2PMessageMine = "Chat.P2PMessageMine";
-    static constexpr const char* P2PMessageFriend = "Chat.P2PMessageFirend";
-    static constexpr const char* MAMessage = "Chat.MAMessage";
-    static constexpr const char* NewP2PMessage = "Chat.NewP2P";
-    static constexpr const char* NewMAMessage = "Chat.NewMA";
-    static constexpr const char* SendBack = "Chat.SendBack";
-    static constexpr const char* MAResult = "Chat.MAResult";
+    static constexpr Event<std::shared_ptr<const CMsgRefreshChatRes>> CommonFresh{"Chat.CommonFresh"};
+    static constexpr Event<std::shared_ptr<const CMsgRefreshMAChatRes>> MAFresh{"Chat.MAFresh"};
+    static constexpr Event<std::shared_ptr<const CMsgMyP2pChatInfoRes>> P2PMessageMine{"Chat.P2PMessageMine"};
+    static constexpr Event<std::shared_ptr<const CMsgOtherP2pChatInfoRes>> P2PMessageFriend{"Chat.P2PMessageFirend"};
+    static constexpr Event<std::shared_ptr<const CMsgMAChatInfoRes>> MAMessage{"Chat.MAMessage"};
+    static constexpr Event<std::shared_ptr<const ChatMessage>> NewP2PMessage{"Chat.NewP2P"};
+    static constexpr Event<std::shared_ptr<const MAChatMessage>> NewMAMessage{"Chat.NewMA"};
+    static constexpr Event<> SendBack{"Chat.SendBack"};
+    static constexpr Event<> MAResult{"Chat.MAResult"};
   };
   struct DeadTide {
-    static constexpr const char* DeadTideStart = "DeadTide.DeadTideStart";
-    static constexpr const char* DeadTideShow = "DeadTide.DeadTideShow";
-    static constexpr const char* DeadTideOver = "DeadTide.DeadTideOver";
-    static constexpr const char* DeadTideOverIMT = "DeadTide.DeadTideOverIMT";
+    static constexpr Event<> DeadTideStart{"DeadTide.DeadTideStart"};
+    static constexpr Event<> DeadTideShow{"DeadTide.DeadTideShow"};
+    static constexpr Event<> DeadTideOver{"DeadTide.DeadTideOver"};
+    static constexpr Event<> DeadTideOverIMT{"DeadTide.DeadTideOverIMT"};
   };
   struct Guidance {
-    static constexpr const char* FirstWin = "Guidance.FirstWin";
-    static constexpr const char* StartGather = "Guidance.StartGather";
-    static constexpr const char* Drop = "Guidance.Drop";
-    static constexpr const char* HelicopterArrived = "Guidance.HilicopterArrived";
-    static constexpr const char* HilicopterStartAttack = "Guidance.HilicopterStartAttack";
-    static constexpr const char* HilicopterForceRage = "Guidance.HilicopterForceRage";
-    static constexpr const char* EnterBattle = "Guidance.EnterBattle";
-    static constexpr const char* OpenMap = "Guidance.OpenMap";
-    static constexpr const char* EnterMainUI = "Guidance.EnterMainUI";
+    static constexpr Event<int32_t> FirstWin{"Guidance.FirstWin"};
+    static constexpr Event<> StartGather{"Guidance.StartGather"};
+    static constexpr Event<ItemCounts> Drop{"Guidance.Drop"};
+    static constexpr Event<> HelicopterArrived{"Guidance.HilicopterArrived"};
+    static constexpr Event<> HilicopterStartAttack{"Guidance.HilicopterStartAttack"};
+    static constexpr Event<> HilicopterForceRage{"Guidance.HilicopterForceRage"};
+    static constexpr Event<> EnterBattle{"Guidance.EnterBattle"};
+    static constexpr Event<uint8_t> OpenMap{"Guidance.OpenMap"};
+    static constexpr Event<> EnterMainUI{"Guidance.EnterMainUI"};
   };
   struct LoginGame {
-    static constexpr const char* HasMapData = "LoginGame.HasMapData";
-    static constexpr const char* CompelteSetName = "LoginGame.CompelteSetName ";
-    static constexpr const char* GoogleLogin = "LoginGame.GoogleLogn ";
-    static constexpr const char* GoogleLogout = "LoginGame.GoogleLogout ";
+    static constexpr Event<> HasMapData{"LoginGame.HasMapData"};
+    static constexpr Event<> CompelteSetName{"LoginGame.CompelteSetName "};
+    static constexpr Event<int32_t, std::string, int32_t> GoogleLogin{"LoginGame.GoogleLogn "};
+    static constexpr Event<> GoogleLogout{"LoginGame.GoogleLogout "};
   };
   struct Mercenary {
-    static constexpr const char* StrengthenWeapon = "Mercenary.StrengthenWeapon";
-    static constexpr const char* HeadShotCompelete = "Mercenary.HeadShotCompelete";
-    static constexpr const char* UpgradBodyLv = "Mercenary.UpgradBodyLv";
-    static constexpr const char* WeaponMaster = "Mercenary.WeaponMaster";
-    static constexpr const char* WeaponRefrom = "Mercenary.WeaponRefrom";
-    static constexpr const char* StartHeadShot = "Mercenary.StartHeadShot";
-    static constexpr const char* ActiveMercenaryClue = "Mercenary.ActiveMercenaryClue";
-    static constexpr const char* RescueMercenary = "Mercenary.RescueMercenary";
-    static constexpr const char* DeleteMercenary = "Mercenary.DeleteMercenary";
-    static constexpr const char* AddMercenary = "Mercenary.AddMercenary";
-    static constexpr const char* FreshCollection = "Mercenary.FreshCollection";
-    static constexpr const char* FreshState = "Mercenary.FreshState";
-    static constexpr const char* FreshAll = "Mercenary.FreshAll";
+    static constexpr Event<bool, std::optional<int32_t>> StrengthenWeapon{"Mercenary.StrengthenWeapon"};
+    static constexpr Event<> HeadShotCompelete{"Mercenary.HeadShotCompelete"};
+    static constexpr Event<> UpgradBodyLv{"Mercenary.UpgradBodyLv"};
+    static constexpr Event<int32_t> WeaponMaster{"Mercenary.WeaponMaster"};
+    static constexpr Event<> WeaponRefrom{"Mercenary.WeaponRefrom"};
+    static constexpr Event<> StartHeadShot{"Mercenary.StartHeadShot"};
+    static constexpr Event<int32_t> ActiveMercenaryClue{"Mercenary.ActiveMercenaryClue"};
+    static constexpr Event<> RescueMercenary{"Mercenary.RescueMercenary"};
+    static constexpr Event<> DeleteMercenary{"Mercenary.DeleteMercenary"};
+    static constexpr Event<int32_t> AddMercenary{"Mercenary.AddMercenary"};
+    static constexpr Event<> FreshCollection{"Mercenary.FreshCollection"};
+    static constexpr Event<> FreshState{"Mercenary.FreshState"};
+    static constexpr Event<> FreshAll{"Mercenary.FreshAll"};
   };
   struct MilitaryRwdInfo {
-    static constexpr const char* GetReward = "MilitaryRwdInfo.GetReward";
-    static constexpr const char* Apply = "MilitaryRwdInfo.Apply";
-    static constexpr const char* FreshRank = "MilitaryRwdInfo.FreshRank";
+    static constexpr Event<> GetReward{"MilitaryRwdInfo.GetReward"};
+    static constexpr Event<> Apply{"MilitaryRwdInfo.Apply"};
+    static constexpr Event<> FreshRank{"MilitaryRwdInfo.FreshRank"};
   };
   struct Net {
-    static constexpr const char* ServerList = "Net.ServerList";
+    static constexpr Event<uint16_t> ServerList{"Net.ServerList"};
   };
   struct OilWell {
-    static constexpr const char* Fresh = "OilWell.Fresh";
-    static constexpr const char* MapState = "OilWell.MapState";
-    static constexpr const char* GiveUp = "OilWell.GiveUp";
-    static constexpr const char* ShowTip = "OilWell.ShowTip";
+    static constexpr Event<> Fresh{"OilWell.Fresh"};
+    static constexpr Event<> MapState{"OilWell.MapState"};
+    static constexpr Event<> GiveUp{"OilWell.GiveUp"};
+    static constexpr Event<> ShowTip{"OilWell.ShowTip"};
   };
   struct Other {
-    static constexpr const char* DrawMap = "Other.DrawMap";
-    static constexpr const char* Trade = "Other.Trade";
-    static constexpr const char* GMTool = "Other.GMTool";
-    static constexpr const char* GMToolTestZombie = "Other.GMToolTestZombie";
-    static constexpr const char* GameOver = "Other.GameOver";
-    static constexpr const char* Sign = "Other.Sign";
-    static constexpr const char* Exchange = "Other.Exchange";
-    static constexpr const char* MainRes = "Other.MainRes";
-    static constexpr const char* CloseServer = "Other.WillLogout";
+    static constexpr Event<> DrawMap{"Other.DrawMap"};
+    static constexpr Event<> Trade{"Other.Trade"};
+    static constexpr Event<std::vector<float>> GMTool{"Other.GMTool"};
+    static constexpr Event<> GMToolTestZombie{"Other.GMToolTestZombie"};
+    static constexpr Event<> GameOver{"Other.GameOver"};
+    static constexpr Event<ItemCounts, bool> Sign{"Other.Sign"};
+    static constexpr Event<uint8_t, ItemCounts> Exchange{"Other.Exchange"};
+    static constexpr Event<> MainRes{"Other.MainRes"};
+    static constexpr Event<int32_t> CloseServer{"Other.WillLogout"};
   };
   struct Package {
-    static constexpr const char* StartGather = "Package.StartGather";
-    static constexpr const char* FreshUI = "Package.FreshUI";
-    static constexpr const char* GiftUse = "Package.GiftUse";
+    static constexpr Event<> StartGather{"Package.StartGather"};
+    static constexpr Event<> FreshUI{"Package.FreshUI"};
+    static constexpr Event<ItemCounts, int32_t> GiftUse{"Package.GiftUse"};
   };
   struct People {
-    static constexpr const char* FreshUI = "People.FreshUI";
+    static constexpr Event<> FreshUI{"People.FreshUI"};
   };
   struct PlanRemould {
-    static constexpr const char* Fresh = "PlanRemould.Fresh";
+    static constexpr Event<> Fresh{"PlanRemould.Fresh"};
   };
   struct Radio {
-    static constexpr const char* NewMsg = "Radio.NewMsg";
+    static constexpr Event<> NewMsg{"Radio.NewMsg"};
   };
   struct RandomEvent {
-    static constexpr const char* OpenDrop = "RandomEvent.OpenDrop";
-    static constexpr const char* Open = "RandomEvent.Open";
-    static constexpr const char* Fresh = "RandomEvent.Fresh";
-    static constexpr const char* FreshDrop = "RandomEvent.FreshDrop";
-    static constexpr const char* MapFresh = "RandomEvent.MapFresh";
+    static constexpr Event<ItemCounts> OpenDrop{"RandomEvent.OpenDrop"};
+    static constexpr Event<uint16_t, std::vector<uint16_t>> Open{"RandomEvent.Open"};
+    static constexpr Event<uint16_t, std::vector<uint16_t>> Fresh{"RandomEvent.Fresh"};
+    static constexpr Event<ItemCounts> FreshDrop{"RandomEvent.FreshDrop"};
+    static constexpr Event<> MapFresh{"RandomEvent.MapFresh"};
   };
   struct RankEvent {
-    static constexpr const char* Fresh = "RankEvent.Fresh";
+    static constexpr Event<OrderedMap<uint64_t, RankingItem>> Fresh{"RankEvent.Fresh"};
   };
   struct ResPoint {
-    static constexpr const char* MapState = "ResPoint.MapState";
-    static constexpr const char* LevelUp = "ResPoint.LevelUp";
-    static constexpr const char* TrainMercenary = "ResPoint.TrainMercenary";
-    static constexpr const char* RecoverMercenary = "ResPoint.RecoverMercenary";
-    static constexpr const char* StartGather = "ResPoint.StartGather";
-    static constexpr const char* CompeleteGather = "ResPoint.CompeleteGather";
-    static constexpr const char* FreshFood = "ResPoint.FreshFood";
+    static constexpr Event<> MapState{"ResPoint.MapState"};
+    static constexpr Event<> LevelUp{"ResPoint.LevelUp"};
+    static constexpr Event<> TrainMercenary{"ResPoint.TrainMercenary"};
+    static constexpr Event<> RecoverMercenary{"ResPoint.RecoverMercenary"};
+    static constexpr Event<> StartGather{"ResPoint.StartGather"};
+    static constexpr Event<ItemCounts, int32_t> CompeleteGather{"ResPoint.CompeleteGather"};
+    static constexpr Event<int32_t> FreshFood{"ResPoint.FreshFood"};
   };
   struct ResPointRankInfo {
-    static constexpr const char* FreshTop = "ResPointRankInfo.FreshTop";
-    static constexpr const char* FreshMy = "ResPointRankInfo.FreshMy";
-    static constexpr const char* Account = "ResPointRankInfo.Account";
+    static constexpr Event<std::shared_ptr<const CMsgBattleRankTopRes>> FreshTop{"ResPointRankInfo.FreshTop"};
+    static constexpr Event<std::shared_ptr<const CMsgBattleRankMyRes>> FreshMy{"ResPointRankInfo.FreshMy"};
+    static constexpr Event<int32_t> Account{"ResPointRankInfo.Account"};
   };
   struct SDK {
-    static constexpr const char* UWP_BIND_ACCOUNT = "UWP_BIND_ACCOUNT";
+    static constexpr Event<uint8_t> UWP_BIND_ACCOUNT{"UWP_BIND_ACCOUNT"};
   };
   struct Unlimited {
-    static constexpr const char* RefreshInfo = "UnlimitedBattle.RefreshInfo";
+    static constexpr Event<> RefreshInfo{"UnlimitedBattle.RefreshInfo"};
   };
   struct ZombiedInfo {
-    static constexpr const char* Fresh = "ZombiedInfo.Fresh";
+    static constexpr Event<> Fresh{"ZombiedInfo.Fresh"};
   };
 };

@@ -1,12 +1,11 @@
 #pragma once
 // A subscription handle of the notification bus.
-#include <any>
 #include <functional>
-#include <vector>
 
-// The arguments of a notification: values of mixed types, taken by position
-// and type as agreed with the publisher of the name.
-using EventArgs = std::vector<std::any>;
+// EventArgs: the arguments of a notification, values of mixed types taken by
+// position and type as agreed with the publisher of the name.
+#include "core/Event.h"
+
 using EventHandler = std::function<void(const EventArgs&)>;
 
 class ISubscriber {

@@ -40,8 +40,8 @@ const MsgHandlerRow kChatServerRows[] = {
 
 // Listeners may keep what they are given, so they get a copy they share.
 template <class M>
-void NotifyMessage(const char* name, const M& msg) {
-  EventManager::Notify(name, {std::shared_ptr<const M>(std::make_shared<M>(msg))});
+void NotifyMessage(const Event<std::shared_ptr<const M>>& event, const M& msg) {
+  EventManager::Notify(event, std::make_shared<M>(msg));
 }
 
 // Text from another player, made safe for one log line: control bytes are

@@ -96,8 +96,8 @@ void NetReceiver::OnFreshRandomEvent(const CMsgFreshRandomEvent& msg) {
 }
 
 void NetReceiver::OnHandleRandomEventRes(const CMsgHandleRandomEventRes& msg) {
-  const char* event = ScreenOpen("UI_Event") ? EventNames::RandomEvent::Fresh : EventNames::RandomEvent::Open;
-  EventManager::Notify(event, {msg.m_wNodeId, msg.optionIds});
+  const auto event = ScreenOpen("UI_Event") ? EventNames::RandomEvent::Fresh : EventNames::RandomEvent::Open;
+  EventManager::Notify(event, msg.m_wNodeId, msg.optionIds);
 }
 
 void NetReceiver::OnHandRandomEventItem(const CMsgHandRandomEventItem& msg) {
@@ -138,13 +138,13 @@ void NetReceiver::OnHandRandomEventItem(const CMsgHandRandomEventItem& msg) {
     }
   }
 
-  const char* event = EventNames::RandomEvent::OpenDrop;
+  auto event = EventNames::RandomEvent::OpenDrop;
   if (ScreenOpen("UI_Event")) {
     event = EventNames::RandomEvent::FreshDrop;
   } else if (ScreenOpen("UI_Drama")) {
     event = EventNames::Guidance::Drop;
   }
-  EventManager::Notify(event, {drops});
+  EventManager::Notify(event, drops);
 }
 
 void NetReceiver::OnCollectionInfo(const CMsgCollection& msg) {

@@ -140,7 +140,7 @@ ChatManager::~ChatManager() {
 }
 
 void ChatManager::InitChatModel() {
-  auto subscribe = [this](std::shared_ptr<ISubscriber>& handle, const char* name,
+  auto subscribe = [this](std::shared_ptr<ISubscriber>& handle, std::string_view name,
                           void (ChatManager::*handler)(const EventArgs&)) {
     if (handle) handle->Unsubscribe();
     handle = EventManager::Subscribe(name);

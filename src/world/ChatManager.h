@@ -28,6 +28,20 @@
 
 #include "core/ISubscriber.h"
 
+// A line of a private conversation; at namespace scope so the bus can name it.
+struct ChatMessage {
+  std::string Content;
+  bool IsMe = false;
+  int64_t SendTime = 0;
+};
+// A line of the group chat.
+struct MAChatMessage {
+  uint64_t FriendID = 0;
+  std::string FriendName;
+  std::string Content;
+  int64_t SendTime = 0;
+};
+
 class ChatManager {
  public:
   struct FriendInfo {
@@ -36,22 +50,13 @@ class ChatManager {
     int64_t Time = 0;  // server time of the line that made the entry; not stored
     bool HasNew = false;
   };
-  struct ChatMessage {
-    std::string Content;
-    bool IsMe = false;
-    int64_t SendTime = 0;
-  };
+  using ChatMessage = ::ChatMessage;
   struct ChatData {
     uint64_t FriendID = 0;
     std::string PlayerName;  // the friend's name as the conversation file has it
     std::vector<ChatMessage> Messages;
   };
-  struct MAChatMessage {
-    uint64_t FriendID = 0;
-    std::string FriendName;
-    std::string Content;
-    int64_t SendTime = 0;
-  };
+  using MAChatMessage = ::MAChatMessage;
   struct MAChatData {
     bool HasNew = false;
     bool Loaded = false;  // set by the chat screen once it shows the group chat

@@ -51,7 +51,7 @@ class ChatPushes : public mftest::ChatHandlerTest, public ::testing::WithParamIn
 
 TEST_P(ChatPushes, EachLineReachesItsEventAsTheDecodedMessage) {
   const PushCase& c = GetParam();
-  for (const char* e : {EventNames::Chat::CommonFresh, EventNames::Chat::MAFresh, EventNames::Chat::P2PMessageMine,
+  for (const char* e : std::initializer_list<const char*>{EventNames::Chat::CommonFresh, EventNames::Chat::MAFresh, EventNames::Chat::P2PMessageMine,
                         EventNames::Chat::P2PMessageFriend, EventNames::Chat::MAMessage})
     Record(e);
   if (c.chatServer) {
@@ -59,7 +59,7 @@ TEST_P(ChatPushes, EachLineReachesItsEventAsTheDecodedMessage) {
   } else {
     Push(c.id, c.payload);
   }
-  for (const char* e : {EventNames::Chat::CommonFresh, EventNames::Chat::MAFresh, EventNames::Chat::P2PMessageMine,
+  for (const char* e : std::initializer_list<const char*>{EventNames::Chat::CommonFresh, EventNames::Chat::MAFresh, EventNames::Chat::P2PMessageMine,
                         EventNames::Chat::P2PMessageFriend, EventNames::Chat::MAMessage}) {
     if (std::string(e) != c.event) {
       EXPECT_TRUE(Events(e).empty()) << e;

@@ -78,7 +78,7 @@ class MercenaryHandlers : public mftest::HandlerTest {
  protected:
   MercenaryHandlers() {
     for (const char* e :
-         {EventNames::Mercenary::FreshAll, EventNames::Mercenary::StartHeadShot, EventNames::Mercenary::FreshState,
+         std::initializer_list<const char*>{EventNames::Mercenary::FreshAll, EventNames::Mercenary::StartHeadShot, EventNames::Mercenary::FreshState,
           EventNames::Other::GameOver, EventNames::Mercenary::AddMercenary, EventNames::Mercenary::DeleteMercenary,
           EventNames::Mercenary::ActiveMercenaryClue, EventNames::Mercenary::RescueMercenary,
           EventNames::Mercenary::StrengthenWeapon, EventNames::Mercenary::WeaponRefrom,

@@ -37,13 +37,13 @@ mftest::ByteVec WellInfo(uint8_t status, int32_t cur, int32_t dest, int64_t star
 class OilTideReplies : public mftest::HandlerTest {
  protected:
   OilTideReplies() {
-    for (const char* e : {EventNames::OilWell::MapState, EventNames::OilWell::Fresh, EventNames::OilWell::GiveUp,
+    for (const char* e : std::initializer_list<const char*>{EventNames::OilWell::MapState, EventNames::OilWell::Fresh, EventNames::OilWell::GiveUp,
                           EventNames::OilWell::ShowTip, EventNames::Amount::Close, EventNames::DeadTide::DeadTideStart,
                           EventNames::DeadTide::DeadTideShow, EventNames::DeadTide::DeadTideOver,
                           EventNames::DeadTide::DeadTideOverIMT, EventNames::Other::GMToolTestZombie})
       Record(e);
     // Every notification in order, by name.
-    for (const char* e : {EventNames::OilWell::MapState, EventNames::OilWell::Fresh, EventNames::Amount::Close,
+    for (const char* e : std::initializer_list<const char*>{EventNames::OilWell::MapState, EventNames::OilWell::Fresh, EventNames::Amount::Close,
                           EventNames::DeadTide::DeadTideOver, EventNames::DeadTide::DeadTideOverIMT}) {
       auto sub = EventManager::Subscribe(e);
       sub->Handler([this, e](const EventArgs&) { order.push_back(e); });

@@ -43,10 +43,10 @@ class ResPointFlow : public mftest::LoginFlowTest {
       m.MercenaryStates = St::ACTIVE;
       PlayerData::Instance()->MercenaryDic.insert_or_assign(id, m);
     }
-    for (const char* name : {EventNames::ResPoint::StartGather, EventNames::ResPoint::CompeleteGather}) {
+    for (const char* name : std::initializer_list<const char*>{EventNames::ResPoint::StartGather, EventNames::ResPoint::CompeleteGather}) {
       auto sub = EventManager::Subscribe(name);
       sub->Handler([this, name](const EventArgs& args) {
-        if (std::string(name) == EventNames::ResPoint::CompeleteGather) completed.push_back(args);
+        if (std::string_view(name) == EventNames::ResPoint::CompeleteGather.name) completed.push_back(args);
         else ++started;
       });
       subs.push_back(sub);
