@@ -1,13 +1,21 @@
 // Every id the game and chat servers send reaches its handler; the two
-// accepted-and-dropped ids are silent.
+// accepted-and-dropped ids are silent, and a message dropped on the way in is
+// logged.
 #include <gmock/gmock.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "core/EventNames.h"
+#include "core/Globals.h"
+#include "core/TimeManager.h"
+#include "net/MsgId.h"
 #include "state/NetReceiver.h"
+#include "support/HandlerFixture.h"
 
 namespace {
+
+using mftest::Bytes;
 
 const std::vector<uint16_t> kGameServerHandled = {
     16384, 16385, 16386, 16387, 16388, 16389, 16390, 16391, 16392, 16393, 16394, 16395, 16396, 16397, 16398,
@@ -38,6 +46,45 @@ TEST(DispatchTable, EveryChatServerIdHasAHandler) {
     ASSERT_NE(row, nullptr) << id;
     EXPECT_EQ(row->kind, HandlerKind::Call) << id;
   }
+}
+
+// Frames through the game-server connection's own decoding and dispatch.
+class DroppedMessages : public mftest::HandlerTest {};
+
+TEST_F(DroppedMessages, ABadFrameIsLoggedOnceAndTheNextIsHandled) {
+  Push(GS2C_SERVER_TIME, Bytes().i32(1));
+  EXPECT_EQ(log->Count("Game Server , Dropped packet 400A (16394): CMsgServerTime does not parse: read past the "
+                       "end of the frame in field 1 at byte 2 of 6"),
+            1);
+  constexpr uint64_t kTime = 1'700'000'000;
+  Push(GS2C_SERVER_TIME, Bytes().i64(static_cast<int64_t>(kTime)));
+  ASSERT_TRUE(Globals::MTimeManager);
+  EXPECT_GE(Globals::MTimeManager->ServerLongTimeNow(), kTime);
+  EXPECT_LE(Globals::MTimeManager->ServerLongTimeNow(), kTime + 60);
+  EXPECT_EQ(log->Count("Dropped packet"), 1);
+}
+
+TEST_F(DroppedMessages, AHandlerThatThrowsIsLoggedOnceAndTheNextIsHandled) {
+  Push(GS2C_RETURN_RSA_PUBLIC_KEY, Bytes().u16(3).raw({1, 2, 3}));
+  EXPECT_EQ(log->Count("Game Server , Dropped packet 4096 (16534): its handler threw: the server's public key was "
+                       "refused"),
+            1);
+  constexpr uint64_t kTime = 1'700'000'000;
+  Push(GS2C_SERVER_TIME, Bytes().i64(static_cast<int64_t>(kTime)));
+  EXPECT_GE(Globals::MTimeManager->ServerLongTimeNow(), kTime);
+  EXPECT_EQ(log->Count("Dropped packet"), 1);
+}
+
+TEST_F(DroppedMessages, TheLoginServerLogsABadServerListAndHandlesTheNext) {
+  Record(EventNames::Net::ServerList);
+  mftest::DeliverBody(*ls, LS2C_SERVER_LIST_RES, Bytes().i32(0).u16(2));
+  EXPECT_EQ(log->Count("Login Server , Dropped packet 4001 (16385): CServerListRes does not parse: read past the "
+                       "end of the frame in field 2 at byte 8 of 8"),
+            1);
+  EXPECT_TRUE(Events(EventNames::Net::ServerList).empty());
+  mftest::DeliverBody(*ls, LS2C_SERVER_LIST_RES, Bytes().i32(0).u16(0));
+  EXPECT_EQ(Events(EventNames::Net::ServerList).size(), 1u);
+  EXPECT_EQ(log->Count("Dropped packet"), 1);
 }
 
 }  // namespace
