@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "net/CGameMessage.h"
@@ -23,6 +24,9 @@ struct MsgHandlerRow {
   HandlerKind kind = HandlerKind::Unknown;
   // Throws when the message is not of the row's class.
   void (*call)(const CGameMessage& msg) = nullptr;
+  // The class `call` takes, which the catalogue must create for the id; null
+  // for rows without a handler.
+  const std::type_info* messageType = nullptr;
 };
 
 class MsgHandlerTable {

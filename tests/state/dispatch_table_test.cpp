@@ -1,16 +1,22 @@
-// Every id the game and chat servers send reaches its handler; the two
-// accepted-and-dropped ids are silent, and a message dropped on the way in is
-// logged.
+// Every id the game and chat servers send reaches its handler, bound to the
+// class the catalogue builds for it; the two accepted-and-dropped ids are
+// silent, and a message dropped on the way in is logged.
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/TimeManager.h"
+#include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/messages/SessionMessages.h"
 #include "state/NetReceiver.h"
+#include "state/NetReceiverRows.h"
 #include "support/HandlerFixture.h"
 
 namespace {
@@ -47,6 +53,79 @@ TEST(DispatchTable, EveryChatServerIdHasAHandler) {
     EXPECT_EQ(row->kind, HandlerKind::Call) << id;
   }
 }
+
+// What is wrong with rows received from `from`: an id the catalogue has no
+// class for from that server, or a handler row not bound to exactly the
+// class the catalogue builds. Empty when every row is right.
+std::vector<std::string> BindingFaults(std::span<const MsgHandlerRow> rows, MsgSender from) {
+  std::vector<std::string> faults;
+  for (const MsgHandlerRow& row : rows) {
+    const std::string id = std::to_string(row.id);
+    const MsgClassRow* cls = MsgClassTable::Catalogue().Find(row.id, from);
+    const auto msg = MsgClassTable::Catalogue().Create(row.id, from);
+    if (!msg) {
+      faults.push_back(id + ": no class from this server");
+      continue;
+    }
+    if (row.kind != HandlerKind::Call) continue;
+    const CGameMessage& built = *msg;
+    if (!row.call || !row.messageType) {
+      faults.push_back(id + ": handler row without a handler or a class");
+    } else if (*row.messageType != typeid(built)) {
+      faults.push_back(id + ": bound to " + row.messageType->name() + ", the catalogue builds " +
+                       std::string(cls->className));
+    }
+  }
+  return faults;
+}
+
+size_t CallRows(const MsgHandlerTable& table) {
+  size_t n = 0;
+  for (const MsgHandlerRow& row : table.Rows()) n += row.kind == HandlerKind::Call ? 1 : 0;
+  return n;
+}
+
+TEST(DispatchTable, EveryRowIsBoundToTheClassTheCatalogueBuildsFromItsServer) {
+  const MsgHandlerTable& game = NetReceiver::GameServerHandlers();
+  const MsgHandlerTable& chat = NetReceiver::ChatServerHandlers();
+  EXPECT_THAT(BindingFaults(game.Rows(), kFromGameServer), ::testing::IsEmpty());
+  EXPECT_THAT(BindingFaults(chat.Rows(), kFromChatServer), ::testing::IsEmpty());
+  // Not a vacuous pass: the tables hold their handlers.
+  EXPECT_GE(CallRows(game), kGameServerHandled.size());
+  EXPECT_EQ(CallRows(chat), 4u);
+}
+
+struct BindingCase {
+  const char* name;
+  MsgHandlerRow row;
+  MsgSender from;
+  bool right;
+};
+
+class DispatchTableBinding : public ::testing::TestWithParam<BindingCase> {};
+
+TEST_P(DispatchTableBinding, TheCheckRejectsAWrongRow) {
+  const BindingCase& c = GetParam();
+  EXPECT_EQ(BindingFaults(std::span(&c.row, 1), c.from).empty(), c.right);
+}
+
+using receiver_rows::Call;
+
+void Untyped(const CGameMessage&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DispatchTableBinding,
+    ::testing::Values(
+        BindingCase{"Right", Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_LOGIN_RES), kFromGameServer, true},
+        BindingCase{"NoHandlerIgnored", receiver_rows::Ignored(GS2C_ROLE_INFO_RES), kFromGameServer, true},
+        BindingCase{"WrongClass", Call<CLogout, &NetReceiver::OnLogOut>(GS2C_LOGIN_RES), kFromGameServer, false},
+        BindingCase{"ClassOfAnotherId", Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_CREATE_ROLE_RES),
+                    kFromGameServer, false},
+        BindingCase{"WithoutAClass", {GS2C_LOGOUT, HandlerKind::Call, &Untyped, nullptr}, kFromGameServer, false},
+        BindingCase{"IdOfAnotherServer", Call<CLoginRes, &NetReceiver::OnLoginRes>(GS2C_LOGIN_RES), kFromChatServer,
+                    false},
+        BindingCase{"IgnoredIdNotInTheCatalogue", receiver_rows::Ignored(0x7FF0), kFromGameServer, false}),
+    [](const ::testing::TestParamInfo<BindingCase>& i) { return std::string(i.param.name); });
 
 // Frames through the game-server connection's own decoding and dispatch.
 class DroppedMessages : public mftest::HandlerTest {};
