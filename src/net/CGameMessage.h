@@ -3,8 +3,10 @@
 // message from its field declaration (see net/WireFields.h).
 //
 // Frame: i32 total length (counting itself), u16 message id, payload.
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "net/Wire.h"
 #include "net/WireFields.h"
@@ -15,6 +17,20 @@ struct FrameWrite {
   WireError error = WireError::None;
   bool Ok() const { return error == WireError::None; }
 };
+
+// Outcome of reading a received frame: the bytes it took, or why it failed
+// and where the reader stood then (for a bad count, just past the count).
+struct FrameRead {
+  int32_t length = 0;  // bytes consumed, the id included; kParseFailed on failure
+  WireError error = WireError::None;
+  size_t field = 0;  // the failed field: 1 is the first of Fields(), 0 the id
+  size_t at = 0;     // the reader's offset in the frame, the id at 0
+  size_t size = 0;   // bytes the frame holds, the id included
+  bool Ok() const { return error == WireError::None; }
+};
+
+// "read past the end of the frame in field 3 at byte 8 of 8", for log lines.
+std::string FrameReadText(const FrameRead& read);
 
 class CGameMessage {
  public:
@@ -41,7 +57,7 @@ class CGameMessage {
   virtual int32_t GetPacketBytes(std::span<uint8_t> msg, int32_t offset) const;
   // Fills the message from a received frame without its length field (the id
   // at offset 0; `offset` is not used). Returns the bytes consumed, the id
-  // included, or kParseFailed. The base reads nothing and returns 0.
+  // included, or kParseFailed: ReadFrame tells why.
   virtual int32_t ParseBytes(std::span<const uint8_t> msg, int32_t offset);
 
   // Writes the frame into `buffer`: its length, or the reason it failed
@@ -50,6 +66,9 @@ class CGameMessage {
   // The length the frame will have, or the reason it cannot be written,
   // without writing it: lets a sender refuse a message before it is queued.
   virtual FrameWrite Measure() const;
+  // Fills the message from a received frame as ParseBytes does: the bytes it
+  // took, or the reason it failed and where. The base reads nothing.
+  virtual FrameRead ReadFrame(std::span<const uint8_t> msg);
 
  protected:
   CGameMessage(const CGameMessage&) = default;
@@ -70,11 +89,14 @@ class WireMessage : public CGameMessage {
     WireWriter w = WireWriter::Counting(kLengthField);
     return Finish(w);
   }
-  int32_t ParseBytes(std::span<const uint8_t> msg, int32_t /*offset*/) override {
+  FrameRead ReadFrame(std::span<const uint8_t> msg) override {
     WireReader r(msg);
     m_wMsgId = r.Get<uint16_t>();
-    wire::ReadFields(static_cast<Derived&>(*this), r);
-    return r.Ok() ? static_cast<int32_t>(r.Pos()) : kParseFailed;
+    // The id is field 0, so the count of fields read whole plus one is the
+    // field that failed.
+    const size_t whole = r.Ok() ? wire::ReadFieldsCounted(static_cast<Derived&>(*this), r) + 1 : 0;
+    if (!r.Ok()) return {kParseFailed, r.Error(), whole, r.Pos(), msg.size()};
+    return {static_cast<int32_t>(r.Pos()), WireError::None, 0, 0, msg.size()};
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <exception>
+#include <string>
 
 #include "config/Language.h"
 #include "core/EventManager.h"
@@ -10,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "net/GSNetMgr.h"
+#include "net/MsgHandlerTable.h"
 #include "net/MsgId.h"
 #include "net/messages/SessionMessages.h"
 #include "platform/log.h"
@@ -48,14 +50,16 @@ void LSNetMgr::OnReCoonOK() { ShowUILoading(false, 0); }
 void LSNetMgr::Send(MsgPtr msg) { NetMgr::Send(std::move(msg)); }
 
 void LSNetMgr::OnRecvData(std::span<const uint8_t> data) {
+  if (data.size() < 2) return;
+  const auto id = static_cast<uint16_t>(data[0] | data[1] << 8);
+  if (id != LS2C_SERVER_LIST_RES) return;
   try {
-    if (data.size() < 2) return;
-    const auto id = static_cast<uint16_t>(data[0] | data[1] << 8);
-    if (id != LS2C_SERVER_LIST_RES) return;
     auto msg = std::make_shared<CServerListRes>();
-    if (msg->ParseBytes(data, 0) < 0) return;
+    const FrameRead read = msg->ReadFrame(data);
+    if (!read.Ok()) return MsgHandlerTable::LogParseFailure(kLogPrefix, id, kFromLoginServer, FrameReadText(read));
     recvList.push_back(std::move(msg));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    MsgHandlerTable::LogParseFailure(kLogPrefix, id, kFromLoginServer, e.what());
   }
 }
 
@@ -63,10 +67,7 @@ void LSNetMgr::OnHandleMessage(const MsgPtr& msg) {
   if (msg->confirmRev) sendTime = 0;
   if (msg->m_wMsgId != LS2C_SERVER_LIST_RES) return;
   if (const auto* list = dynamic_cast<const CServerListRes*>(msg.get())) {
-    try {
-      NetReceiver::Instance()->OnServerList(*list);
-    } catch (...) {
-    }
+    MsgHandlerTable::Contain(kLogPrefix, msg->m_wMsgId, [&] { NetReceiver::Instance()->OnServerList(*list); });
   }
 }
 
@@ -108,7 +109,7 @@ void LSNetMgr::ConnGame() {
 }
 
 void LSNetMgr::NoServerQuitAPP(int32_t serverCount) {
-  eng::Log::Error("Login Server , server list holds " + std::to_string(serverCount) + " servers");
+  eng::Log::Error(std::string(kLogPrefix) + "server list holds " + std::to_string(serverCount) + " servers");
   ShowUILoading(false, 0);
   UIManager* ui = Globals::MUIManager.Get();
   if (!ui) return;

@@ -14,6 +14,7 @@ class LSNetMgr : public NetMgr {
   static constexpr int32_t kTextConnectionButton = 1004002;
   static constexpr int32_t kTextNoServer = 1004001;
   static constexpr int32_t kTextRestart = 1004003;
+  static constexpr const char* kLogPrefix = "Login Server , ";
 
   std::shared_ptr<ISubscriber> sbAfterGetServerList;
 

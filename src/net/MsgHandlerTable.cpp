@@ -6,10 +6,52 @@
 #include "net/MsgId.h"
 #include "platform/log.h"
 
-void MsgHandlerTable::LogUnknown(std::string_view logPrefix, uint16_t id) {
+namespace {
+
+std::string Hex(uint16_t id) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(id));
-  eng::Log::Error(std::string(logPrefix) + "Unknown packet type: " + hex);
+  return hex;
+}
+
+// A reason may come from an exception carrying server text: control bytes
+// are written as \xNN so that it stays one log line.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02X", static_cast<unsigned>(b));
+      out += esc;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void LogDropped(std::string_view logPrefix, uint16_t id, std::string_view why) {
+  eng::Log::Error(std::string(logPrefix) + "Dropped packet " + Hex(id) + " (" + std::to_string(id) +
+                  "): " + OneLine(why));
+}
+
+}  // namespace
+
+void MsgHandlerTable::LogUnknown(std::string_view logPrefix, uint16_t id) {
+  eng::Log::Error(std::string(logPrefix) + "Unknown packet type: " + Hex(id));
+}
+
+void MsgHandlerTable::LogParseFailure(std::string_view logPrefix, uint16_t id, MsgSender from,
+                                      std::string_view reason) {
+  const MsgClassRow* row = MsgClassTable::Catalogue().Find(id, from);
+  const std::string_view name = row && !row->className.empty() ? row->className : std::string_view("the message");
+  LogDropped(logPrefix, id, std::string(name) + " does not parse: " + std::string(reason));
+}
+
+void MsgHandlerTable::LogHandlerFailure(std::string_view logPrefix, uint16_t id, std::string_view what) {
+  LogDropped(logPrefix, id, "its handler threw: " + std::string(what));
 }
 
 std::unique_ptr<CGameMessage> MsgHandlerTable::Read(std::span<const uint8_t> data, MsgSender from,
@@ -23,8 +65,14 @@ std::unique_ptr<CGameMessage> MsgHandlerTable::Read(std::span<const uint8_t> dat
     LogUnknown(logPrefix, id);
     return nullptr;
   }
-  if (msg->ParseBytes(data, 0) < 0) return nullptr;
-  return msg;
+  try {
+    const FrameRead read = msg->ReadFrame(data);
+    if (read.Ok()) return msg;
+    LogParseFailure(logPrefix, id, from, FrameReadText(read));
+  } catch (const std::exception& e) {
+    LogParseFailure(logPrefix, id, from, e.what());
+  }
+  return nullptr;
 }
 
 void MsgHandlerTable::Dispatch(const CGameMessage& msg, std::string_view logPrefix) const {
@@ -33,9 +81,6 @@ void MsgHandlerTable::Dispatch(const CGameMessage& msg, std::string_view logPref
     if (!row || row->kind != HandlerKind::Ignored) LogUnknown(logPrefix, msg.m_wMsgId);
     return;
   }
-  try {
-    row->call(msg);
-  } catch (...) {
-    // Contained per message: the next one is dispatched as usual.
-  }
+  // Contained per message: the next one is dispatched as usual.
+  Contain(logPrefix, msg.m_wMsgId, [&] { row->call(msg); });
 }

@@ -3,9 +3,11 @@
 // its dispatch does with each. The client state fills it; a new handler is a
 // new row, the connection managers stay as they are.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "net/CGameMessage.h"
@@ -22,6 +24,9 @@ struct MsgHandlerRow {
   HandlerKind kind = HandlerKind::Unknown;
   // Throws when the message is not of the row's class.
   void (*call)(const CGameMessage& msg) = nullptr;
+  // The class `call` takes, which the catalogue must create for the id; null
+  // for rows without a handler.
+  const std::type_info* messageType = nullptr;
 };
 
 class MsgHandlerTable {
@@ -48,16 +53,39 @@ class MsgHandlerTable {
   const std::vector<MsgHandlerRow>& Rows() const { return rows_; }
 
   // The parsed message of a received frame (id first) whose id has a row;
-  // null for the heartbeat, for a frame that does not parse and for an id
-  // without a row, which is logged. `logPrefix` names the connection in the
-  // log line ("<logPrefix>Unknown packet type: 4028").
+  // null for the heartbeat, for an id without a row or class and for a frame
+  // that does not parse, the last two logged. `logPrefix` names the
+  // connection in the log line ("<logPrefix>Unknown packet type: 4028").
   std::unique_ptr<CGameMessage> Read(std::span<const uint8_t> data, MsgSender from, std::string_view logPrefix) const;
-  // Runs the message's handler; an exception it throws stays here. An id
-  // without a handler is logged unless its row ignores it.
+  // Runs the message's handler; an exception it throws stays here and is
+  // logged. An id without a handler is logged unless its row ignores it.
   void Dispatch(const CGameMessage& msg, std::string_view logPrefix) const;
+
+  // The log lines of received messages that are dropped, one per message.
   static void LogUnknown(std::string_view logPrefix, uint16_t id);
+  // "<logPrefix>Dropped packet 4014 (16404): CFoo does not parse: <reason>",
+  // the class as the catalogue names it for `from`; the reason is
+  // FrameReadText or an exception's what().
+  static void LogParseFailure(std::string_view logPrefix, uint16_t id, MsgSender from, std::string_view reason);
+  // "<logPrefix>Dropped packet 4014 (16404): its handler threw: <what>".
+  static void LogHandlerFailure(std::string_view logPrefix, uint16_t id, std::string_view what);
+  // Runs `handle` for the message of `id`; what it throws is logged by
+  // LogHandlerFailure ("unknown exception" when it is no std::exception).
+  template <class F>
+  static void Contain(std::string_view logPrefix, uint16_t id, F&& handle);
 
  private:
   std::vector<MsgHandlerRow> rows_;
   std::vector<int32_t> index_;
 };
+
+template <class F>
+void MsgHandlerTable::Contain(std::string_view logPrefix, uint16_t id, F&& handle) {
+  try {
+    handle();
+  } catch (const std::exception& e) {
+    LogHandlerFailure(logPrefix, id, e.what());
+  } catch (...) {
+    LogHandlerFailure(logPrefix, id, "unknown exception");
+  }
+}

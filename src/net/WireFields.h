@@ -28,6 +28,7 @@
 //   bytes16_or_none  as bytes16, but an empty array writes neither field
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -53,6 +54,15 @@ void WriteFields(const R& rec, WireWriter& w) {
 template <class R>
 void ReadFields(R& rec, WireReader& r) {
   std::apply([&](const auto&... f) { (f.Read(rec, r), ...); }, R::Fields());
+}
+
+// As ReadFields, and returns how many fields were read whole: after a
+// failure, the index of the field that failed.
+template <class R>
+size_t ReadFieldsCounted(R& rec, WireReader& r) {
+  size_t whole = 0;
+  std::apply([&](const auto&... f) { ((f.Read(rec, r), whole += r.Ok() ? 1 : 0), ...); }, R::Fields());
+  return whole;
 }
 
 // ---- Numbers ----

@@ -38,8 +38,6 @@ using receiver_rows::Call;
 using receiver_rows::Ignored;
 using receiver_rows::Unknown;
 
-void LogOutHandler(const CGameMessage& /*msg*/) { NetReceiver::Instance()->OnLogOut(); }
-
 // Login and connection. The feature files add their own rows after these.
 const MsgHandlerRow kLoginRows[] = {
     Call<CMsgResponse, &NetReceiver::OnMessageResponse>(S2C_MESSAGE_RESPONSE),
@@ -60,7 +58,7 @@ const MsgHandlerRow kLoginRows[] = {
     Call<CMsgFreshDeadTide, &NetReceiver::OnFreshDeadTide>(GS2C_FRESH_DEAD_TIDE),
     Call<CMsgAccountInfoRes, &NetReceiver::OnAccountInfoRecv>(GS2C_ACCOUNT_INFO),
     Call<CMsgMsgReturnRsaPublicKey, &NetReceiver::OnAesKeyReturn>(GS2C_RETURN_RSA_PUBLIC_KEY),
-    {GS2C_LOGOUT, HandlerKind::Call, &LogOutHandler},
+    Call<CLogout, &NetReceiver::OnLogOut>(GS2C_LOGOUT),
     Call<MsgCloseServer, &NetReceiver::OnCloseServer>(GS2C_CLOSE_SERVER),
     Unknown(GS2C_ROLE_BASIC_OIL),
     Unknown(GS2C_ROLE_BASIC_MONEY),

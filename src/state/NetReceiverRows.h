@@ -5,26 +5,45 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "net/MsgHandlerTable.h"
 #include "state/NetReceiver.h"
 
 namespace receiver_rows {
 
+// The message as its class M.
+template <class M>
+const M& As(const CGameMessage& msg) {
+  const auto* typed = dynamic_cast<const M*>(&msg);
+  if (!typed) throw std::logic_error("message " + std::to_string(msg.m_wMsgId) + " is not of its handler's class");
+  return *typed;
+}
+
 // Calls handler F with the message as its class M.
 template <class M, void (NetReceiver::*F)(const M&)>
 void Invoke(const CGameMessage& msg) {
-  const auto* typed = dynamic_cast<const M*>(&msg);
-  if (!typed) throw std::logic_error("message " + std::to_string(msg.m_wMsgId) + " is not of its handler's class");
-  (NetReceiver::Instance()->*F)(*typed);
+  (NetReceiver::Instance()->*F)(As<M>(msg));
+}
+// Calls handler F, which needs nothing of a message of class M but its arrival.
+template <class M, void (NetReceiver::*F)()>
+void InvokeBare(const CGameMessage& msg) {
+  As<M>(msg);
+  (NetReceiver::Instance()->*F)();
 }
 
+// A row bound to class M: the catalogue's class for the id, which the
+// dispatch tests check.
 template <class M, void (NetReceiver::*F)(const M&)>
 constexpr MsgHandlerRow Call(uint16_t id) {
-  return {id, HandlerKind::Call, &Invoke<M, F>};
+  return {id, HandlerKind::Call, &Invoke<M, F>, &typeid(M)};
 }
-constexpr MsgHandlerRow Ignored(uint16_t id) { return {id, HandlerKind::Ignored, nullptr}; }
-constexpr MsgHandlerRow Unknown(uint16_t id) { return {id, HandlerKind::Unknown, nullptr}; }
+template <class M, void (NetReceiver::*F)()>
+constexpr MsgHandlerRow Call(uint16_t id) {
+  return {id, HandlerKind::Call, &InvokeBare<M, F>, &typeid(M)};
+}
+constexpr MsgHandlerRow Ignored(uint16_t id) { return {id, HandlerKind::Ignored, nullptr, nullptr}; }
+constexpr MsgHandlerRow Unknown(uint16_t id) { return {id, HandlerKind::Unknown, nullptr, nullptr}; }
 
 // Game-server rows of each feature, in the order the table joins them; a
 // later row of an id replaces an earlier one.

@@ -189,6 +189,49 @@ TEST(WireFrame, BytesAfterTheLastFieldAreIgnored) {
   EXPECT_EQ(m.ParseBytes(body, 0), known);
 }
 
+// Where a shortened frame stops the reader: field 1 is the first of
+// Fields(), byte offsets count from the id.
+struct CutCase {
+  const char* name;
+  size_t cut;
+  size_t field;
+  size_t at;
+};
+
+class WireFrameCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(WireFrameCut, NamesTheFieldAndByteWhereTheReadFailed) {
+  const CutCase& c = GetParam();
+  const ByteVec body = Body(Frame(0x1234, SamplePayload()));
+  const ByteVec part(body.begin(), body.begin() + static_cast<ptrdiff_t>(c.cut));
+  AllKinds m;
+  const FrameRead read = m.ReadFrame(part);
+  EXPECT_EQ(read.error, WireError::Truncated);
+  EXPECT_EQ(read.length, CGameMessage::kParseFailed);
+  EXPECT_EQ(read.field, c.field);
+  EXPECT_EQ(read.at, c.at);
+  EXPECT_EQ(read.size, c.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, WireFrameCut,
+                         ::testing::Values(CutCase{"InTheId", 1, 0, 0}, CutCase{"BeforeTheFirstField", 2, 1, 2},
+                                           CutCase{"InsideANumber", 10, 5, 8},            // u32 at 8
+                                           CutCase{"InsideATextsBytes", 60, 15, 60},      // str16 count read at 58
+                                           CutCase{"InsideTheSecondRecord", 76, 17, 75},  // list16 at 70
+                                           CutCase{"InTheLastFieldsBytes", 101, 22, 99}),
+                         [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+TEST(WireFrame, AWholeFrameReadsWithItsLengthAndTheTextOfAFailureSaysWhere) {
+  const ByteVec body = Body(Frame(0x1234, SamplePayload()));
+  AllKinds m;
+  const FrameRead read = m.ReadFrame(body);
+  EXPECT_TRUE(read.Ok());
+  EXPECT_EQ(read.length, static_cast<int32_t>(body.size()));
+  EXPECT_EQ(FrameReadText(m.ReadFrame(ByteVec(body.begin(), body.begin() + 60))),
+            "read past the end of the frame in field 15 at byte 60 of 60");
+  EXPECT_EQ(FrameReadText(m.ReadFrame(ByteVec{0x34})), "read past the end of the frame in the id at byte 0 of 1");
+}
+
 class Empty final : public WireMessage<Empty> {
  public:
   Empty() { m_wMsgId = 0xF002; }
@@ -344,7 +387,9 @@ class Str32 final : public WireMessage<Str32> {
 
 TEST(WireText, NegativeStr32CountFails) {
   Str32 m;
-  EXPECT_EQ(m.ParseBytes(Body(Frame(1, Bytes().i32(-1).raw("abc"))), 0), CGameMessage::kParseFailed);
+  const ByteVec body = Body(Frame(1, Bytes().i32(-1).raw("abc")));
+  EXPECT_EQ(m.ParseBytes(body, 0), CGameMessage::kParseFailed);
+  EXPECT_EQ(FrameReadText(m.ReadFrame(body)), "negative count in field 1 at byte 6 of 9");
 }
 
 struct LengthCase {
