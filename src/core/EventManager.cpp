@@ -17,11 +17,13 @@ void EventManager::Subscriber::Unsubscribe() {
   auto& dict = ms_subscribers();
   auto it = dict.find(m_subscribeKey);
   m_subscribeKey.clear();
+  // Also when UnsubscribeAll dropped it already: a notification still walking
+  // the old list skips it, as its owner may be gone.
+  m_list = nullptr;
   if (it == dict.end()) return;
   SubscriberList& list = *it->second;
   auto pos = std::find_if(list.begin(), list.end(), [this](const auto& s) { return s.get() == this; });
   if (pos == list.end()) return;  // dropped by UnsubscribeAll; a newer list of the name is not ours
-  m_list = nullptr;
   // Keep this alive until the list no longer refers to it: the bus may hold
   // the last reference.
   std::shared_ptr<Subscriber> self = std::move(*pos);

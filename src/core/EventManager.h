@@ -96,7 +96,8 @@ class EventManager {
   // one added meanwhile is not called, one removed before its turn is
   // skipped. A handler's exception leaves Notify and reaches the caller.
   static void Notify(std::string_view name, const EventArgs& args = {});
-  // Empties the bus. A notification in progress still calls the rest of its snapshot.
+  // Empties the bus. A notification in progress still calls the rest of its
+  // snapshot, but for those unsubscribed since.
   static void UnsubscribeAll();
 
   // ---- Typed ----

@@ -35,8 +35,8 @@ bool ThirdPlatformLogin::Sign() {
     const std::string id = eng::GameServices::Current().UserId();
     // The user id is the login credential: it stays out of the log.
     eng::Log::Info(std::string("Sign ") + (success ? "True" : "False"));
-    EventManager::Notify(EventNames::LoginGame::GoogleLogin,
-                         {static_cast<int32_t>(success ? 1 : 0), id, static_cast<int32_t>(PLATFORMTYPE_GOOGLEPLAY)});
+    EventManager::Notify(EventNames::LoginGame::GoogleLogin, success ? 1 : 0, id,
+                         static_cast<int32_t>(PLATFORMTYPE_GOOGLEPLAY));
   });
   return false;
 }
@@ -44,7 +44,7 @@ bool ThirdPlatformLogin::Sign() {
 void ThirdPlatformLogin::SignOut() {
   eng::Log::Info("SignOut===1");
   eng::GameServices::Current().SignOut();
-  EventManager::Notify(EventNames::LoginGame::GoogleLogout, {});
+  EventManager::Notify(EventNames::LoginGame::GoogleLogout);
   eng::Log::Info("SignOut===2");
 }
 

@@ -1,6 +1,5 @@
 #include "net/LSNetMgr.h"
 
-#include <any>
 #include <exception>
 #include <string>
 
@@ -19,25 +18,10 @@
 #include "state/NetSender.h"
 #include "ui/framework/UIManager.h"
 
-void LSNetMgr::DropSubscription() {
-  if (sbAfterGetServerList) sbAfterGetServerList->Unsubscribe();
-  sbAfterGetServerList.reset();
-}
-
-void LSNetMgr::OnDestroy() {
-  DropSubscription();
-  NetMgr::OnDestroy();
-}
-
 void LSNetMgr::OnLogin() {
   // A retried login replaces its subscription: two would start the game
   // connection twice.
-  DropSubscription();
-  sbAfterGetServerList = EventManager::Subscribe(EventNames::Net::ServerList);
-  const eng::Weak<LSNetMgr> self(this);
-  sbAfterGetServerList->Handler([self](const EventArgs& args) {
-    if (LSNetMgr* mgr = self.Get()) mgr->ConnGameServer(args);
-  });
+  sbAfterGetServerList = EventManager::Subscribe(EventNames::Net::ServerList, this, &LSNetMgr::ConnGameServer);
   NetSender::Instance()->OnServerListReq();
 }
 
@@ -88,13 +72,9 @@ void LSNetMgr::CoonectionAgain(eng::Object* /*go*/) {
   CoonAgain();
 }
 
-void LSNetMgr::ConnGameServer(const EventArgs& args) {
+void LSNetMgr::ConnGameServer(uint16_t count) {
   Discoonnect();
-  DropSubscription();
-  int32_t count = 0;
-  if (!args.empty()) {
-    if (const auto* n = std::any_cast<uint16_t>(&args[0])) count = *n;
-  }
+  sbAfterGetServerList.Reset();
   if (count > 1) {
     ConnGame();
   } else {

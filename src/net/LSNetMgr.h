@@ -3,9 +3,9 @@
 // connects when the login starts, asks for the server list, and on the list
 // closes its connection and starts the game-server connection. It never
 // encrypts, never sends heartbeats and has no hold list.
-#include <memory>
+#include <cstdint>
 
-#include "core/ISubscriber.h"
+#include "core/EventManager.h"
 #include "net/NetMgr.h"
 
 class LSNetMgr : public NetMgr {
@@ -16,7 +16,8 @@ class LSNetMgr : public NetMgr {
   static constexpr int32_t kTextRestart = 1004003;
   static constexpr const char* kLogPrefix = "Login Server , ";
 
-  std::shared_ptr<ISubscriber> sbAfterGetServerList;
+  // "Net.ServerList", from each login until the list comes.
+  Subscription sbAfterGetServerList;
 
   void OnLogin() override;
   void OnCoonError() override;
@@ -25,19 +26,15 @@ class LSNetMgr : public NetMgr {
   void OnHandleMessage(const MsgPtr& msg) override;
   void OnRecvData(std::span<const uint8_t> data) override;
   void Send(MsgPtr msg) override;
-  void OnDestroy() override;
 
   void ReconnectLoginServerByHand();
   void CoonectionAgain(eng::Object* go);
-  // "Net.ServerList": args[0] is the entry count (u16).
-  void ConnGameServer(const EventArgs& args);
+  // "Net.ServerList", with the number of entries the list holds.
+  void ConnGameServer(uint16_t count);
   void ConnGame();
   void NoServerQuitAPP(int32_t serverCount);
   static void Restart(eng::Object* sender);
 
  protected:
   const char* LogName() const override { return "Login Server"; }
-
- private:
-  void DropSubscription();
 };

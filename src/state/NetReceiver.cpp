@@ -114,7 +114,7 @@ void NetReceiver::OnServerList(const CServerListRes& msg) {
     GameDefine::m_strChatServerAddr = msg.m_listServerInfo[1].m_sIPAddr;
     GameDefine::m_nChatServerPort = msg.m_listServerInfo[1].m_wPort;
   }
-  EventManager::Notify(EventNames::Net::ServerList, {msg.m_wNum});
+  EventManager::Notify(EventNames::Net::ServerList, msg.m_wNum);
 }
 
 void NetReceiver::OnLoginRes(const CLoginRes& msg) {
@@ -161,7 +161,7 @@ void NetReceiver::OnLogOut() {
 }
 
 void NetReceiver::OnCloseServer(const MsgCloseServer& msg) {
-  EventManager::Notify(EventNames::Other::CloseServer, {msg.restTime});
+  EventManager::Notify(EventNames::Other::CloseServer, msg.restTime);
 }
 
 void NetReceiver::OnIllegalMessage(const CIllegalMsgRes& /*msg*/) {}
@@ -229,7 +229,7 @@ void NetReceiver::OnSetName(const CMsgSetNameRes& msg) {
 
 void NetReceiver::OnGMRecv(const CMsgGMRes& msg) {
   if (!CheckErroInfo(msg.wResult)) return;
-  EventManager::Notify(EventNames::Other::GMTool, {msg.fPrams});
+  EventManager::Notify(EventNames::Other::GMTool, msg.fPrams);
 }
 
 void NetReceiver::OnDeleteRoleReturn(const CMsgDeleteRoleRes& /*msg*/) { Main::StartGame(); }

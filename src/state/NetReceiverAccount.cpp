@@ -54,7 +54,7 @@ void ApplySign(const MsgSignRes& msg, bool madeUp, const char* handler) {
   if (day == kLastDay) sign.Signed[kDaySevenMark] = kSigned;
   sign.sigingDay = kNoDayPending;
   auto drops = NetReceiver::Instance()->AddItem(msg.m_listItem);
-  EventManager::Notify(EventNames::Other::Sign, {drops, madeUp});
+  EventManager::Notify(EventNames::Other::Sign, drops, madeUp);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void ApplySign(const MsgSignRes& msg, bool madeUp, const char* handler) {
 std::span<const MsgHandlerRow> receiver_rows::AccountRows() { return kRows; }
 
 void NetReceiver::OnBindAccoutBack(const CMsgBindAccountRes& msg) {
-  EventManager::Notify(EventNames::SDK::UWP_BIND_ACCOUNT, {msg.byResult});
+  EventManager::Notify(EventNames::SDK::UWP_BIND_ACCOUNT, msg.byResult);
 }
 
 void NetReceiver::OnNoticeInfo(const MsgNoticeInfo& msg) {
@@ -86,7 +86,7 @@ void NetReceiver::OnSignMissingBack(const MsgSignRes& msg) { ApplySign(msg, true
 
 void NetReceiver::OnExchangeCodeRes(const MsgExchangeCodeRes& msg) {
   auto drops = AddItem(msg.m_listItem);
-  EventManager::Notify(EventNames::Other::Exchange, {msg.byResult, drops});
+  EventManager::Notify(EventNames::Other::Exchange, msg.byResult, drops);
 }
 
 void NetReceiver::OnUpdateMainGuideRes(const CMsgUpdateMainGuideRes& /*msg*/) {}

@@ -94,7 +94,7 @@ void NetReceiver::OnBattleResultRes(const CMsgBattleResultRes& msg) {
     }
   }
   EventManager::Notify(EventNames::Battle::Account);
-  if (player->BattleWin) EventManager::Notify(EventNames::Guidance::FirstWin, {msg.m_nRespointID});
+  if (player->BattleWin) EventManager::Notify(EventNames::Guidance::FirstWin, msg.m_nRespointID);
 }
 
 void NetReceiver::OnUnlimitedStart(const CMsgUnlimitedMode& msg) {
@@ -109,18 +109,18 @@ void NetReceiver::OnUnlimitedFresh(const CMsgFreshUnlimitedMode& msg) {
 }
 
 void NetReceiver::OnBattleMyRank(const CMsgBattleRankMyRes& msg) {
-  EventManager::Notify(EventNames::ResPointRankInfo::FreshMy, {std::make_shared<const CMsgBattleRankMyRes>(msg)});
+  EventManager::Notify(EventNames::ResPointRankInfo::FreshMy, std::make_shared<const CMsgBattleRankMyRes>(msg));
 }
 
 void NetReceiver::OnBattleTopRank(const CMsgBattleRankTopRes& msg) {
-  EventManager::Notify(EventNames::ResPointRankInfo::FreshTop, {std::make_shared<const CMsgBattleRankTopRes>(msg)});
+  EventManager::Notify(EventNames::ResPointRankInfo::FreshTop, std::make_shared<const CMsgBattleRankTopRes>(msg));
 }
 
 void NetReceiver::OnFreshBattleRankAccount(const CMsgRefreshBattleRank& msg) {
-  EventManager::Notify(EventNames::ResPointRankInfo::Account, {msg.nMyBestRank});
+  EventManager::Notify(EventNames::ResPointRankInfo::Account, msg.nMyBestRank);
 }
 
 void NetReceiver::OnMonsterInfo(const CMsgBattleMonsterInfo& msg) {
   auto stage = std::make_shared<NormalStageData>(msg);
-  EventManager::Notify(EventNames::Battle::Start, {stage, airplane});
+  EventManager::Notify(EventNames::Battle::Start, stage, airplane);
 }

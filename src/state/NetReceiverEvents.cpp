@@ -92,7 +92,7 @@ void NetReceiver::OnFreshRandomEvent(const CMsgFreshRandomEvent& msg) {
       held.erase(evt.ID);
     }
   }
-  EventManager::Notify(EventNames::RandomEvent::MapFresh, {});
+  EventManager::Notify(EventNames::RandomEvent::MapFresh);
 }
 
 void NetReceiver::OnHandleRandomEventRes(const CMsgHandleRandomEventRes& msg) {
@@ -155,7 +155,7 @@ void NetReceiver::OnCollectionInfo(const CMsgCollection& msg) {
 
 void NetReceiver::OnBuyCollectionRes(const CMsgBuyCollectionRes&) {
   // The counts come with the next collection push.
-  EventManager::Notify(EventNames::Mercenary::FreshCollection, {});
+  EventManager::Notify(EventNames::Mercenary::FreshCollection);
 }
 
 void NetReceiver::OnRadioInfo(const CMsgRadioMsgInfo& msg) {
@@ -181,7 +181,7 @@ void NetReceiver::OnRadioInfo(const CMsgRadioMsgInfo& msg) {
     message.Params = entry.arrDetailInfo;
     radio->AllRadioMsg.insert_or_assign(message.ID, std::move(message));
   }
-  EventManager::Notify(EventNames::Radio::NewMsg, {});
+  EventManager::Notify(EventNames::Radio::NewMsg);
 }
 
 void NetReceiver::OnRadioStateInfo(const CMsgRadioState& msg) {
@@ -216,7 +216,7 @@ void NetReceiver::OnAchievementInfo(const CMsgAchievementInfo& msg) {
     it->second->HasGet = entry.RewardClaimed();
   }
   data.FreshData();
-  EventManager::Notify(EventNames::AchievenMent::NewMsg, {});
+  EventManager::Notify(EventNames::AchievenMent::NewMsg);
 }
 
 void NetReceiver::OnAchievementFresh(const CMsgAchievementFresh& msg) {
@@ -230,7 +230,7 @@ void NetReceiver::OnAchievementFresh(const CMsgAchievementFresh& msg) {
   it->second->Numerator = msg.ti.nProgress;
   it->second->HasGet = msg.ti.RewardClaimed();
   data.FreshData();
-  EventManager::Notify(EventNames::AchievenMent::NewMsg, {});
+  EventManager::Notify(EventNames::AchievenMent::NewMsg);
 }
 
 void NetReceiver::OnAchievementGetRewardRes(const CMsgAchieveGetRewardRes& msg) {
@@ -243,5 +243,5 @@ void NetReceiver::OnAchievementGetRewardRes(const CMsgAchieveGetRewardRes& msg) 
   it->second->Numerator = it->second->Denominator;
   it->second->HasGet = true;
   data.FreshData();
-  EventManager::Notify(EventNames::AchievenMent::Fresh, {msg.id});
+  EventManager::Notify(EventNames::AchievenMent::Fresh, msg.id);
 }

@@ -176,7 +176,7 @@ void NetReceiver::OnUseItem(const CMsgUseItemRes& msg) {
     eng::Log::Warning("OnUseItem: item " + std::to_string(key) + " is not in the bag; its contents are still credited");
   }
   OrderedMap<int32_t, int32_t> gained = AddItem(msg.m_listItem);
-  EventManager::Notify(EventNames::Package::GiftUse, {std::move(gained), msg.m_nItemType});
+  EventManager::Notify(EventNames::Package::GiftUse, std::move(gained), msg.m_nItemType);
 }
 
 void NetReceiver::OnSaleItemRes(const CMsgSaleItemRes& msg) {
@@ -184,5 +184,5 @@ void NetReceiver::OnSaleItemRes(const CMsgSaleItemRes& msg) {
   PlayerData& player = *PlayerData::Instance();
   SetItmeCount(msg.m_wID, msg.m_nCount, "OnSaleItemRes");
   player.BasicData.Money(msg.lMoney);
-  EventManager::Notify(EventNames::Amount::Close, {int32_t{2}});
+  EventManager::Notify(EventNames::Amount::Close, 2);
 }

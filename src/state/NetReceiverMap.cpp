@@ -85,13 +85,13 @@ void NetReceiver::OnActiveMap(const CMsgActiveMapPieceRes& msg) {
   DeleteItem(item->second, 1);
   player.MapLocation[area] = msg.m_wPieceCount;
   if (player.MapLocation[area] == player.DataReadOnly.MaxMapPiece) {
-    EventManager::Notify(EventNames::Guidance::OpenMap, {area});
+    EventManager::Notify(EventNames::Guidance::OpenMap, area);
   }
 }
 
 void NetReceiver::OnDrivePeople(const CMsgDrivePeople& msg) {
   PlayerData::Instance()->BasicData.People(msg.m_nPeopleCount);
-  EventManager::Notify(EventNames::Amount::Close, {int32_t{1}});
+  EventManager::Notify(EventNames::Amount::Close, 1);
 }
 
 void NetReceiver::OnRefreshHuangryVal(const CMsgSetHungryVal& msg) {

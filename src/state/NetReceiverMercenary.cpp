@@ -126,7 +126,7 @@ void NetReceiver::OnMercenaryInfo(const CMsgMercenary& msg) {
 
 void NetReceiver::OnMercenaryInfo(const CMsgMercenaryInfo& msg) {
   AddMercenary(msg.m_Mercenary);
-  EventManager::Notify(EventNames::Mercenary::AddMercenary, {msg.m_Mercenary.nMercenaryID});
+  EventManager::Notify(EventNames::Mercenary::AddMercenary, msg.m_Mercenary.nMercenaryID);
 }
 
 void NetReceiver::OnDeleteMercenary(const CMsgDeleteMercenary& msg) {
@@ -154,7 +154,7 @@ void NetReceiver::RecActiveMercenaryClue(const CMsgActiveClueRes& msg) {
     clues.erase(msg.m_nMercenaryId);
   } else if (count > 0) {
     clues[msg.m_nMercenaryId] = count;
-    EventManager::Notify(EventNames::Mercenary::ActiveMercenaryClue, {count});
+    EventManager::Notify(EventNames::Mercenary::ActiveMercenaryClue, count);
   }
 }
 
@@ -171,7 +171,7 @@ void NetReceiver::OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg) {
   // A lost strengthening is an ordinary outcome, reported to the screen and
   // never logged.
   if (msg.m_nResult == WEAPON_STRENGTH_LOST) {
-    EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, {false});
+    EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, false);
     return;
   }
   if (!CheckErroInfo(msg.m_nResult)) return;
@@ -181,7 +181,7 @@ void NetReceiver::OnStrengthenWeapon(const CMsgStrengthenWeaponRes& msg) {
   const int32_t before = weapon.Attack();
   weapon.Level = std::min<int32_t>(msg.m_wWeaponLv, WeaponData::kMaxLevel);
   const int32_t after = weapon.Attack();
-  EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, {true, after - before});
+  EventManager::Notify(EventNames::Mercenary::StrengthenWeapon, true, after - before);
 }
 
 void NetReceiver::OnRefromWeapon(const CMsgReformWeaponRes& msg) {
@@ -204,7 +204,7 @@ void NetReceiver::OnWeaponMaster(const CMsgWeaponMasterRes& msg) {
   if (!m) return;
   const int32_t before = m->WeaponMasterLv;
   m->WeaponMasterExp(msg.m_nExp);
-  EventManager::Notify(EventNames::Mercenary::WeaponMaster, {before});
+  EventManager::Notify(EventNames::Mercenary::WeaponMaster, before);
 }
 
 void NetReceiver::OnBodyLvMaster(const CMsgBodyLvRes& msg) {

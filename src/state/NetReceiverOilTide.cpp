@@ -98,7 +98,7 @@ void NetReceiver::OnDigOilWellRes(const CMsgDigOilWellRes& msg) {
   well.StartDigTime = msg.m_tmStartDigTime;
   well.KeepDigTime = numtext::ClampToInt32(int64_t{msg.m_nExploitTime} * 60);
   well.TargetDepth = numtext::ClampToInt32(int64_t{well.CurrentDepth} + msg.m_nDepth);
-  EventManager::Notify(EventNames::Amount::Close, {kDigPickerKind});
+  EventManager::Notify(EventNames::Amount::Close, kDigPickerKind);
   EventManager::Notify(EventNames::OilWell::Fresh);
 }
 

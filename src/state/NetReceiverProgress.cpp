@@ -69,7 +69,7 @@ void NetReceiver::OnFightPlaneInfo(const CMsgFightPlanetInfo& msg) {
 void NetReceiver::OnUpgradePlanInfo(const CMsgUpgradePlanRes& msg) {
   // The new level arrives with the next aircraft push.
   if (!CheckErroInfo(msg.wResult)) return;
-  EventManager::Notify(EventNames::PlanRemould::Fresh, {});
+  EventManager::Notify(EventNames::PlanRemould::Fresh);
 }
 
 void NetReceiver::OnMilitaryActionInfo(const CMsgMilitaryActionInfo& msg) {
@@ -100,13 +100,13 @@ void NetReceiver::OnMilitaryGroupRes(const CMsgMAGroupInfo& msg) {
     group.push_back(std::move(item));
   }
   data.GroupItems = std::move(group);
-  if (!data.isApply && !data.canGetAward) EventManager::Notify(EventNames::MilitaryRwdInfo::Apply, {});
-  EventManager::Notify(EventNames::MilitaryRwdInfo::FreshRank, {});
+  if (!data.isApply && !data.canGetAward) EventManager::Notify(EventNames::MilitaryRwdInfo::Apply);
+  EventManager::Notify(EventNames::MilitaryRwdInfo::FreshRank);
 }
 
 void NetReceiver::OnMilitaryRwdRes(const CMsgGetMARewardRes& msg) {
   if (!CheckErroInfo(msg.byResult)) return;
-  EventManager::Notify(EventNames::MilitaryRwdInfo::GetReward, {});
+  EventManager::Notify(EventNames::MilitaryRwdInfo::GetReward);
 }
 
 void NetReceiver::OnRankListFresh(const CMsgRankRes& msg) {
@@ -123,7 +123,7 @@ void NetReceiver::OnRankListFresh(const CMsgRankRes& msg) {
     ranking.RankItemsData.insert_or_assign(entry.roleId, item);
     fresh.Set(entry.roleId, std::move(item));
   }
-  EventManager::Notify(EventNames::RankEvent::Fresh, {fresh});
+  EventManager::Notify(EventNames::RankEvent::Fresh, fresh);
 }
 
 void NetReceiver::OnTrade(const CMsgTradeRes& msg) {
@@ -150,7 +150,7 @@ void NetReceiver::OnTrade(const CMsgTradeRes& msg) {
   }
   CostOilRecored(basic.Oil(), msg.wCurOil, kind);
   basic.Oil(msg.wCurOil);
-  EventManager::Notify(EventNames::Other::Trade, {});
+  EventManager::Notify(EventNames::Other::Trade);
 }
 
 void NetReceiver::OnZombieManualInfo(const CMsgZombieManualInfo& msg) {

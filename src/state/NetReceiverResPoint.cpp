@@ -322,7 +322,7 @@ void NetReceiver::OnCompeleteGather(const CMsgResPointGatherCompleteRes& msg) {
   }
   OrderedMap<int32_t, int32_t> gained = AddItem(msg.m_listItem);
   const int32_t seconds = PassedSince(msg.m_lStartGatherTime);
-  EventManager::Notify(EventNames::ResPoint::CompeleteGather, {gained, seconds});
+  EventManager::Notify(EventNames::ResPoint::CompeleteGather, gained, seconds);
 }
 
 void NetReceiver::OnFreshResourcePointFood(const MsgGetResourceFoodRes& msg) {
@@ -333,6 +333,6 @@ void NetReceiver::OnFreshResourcePointFood(const MsgGetResourceFoodRes& msg) {
   if (msg.nGetFood > 0) {
     PlayerBasicData& basic = PlayerData::Instance()->BasicData;
     basic.Food(numtext::AddNonNegative(basic.Food(), msg.nGetFood));
-    EventManager::Notify(EventNames::ResPoint::FreshFood, {msg.nGetFood});
+    EventManager::Notify(EventNames::ResPoint::FreshFood, msg.nGetFood);
   }
 }

@@ -1,7 +1,6 @@
 #include "world/ChatManager.h"
 
 #include <algorithm>
-#include <any>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,36 +120,23 @@ void LogFailure(const char* what, const std::exception& e) {
   eng::Log::Error(std::string("ChatManager ") + what + ": " + e.what());
 }
 
-// The message boxed by the chat handlers, or null (with a log line) when the
-// argument is not one.
-template <class M>
-std::shared_ptr<const M> Arg(const EventArgs& args, const char* handler) {
-  if (!args.empty()) {
-    if (const auto* p = std::any_cast<std::shared_ptr<const M>>(&args[0]); p && *p) return *p;
-  }
+// The chat handlers always send a message; a null one is logged and skipped.
+bool Present(const void* msg, const char* handler) {
+  if (msg) return true;
   eng::Log::Warning(std::string("ChatManager::") + handler + ": no message in the notification");
-  return nullptr;
+  return false;
 }
 
 }  // namespace
 
-ChatManager::~ChatManager() {
-  for (auto* sb : {&sbFreshCommon, &sbFreshMA, &sbRecordP2PMine, &sbRecordP2PFriend, &sbRecordMA})
-    if (*sb) (*sb)->Unsubscribe();
-}
-
 void ChatManager::InitChatModel() {
-  auto subscribe = [this](std::shared_ptr<ISubscriber>& handle, std::string_view name,
-                          void (ChatManager::*handler)(const EventArgs&)) {
-    if (handle) handle->Unsubscribe();
-    handle = EventManager::Subscribe(name);
-    handle->Handler([this, handler](const EventArgs& args) { (this->*handler)(args); });
-  };
-  subscribe(sbFreshCommon, EventNames::Chat::CommonFresh, &ChatManager::RecvMessageCommon);
-  subscribe(sbFreshMA, EventNames::Chat::MAFresh, &ChatManager::RecvMessageMA);
-  subscribe(sbRecordP2PMine, EventNames::Chat::P2PMessageMine, &ChatManager::RecvRecordP2PMine);
-  subscribe(sbRecordP2PFriend, EventNames::Chat::P2PMessageFriend, &ChatManager::RecvRecordP2PFriend);
-  subscribe(sbRecordMA, EventNames::Chat::MAMessage, &ChatManager::RecvRecordMA);
+  // Each login replaces the previous subscriptions: one handler per push.
+  sbFreshCommon = EventManager::Subscribe(EventNames::Chat::CommonFresh, this, &ChatManager::RecvMessageCommon);
+  sbFreshMA = EventManager::Subscribe(EventNames::Chat::MAFresh, this, &ChatManager::RecvMessageMA);
+  sbRecordP2PMine = EventManager::Subscribe(EventNames::Chat::P2PMessageMine, this, &ChatManager::RecvRecordP2PMine);
+  sbRecordP2PFriend =
+      EventManager::Subscribe(EventNames::Chat::P2PMessageFriend, this, &ChatManager::RecvRecordP2PFriend);
+  sbRecordMA = EventManager::Subscribe(EventNames::Chat::MAMessage, this, &ChatManager::RecvRecordMA);
 
   // The folder is named by the account's number, never by server text.
   const std::string account =
@@ -374,7 +360,7 @@ void ChatManager::HasSendP2PMessage(const std::string& info, uint64_t somebodyID
   if (CurrentChat.FriendID != somebodyID) return;
   ChatMessage m{info, true, now};
   CurrentChat.Messages.push_back(m);
-  EventManager::Notify(EventNames::Chat::NewP2PMessage, {std::make_shared<const ChatMessage>(m)});
+  EventManager::Notify(EventNames::Chat::NewP2PMessage, std::make_shared<const ChatMessage>(m));
 }
 
 void ChatManager::HasSendMAMessage(const std::string& info) {
@@ -385,7 +371,7 @@ void ChatManager::HasSendMAMessage(const std::string& info) {
   WriteMAMessage(m.FriendID, m.FriendName, m.Content, m.SendTime);
   if (!CurrentMAChatData.Loaded) return;
   CurrentMAChatData.Messages.push_back(m);
-  EventManager::Notify(EventNames::Chat::NewMAMessage, {std::make_shared<const MAChatMessage>(m)});
+  EventManager::Notify(EventNames::Chat::NewMAMessage, std::make_shared<const MAChatMessage>(m));
 }
 
 void ChatManager::DeleteP2PMessage(uint64_t somebodyID) {
@@ -444,7 +430,7 @@ void ChatManager::RecvLine(const Line& line, bool renameFriend) {
       added = std::make_shared<const MAChatMessage>(std::move(m));
     }
     CurrentMAChatData.HasNew = true;
-    EventManager::Notify(EventNames::Chat::NewMAMessage, {added});
+    EventManager::Notify(EventNames::Chat::NewMAMessage, added);
   } else if (line.wType == kLineP2P) {
     WriteMessage(line.ddRoleId, line.strName, line.strChatInfo, line.tmTime);
     std::shared_ptr<const ChatMessage> added;
@@ -461,29 +447,28 @@ void ChatManager::RecvLine(const Line& line, bool renameFriend) {
     }
     it->second.HasNew = true;
     if (renameFriend && !line.strName.empty()) it->second.FriendName = line.strName;
-    EventManager::Notify(EventNames::Chat::NewP2PMessage, {added});
+    EventManager::Notify(EventNames::Chat::NewP2PMessage, added);
   }
   SaveReadSignFile();
 }
 
-void ChatManager::RecvMessageCommon(const EventArgs& args) {
-  if (auto msg = Arg<CMsgRefreshChatRes>(args, "RecvMessageCommon"))
+void ChatManager::RecvMessageCommon(const std::shared_ptr<const CMsgRefreshChatRes>& msg) {
+  if (Present(msg.get(), "RecvMessageCommon"))
     RecvLine({msg->wType, msg->ddRoleId, msg->strName, msg->strChatInfo, msg->tmTime}, true);
 }
 
-void ChatManager::RecvMessageMA(const EventArgs& args) {
-  if (auto msg = Arg<CMsgRefreshMAChatRes>(args, "RecvMessageMA"))
+void ChatManager::RecvMessageMA(const std::shared_ptr<const CMsgRefreshMAChatRes>& msg) {
+  if (Present(msg.get(), "RecvMessageMA"))
     RecvLine({msg->wType, msg->ddRoleId, msg->strName, msg->strChatInfo, msg->tmTime}, false);
 }
 
-void ChatManager::RecvRecordP2PMine(const EventArgs& args) {
-  if (auto msg = Arg<CMsgMyP2pChatInfoRes>(args, "RecvRecordP2PMine"))
+void ChatManager::RecvRecordP2PMine(const std::shared_ptr<const CMsgMyP2pChatInfoRes>& msg) {
+  if (Present(msg.get(), "RecvRecordP2PMine"))
     WriteMessage(msg->ddRoleId, std::string(), msg->strChatInfo, msg->tmTime);
 }
 
-void ChatManager::RecvRecordP2PFriend(const EventArgs& args) {
-  auto msg = Arg<CMsgOtherP2pChatInfoRes>(args, "RecvRecordP2PFriend");
-  if (!msg) return;
+void ChatManager::RecvRecordP2PFriend(const std::shared_ptr<const CMsgOtherP2pChatInfoRes>& msg) {
+  if (!Present(msg.get(), "RecvRecordP2PFriend")) return;
   WriteMessage(msg->ddRoleId, msg->strName, msg->strChatInfo, msg->tmTime);
   auto [it, created] = FriendChatInfo.try_emplace(msg->ddRoleId);
   if (!created) return;
@@ -493,9 +478,8 @@ void ChatManager::RecvRecordP2PFriend(const EventArgs& args) {
   SaveReadSignFile();
 }
 
-void ChatManager::RecvRecordMA(const EventArgs& args) {
-  auto msg = Arg<CMsgMAChatInfoRes>(args, "RecvRecordMA");
-  if (!msg) return;
+void ChatManager::RecvRecordMA(const std::shared_ptr<const CMsgMAChatInfoRes>& msg) {
+  if (!Present(msg.get(), "RecvRecordMA")) return;
   // The history of an action that has not begun is stale.
   if (PlayerData::Instance()->MilActitonData.militaryActstatus == kMilitaryActionWaiting) return;
   WriteMAMessage(msg->ddRoleId, msg->strName, msg->strChatInfo, msg->tmTime);

@@ -26,7 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "core/ISubscriber.h"
+#include "core/EventManager.h"
+
+class CMsgMAChatInfoRes;
+class CMsgMyP2pChatInfoRes;
+class CMsgOtherP2pChatInfoRes;
+class CMsgRefreshChatRes;
+class CMsgRefreshMAChatRes;
 
 // A line of a private conversation; at namespace scope so the bus can name it.
 struct ChatMessage {
@@ -64,7 +70,6 @@ class ChatManager {
   };
 
   ChatManager() = default;
-  ~ChatManager();
   ChatManager(const ChatManager&) = delete;
   ChatManager& operator=(const ChatManager&) = delete;
 
@@ -99,11 +104,12 @@ class ChatManager {
   std::string FriendListPath;
   int32_t MAX_MA_RECORD_NUM = 12;
   int32_t MAX_P2P_RECORD_NUM = 12;
-  std::shared_ptr<ISubscriber> sbFreshCommon;
-  std::shared_ptr<ISubscriber> sbFreshMA;
-  std::shared_ptr<ISubscriber> sbRecordP2PMine;
-  std::shared_ptr<ISubscriber> sbRecordP2PFriend;
-  std::shared_ptr<ISubscriber> sbRecordMA;
+  // The chat pushes, from InitChatModel until the store goes.
+  Subscription sbFreshCommon;
+  Subscription sbFreshMA;
+  Subscription sbRecordP2PMine;
+  Subscription sbRecordP2PFriend;
+  Subscription sbRecordMA;
   std::map<uint64_t, FriendInfo> FriendChatInfo;
   ChatData CurrentChat;
   MAChatData CurrentMAChatData;
@@ -132,11 +138,11 @@ class ChatManager {
   void FreshTime();
 
   void RecvLine(const Line& line, bool renameFriend);
-  void RecvMessageCommon(const EventArgs& args);
-  void RecvMessageMA(const EventArgs& args);
-  void RecvRecordP2PMine(const EventArgs& args);
-  void RecvRecordP2PFriend(const EventArgs& args);
-  void RecvRecordMA(const EventArgs& args);
+  void RecvMessageCommon(const std::shared_ptr<const CMsgRefreshChatRes>& msg);
+  void RecvMessageMA(const std::shared_ptr<const CMsgRefreshMAChatRes>& msg);
+  void RecvRecordP2PMine(const std::shared_ptr<const CMsgMyP2pChatInfoRes>& msg);
+  void RecvRecordP2PFriend(const std::shared_ptr<const CMsgOtherP2pChatInfoRes>& msg);
+  void RecvRecordMA(const std::shared_ptr<const CMsgMAChatInfoRes>& msg);
 
   // Lets the daily hook, held by the time manager, see that the store is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -22,11 +22,6 @@ constexpr int32_t kDefaultOpensAfter = 104100;
 
 }  // namespace
 
-void GuidanceManager::OnDestroy() {
-  if (sb_WaitBackMain) sb_WaitBackMain->Unsubscribe();
-  sb_WaitBackMain.reset();
-}
-
 GuidanceConfig* GuidanceManager::Table() {
   if (!guidanceCfg) {
     DataTableManager* tables = Globals::MDataTableManager.Get();
@@ -165,12 +160,12 @@ void GuidanceManager::WaitBackMain() {
     return;
   }
   if (sb_WaitBackMain) return;
-  sb_WaitBackMain = EventManager::Subscribe(EventNames::Guidance::EnterMainUI);
-  sb_WaitBackMain->Handler([this](const EventArgs&) {
-    sb_WaitBackMain->Unsubscribe();
-    sb_WaitBackMain.reset();
-    NextGuidance();
-  });
+  sb_WaitBackMain = EventManager::Subscribe(EventNames::Guidance::EnterMainUI, this, &GuidanceManager::BackOnMain);
+}
+
+void GuidanceManager::BackOnMain() {
+  sb_WaitBackMain.Reset();
+  NextGuidance();
 }
 
 void GuidanceManager::SetCurrentPanel(const char* name) {

@@ -5,11 +5,10 @@
 // The story scene and the overlay that show a step are separate views;
 // this class keeps the step logic and remembers which view a step uses.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "config/GuidanceConfig.h"
-#include "core/ISubscriber.h"
+#include "core/EventManager.h"
 #include "platform/object.h"
 
 class UI_Main;
@@ -41,8 +40,6 @@ class GuidanceManager : public eng::Component {
   static constexpr int32_t kLastTrunkStep = 199999;
   static constexpr int32_t kBranchBase = 200000;
 
-  void OnDestroy() override;
-
   // Prepares the trunk for the map screen: the step from the player's
   // record (the table's first step when there is none, its last when the
   // recorded step has no row); branch state cleared.
@@ -70,7 +67,7 @@ class GuidanceManager : public eng::Component {
   // Waits for the player's return to the bare map, then advances.
   void WaitBackMain();
   // True while that wait is armed.
-  bool WaitingGuidace() const { return sb_WaitBackMain != nullptr; }
+  bool WaitingGuidace() const { return static_cast<bool>(sb_WaitBackMain); }
 
   // The running branch's key, 0 while the trunk runs.
   int32_t RunningBranch() const { return _tempBunrch; }
@@ -91,6 +88,8 @@ class GuidanceManager : public eng::Component {
   void EndBranch();
   // Closes the view the previous step used when this step uses another.
   void SetCurrentPanel(const char* name);
+  // "Guidance.EnterMainUI" while WaitBackMain waits: stops listening, then goes on.
+  void BackOnMain();
 
   GuidanceConfig* guidanceCfg = nullptr;
   int32_t _currentStep = 0;
@@ -98,5 +97,5 @@ class GuidanceManager : public eng::Component {
   std::string lastPanelName;
   int32_t _tempBunrch = 0;
   int32_t _trunkStepBack = 0;
-  std::shared_ptr<ISubscriber> sb_WaitBackMain;
+  Subscription sb_WaitBackMain;
 };

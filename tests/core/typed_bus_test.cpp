@@ -164,6 +164,22 @@ TEST_F(TypedBus, AHandleDroppedInsideANotifyStopsItsHandlerFromTheNextOn) {
   EXPECT_THAT(calls, ElementsAre("first", "self", "first"));
 }
 
+// A restart from a handler empties the bus and then destroys owners whose
+// handlers come later in the same notification.
+TEST_F(TypedBus, AHandleDroppedAfterUnsubscribeAllInsideANotifyStopsItsHandlerToo) {
+  std::vector<std::string> calls;
+  Subscription later;
+  Subscription first = EventManager::Subscribe(kPing, [&] {
+    calls.push_back("first");
+    EventManager::UnsubscribeAll();
+    later.Reset();
+  });
+  later = EventManager::Subscribe(kPing, [&] { calls.push_back("later"); });
+  Subscription kept = EventManager::Subscribe(kPing, [&] { calls.push_back("kept"); });
+  EventManager::Notify(kPing);
+  EXPECT_THAT(calls, ElementsAre("first", "kept"));
+}
+
 TEST_F(TypedBus, AHandleOutlivingUnsubscribeAllLeavesANewListAlone) {
   int calls = 0;
   Subscription old = EventManager::Subscribe(kPing, [] {});

@@ -5,7 +5,9 @@
 
 #include <any>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -176,12 +178,16 @@ TEST_F(ChatStore, NothingIsWrittenBeforeAnAccountIsBound) {
 }
 
 TEST_F(ChatStore, AStoreThatIsGoneLeavesNoHandlerBehind) {
+  const std::initializer_list<std::string_view> pushes = {
+      EventNames::Chat::CommonFresh, EventNames::Chat::MAFresh, EventNames::Chat::P2PMessageMine,
+      EventNames::Chat::P2PMessageFriend, EventNames::Chat::MAMessage};
   {
     ChatManager other;
     other.InitChatModel();
-    EXPECT_EQ(EventManager::SubscriberCount(EventNames::Chat::CommonFresh), 1u);
+    other.InitChatModel();
+    for (std::string_view name : pushes) EXPECT_EQ(EventManager::SubscriberCount(name), 1u) << name;
   }
-  EXPECT_EQ(EventManager::SubscriberCount(EventNames::Chat::CommonFresh), 0u);
+  for (std::string_view name : pushes) EXPECT_EQ(EventManager::SubscriberCount(name), 0u) << name;
   PlayerData::Instance()->TodayChatLimit = 3;
   ASSERT_TRUE(Globals::MTimeManager->FreshWhenDayChange);
   Globals::MTimeManager->FreshWhenDayChange();

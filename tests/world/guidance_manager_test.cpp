@@ -227,4 +227,16 @@ TEST_F(GuidanceTest, TheWaitForTheBareMapAdvancesOnTheMapsReturn) {
   EXPECT_EQ(guide->CurrentStep(), 100200);
 }
 
+TEST_F(GuidanceTest, AManagerDestroyedWhileWaitingHearsNoReturnAndItsWaitGoesWithIt) {
+  const size_t before = EventManager::SubscriberCount(EventNames::Guidance::EnterMainUI);
+  StartAt(100100);
+  guide->WaitBackMain();
+  ASSERT_EQ(EventManager::SubscriberCount(EventNames::Guidance::EnterMainUI), before + 1);
+  eng::DestroyImmediate(guide);
+  EventManager::Notify(EventNames::Guidance::EnterMainUI);  // before its memory is reclaimed
+  EXPECT_TRUE(MainSent().empty()) << "the step after the wait is never reported";
+  Frames(1);
+  EXPECT_EQ(EventManager::SubscriberCount(EventNames::Guidance::EnterMainUI), before);
+}
+
 }  // namespace

@@ -398,6 +398,20 @@ TEST_F(LoginRoad, ARetriedLoginLeavesOneServerListSubscription) {
   EXPECT_EQ(game.accepted.Count(), 1u) << "one game connection, not two";
 }
 
+TEST_F(LoginRoad, AManagerGoneBeforeTheListHearsNothingAndItsSubscriptionGoesWithIt) {
+  login.answer = false;
+  ls->Init(login.server.Host(), login.server.Port());
+  ASSERT_TRUE(Until([&] { return login.listRequests == 1; }));
+  ASSERT_EQ(EventManager::SubscriberCount(EventNames::Net::ServerList), 1u);
+  eng::DestroyImmediate(ls);
+  // An empty list would show the restart box, were anyone still listening.
+  EventManager::Notify(EventNames::Net::ServerList, 0);
+  EXPECT_EQ(Box(), nullptr);
+  EXPECT_FALSE(log->Contains("server list holds"));
+  Frames(1);
+  EXPECT_EQ(EventManager::SubscriberCount(EventNames::Net::ServerList), 0u);
+}
+
 TEST_F(LoginRoad, TheLoginServerDropsEveryOtherIdSilently) {
   login.answer = false;
   ls->Init(login.server.Host(), login.server.Port());
