@@ -19,7 +19,8 @@ WeaponData::WeaponData(int32_t id, int32_t level) : ID(id), Level(level > kMaxLe
   const WeaponConfig* weapons = tables->GetConfig<WeaponConfig>();
   weapon = weapons ? weapons->GetConfigElementByID(id) : nullptr;
   if (!weapon) {
-    eng::Log::Error("no weapon row " + std::to_string(id));
+    // 0 is the empty weapon a fight falls back on, not a missing row.
+    if (id > 0) eng::Log::Error("no weapon row " + std::to_string(id));
     return;
   }
   const WeaponEffectConfig* effects = tables->GetConfig<WeaponEffectConfig>();

@@ -37,7 +37,8 @@ class WeaponData {
   static constexpr int32_t kMaxLevel = 5;
 
   // Level above 5 is stored as 5. An id without a row leaves both rows null;
-  // every stat then reads 0 and every text empty.
+  // every stat then reads 0 and every text empty. Id 0 is no weapon: it is
+  // not logged as a missing row.
   WeaponData(int32_t id, int32_t level);
 
   const WeaponConfig::WeaponObject* weapon = nullptr;

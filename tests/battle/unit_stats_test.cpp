@@ -120,6 +120,7 @@ TEST_F(UnitStatsTest, StrengthFigureAndTheAchievementCritical) {
 }
 
 TEST_F(UnitStatsTest, AMercenaryWithoutARowReadsZeroInsteadOfFailing) {
+  ExpectError("no mercenary row 9999");
   MercenaryData m;
   m.SetMercenaryData(9999, 0, 10, 2, 50, 0, 0, 0, {});
   EXPECT_EQ(m.mercenary, nullptr);
@@ -130,6 +131,7 @@ TEST_F(UnitStatsTest, AMercenaryWithoutARowReadsZeroInsteadOfFailing) {
 }
 
 TEST_F(UnitStatsTest, WeaponLevelCapRowsAndEffectPaths) {
+  ExpectError("no weapon row 555");
   WeaponData w(101, 7);
   EXPECT_EQ(w.Level, 5);
   EXPECT_EQ(w.Attack(), 27);

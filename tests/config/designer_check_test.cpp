@@ -44,6 +44,8 @@ class DesignerCheckTest : public mftest::HolderTest {
 };
 
 TEST_F(DesignerCheckTest, StagesReportNoSpawnsAndAGoodGroupNothing) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
   Groups("60_(101:5_102:1.5)_3");
   const TestConfig* check = Run();
   EXPECT_EQ(log->Count("无初始怪"), 2);
@@ -57,6 +59,10 @@ TEST_F(DesignerCheckTest, StagesReportNoSpawnsAndAGoodGroupNothing) {
 }
 
 TEST_F(DesignerCheckTest, TimeAndLaneOutOfRange) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
+  ExpectError("Time Error");
+  ExpectError("Path Error");
   Groups("0_(101:5)_8");
   Run();
   EXPECT_EQ(log->Count("Time Error"), 1);
@@ -65,6 +71,8 @@ TEST_F(DesignerCheckTest, TimeAndLaneOutOfRange) {
 }
 
 TEST_F(DesignerCheckTest, RepeatedZombieIsAnInformationLineOnce) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
   Groups("5_(101:1_101:2)_2");
   Run();
   ASSERT_EQ(log->Count("yiyangdde  str101:1_101:2"), 1);
@@ -76,6 +84,11 @@ TEST_F(DesignerCheckTest, RepeatedZombieIsAnInformationLineOnce) {
 }
 
 TEST_F(DesignerCheckTest, UnknownZombieAndMissingEffectRow) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
+  ExpectError("Monster ID Error");
+  ExpectError("Monster EFT ID Error");
+  ExpectError("Weight Error");
   Groups("5_(999:1_103:1_102:-1)_2");
   Run();
   EXPECT_EQ(log->Count("Monster ID Error"), 1);
@@ -85,6 +98,14 @@ TEST_F(DesignerCheckTest, UnknownZombieAndMissingEffectRow) {
 }
 
 TEST_F(DesignerCheckTest, StageSpawnChecksWhenAStageCarriesTexts) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
+  ExpectError("too yuan ,20.5");
+  ExpectError("Path Error");
+  ExpectError("Monster ID Error");
+  ExpectError("Time Error");
+  ExpectError("Weight Error");
+  ExpectError("did not found monterGroup id 9");
   Groups("5_(101:1)_2");
   // The loader never fills them; a designer tool may.
   auto* stages = tables->GetConfig<NormalStageConfig>();
@@ -102,6 +123,10 @@ TEST_F(DesignerCheckTest, StageSpawnChecksWhenAStageCarriesTexts) {
 }
 
 TEST_F(DesignerCheckTest, UnreadableTextStopsTheCheckKeepingEarlierFindings) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
+  ExpectError("Time Error");
+  ExpectError("TestConfig: check stopped: 'x' is not a number");
   WriteTable("MonsterGroupConfig",
              "<Items><G Id=\"1\" Spawn=\"0_(101:1)_2\"/><G Id=\"2\" Spawn=\"0_(101:1)_2\"/>"
              "<G Id=\"3\" Spawn=\"0_(101:1)_2\"/></Items>");
@@ -113,6 +138,8 @@ TEST_F(DesignerCheckTest, UnreadableTextStopsTheCheckKeepingEarlierFindings) {
 }
 
 TEST_F(DesignerCheckTest, MissingTableChecksNothing) {
+  ExpectError("Load MonsterConfig error");
+  ExpectError("TestConfig: a table did not load");
   WriteTable("MonsterGroupConfig", "<Item><G Id=\"1\"/></Item>");
   Run();
   EXPECT_EQ(log->Count("无初始怪"), 0);
@@ -125,6 +152,8 @@ TEST_F(DesignerCheckTest, MissingTableChecksNothing) {
 }
 
 TEST_F(DesignerCheckTest, SamplePackPassesTheCheck) {
+  ExpectError("无初始怪");
+  ExpectError("Empty");
   eng::Application::SetAssetsPath(MF_ASSETS_DIR);
   Run();
   EXPECT_GT(log->Count("无初始怪"), 0);

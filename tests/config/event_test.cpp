@@ -58,6 +58,7 @@ TEST_F(EventTest, LoadingAnotherScriptReplacesTheRegisteredOne) {
 }
 
 TEST_F(EventTest, FailuresByCase) {
+  ExpectError("Load Event/missing error:");
   UseAssets();
   Script("items", "<Items><N Id=\"1\"/></Items>");
   Script("empty", "<Event/>");

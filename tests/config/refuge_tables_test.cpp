@@ -36,6 +36,7 @@ TEST_F(RefugeTablesTest, ShippedLinesAreGroupedByStateAndDrivenAwayStates) {
 }
 
 TEST_F(RefugeTablesTest, RandomLineIsDrawnUniformlyFromTheStateOrTheDrivenAwayGroup) {
+  ExpectError("5======");
   const auto* talk = Shipped<PeopleTalkingConfig>();
   ScriptRandom({1, 0, 0});
   EXPECT_EQ(talk->GetWord(1, 0), 2);

@@ -61,6 +61,8 @@ TEST_F(RegistryTest, BadNumberFailsTheFirstRequestAndKeepsTheRowsBefore) {
 }
 
 TEST_F(RegistryTest, MissingOrMalformedFileIsLoggedRaisedAndStaysEmpty) {
+  ExpectError("Load ItemConfig error:resource Config/ItemConfig not found");
+  ExpectError("Load ItemConfig error:XML error", 5);
   EXPECT_THROW(tables->GetConfig<ItemConfig>(), ConfigError);
   EXPECT_TRUE(log->Contains("Load ItemConfig error:resource Config/ItemConfig not found"));
   EXPECT_TRUE(tables->GetConfig<ItemConfig>()->_dictItemObject.empty());
@@ -179,6 +181,8 @@ TEST_F(PreloadTest, TableRequestedEarlierIsFoundNotReadAgain) {
 }
 
 TEST_F(PreloadTest, MissingFirstTableEndsThePreloadAtCounterThree) {
+  ExpectError("Load NormalStageConfig error:");
+  ExpectError("routine: resource Config/NormalStageConfig not found");
   UseAssets();
   WriteTable("GamblingConfig", "<Items><G ID=\"1\" Para=\"0.5\"/></Items>");
   const auto seen = Run(30);

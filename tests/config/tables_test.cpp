@@ -37,6 +37,7 @@ TEST_F(TablesTest, WeaponStrengthenChancesNeedFiveIntegers) {
 }
 
 TEST_F(TablesTest, PeopleTalkingGroupsAndRandomLines) {
+  ExpectError("2======");
   const auto* talk = Load<PeopleTalkingConfig>(
       "<Items><T ID=\"1\" Mentality=\"5\" banishMentality=\"13\"/><T ID=\"2\" Mentality=\"5\" "
       "banishMentality=\"4,2\"/><T ID=\"3\" Mentality=\"5\" banishMentality=\"9\"/>"

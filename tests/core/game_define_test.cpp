@@ -26,6 +26,7 @@ class ProfileTest : public mftest::ClientTest, public ::testing::WithParamInterf
 
 TEST_P(ProfileTest, SwitchesFollowThePublisher) {
   const ProfileCase& c = GetParam();
+  if (c.publisher == EPublisher::SC) ExpectError("請設置正確的版本號");
   GameDefine::Initialise(c.publisher);
   EXPECT_EQ(GameDefine::Publisher, c.publisher);
   EXPECT_EQ(GameDefine::UseHotUpgrade, c.hotUpgrade);

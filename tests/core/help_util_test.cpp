@@ -76,6 +76,7 @@ TEST_F(HelpUtilTest, OilPriceOfFinishingNow) {
 }
 
 TEST_F(HelpUtilTest, Dates) {
+  ExpectError("time format error");
   using namespace std::chrono;
   const HelpUtil::DateTime t = local_days{2024y / 3 / 9} + hours{7} + minutes{5} + seconds{9};
   EXPECT_EQ(HelpUtil::Time2String(t), "2024-03-09 07:05:09");
@@ -206,6 +207,10 @@ TEST_F(HelpUtilTest, WeightedExpressionResolvesInnermostGroupsFirst) {
 }
 
 TEST_F(HelpUtilTest, WeightedExpressionFaultsOnlyLog) {
+  ExpectError("maybe this is a unlimit loop");
+  ExpectError("right brackets' count is not equal the left");
+  ExpectError("maybe the fist bracket is a left bracket");
+  ExpectError("has no bracketed group", 2);
   std::string result = "x";
   HelpUtil::ParseStringTest("((((((((((((a_1))))))))))))", result);
   EXPECT_EQ(result, "");

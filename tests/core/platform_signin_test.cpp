@@ -41,6 +41,7 @@ TEST_F(SignIn, PreparingThePlatformAsksForTheProfileAndActivatesIt) {
 }
 
 TEST_F(SignIn, AFailureWhilePreparingIsLoggedAndTheGameRunsOn) {
+  ExpectError("platform missing");
   platform.FailInitialize("platform missing");
   login->init();
   EXPECT_TRUE(log->Contains("platform missing"));

@@ -71,6 +71,8 @@ TEST_F(BundleTest, MalformedBundlesAreRefusedWithTheReason) {
 }
 
 TEST_F(BundleTest, FileLoadCountsReadsAndUnloadKeepsTakenAssets) {
+  ExpectError("cannot read");
+  ExpectError("is malformed");
   data.Write("ABs/a.ab", eng::AssetBundle::Build({{eng::AssetKind::Text, "a", "payload"}}));
   const uint64_t before = eng::AssetBundle::FilesRead();
   auto b = eng::AssetBundle::LoadFromFile(data.Str() + "/ABs/a.ab");
@@ -122,6 +124,7 @@ TEST_F(BundleTest, ManifestListsBundlesInOrderWithContentHashes) {
 }
 
 TEST_F(BundleTest, MalformedManifestsAreLoggedAndGiveNothing) {
+  ExpectError("manifest in AssetBundles is malformed", 4);
   for (const char* json : {"not json", R"({"bundles": 3})", R"({"bundles": [{"name": "a.ab", "hash": "12"}]})",
                            R"({"bundles": [{"name": "a.ab", "hash": "00000000000000000000000000000000",
                                "dependencies": [1]}]})"}) {

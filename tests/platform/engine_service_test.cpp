@@ -57,6 +57,7 @@ TEST_F(EngineServiceTest, PolledAtFrameStartBeforeComponents) {
 }
 
 TEST_F(EngineServiceTest, AThrowingPollIsLoggedAndTheFrameGoesOn) {
+  ExpectError("poll failed");
   auto& c = engine->Service<Counter>();
   c.throwNext = true;
   Frames(2);

@@ -103,6 +103,7 @@ TEST_F(GameServicesTest, FailedPreparationThrowsAndLaterSignInsFail) {
 }
 
 TEST_F(GameServicesTest, AThrowingCompletionIsLoggedAndOthersStillRun) {
+  ExpectError("Game services sign-in handler: overlay missing");
   gs().ScriptSignIn(true, "g-2");
   gs().Authenticate([](bool) { throw std::runtime_error("overlay missing"); });
   gs().Authenticate(Recorder());

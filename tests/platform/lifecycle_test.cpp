@@ -185,6 +185,7 @@ TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
 }
 
 TEST_F(LifecycleTest, ExceptionInCallbackIsLoggedAndFrameGoesOn) {
+  ExpectError("boom");
   engine->clock().fixedDeltaTime = 0;
   Recorder* a = Add("a");
   Add("b");

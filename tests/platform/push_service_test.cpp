@@ -21,6 +21,7 @@ struct AppIdCase {
 class PushAppIdTest : public PushServiceTest, public ::testing::WithParamInterface<AppIdCase> {};
 
 TEST_P(PushAppIdTest, OnlyALowerCaseUuidStartsTheService) {
+  if (!GetParam().valid) ExpectError("not a lower-case UUID");
   EXPECT_EQ(push().Init(GetParam().id, nullptr), GetParam().valid);
   EXPECT_EQ(push().Started(), GetParam().valid);
   EXPECT_EQ(log->Contains("not a lower-case UUID"), !GetParam().valid);
@@ -66,6 +67,7 @@ TEST_F(PushServiceTest, NothingIsDeliveredBeforeTheServiceStarts) {
 }
 
 TEST_F(PushServiceTest, OpenedNotificationsReachTheHandlerAndLeaveTheTray) {
+  ExpectError("Push service opened handler: handler failed");
   std::vector<eng::PushOpenedResult> opened;
   ASSERT_TRUE(push().Init(kAppId, [&](const eng::PushOpenedResult& r) {
     opened.push_back(r);

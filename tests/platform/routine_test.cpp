@@ -168,6 +168,7 @@ TEST_F(RoutineTest, RoutineCanStopItselfAndDestroyItsOwnObject) {
 }
 
 TEST_F(RoutineTest, ExceptionEndsTheRoutineAndIsLogged) {
+  ExpectError("routine failed");
   host->StartRoutine(host->Throws());
   Frames(2);
   EXPECT_TRUE(log->Contains("routine failed"));
@@ -175,6 +176,7 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineAndIsLogged) {
 }
 
 TEST_F(RoutineTest, RefusedOnInactiveObject) {
+  ExpectError("couldn't be started");
   host->GetObject()->SetActive(false);
   const auto handle = host->StartRoutine(host->EveryFrame());
   EXPECT_FALSE(handle);

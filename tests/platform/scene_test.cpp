@@ -13,6 +13,8 @@ class SceneTest : public mftest::EngineTest {
 };
 
 TEST_F(SceneTest, LoadDestroysAllButKeptObjects) {
+  ExpectError("Scene with build index 7 is not in the build list");
+  ExpectError("Scene 'Nowhere' is not in the build list");
   ASSERT_TRUE(engine->LoadScene(0));
   eng::Object* kept = engine->CreateObject("kept");
   eng::Object* keptChild = engine->CreateObject("child", kept);
@@ -104,6 +106,8 @@ TEST_F(SceneTest, TemplateBuildsTreeWithFieldsAndWakesAfterBuild) {
 }
 
 TEST_F(SceneTest, BadTemplatesAreReported) {
+  ExpectError("Template not found: No/Such/Template");
+  ExpectError("unknown component type 'NoSuchType'");
   EXPECT_THROW(eng::Resources::ParseTemplate("bad", "{ not json"), std::runtime_error);
   EXPECT_THROW(eng::Resources::ParseTemplate("bad", R"({"children": []})"), std::runtime_error);
   EXPECT_EQ(eng::Instantiate(std::string("No/Such/Template")), nullptr);
@@ -115,6 +119,7 @@ TEST_F(SceneTest, BadTemplatesAreReported) {
 }
 
 TEST_F(SceneTest, FindByPathAndReparent) {
+  ExpectError("cannot parent an object under its own descendant");
   eng::Object* root = engine->CreateObject("UI_Root");
   eng::Object* a = engine->CreateObject("Anchor_Center", root);
   eng::Object* b = engine->CreateObject("BT_Start", a);

@@ -136,6 +136,7 @@ TEST_F(ServicesTest, RandomRangesAndInjection) {
 }
 
 TEST_F(ServicesTest, LogSinkCapturesLevels) {
+  ExpectError("second");
   eng::Log::Warning("SendMsg Error");
   eng::Log::Error("second");
   ASSERT_EQ(log->Lines().size(), 2u);

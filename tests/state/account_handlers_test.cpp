@@ -90,6 +90,7 @@ class SignRefusals : public AccountReplies, public ::testing::WithParamInterface
 
 TEST_P(SignRefusals, ChangeNothing) {
   const SignRefusal& c = GetParam();
+  if (c.result != 0) ExpectError(c.logged);
   const std::array<uint8_t, 8> before{1, 0, 0, 0, 0, 0, 0, 0};
   p.SignUp.Signed = before;
   p.SignUp.sigingDay = c.day;

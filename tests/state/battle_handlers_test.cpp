@@ -147,6 +147,8 @@ TEST_F(BattleReplies, TheLongestWaitsAddUpAndAnEmptyPlanTakesNoTime) {
 }
 
 TEST_F(BattleReplies, DropsTakeTheItemRowAndAnUnknownItemIsLoggedAndLeftOut) {
+  ExpectError("did not found item 999999");
+  ExpectError("did not found item 999998");
   Push(16437,
        MonsterInfo({{1, 0, {{0, 0, 501, 1.0f, 1, {{4, 7}, {999999, 1}, {1201, 2}}}}}}, {{{3, 50}, {999998, 1}}, {}}));
   auto stage = Stage();
@@ -330,6 +332,7 @@ TEST_F(BattleReplies, ARandomEventFightLeavesThePointsAndStillNotifies) {
 }
 
 TEST_F(BattleReplies, AResultForAPointNotHeldIsLoggedAndStillNotified) {
+  ExpectError("CMsgBattleResultRes msg.m_nRespointID = 3000099");
   PlayerData::Instance()->BattleWin = false;
   Push(16416, BattleResult(0, 3000099, 3));
   EXPECT_TRUE(log->Contains("CMsgBattleResultRes msg.m_nRespointID = 3000099"));
@@ -338,6 +341,7 @@ TEST_F(BattleReplies, AResultForAPointNotHeldIsLoggedAndStillNotified) {
 }
 
 TEST_F(BattleReplies, AFailedResultClearsThePlanesNotifiesNothingAndAsksForARestart) {
+  ExpectError("0301");
   PlayerData* p = PlayerData::Instance();
   p->ResourcePointDic[3000005].resPoinStatus = 2;
   p->BattleWin = true;
@@ -355,6 +359,7 @@ TEST_F(BattleReplies, AFailedResultClearsThePlanesNotifiesNothingAndAsksForARest
 }
 
 TEST_F(BattleReplies, ASuccessfulResultAlsoDropsThePlanes) {
+  PlayerData::Instance()->ResourcePointDic[3000099];  // a point held, as after a real battle
   Push(16438, Bytes().u8(1).u8(0).u8(0).u8(0));
   Push(16416, BattleResult(0, 3000099, 3));
   EXPECT_EQ(NetReceiver::Instance()->airplane, nullptr);
@@ -363,6 +368,7 @@ TEST_F(BattleReplies, ASuccessfulResultAlsoDropsThePlanes) {
 }
 
 TEST_F(BattleReplies, AFailedBattleStartIsOnlyLogged) {
+  ExpectError("0110", 1);
   Push(16426, Bytes().i32(0x0110));
   EXPECT_TRUE(log->Contains("0110"));
   Push(16426, Bytes().i32(0));

@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Results, GroupSendAnswers,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatReplies, TheChatLoginAnswersAreCheckedAndLogged) {
+  ExpectError("0103");
   PushChat(54529, Bytes().i32(0x0103));
   EXPECT_TRUE(log->Contains("0103"));
   PushChat(54530, Bytes().i32(0));

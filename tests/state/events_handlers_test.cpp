@@ -289,6 +289,7 @@ TEST_F(EventHandlers, RadioKeepsTheLaterOfOneIdAndNeverKindSix) {
 }
 
 TEST_F(EventHandlers, RadioOfAKindWithoutARecordIsLoggedAndSkipped) {
+  ExpectError("5radio message error");
   Record(EventNames::Radio::NewMsg);
   Bytes b = Bytes().u16(3);
   Radio(b, 1, 5, 1, 1, {}, "", "");
@@ -345,6 +346,7 @@ TEST_F(EventHandlers, TheFullListSetsProgressAndTakenFlags) {
 }
 
 TEST_F(EventHandlers, OneAchievementUpdatesOrIsLoggedWithoutANotification) {
+  ExpectError("CMsgAchievementFresh4242");
   Record(EventNames::AchievenMent::NewMsg);
   Bytes one;
   Push(16481, Ach(one, 1002, 50, 0));

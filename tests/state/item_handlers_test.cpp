@@ -256,6 +256,7 @@ struct FailedReply {
 class FailedItemReplies : public ItemHandlers, public ::testing::WithParamInterface<FailedReply> {};
 
 TEST_P(FailedItemReplies, AreLoggedAndChangeNothing) {
+  ExpectError("0202");
   HoldBox(42, 0);
   Hold(401, 5);
   p.BasicData.Money(300);

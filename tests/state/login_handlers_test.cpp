@@ -25,6 +25,8 @@ class LoginHandlers : public mftest::NetClientTest {
 };
 
 TEST_F(LoginHandlers, ResultCodesAreLoggedAsFourHexDigits) {
+  ExpectError("0205");
+  ExpectError("FFFFFFFF");
   EXPECT_TRUE(NetReceiver::CheckErroInfo(0));
   EXPECT_FALSE(log->Contains("0000"));
   EXPECT_FALSE(NetReceiver::CheckErroInfo(517));

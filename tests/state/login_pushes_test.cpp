@@ -138,6 +138,7 @@ TEST_F(LoginPushes, SetNameReplyAlwaysNotifiesWithTheTrailingBlank) {
 }
 
 TEST_F(LoginPushes, TestConsoleReplyHandsItsValuesOnAndAFailureIsOnlyLogged) {
+  ExpectError("002A");
   Record(EventNames::Other::GMTool);
   Push(16517, mftest::Bytes().u16(0).u16(3).f32(1.5f).f32(-2.0f).f32(0.25f));
   ASSERT_EQ(Events(EventNames::Other::GMTool).size(), 1u);

@@ -322,6 +322,7 @@ struct StrengthenCase {
 class StrengthenReplies : public MercenaryHandlers, public ::testing::WithParamInterface<StrengthenCase> {};
 
 TEST_P(StrengthenReplies, FailuresChangeNothing) {
+  if (GetParam().logged) ExpectError("0202");
   Hold({WithId(1001)});
   const int32_t level = M(1001).weapon->Level;
   Push(16397, mftest::Bytes().i32(GetParam().result).i32(1001).i32(101).u16(5));
@@ -471,6 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, MercenaryNotHeld, ::testing::ValuesIn(kMercena
 class FailedMercenaryReplies : public MercenaryHandlers, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(FailedMercenaryReplies, AreLoggedAndChangeNothing) {
+  ExpectError("0202");
   Hold({WithId(1001)});
   p.MercenaryDic.insert_or_assign(4242, M(1001));  // the mercenary the replies name
   HoldItem(1101, 9);

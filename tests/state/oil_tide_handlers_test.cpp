@@ -162,6 +162,8 @@ TEST_F(OilTideReplies, ADigReplyWithNegativeFoodStoresNone) {
 }
 
 TEST_F(OilTideReplies, FailedDigAndCompletionRepliesChangeNothing) {
+  ExpectError("0401");
+  ExpectError("0402");
   Basic().Oil(300);
   Basic().Food(50);
   Push(16434, WellInfo(1, 300, 500, 1700000100, 60, {0, 0, 9}));

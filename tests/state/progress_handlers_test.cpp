@@ -72,6 +72,7 @@ TEST_F(ProgressHandlers, TheAircraftPushReplacesEveryPlane) {
 }
 
 TEST_F(ProgressHandlers, AnUpgradeReplyOnlyNotifiesOnSuccess) {
+  ExpectError("0101");
   Record(EventNames::PlanRemould::Fresh);
   p.AirportData.Planes[1] = {1, 2, 300};
   // 16500: u16 result.
@@ -149,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{true, true, {"MilitaryRwdInfo.FreshRank"}}));
 
 TEST_F(ProgressHandlers, TheRewardReplyNotifiesOnlyOnSuccess) {
+  ExpectError("0003");
   Record(EventNames::MilitaryRwdInfo::GetReward);
   p.MilActitonData.canGetAward = true;
   Push(16512, Bytes().u8(3));

@@ -349,6 +349,7 @@ TEST_F(ResPointHandlers, ALevelUpUsesOneBuildingMaterialAndStartsTheClock) {
 }
 
 TEST_F(ResPointHandlers, AFailedOrMisdirectedLevelUpConsumesNothing) {
+  ExpectError("020A");
   AddPoint(3000001, 1);
   PlayerData::Instance()->ItemDic.insert_or_assign(101, ItemData(101, 1, 0, 255, ""));
   PlayerData::Instance()->ItemDic.at(101).Count = 3;
@@ -451,6 +452,7 @@ TEST_F(ResPointHandlers, RecoveryStartsAndFinishesOnTheMainPoint) {
 }
 
 TEST_F(ResPointHandlers, AFailedRecoveryReplyChangesNothing) {
+  ExpectError("0007");
   ResourcePoint& refuge = AddPoint(3000001, 1);
   Push(16410, mftest::Bytes().i32(7).i32(3000001).i32(1007).i64(800).i32(1200));
   EXPECT_EQ(refuge.startRecoverTime, 0);

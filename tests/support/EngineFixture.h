@@ -1,9 +1,13 @@
 #pragma once
 // A fresh engine per test, with its persistent folder in a temporary
-// directory that is removed afterwards.
+// directory that is removed afterwards. An error line the test did not
+// declare with ExpectError fails it, so a fault the code only logs is not
+// missed.
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Error lines a test provokes on purpose: those containing `fragment`,
+// `count` of them, or at least one when `count` is kAtLeastOnce.
+struct ExpectedError {
+  static constexpr int kAtLeastOnce = -1;
+  std::string fragment;
+  int count = kAtLeastOnce;
+};
+
+// What is wrong with a test's log: one message listing, in full, every error
+// line no expectation covers, then, when `expectationsDue`, one per
+// expectation not met. Warnings and info lines never count. Empty when all
+// is well.
+std::vector<std::string> ErrorLogProblems(const std::vector<eng::LogCapture::Line>& lines,
+                                          const std::vector<ExpectedError>& expected, bool expectationsDue = true);
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest();
@@ -38,9 +57,25 @@ class EngineTest : public ::testing::Test {
   // Steps `frames` frames of `delta` real seconds.
   void Frames(int frames, double delta = 1.0 / 30.0) { engine->StepFrames(frames, delta); }
 
+  // Error lines containing `fragment` are expected in this test; the test
+  // fails when none, or not exactly `count`, are logged by its end.
+  void ExpectError(std::string fragment, int count = ExpectedError::kAtLeastOnce);
+  // Shuts the engine down and fails the test on what ErrorLogProblems finds.
+  // The destructor does it, after the derived fixtures are gone; call it
+  // earlier only to see the check itself.
+  void ShutDownAndCheckLog();
+
   TempDir data;
   std::unique_ptr<eng::LogCapture> log;
   std::unique_ptr<eng::Engine> engine;
+
+ private:
+  // Every error line since set-up; `log` may be cleared by the test.
+  std::mutex errorsMutex_;
+  std::vector<eng::LogCapture::Line> errors_;
+  std::vector<ExpectedError> expected_;
+  eng::LogSink captureSink_;
+  bool checked_ = false;
 };
 
 }  // namespace mftest

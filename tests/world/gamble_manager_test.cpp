@@ -271,6 +271,7 @@ TEST_F(GambleRecord, AMissingOrUnreadableFileMakesANewBet) {
 }
 
 TEST_F(GambleRecord, AWriteWithoutThePlayersFolderIsLoggedAndTheBetKept) {
+  ExpectError("Write config file failed, Exception:");
   PlayerData::Instance()->BasicData.ID = 78;
   PlayerData::Instance()->BasicData.Money(100);
   gamble->SaveGambleInfo(40, 1);

@@ -110,6 +110,7 @@ TEST_F(GuidanceTest, TheLastStepKeepsItsPlaceWhenAdvanced) {
 }
 
 TEST_F(GuidanceTest, AStepWithoutARowIsLoggedAndStaysPut) {
+  ExpectError("no tutorial step 123456");
   guide->CurrentStep(123456);
   guide->ShowCurrentGuidance();
   guide->NextGuidance();

@@ -118,6 +118,7 @@ TEST_F(MilitaryClock, TheWaitingPhaseForgetsTheGroupChatEachTime) {
   std::filesystem::create_directories(dir);
   chat->ChatPath = dir.string();
   chat->MAChatPath = (dir / "ma").string();
+  chat->FriendListPath = (dir / "firends").string();
   for (int round = 0; round < 2; ++round) {
     data.Write("42/Chat/ma", "records");
     data.Write("42/Chat/firends", "friends");

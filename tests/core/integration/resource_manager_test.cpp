@@ -68,6 +68,7 @@ TEST_F(ResourceManagerTest, BundleWinsWithItsDependenciesAndIsReadOnce) {
 }
 
 TEST_F(ResourceManagerTest, BuiltInResourcesServeWhenNoBundleApplies) {
+  ExpectError("textlanen.ab is malformed");
   Bundle("textlanen.ab", {{eng::AssetKind::Text, "textlanen", "downloaded"}});
   GameDefine::UseHotUpgrade = false;
   EXPECT_EQ(resources->Load("Config/Lan/TextLanEN")->Bytes(), "TextConfig\tEnglish\t1\tbuilt in\n");
@@ -84,6 +85,7 @@ TEST_F(ResourceManagerTest, BuiltInResourcesServeWhenNoBundleApplies) {
 }
 
 TEST_F(ResourceManagerTest, ManifestDependencyNamesCannotLeaveTheBundleFolder) {
+  ExpectError("is not a file name; skipped", 2);
   data.Write("outside.ab", eng::AssetBundle::Build({{eng::AssetKind::Text, "x", "x"}}));
   Bundle("textlanen.ab", {{eng::AssetKind::Text, "textlanen", "downloaded"}});
   Manifest({{"textlanen.ab", eng::Hash128::Of("a"), {"../outside.ab", "sub/x.ab"}}});
@@ -93,6 +95,7 @@ TEST_F(ResourceManagerTest, ManifestDependencyNamesCannotLeaveTheBundleFolder) {
 }
 
 TEST_F(ResourceManagerTest, InstancesAtWorldAndLocalPositions) {
+  ExpectError("no resource at this path======Effects/None", 2);
   eng::Object* parent = engine->CreateObject("Parent");
   parent->transform().localPosition = {10, 0, 0};
   eng::Object* world = resources->CreatObjectAtWorld("Effects/Spark", {1, 2, 3}, {});

@@ -118,6 +118,7 @@ TEST_F(SettingsFileTest, LastLoginReadsTheFileAndDropsUnwrittenChanges) {
 }
 
 TEST_F(SettingsFileTest, AFailedWriteIsLoggedAndKeepsTheRecordAndTheOldFile) {
+  ExpectError("Write config file failed, Exception:");
   GameDefine::ReadConfigFile();
   const std::string before = data.Read("Setting.txt");
   fs::create_directory(path() + ".tmp");  // the temporary file cannot be created
@@ -132,6 +133,7 @@ class IpFileTest : public SettingsFileTest, public ::testing::WithParamInterface
 
 TEST_P(IpFileTest, OnlyTheDeveloperProfileReadsIt) {
   data.Write("IP.txt", " 10.0.0.7\n");
+  if (GetParam() == EPublisher::SC) ExpectError("請設置正確的版本號");  // that profile always asks for its version
   GameDefine::Initialise(GetParam());
   const bool developer = GetParam() == EPublisher::Developer;
   EXPECT_EQ(GameDefine::Setting_IsDesinger, developer);

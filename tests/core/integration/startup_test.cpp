@@ -334,6 +334,7 @@ TEST_F(StartupTest, PauseAndResumeEndAndRestartTheUsageSession) {
 }
 
 TEST_F(StartupTest, SocialNetworkStartIsOptional) {
+  ExpectError("Failed to initialise the social network service");
   StartClient();
   auto& social = Social();
   ASSERT_TRUE(social.onInit);
@@ -364,6 +365,9 @@ TEST_F(StartupTest, AFailingSocialNetworkDoesNotStopTheStart) {
 }
 
 TEST_F(StartupTest, WithoutServiceSettingsNoOutsideServiceStartsButTheClientDoes) {
+  ExpectError("Service settings unavailable");
+  ExpectError("is not set; the service is not started");
+  ExpectError("the application id is not a lower-case UUID");
   mftest::TempDir assets;
   fs::copy(std::string(MF_ASSETS_DIR) + "/Resources", assets.Path() / "Resources", fs::copy_options::recursive);
   eng::Application::SetAssetsPath(assets.Str());

@@ -72,6 +72,7 @@ TEST_F(ServerListTest, NewPackageBoxStaysAndOpensThePackageAddress) {
 }
 
 TEST_F(ServerListTest, PackageAddressThatIsNotAWebAddressIsNeverOpened) {
+  ExpectError("Refused package address");
   ServeList({{0, 4, 0}}, "file:///etc/passwd");
   Run();
   ASSERT_TRUE(ClickBox());
@@ -118,6 +119,7 @@ TEST_F(ServerListTest, EveryRequestCarriesAFreshVsNumber) {
 }
 
 TEST_F(ServerListTest, UnreachableListShowsRetryBox) {
+  ExpectError("=====404 Not Found");
   Run();  // no route: 404
   ASSERT_TRUE(BoxOpen());
   EXPECT_EQ(BoxText(), Word(1004004));
@@ -131,6 +133,7 @@ TEST_F(ServerListTest, UnreachableListShowsRetryBox) {
 }
 
 TEST_F(ServerListTest, MalformedListShowsRetryBox) {
+  ExpectError("server entry has a field of the wrong type");
   server.Route("/AssetBundle/Android/ServerList.txt", HttpResponse::Ok("{\"List\": [{\"Version\": \"x\"}]}"));
   Run();
   ASSERT_TRUE(BoxOpen());
@@ -208,6 +211,7 @@ TEST_F(BundleUpdateTest, IdenticalManifestQueuesOnlyTheManifestAndPromptsZeroByt
 }
 
 TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucceeds) {
+  ExpectError("a.ab--->500 Internal Server Error");
   server.Route("/res/Android/a.ab", HttpResponse::Status(500));
   UntilPrompt();
   ClickBox();
@@ -231,6 +235,7 @@ TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucc
 }
 
 TEST_F(BundleUpdateTest, BundleWhoseBytesDoNotMatchTheManifestHashIsNotWritten) {
+  ExpectError("content hash");
   ServeRes("a.ab", Bundle("a.ab", "tampered"));
   UntilPrompt();
   ClickBox();
@@ -242,6 +247,7 @@ TEST_F(BundleUpdateTest, BundleWhoseBytesDoNotMatchTheManifestHashIsNotWritten) 
 }
 
 TEST_F(BundleUpdateTest, ManifestNamesThatArePathsAreRefused) {
+  ExpectError("Refused bundle name from the server manifest", 3);
   eng::AssetBundleManifest m;
   for (const std::string name : {"../evil.ab", "/tmp/abs.ab", "sub/dir.ab", "c.ab"})
     m.Add({name, eng::Hash128::Of(c), {}});
@@ -267,6 +273,7 @@ TEST_F(BundleUpdateTest, StageBundlesAreDeletedNotQueuedWhenScenesDownloadOnDema
 }
 
 TEST_F(BundleUpdateTest, UnreachableSizesFileShowsRetryBoxThatRestartsTheComparison) {
+  ExpectError("_FileSize.txt--->404 Not Found");
   server.Route("/res/Android/_FileSize.txt", HttpResponse::Status(404));
   version->Step1_CheckEnv();
   ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004004); }));
@@ -337,6 +344,7 @@ TEST_F(ShippedCopyTest, TheShippedPackageFolderCopiesAndReadsAsAManifest) {
 }
 
 TEST_F(ShippedCopyTest, FailedCopyWaitsForTheRetryBox) {
+  ExpectError("ABs/AssetBundles--->Cannot read");
   mftest::TempDir package;
   package.Write("ABs/_FileSize.txt", "");
   UsePackage(package);
@@ -408,6 +416,7 @@ TEST_F(DownloadQueueTest, EstimatedHundredPercentIsNotCompletion) {
 }
 
 TEST_F(DownloadQueueTest, AFailedItemIsKeptAndClearingTheQueueDropsItsError) {
+  ExpectError("gone--->404 Not Found");
   server.Route("/res/Android/gone", HttpResponse::Status(404));
   downloads->AddDownloadItem(server.Url("/res/Android/gone"), GameDefine::AssetbundlePath() + "gone", 300);
   downloads->StartDownload();

@@ -255,6 +255,7 @@ TEST_F(Managers, DuringABattleNoErrorEverShowsTheBox) {
 }
 
 TEST_F(Managers, AnUnknownIdIsLoggedAndAServerHeartbeatIsNot) {
+  ExpectError("Game Server , Unknown packet type: ");
   LogIn();
   auto conn = game.accepted.At(0);
   conn->Write(Concat({Frame(0xF002), Frame(16424, Bytes().u32(1)), Frame(16404, Bytes().u32(1))}));
@@ -263,6 +264,7 @@ TEST_F(Managers, AnUnknownIdIsLoggedAndAServerHeartbeatIsNot) {
 }
 
 TEST_F(Managers, ABadFrameLengthClosesTheConnectionAndReconnects) {
+  ExpectError("bad frame length");
   LogIn();
   auto conn = game.accepted.At(0);
   conn->Write(Concat({mftest::FrameWithLength(3, 16384), Confirm(1)}));
@@ -272,6 +274,8 @@ TEST_F(Managers, ABadFrameLengthClosesTheConnectionAndReconnects) {
 }
 
 TEST_F(Managers, FramesTooLargeForTheSendBufferAreRefusedAtSend) {
+  ExpectError("exceeds the 8192-byte send buffer");
+  ExpectError("a text is longer than its field");
   LogIn();
   auto big = std::make_shared<TextRequest>();
   big->text.assign(8192, 'x');
@@ -372,6 +376,7 @@ TEST_F(LoginRoad, ATwoEntryListClosesTheLoginSocketAndStartsOneGameConnection) {
 }
 
 TEST_F(LoginRoad, AListWithFewerThanTwoServersShowsTheRestartBox) {
+  ExpectError("server list holds 1 servers");
   login.servers.resize(1);
   ls->Init(login.server.Host(), login.server.Port());
   ASSERT_TRUE(Until([&] { return Box() != nullptr; }));
@@ -446,6 +451,7 @@ TEST_F(Chat, AReconnectionLogsInByRoleIdFirstWhateverWaits) {
 }
 
 TEST_F(Chat, UnknownIdsAreLoggedAndHeartbeatsAreNot) {
+  ExpectError("Chat Server,Unknown packet type: D403");
   cs->Init(chat.server.Host(), chat.server.Port());
   ASSERT_TRUE(Until([&] { return chat.logins == 1; }));
   chat.accepted.At(0)->Write(Concat({Frame(0xF002), Frame(54275, Bytes().u32(0))}));

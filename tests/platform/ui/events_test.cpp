@@ -239,6 +239,7 @@ TEST_F(EventsTest, HandlersMayRemoveOthersAndDestroyTheirObjectDuringAClick) {
 }
 
 TEST_F(EventsTest, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
+  ExpectError("pointer event on 'OK': boom", 2);
   eng::Object* ok = Button("OK", 0, 0);
   int after = 0;
   UIEventListener::Get(ok)->onClick.Add([](eng::Object*) { throw std::runtime_error("boom"); });

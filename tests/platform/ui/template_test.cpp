@@ -44,6 +44,8 @@ TEST_F(TemplateTest, EveryWidgetKindLoadsFromATemplate) {
 }
 
 TEST_F(TemplateTest, BadFieldsAreLoggedWithTheNode) {
+  ExpectError("bad fields of 'UILabel' on 'X'");
+  ExpectError("bad fields of 'UISprite' on 'X'");
   Build(R"({"name": "X", "components": [{"type": "UILabel", "fields": {"overflowMethod": "Sideways"}},
       {"type": "UISprite", "fields": {"color": "not-a-colour"}}]})");
   EXPECT_TRUE(log->Contains("bad fields of 'UILabel' on 'X'"));

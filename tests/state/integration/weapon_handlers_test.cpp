@@ -59,6 +59,7 @@ TEST_F(WeaponHandlers, ALostStrengtheningReportsFalseAndIsNotLogged) {
 }
 
 TEST_F(WeaponHandlers, AnotherErrorIsLoggedAndChangesNothing) {
+  ExpectError("0202");
   LogInWith(StrengthenReply(0x0202, 1001, 101, 4));
   EXPECT_EQ(Level(), 1);
   EXPECT_TRUE(calls.empty());

@@ -52,6 +52,8 @@ TEST_F(SPUIPanelTest, WakeFindsWidgetsThenLocalisesEveryLabelBelowTheRoot) {
 }
 
 TEST_F(SPUIPanelTest, MissingPathsAreLoggedWithTheirPlace) {
+  ExpectError("can't find gameObject in :Anchor/Nope");
+  ExpectError("can't find gameObject in :UI Root/UI_Probe/Anchor/B/____X");
   EXPECT_EQ(view->GetbyPath("Anchor/Nope"), nullptr);
   EXPECT_TRUE(log->Contains("can't find gameObject in :Anchor/Nope"));
   EXPECT_EQ(view->GetbyPath("X", screen->Find("Anchor/B")), nullptr);

@@ -133,6 +133,7 @@ TEST_F(UIManagerTest, DeleteClosesAndUnregistersOtherScreens) {
 }
 
 TEST_F(UIManagerTest, AMissingTemplateIsLoggedAndNothingIsCalled) {
+  ExpectError("didn't find UI_Missing's perfab");
   bool called = false;
   ui->AddUI<UI_Missing>([&](UI_Missing*) { called = true; });
   EXPECT_FALSE(called);

@@ -192,6 +192,7 @@ TEST_F(LoginFlow, AStartTapLogsInTheScriptedAccountAndHandsOverToTheMap) {
 }
 
 TEST_F(LoginFlow, AFailedLoginReplyRestartsBeforeAnyChangeToTheModel) {
+  ExpectError("0102");
   world.game.loginResult = 0x0102;
   const eng::Weak<eng::Object> holder(Main::GO.Get());
   TapStart();
@@ -202,6 +203,7 @@ TEST_F(LoginFlow, AFailedLoginReplyRestartsBeforeAnyChangeToTheModel) {
 }
 
 TEST_F(LoginFlow, AServerListWithOneEntryShowsTheNoServerBoxWhoseButtonRestarts) {
+  ExpectError("server list holds 1 servers");
   world.login.servers.resize(1);
   TapStart();
   ASSERT_FALSE(HasFailure());
