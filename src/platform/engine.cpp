@@ -29,13 +29,26 @@ class MersenneSource final : public RandomSource {
 
 }  // namespace
 
-struct Engine::RoutineEntry {
-  uint64_t id;
-  Component* owner;
-  Routine::Handle handle;
+// One started routine. Owned by its component's RoutineSet; has a slot in the
+// engine's schedule while live.
+struct RoutineEntry {
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  Routine::Handle frame;
+  size_t slot = 0;  // index in the schedule
   bool running = false;
   bool dead = false;
 };
+
+RoutineSet::RoutineSet() = default;
+
+// Records reach here dead with their frames destroyed: a component is freed
+// only at a safe point after its destroy stopped them. A frame left by a
+// mistake is still destroyed rather than leaked.
+RoutineSet::~RoutineSet() {
+  for (auto& e : entries_)
+    if (e->frame) e->frame.destroy();
+}
 
 // ---- Construction ----
 
@@ -48,12 +61,10 @@ Engine::Engine() : random_(std::make_unique<MersenneSource>()) {
 Engine::~Engine() {
   shuttingDown_ = true;
   for (Object* root : RootObjects()) DestroyImmediate(root);
-  for (auto& r : routines_)
-    if (r->handle) {
-      r->handle.destroy();
-      r->handle = {};
-    }
-  routines_.clear();
+  // Destroying every root stopped every routine; this only guards the rule
+  // that frames go before their owners.
+  for (size_t i = 0; i < schedule_.size(); ++i)
+    if (RoutineEntry* e = schedule_[i].entry) EndRoutine(*e);
   if (prefs_) prefs_->Save();
   FlushDestroyed();
   // Newest first: a service may use an older one while it shuts down.
@@ -247,100 +258,162 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   Object* obj = owner ? owner->GetObject() : nullptr;
-  if (!owner || !owner->Alive() || owner->destroyed_ || !obj || !obj->Alive() || obj->destroying_ ||
-      !obj->ActiveInHierarchy()) {
+  if (!owner || !owner->Alive() || owner->destroyed_ || owner->engine_ != this || !obj || !obj->Alive() ||
+      obj->destroying_ || !obj->ActiveInHierarchy()) {
     Log::Error("Routine couldn't be started because the object '" + (obj ? obj->Name() : std::string()) +
                "' is inactive or destroyed");
     h.destroy();
     return {};
   }
-  routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, owner, h}));
-  RoutineEntry* entry = routines_.back().get();
-  const RoutineHandle handle{entry->id};
-  Resume(*entry);
+  auto owned = std::make_unique<RoutineEntry>();
+  RoutineEntry& entry = *owned;
+  entry.id = nextRoutineId_++;
+  entry.owner = owner;
+  entry.frame = h;
+  entry.slot = schedule_.size();
+  schedule_.push_back({&entry, WaitState::Kind::Frame, 0, 0});
+  owner->routines_.entries_.push_back(std::move(owned));  // ids only grow: stays sorted
+  ++liveRoutines_;
+  RoutineHandle handle;
+  handle.id = entry.id;
+  handle.owner_ = owner;
+  handle.ownerLife_ = owner->Token();
+  Resume(entry);
   return handle;
 }
 
-bool Engine::Resume(RoutineEntry& entry) {
-  if (entry.dead || !entry.handle) return false;
+void Engine::Resume(RoutineEntry& entry) {
+  if (entry.dead || entry.running) return;
   entry.running = true;
   ++runningRoutines_;
-  entry.handle.resume();
+  entry.frame.resume();
   --runningRoutines_;
   entry.running = false;
-  if (entry.handle.done()) entry.dead = true;
-  if (entry.dead) {
-    entry.handle.destroy();
-    entry.handle = {};
+  if (entry.dead || entry.frame.done()) {
+    EndRoutine(entry);  // stopped during its step, finished or thrown
+    return;
   }
-  return true;
+  const WaitState& w = entry.frame.promise().wait;
+  Scheduled& slot = schedule_[entry.slot];
+  slot.kind = w.kind;
+  slot.since = w.kind == WaitState::Kind::PhysicsStep ? w.physicsStep : w.frame;
+  slot.until = w.until;
+}
+
+// Takes the routine off the schedule and destroys its frame, unless the frame
+// is on the stack: then Resume comes back here once the step is over.
+void Engine::EndRoutine(RoutineEntry& entry) {
+  if (!entry.dead) {
+    entry.dead = true;
+    --liveRoutines_;
+    schedule_[entry.slot].entry = nullptr;
+    ++emptySlots_;
+    // An owner on its way out is freed whole with its records: no sweep.
+    Component* owner = entry.owner;
+    RoutineSet& set = owner->routines_;
+    if (!set.sweepQueued_ && !owner->destroyed_ && !owner->GetObject()->destroying_) {
+      set.sweepQueued_ = true;
+      routineSweeps_.push_back(owner);
+    }
+  }
+  if (!entry.running && entry.frame) {
+    // Cleared first: the frame's destructors may call back into the engine.
+    Routine::Handle frame = entry.frame;
+    entry.frame = {};
+    frame.destroy();
+  }
+}
+
+RoutineEntry* Engine::FindRoutine(const RoutineHandle& handle) const {
+  if (!handle || handle.ownerLife_.expired()) return nullptr;
+  Component* owner = handle.owner_;
+  if (owner->engine_ != this) return nullptr;
+  auto& entries = owner->routines_.entries_;
+  auto it = std::lower_bound(entries.begin(), entries.end(), handle.id,
+                             [](const std::unique_ptr<RoutineEntry>& e, uint64_t id) { return e->id < id; });
+  return it != entries.end() && (*it)->id == handle.id ? it->get() : nullptr;
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-  if (!handle) return;
-  for (auto& r : routines_) {
-    if (r->id != handle.id || r->dead) continue;
-    r->dead = true;
-    if (!r->running && r->handle) {
-      r->handle.destroy();
-      r->handle = {};
-    }
-    return;
-  }
+  if (RoutineEntry* entry = FindRoutine(handle)) EndRoutine(*entry);
 }
 
-void Engine::StopRoutinesOf(const Component* owner) {
-  for (auto& r : routines_) {
-    if (r->owner != owner || r->dead) continue;
-    r->dead = true;
-    if (!r->running && r->handle) {
-      r->handle.destroy();
-      r->handle = {};
-    }
-  }
+void Engine::StopRoutinesOf(Component* owner) {
+  if (!owner) return;
+  // Index loop: a frame's destructors may start routines, which are appended.
+  auto& entries = owner->routines_.entries_;
+  const size_t n = entries.size();
+  for (size_t i = 0; i < n; ++i)
+    if (!entries[i]->dead) EndRoutine(*entries[i]);
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-  for (const auto& r : routines_)
-    if (r->id == handle.id) return !r->dead;
-  return false;
-}
-
-size_t Engine::LiveRoutineCount() const {
-  return static_cast<size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->dead; }));
+  const RoutineEntry* entry = FindRoutine(handle);
+  return entry && !entry->dead;
 }
 
 void Engine::ResumeRoutines(bool physicsStep) {
-  const size_t n = routines_.size();
+  // By index, up to the size at the start: a step may end any routine (its
+  // slot empties, nothing moves while a walk is on the stack) or start one
+  // (appended, so it waits for the next phase). Slots are re-read after every
+  // step, since starting a routine may grow the array.
+  ++routineWalks_;
+  const size_t n = schedule_.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& r = *routines_[i];
-    if (r.dead || r.running || !r.handle) continue;
-    const WaitState& w = r.handle.promise().wait;
+    const Scheduled& s = schedule_[i];
+    if (!s.entry) continue;
     bool ready = false;
+    bool ask = false;  // the wait runs code to decide
     if (physicsStep) {
-      ready = w.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > w.physicsStep;
+      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since;
     } else {
-      switch (w.kind) {
-        case WaitState::Kind::Frame: ready = clock_.frameCount > w.frame; break;
-        case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= w.until; break;
-        case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= w.until; break;
-        case WaitState::Kind::PhysicsStep: ready = false; break;
-        case WaitState::Kind::Predicate: {
-          Guarded("routine predicate", [&] { ready = !w.predicate || !*w.predicate || (*w.predicate)(); });
+      switch (s.kind) {
+        case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
+        case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= s.until; break;
+        case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= s.until; break;
+        case WaitState::Kind::PhysicsStep: break;
+        case WaitState::Kind::Predicate: ask = true; break;
+        case WaitState::Kind::Async: {
+          const auto& op = s.entry->frame.promise().wait.op;
+          ready = !op || op->IsDone();
           break;
         }
-        case WaitState::Kind::Async: ready = !w.op || w.op->IsDone(); break;
       }
     }
-    if (ready) Resume(r);
+    if (!ready && !ask) continue;
+    RoutineEntry& e = *s.entry;
+    if (e.running) continue;  // on the stack: a frame stepped from inside a routine
+    if (ask) {
+      const auto& p = e.frame.promise().wait.predicate;
+      Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
+    }
+    if (ready) Resume(e);  // does nothing if the predicate stopped it
   }
+  --routineWalks_;
   if (!physicsStep) CompactRoutines();
 }
 
+// At a point where no routine runs: drops dead records from their owners and,
+// once half the schedule's slots are empty, closes the gaps (so a walk passes
+// at most as many empty slots as live ones, and each end costs O(1) amortised).
+// Owners already destroyed are left alone: they are freed whole, records
+// included, at this same safe point.
 void Engine::CompactRoutines() {
-  if (runningRoutines_ > 0) return;
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->dead && !r->running; });
+  if (runningRoutines_ > 0 || routineWalks_ > 0) return;
+  for (Component* c : routineSweeps_) {
+    c->routines_.sweepQueued_ = false;
+    if (c->Alive()) std::erase_if(c->routines_.entries_, [](const auto& e) { return e->dead; });
+  }
+  routineSweeps_.clear();
+  if (emptySlots_ == 0 || emptySlots_ * 2 < schedule_.size()) return;
+  size_t kept = 0;
+  for (Scheduled& s : schedule_) {
+    if (!s.entry) continue;
+    s.entry->slot = kept;
+    schedule_[kept++] = s;
+  }
+  schedule_.resize(kept);
+  emptySlots_ = 0;
 }
 
 // ---- Objects ----
@@ -510,8 +583,8 @@ void Engine::FlushDestroyed() {
   auto dead = [](const Component* c) { return !c->Alive(); };
   std::erase_if(components_, dead);
   std::erase_if(startQueue_, dead);
-  // Free routine frames before the components they belong to.
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->dead; });
+  // No routine is on the stack, so every routine of a destroyed component has
+  // had its frame destroyed; the component takes its records with it.
   deadComponents_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->Alive(); });
 }

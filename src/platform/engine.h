@@ -15,7 +15,9 @@
 //   5. LateUpdate callbacks
 //   6. scene-load progress; delayed and end-of-frame destroys; memory reclaimed
 // Objects created during a phase join from the next phase that starts after
-// them; objects destroyed during a phase get no further callbacks.
+// them; objects destroyed during a phase get no further callbacks. Routines
+// resume in the order they were started, in phases 2 and 4 alike; one started
+// during a phase waits for the next.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -168,11 +170,22 @@ class Engine {
   PrefsStore& prefs();
 
   // ---- Routines (used by Component) ----
+  // Each component keeps its own routines; the engine keeps one schedule in
+  // start order, which is the order they resume in within a phase. A stopped
+  // or finished routine leaves the schedule at once (its slot is emptied; the
+  // slots are compacted at a safe point once half are empty); its frame is
+  // destroyed at once, or after its current step when it is on the stack;
+  // its record is dropped from its owner at the next safe point.
+  // Starts `routine` for `owner` and runs its first step; refused (empty
+  // handle, error logged) when the owner or its object is inactive or destroyed.
   RoutineHandle StartRoutine(Component* owner, Routine routine);
+  // Looks the handle up among its owner's routines (logarithmic in their number).
   void StopRoutine(RoutineHandle handle);
-  void StopRoutinesOf(const Component* owner);
+  // Costs the owner's routines only.
+  void StopRoutinesOf(Component* owner);
+  // False once stopped or finished, and for handles whose owner is destroyed.
   bool IsRoutineRunning(RoutineHandle handle) const;
-  size_t LiveRoutineCount() const;
+  size_t LiveRoutineCount() const { return liveRoutines_; }
 
   // ---- Services ----
   // The service of type T, created on first use.
@@ -201,7 +214,14 @@ class Engine {
   void ResumeWake() { --wakeSuspended_; }
 
  private:
-  struct RoutineEntry;
+  // A live routine's place in the schedule, with a copy of the scalar part of
+  // its wait, so a walk decides most waits without leaving this array.
+  struct Scheduled {
+    RoutineEntry* entry;  // null once the routine ended; the slot goes at a compaction
+    WaitState::Kind kind;
+    uint64_t since;  // Frame: frame count; PhysicsStep: step count, when the wait began
+    double until;    // ScaledTime / RealTime
+  };
   struct PendingLoad {
     int buildIndex;
     int framesLeft;
@@ -220,7 +240,9 @@ class Engine {
   template <class Fn>
   void ForEachRunnable(Fn&& fn);
   void ResumeRoutines(bool physicsStep);
-  bool Resume(RoutineEntry& entry);
+  void Resume(RoutineEntry& entry);
+  void EndRoutine(RoutineEntry& entry);
+  RoutineEntry* FindRoutine(const RoutineHandle& handle) const;
   void CompactRoutines();
   void EndOfFrame();
   void DestroyTree(Object* object);
@@ -238,7 +260,9 @@ class Engine {
   std::vector<Component*> components_;  // every attached component, creation order
   std::vector<Component*> startQueue_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<Scheduled> schedule_;        // routines in start order, ended ones as empty slots
+  size_t emptySlots_ = 0;
+  std::vector<Component*> routineSweeps_;  // owners with dead routine records
   std::vector<Weak<Object>> endOfFrameDestroys_;
   std::vector<Weak<Component>> endOfFrameComponentDestroys_;
   std::vector<DelayedDestroy> delayedDestroys_;
@@ -249,7 +273,9 @@ class Engine {
   int activeSceneHandle_ = 0;
   int nextSceneHandle_ = 1;
   uint64_t wakeSuspended_ = 0;
-  int runningRoutines_ = 0;
+  int runningRoutines_ = 0;  // routine steps on the stack
+  int routineWalks_ = 0;     // schedule walks on the stack (slots must not move)
+  size_t liveRoutines_ = 0;
   bool dirtyObjects_ = false;
   bool shuttingDown_ = false;
   Engine* previous_ = nullptr;

@@ -190,13 +190,22 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  return engine_->StartRoutine(this, std::move(routine));
+  // Not yet on an object: the current engine refuses it with the usual error.
+  Engine& engine = engine_ ? *engine_ : Engine::Current();
+  return engine.StartRoutine(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine_->StopRoutine(handle); }
+// A component that never joined an engine has no routines to stop or report.
+void Component::StopRoutine(RoutineHandle handle) {
+  if (engine_) engine_->StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { engine_->StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+  if (engine_) engine_->StopRoutinesOf(this);
+}
 
-bool Component::IsRoutineRunning(RoutineHandle handle) const { return engine_->IsRoutineRunning(handle); }
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+  return engine_ && engine_->IsRoutineRunning(handle);
+}
 
 }  // namespace eng

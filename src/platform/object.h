@@ -231,8 +231,10 @@ class Component : public Lifetime {
   virtual void OnDestroy() {}
 
   // Starts a routine owned by this component; its first step runs now.
-  // Refused (empty handle, error logged) when the object is inactive.
+  // Refused (empty handle, error logged) when the object is inactive or destroyed.
   RoutineHandle StartRoutine(Routine routine);
+  // Stop and the running check look the handle up among its owner's routines
+  // only (logarithmic in their number); stop-all walks this component's own.
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle handle) const;
@@ -247,6 +249,7 @@ class Component : public Lifetime {
   bool started_ = false;
   bool destroyed_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  RoutineSet routines_;
 };
 
 }  // namespace eng

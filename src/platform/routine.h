@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/async.h"
 
@@ -90,11 +91,40 @@ class Routine {
   Handle h_;
 };
 
+class Component;
+class Engine;
+struct RoutineEntry;
+
 // Identifies a started routine. Default-constructed handles name nothing.
-struct RoutineHandle {
+// Ids are never reused within an engine. A handle also names its owner, so
+// stopping or asking about it costs only that owner's routines, and a handle
+// that outlives its owner reads as not running.
+class RoutineHandle {
+ public:
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
-  friend bool operator==(RoutineHandle, RoutineHandle) = default;
+  friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.id == b.id; }
+
+ private:
+  friend class Engine;
+  Component* owner_ = nullptr;
+  std::weak_ptr<char> ownerLife_;  // the owner's lifetime token
+};
+
+// The routines one component owns, in start order (ids ascending). Held by
+// the component, filled and emptied by the engine: a stopped routine's record
+// stays, marked dead, until the engine's next safe point.
+class RoutineSet {
+ public:
+  RoutineSet();
+  ~RoutineSet();
+  RoutineSet(const RoutineSet&) = delete;
+  RoutineSet& operator=(const RoutineSet&) = delete;
+
+ private:
+  friend class Engine;
+  std::vector<std::unique_ptr<RoutineEntry>> entries_;
+  bool sweepQueued_ = false;  // has dead records; listed for the next safe point
 };
 
 }  // namespace eng

@@ -208,4 +208,310 @@ TEST_F(RoutineTest, RoutineDestroyingItsOwnObjectFinishesItsStep) {
   EXPECT_EQ(engine->FindObject("self"), nullptr);
 }
 
+// Journals every step of its routines as "<label>", into a journal shared by
+// several workers, so one list shows the order across owners.
+class Worker : public eng::Component {
+ public:
+  explicit Worker(std::vector<std::string>* journal) : journal_(journal) {}
+
+  // Steps once per frame. On frame `actFrame` it runs `act` mid-step and, as
+  // the step still finishes, journals "<label>:after".
+  eng::Routine Loop(std::string label, uint64_t actFrame = 0, std::function<void()> act = {}) {
+    for (;;) {
+      journal_->push_back(label);
+      if (act && eng::Time::FrameCount() == actFrame) {
+        act();
+        journal_->push_back(label + ":after");
+      }
+      co_await eng::NextFrame{};
+    }
+  }
+  // Steps once per frame too, but its wait is already over when it begins.
+  eng::Routine LoopOnZeroWait(std::string label) {
+    for (;;) {
+      journal_->push_back(label);
+      co_await eng::WaitSeconds{0};
+    }
+  }
+  // Resumes every `seconds` of scaled time, counting its resumes.
+  eng::Routine Every(double seconds, int* resumes) {
+    for (;;) {
+      co_await eng::WaitSeconds{seconds};
+      ++*resumes;
+    }
+  }
+  // Journals `label` once `wait` is over, then ends.
+  template <class Wait>
+  eng::Routine Once(std::string label, Wait wait) {
+    co_await std::move(wait);
+    journal_->push_back(label);
+  }
+  // Stops itself by its own handle on its second step, then finishes that step.
+  eng::Routine StopsByHandle() {
+    journal_->push_back("first");
+    co_await eng::NextFrame{};
+    StopRoutine(self);
+    journal_->push_back(IsRoutineRunning(self) ? "still running" : "stopped");
+    co_await eng::NextFrame{};
+    journal_->push_back("never");
+  }
+  // Ends within its first step.
+  eng::Routine Ends() {
+    journal_->push_back("ends");
+    co_return;
+  }
+
+  eng::RoutineHandle self;
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+class OwnershipTest : public mftest::EngineTest {
+ protected:
+  Worker* Add(const std::string& name) { return engine->CreateObject(name)->AddComponent<Worker>(&journal); }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(journal);
+    return out;
+  }
+  std::vector<std::string> journal;
+};
+
+using ::testing::ElementsAre;
+
+TEST_F(OwnershipTest, StoppingSomeOfAThousandLeavesTheOthersOnTime) {
+  // Exact binary steps, so a routine waiting p steps resumes on every p-th frame.
+  constexpr double kStep = 0.125;
+  constexpr int kCount = 1000;
+  constexpr int kOneStopsBefore = 6;   // routine 501 alone
+  constexpr int kHalfStopsBefore = 9;  // then every even one, which compacts the schedule
+  Worker* w = Add("w");
+  std::vector<int> resumes(kCount, 0);
+  std::vector<eng::RoutineHandle> handles;
+  auto period = [](int i) { return 1 + i % 4; };
+  auto stopsBefore = [&](int i) { return i == 501 ? kOneStopsBefore : i % 2 == 0 ? kHalfStopsBefore : 0; };
+  for (int i = 0; i < kCount; ++i) handles.push_back(w->StartRoutine(w->Every(kStep * period(i), &resumes[i])));
+  ASSERT_EQ(engine->LiveRoutineCount(), 1000u);
+  for (int frame = 1; frame <= 17; ++frame) {
+    size_t live = 0;
+    for (int i = 0; i < kCount; ++i) {
+      if (stopsBefore(i) == frame) w->StopRoutine(handles[i]);
+      if (stopsBefore(i) == 0 || frame < stopsBefore(i)) ++live;
+    }
+    Frames(1, kStep);
+    for (int i = 0; i < kCount; ++i) {
+      const int upTo = stopsBefore(i) ? std::min(frame, stopsBefore(i) - 1) : frame;
+      ASSERT_EQ(resumes[i], upTo / period(i)) << "routine " << i << " after frame " << frame;
+    }
+    ASSERT_EQ(engine->LiveRoutineCount(), live) << "after frame " << frame;
+  }
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(w->IsRoutineRunning(handles[i]), stopsBefore(i) == 0) << i;
+}
+
+TEST_F(OwnershipTest, StopAllOfOneOwnerLeavesAnotherRunning) {
+  Worker* a = Add("a");
+  Worker* b = Add("b");
+  const auto a1 = a->StartRoutine(a->Loop("a1"));
+  const auto b1 = b->StartRoutine(b->Loop("b1"));
+  const auto a2 = a->StartRoutine(a->Loop("a2"));
+  const auto b2 = b->StartRoutine(b->Loop("b2"));
+  Frames(1);
+  Take();
+  a->StopAllRoutines();
+  EXPECT_FALSE(a->IsRoutineRunning(a1));
+  EXPECT_FALSE(a->IsRoutineRunning(a2));
+  EXPECT_TRUE(b->IsRoutineRunning(b1));
+  EXPECT_TRUE(b->IsRoutineRunning(b2));
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+  Frames(2);
+  EXPECT_THAT(Take(), ElementsAre("b1", "b2", "b1", "b2"));
+  // The owner itself goes on and may start again.
+  a->StartRoutine(a->Loop("a3"));
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("a3", "b1", "b2", "a3"));
+}
+
+TEST_F(OwnershipTest, ResumeOrderIsStartOrderAcrossOwnersAndWaits) {
+  constexpr double kStep = 0.125;
+  Worker* a = Add("a");
+  Worker* b = Add("b");
+  auto op = std::make_shared<eng::AsyncOperation>();
+  bool flag = false;
+  // All due on frame 2.
+  a->StartRoutine(a->Once("a-seconds", eng::WaitSeconds{2 * kStep}));
+  b->StartRoutine(b->Once("b-until", eng::WaitUntil([&] { return flag; })));
+  const auto dropped = a->StartRoutine(a->Once("a-dropped", eng::WaitSeconds{2 * kStep}));
+  b->StartRoutine(b->Once("b-async", eng::WaitAsync(op)));
+  a->StartRoutine(a->Once("a-real", eng::WaitRealSeconds{2 * kStep}));
+  Frames(1, kStep);
+  EXPECT_TRUE(Take().empty());
+  a->StopRoutine(dropped);
+  // Started last, so resumed last, though its wait is the shortest.
+  b->StartRoutine(b->Once("b-next-frame", eng::NextFrame{}));
+  flag = true;
+  op->Finish();
+  Frames(1, kStep);
+  EXPECT_THAT(Take(), ElementsAre("a-seconds", "b-until", "b-async", "a-real", "b-next-frame"));
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+}
+
+struct DestroyCase {
+  const char* name;
+  bool fromOwnRoutine;  // else from another owner's routine
+  bool wholeObject;     // else the component alone
+};
+
+class DestroyFromRoutineTest : public OwnershipTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyFromRoutineTest, OwnerDestroyedMidPhaseEndsItsRoutinesOnly) {
+  const DestroyCase& c = GetParam();
+  Worker* a = Add("a");
+  Worker* b = Add("b");
+  auto kill = [&, a] {
+    if (c.wholeObject) {
+      engine->DestroyImmediate(a->GetObject());
+    } else {
+      engine->DestroyImmediate(a);
+    }
+  };
+  constexpr uint64_t kKillFrame = 2;
+  std::vector<eng::RoutineHandle> ofA;
+  ofA.push_back(a->StartRoutine(a->Loop("a0")));
+  ofA.push_back(a->StartRoutine(c.fromOwnRoutine ? a->Loop("a1", kKillFrame, kill) : a->Loop("a1")));
+  const auto b0 = b->StartRoutine(c.fromOwnRoutine ? b->Loop("b0") : b->Loop("b0", kKillFrame, kill));
+  ofA.push_back(a->StartRoutine(a->Loop("a2")));
+  const auto b1 = b->StartRoutine(b->Loop("b1"));
+  Frames(1);
+  Take();
+  Frames(1);
+  // a2 comes after the destroy in this phase and no longer runs; the killer's
+  // own step still ends.
+  if (c.fromOwnRoutine) {
+    EXPECT_THAT(Take(), ElementsAre("a0", "a1", "a1:after", "b0", "b1"));
+  } else {
+    EXPECT_THAT(Take(), ElementsAre("a0", "a1", "b0", "b0:after", "b1"));
+  }
+  for (const auto& h : ofA) EXPECT_FALSE(engine->IsRoutineRunning(h));
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+  Frames(3);  // the destroyed owner's memory is reclaimed meanwhile
+  EXPECT_THAT(Take(), ElementsAre("b0", "b1", "b0", "b1", "b0", "b1"));
+  // Handles outlive their owner safely.
+  for (const auto& h : ofA) {
+    EXPECT_FALSE(engine->IsRoutineRunning(h));
+    engine->StopRoutine(h);
+    b->StopRoutine(h);
+  }
+  EXPECT_TRUE(b->IsRoutineRunning(b0));
+  EXPECT_TRUE(b->IsRoutineRunning(b1));
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, DestroyFromRoutineTest,
+                         ::testing::Values(DestroyCase{"OwnObjectFromOwnRoutine", true, true},
+                                           DestroyCase{"OwnComponentFromOwnRoutine", true, false},
+                                           DestroyCase{"ObjectFromAnotherOwnersRoutine", false, true},
+                                           DestroyCase{"ComponentFromAnotherOwnersRoutine", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OwnershipTest, RoutineStopsItselfByHandleAndFinishesTheStep) {
+  Worker* w = Add("w");
+  Worker* other = Add("other");
+  w->self = w->StartRoutine(w->StopsByHandle());
+  other->StartRoutine(other->Loop("other"));
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("first", "other", "stopped", "other"));
+  EXPECT_FALSE(w->IsRoutineRunning(w->self));
+  EXPECT_EQ(engine->LiveRoutineCount(), 1u);
+  Frames(3);
+  EXPECT_THAT(Take(), ElementsAre("other", "other", "other"));
+  w->StopRoutine(w->self);  // stopping again changes nothing
+  EXPECT_EQ(engine->LiveRoutineCount(), 1u);
+}
+
+TEST_F(OwnershipTest, RoutineStartedOnAnotherComponentBelongsToIt) {
+  Worker* a = Add("a");
+  Worker* b = Add("b");
+  eng::RoutineHandle started;
+  a->StartRoutine(a->Loop("a", 1, [&] { started = b->StartRoutine(b->LoopOnZeroWait("b")); }));
+  Take();
+  Frames(1);
+  // Its first step runs inside the start; though its wait is over, it is not
+  // resumed again in the phase it was started in.
+  EXPECT_THAT(Take(), ElementsAre("a", "b", "a:after"));
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("a", "b"));
+  a->StopAllRoutines();
+  EXPECT_TRUE(b->IsRoutineRunning(started));
+  engine->DestroyImmediate(a->GetObject());
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("b"));
+  engine->DestroyImmediate(b->GetObject());
+  EXPECT_FALSE(engine->IsRoutineRunning(started));
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+}
+
+TEST_F(OwnershipTest, IdsAreNeverReusedAndOldHandlesStayStopped) {
+  std::vector<eng::RoutineHandle> old;
+  uint64_t last = 0;
+  for (int round = 0; round < 6; ++round) {
+    // New owners may land where freed ones were; old handles must not see them.
+    Worker* w = Add("w" + std::to_string(round));
+    for (int i = 0; i < 3; ++i) {
+      const auto h = w->StartRoutine(w->Loop("r"));
+      ASSERT_GT(h.id, last);
+      last = h.id;
+      old.push_back(h);
+    }
+    w->StopRoutine(old.back());
+    Frames(1);  // the stopped record is dropped
+    EXPECT_FALSE(w->IsRoutineRunning(old.back()));
+    engine->DestroyImmediate(w->GetObject());
+    Frames(1);  // the owner is freed
+    for (const auto& o : old) ASSERT_FALSE(engine->IsRoutineRunning(o));
+  }
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+}
+
+TEST_F(OwnershipTest, LiveCountFollowsEveryWayARoutineEnds) {
+  eng::Object* parent = engine->CreateObject("parent");
+  Worker* a = Add("a");
+  Worker* kid = engine->CreateObject("kid", parent)->AddComponent<Worker>(&journal);
+  a->StartRoutine(a->Ends());  // finishes inside the start
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+  const auto h1 = a->StartRoutine(a->Loop("a1"));
+  a->StartRoutine(a->Loop("a2"));
+  a->StartRoutine(a->Once("a3", eng::NextFrame{}));
+  kid->StartRoutine(kid->Loop("k1"));
+  kid->StartRoutine(kid->Loop("k2"));
+  EXPECT_EQ(engine->LiveRoutineCount(), 5u);
+  Frames(1);  // a3 finishes
+  EXPECT_EQ(engine->LiveRoutineCount(), 4u);
+  a->StopRoutine(h1);
+  a->StopRoutine(h1);
+  EXPECT_EQ(engine->LiveRoutineCount(), 3u);
+  a->StopAllRoutines();  // a1 already stopped: only a2 counts
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+  kid->SetEnabled(false);  // disabling alone keeps routines
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+  kid->SetEnabled(true);
+  parent->SetActive(false);  // the kid leaves the active hierarchy
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+  parent->SetActive(true);
+  kid->StartRoutine(kid->Loop("k3"));
+  EXPECT_EQ(engine->LiveRoutineCount(), 1u);
+  engine->Destroy(parent);
+  Frames(1);
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+}
+
+TEST_F(OwnershipTest, DisabledComponentsRoutinesKeepResuming) {
+  Worker* w = Add("w");
+  w->StartRoutine(w->Loop("w"));
+  w->SetEnabled(false);
+  Frames(2);
+  EXPECT_THAT(Take(), ElementsAre("w", "w", "w"));
+}
+
 }  // namespace
