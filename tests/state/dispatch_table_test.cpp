@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DroppedMessages : public mftest::HandlerTest {};
 
 TEST_F(DroppedMessages, ABadFrameIsLoggedOnceAndTheNextIsHandled) {
+  ExpectError("Dropped packet 400A (16394)", 1);
   Push(GS2C_SERVER_TIME, Bytes().i32(1));
   EXPECT_EQ(log->Count("Game Server , Dropped packet 400A (16394): CMsgServerTime does not parse: read past the "
                        "end of the frame in field 1 at byte 2 of 6"),
@@ -144,6 +145,7 @@ TEST_F(DroppedMessages, ABadFrameIsLoggedOnceAndTheNextIsHandled) {
 }
 
 TEST_F(DroppedMessages, AHandlerThatThrowsIsLoggedOnceAndTheNextIsHandled) {
+  ExpectError("Dropped packet 4096 (16534)", 1);
   Push(GS2C_RETURN_RSA_PUBLIC_KEY, Bytes().u16(3).raw({1, 2, 3}));
   EXPECT_EQ(log->Count("Game Server , Dropped packet 4096 (16534): its handler threw: the server's public key was "
                        "refused"),
@@ -155,6 +157,7 @@ TEST_F(DroppedMessages, AHandlerThatThrowsIsLoggedOnceAndTheNextIsHandled) {
 }
 
 TEST_F(DroppedMessages, TheLoginServerLogsABadServerListAndHandlesTheNext) {
+  ExpectError("Dropped packet 4001 (16385)", 1);
   Record(EventNames::Net::ServerList);
   mftest::DeliverBody(*ls, LS2C_SERVER_LIST_RES, Bytes().i32(0).u16(2));
   EXPECT_EQ(log->Count("Login Server , Dropped packet 4001 (16385): CServerListRes does not parse: read past the "

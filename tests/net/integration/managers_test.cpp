@@ -145,6 +145,7 @@ TEST_F(Managers, EncryptedHeartbeatEveryTenSecondsOfGameTime) {
 }
 
 TEST_F(Managers, AKeyWithAShortFormOuterLengthIsRefusedAndNothingMoreIsSent) {
+  ExpectError("Dropped packet 4096 (16534): its handler threw: the server's public key was refused", 1);
   // A 512-bit modulus keeps the content under 128 bytes: short-form outer length.
   mftest::ServerRsaKey small(512);
   mftest::SpkiShape shape;
