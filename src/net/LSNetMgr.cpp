@@ -9,6 +9,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "core/Registration.h"
 #include "net/GSNetMgr.h"
 #include "net/MsgId.h"
 #include "net/messages/SessionMessages.h"
@@ -16,6 +17,8 @@
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 #include "ui/framework/UIManager.h"
+
+MF_COMPONENT(LSNetMgr);
 
 void LSNetMgr::DropSubscription() {
   if (sbAfterGetServerList) sbAfterGetServerList->Unsubscribe();

@@ -9,6 +9,7 @@
 #include "core/GameComponents.h"
 #include "support/UIFixture.h"
 #include "ui/framework/SPUI_Panel.h"
+#include "ui/framework/SmallWidgets.h"
 #include "ui/framework/UI_Logic.h"
 
 namespace {
@@ -131,6 +132,13 @@ TEST_F(ScreenKitTest, ALookupBelowAMissingObjectSaysNothingMore) {
   EXPECT_EQ(view->Widget<eng::ui::UILabel>("Label", frame), nullptr);
   EXPECT_EQ(view->Node("Close", frame), nullptr);
   EXPECT_THAT(Errors(), ElementsAre("UI_Kit: no object \"Anchor/Frame\" in the template"));
+}
+
+TEST_F(ScreenKitTest, AWidgetDeepInTheScreenNamesTheScreenAndThePathFromItsRoot) {
+  Build(R"({"name": "Pop", "components": [{"type": "SPUI_PopList", "fields": {"MainBT": "Head", "Item": "Grid/Item"}}],
+    "children": [{"name": "Grid", "children": [{"name": "Item"}]}]})",
+        screen->Find("Anchor"));
+  EXPECT_THAT(Errors(), ElementsAre("UI_Kit: no object \"Anchor/Pop/Head\" in the template"));
 }
 
 TEST_F(ScreenKitTest, TheLogicFindsItsViewOrSaysWhichIsMissing) {
