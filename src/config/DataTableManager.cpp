@@ -41,6 +41,9 @@
 #include "config/WeaponEffectConfig.h"
 #include "config/ZoneConfig.h"
 #include "core/NumberText.h"
+#include "core/Registration.h"
+
+MF_COMPONENT(DataTableManager);
 
 namespace {
 

@@ -7,8 +7,11 @@
 #include "config/DataTableManager.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
+#include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "platform/log.h"
+
+MF_COMPONENT(TestConfig);
 
 namespace {
 

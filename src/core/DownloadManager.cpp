@@ -4,7 +4,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/Registration.h"
 #include "platform/log.h"
+
+MF_COMPONENT(DownloadManager);
 
 void DownloadManager::AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size,
                                       eng::Hash128 hash) {

@@ -1,5 +1,8 @@
 #pragma once
 
-// Registers every component type of the game with the engine's registry, so
-// templates can name them. Idempotent.
+// Makes the engine layer's component types (renderer, audio, widgets...)
+// available to the game's templates. The game's own types register
+// themselves from their .cpp files (MF_COMPONENT, core/Registration.h), so
+// this is the one call a program or test makes before building templates.
+// Idempotent.
 void RegisterGameComponents();

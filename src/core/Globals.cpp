@@ -3,6 +3,7 @@
 #include "config/DataTableManager.h"
 #include "core/DownloadManager.h"
 #include "core/PlayerPrefsManager.h"
+#include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "core/ScenesManager.h"
 #include "core/SoundManager.h"
@@ -19,6 +20,8 @@
 #include "world/GuidanceManager.h"
 #include "world/MilitaryActionManager.h"
 #include "world/RadioManager.h"
+
+MF_COMPONENT(Globals);
 
 Globals::Globals() = default;
 Globals::~Globals() = default;

@@ -5,11 +5,14 @@
 #include "core/AndroidNativeNotification.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "core/TimeManager.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "state/PlayerData.h"
+
+MF_COMPONENT(LocalNotificationManager);
 
 namespace {
 void Remind(int32_t textId, const std::string* arg, uint64_t moment) {

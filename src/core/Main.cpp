@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "core/SDKSender.h"
 #include "core/ServiceSettings.h"
@@ -16,6 +17,8 @@
 #include "platform/services/social.h"
 #include "platform/template.h"
 #include "state/PlayerData.h"
+
+MF_COMPONENT(Main);
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "core/PlayerPrefsManager.h"
 
+#include "core/Registration.h"
 #include "platform/prefs.h"
+
+MF_COMPONENT(PlayerPrefsManager);
 
 void PlayerPrefsManager::SetMapCameraPos(eng::Vec3 position) {
   eng::PlayerPrefs::SetFloat(MapCameraX, position.x);

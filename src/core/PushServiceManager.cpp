@@ -1,8 +1,11 @@
 #include "core/PushServiceManager.h"
 
 #include "core/GameDefine.h"
+#include "core/Registration.h"
 #include "core/ServiceSettings.h"
 #include "platform/log.h"
+
+MF_COMPONENT(PushServiceManager);
 
 void PushServiceManager::Start() {
   if (!GameDefine::UseOnsignal) return;

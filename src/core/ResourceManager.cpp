@@ -4,10 +4,13 @@
 #include <filesystem>
 
 #include "core/GameDefine.h"
+#include "core/Registration.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/template.h"
+
+MF_COMPONENT(ResourceManager);
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "core/SDKReceiver.h"
 
 #include "core/Main.h"
+#include "core/Registration.h"
 #include "platform/application.h"
+
+MF_COMPONENT(SDKReceiver);
 
 void SDKReceiver::SDK_OnSocialLogout() {
   Main::StartGame();

@@ -8,6 +8,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
+#include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
@@ -16,8 +17,8 @@
 #include "platform/resources.h"
 #include "platform/template.h"
 #include "platform/wallclock.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/UI_Loading.h"
 
 namespace {
 using numtext::Split;
@@ -28,14 +29,16 @@ void StopMusic() {
 
 void OpenLoading(ScenesManager::AfterLoad afterload) {
   if (UIManager* ui = Globals::MUIManager.Get())
-    ui->AddUI<UI_Loading>([&afterload](UI_Loading* loading) { loading->SetLoad(std::move(afterload), 0); });
+    ui->AddUI<ILoadingView>([&afterload](ILoadingView* loading) { loading->SetLoad(std::move(afterload), 0); });
 }
 
 void SetLoadingTarget(float value) {
   UIManager* ui = Globals::MUIManager.Get();
-  if (UI_Loading* loading = ui ? ui->GetUI<UI_Loading>() : nullptr) loading->SetValue(value);
+  if (ILoadingView* loading = ui ? ui->GetUI<ILoadingView>() : nullptr) loading->SetValue(value);
 }
 }  // namespace
+
+MF_COMPONENT(ScenesManager);
 
 ScenesManager::ETimeType ScenesManager::TimeTypeOfHour(int hour) {
   if (hour >= 3 && hour <= 8) return ETimeType::Morning;

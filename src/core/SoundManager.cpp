@@ -5,9 +5,12 @@
 #include "config/DataTableManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "ui/framework/UIManager.h"
+
+MF_COMPONENT(SoundManager);
 
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

@@ -2,12 +2,14 @@
 
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "core/SDKSender.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/services/analytics.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/UI_Start.h"
+
+MF_COMPONENT(Starter);
 
 void Starter::Awake() {
   eng::DontDestroyOnLoad(GetObject());
@@ -26,5 +28,5 @@ void Starter::Start() {
 }
 
 void Starter::PlayStartMovie() {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<UI_Start>();
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI("UI_Start");
 }

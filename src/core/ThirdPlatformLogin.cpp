@@ -7,9 +7,12 @@
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/PlatformType.h"
+#include "core/Registration.h"
 #include "platform/log.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UI_Message.h"
+
+MF_COMPONENT(ThirdPlatformLogin);
 
 void ThirdPlatformLogin::init() {
   try {
@@ -29,9 +32,9 @@ void ThirdPlatformLogin::init() {
 bool ThirdPlatformLogin::Sign() {
   eng::Log::Info("Sign Start");
   if (UIManager* ui = Globals::MUIManager.Get())
-    ui->AddUI<UI_WaiteLoading>([](UI_WaiteLoading* overlay) { overlay->ShowLoading(0); });
+    ui->AddUI<IWaitingOverlay>([](IWaitingOverlay* overlay) { overlay->ShowLoading(0); });
   eng::GameServices::Current().Authenticate([](bool success) {
-    if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI<UI_WaiteLoading>();
+    if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI<IWaitingOverlay>();
     const std::string id = eng::GameServices::Current().UserId();
     // The user id is the login credential: it stays out of the log.
     eng::Log::Info(std::string("Sign ") + (success ? "True" : "False"));

@@ -4,6 +4,9 @@
 
 #include "config/DataTableManager.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
+
+MF_COMPONENT(TimeManager);
 
 namespace {
 

@@ -17,13 +17,14 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/HelpUtil.h"
+#include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "platform/application.h"
 #include "platform/bundle.h"
 #include "platform/http.h"
 #include "platform/log.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/UI_Upgrade.h"
 
 namespace fs = std::filesystem;
 
@@ -65,34 +66,36 @@ bool ReadWholeFile(const std::string& file, std::string& out) {
 }
 
 UIManager* UI() { return Globals::MUIManager.Get(); }
-UI_Upgrade* UpgradeScreen() {
+IUpgradeView* UpgradeScreen() {
   UIManager* ui = UI();
-  return ui ? ui->GetUI<UI_Upgrade>() : nullptr;
+  return ui ? ui->GetUI<IUpgradeView>() : nullptr;
 }
 DownloadManager* Downloads() { return Globals::MDownloadManager.Get(); }
 
 }  // namespace
 
+MF_COMPONENT(VersionManager);
+
 // ---- The update screen ----
 
 void VersionManager::UI_ShowInitializing() {
-  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowInitializing(); });
+  if (UIManager* ui = UI()) ui->AddUI<IUpgradeView>([](IUpgradeView* screen) { screen->UI_ShowInitializing(); });
 }
 
 void VersionManager::UI_ShowDownloading() {
-  if (UIManager* ui = UI()) ui->AddUI<UI_Upgrade>([](UI_Upgrade* screen) { screen->UI_ShowDownloading(); });
+  if (UIManager* ui = UI()) ui->AddUI<IUpgradeView>([](IUpgradeView* screen) { screen->UI_ShowDownloading(); });
 }
 
 void VersionManager::UI_ShowProgress(float val) {
-  if (UI_Upgrade* screen = UpgradeScreen()) screen->UI_ShowProgress(val);
+  if (IUpgradeView* screen = UpgradeScreen()) screen->UI_ShowProgress(val);
 }
 
 void VersionManager::UI_ShowSize(int64_t nowSize, int64_t allSize) {
-  if (UI_Upgrade* screen = UpgradeScreen()) screen->ShowSize(nowSize, allSize);
+  if (IUpgradeView* screen = UpgradeScreen()) screen->ShowSize(nowSize, allSize);
 }
 
 void VersionManager::UI_HideUpgrade() {
-  if (UIManager* ui = UI()) ui->DeleteUI<UI_Upgrade>();
+  if (UIManager* ui = UI()) ui->DeleteUI<IUpgradeView>();
 }
 
 // ---- Server list ----

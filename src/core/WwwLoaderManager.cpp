@@ -3,7 +3,11 @@
 #include <sstream>
 
 #include "core/DownloadManager.h"
+#include "core/Registration.h"
 #include "platform/log.h"
+
+MF_COMPONENT(WwwLoaderManager);
+MF_COMPONENT(UpdateLoader);
 
 void WwwLoaderPublisher::NotifyLoadingName(const std::string& url) const {
   eng::Log::Info("[WWW-Publisher-Begin:] " + url);

@@ -2,10 +2,13 @@
 
 #include <exception>
 
+#include "core/Registration.h"
 #include "net/MsgId.h"
 #include "platform/log.h"
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
+
+MF_COMPONENT(CSNetMgr);
 
 const MsgHandlerTable& CSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::ChatServerHandlers(); }
 

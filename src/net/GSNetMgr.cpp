@@ -6,12 +6,15 @@
 #include "battle/BattleManager.h"
 #include "config/Language.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "net/MsgId.h"
 #include "net/UEncrypt.h"
 #include "platform/log.h"
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 #include "ui/framework/UIManager.h"
+
+MF_COMPONENT(GSNetMgr);
 
 namespace {
 

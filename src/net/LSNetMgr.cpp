@@ -9,6 +9,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "core/Registration.h"
 #include "net/GSNetMgr.h"
 #include "net/MsgHandlerTable.h"
 #include "net/MsgId.h"
@@ -17,6 +18,8 @@
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 #include "ui/framework/UIManager.h"
+
+MF_COMPONENT(LSNetMgr);
 
 void LSNetMgr::OnLogin() {
   // A retried login replaces its subscription: two would start the game

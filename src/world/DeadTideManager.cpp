@@ -1,9 +1,12 @@
 #include "world/DeadTideManager.h"
 
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "core/TimeManager.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+
+MF_COMPONENT(DeadTideManager);
 
 void DeadTideManager::StartCheckState() {
   // One poll at a time: a second would send the same request twice.

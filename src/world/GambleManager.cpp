@@ -14,12 +14,15 @@
 #include "config/DataTableManager.h"
 #include "config/GamblingConfig.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+
+MF_COMPONENT(GambleManager);
 
 namespace {
 

@@ -7,10 +7,13 @@
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
+
+MF_COMPONENT(GuidanceManager);
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "config/DataTableManager.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
 #include "core/TimeManager.h"
 #include "net/messages/ProgressMessages.h"
 #include "platform/application.h"
@@ -15,6 +16,8 @@
 #include "platform/log.h"
 #include "state/PlayerData.h"
 #include "world/ChatManager.h"
+
+MF_COMPONENT(MilitaryActionManager);
 
 namespace {
 

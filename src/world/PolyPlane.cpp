@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Registration.h"
+
+MF_COMPONENT(PolyPlane);
+
 void PolyPlane::CreateMesh(int count, float radius, eng::Color color) {
   count_ = std::max(count, 0);
   radius_ = radius;

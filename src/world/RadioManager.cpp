@@ -3,6 +3,9 @@
 #include "config/DataTableManager.h"
 #include "config/RadioConfig.h"
 #include "core/Globals.h"
+#include "core/Registration.h"
+
+MF_COMPONENT(RadioManager);
 
 void RadioManager::Init() {
   AllRadioMsg.clear();

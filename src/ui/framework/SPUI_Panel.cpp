@@ -2,7 +2,6 @@
 
 #include "config/Language.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 
@@ -17,29 +16,10 @@ void SPUI_Panel::Awake() {
 
 void SPUI_Panel::FIndLabel(Object* t) {
   for (Object* child : t->Children()) {
-    tempTrans = child;
-    temp = child->GetComponent<UILabel>();
-    if (temp && temp->TextID > 0) temp->SetText(Language::Instance.GetWord(temp->TextID));
+    UILabel* label = child->GetComponent<UILabel>();
+    if (label && label->TextID > 0) label->SetText(Language::Instance.GetWord(label->TextID));
     FIndLabel(child);
   }
-}
-
-Object* SPUI_Panel::GetbyPath(const std::string& path) {
-  Object* o = thisTransform ? thisTransform->Find(path) : nullptr;
-  if (!o) eng::Log::Error("can't find gameObject in :" + path);
-  return o;
-}
-
-Object* SPUI_Panel::GetbyPath(const std::string& path, Object* GO) {
-  Object* o = GO ? GO->Find(path) : nullptr;
-  if (!o) {
-    std::string full;
-    std::vector<const Object*> chain;
-    for (const Object* p = GO; p; p = p->Parent()) chain.push_back(p);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) full += (*it)->Name() + "/";
-    eng::Log::Error("can't find gameObject in :" + full + "____" + path);
-  }
-  return o;
 }
 
 void SPUI_Panel::SetText(int32_t id, const std::string& path) { SetText(id, GetbyPath(path)); }
@@ -82,13 +62,13 @@ void SPUI_Panel::RegisterUIButtonClick(Object* sender, std::function<void(Object
 }
 
 void SPUI_Panel::DeleteBrothers(Object* obj) {
-  rubbish.clear();
   if (!obj || !obj->Parent()) return;
-  const auto& siblings = obj->Parent()->Children();
-  for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
-    if (*it != obj) rubbish.push_back(*it);
-  for (Object* o : rubbish) eng::DestroyImmediate(o);
-  rubbish.clear();
+  // A copy: each destroy takes its object out of the parent's list at once.
+  std::vector<Object*> siblings;
+  const auto& children = obj->Parent()->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (*it != obj) siblings.push_back(*it);
+  for (Object* o : siblings) eng::DestroyImmediate(o);
 }
 
 void SPUI_Panel::Bubble(std::vector<UIHeroHead>& list) {

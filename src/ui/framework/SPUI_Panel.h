@@ -1,6 +1,7 @@
 #pragma once
-// Base of every screen's view: finds widgets by child path and localises the
-// labels of its tree when it wakes.
+// Base of every screen's view: binds its widgets when it wakes (lookup and
+// handlers: the screen kit, ui/framework/ScreenPart.h), then localises the
+// labels of its tree.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,24 +10,21 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ui/core.h"
+#include "ui/framework/ScreenPart.h"
 #include "ui/framework/UIHeroHead.h"
 
-namespace eng::ui {
-class UILabel;
-}
-
-class SPUI_Panel : public eng::Component {
+class SPUI_Panel : public ScreenPart {
  public:
   using UIVoidDelegate = std::function<void()>;
 
-  // Stores the own transform, finds the widgets, then localises the labels.
+  // Stores the own transform, binds the widgets, then localises the labels.
   void Awake() override;
-  // Each view looks up its widgets by child path here.
+  // Each view binds its widgets here, once (Node, Widget).
   virtual void InitializeSPUI() = 0;
 
-  // The object at `path` below the view (or below `GO`); logged and null when missing.
-  eng::Object* GetbyPath(const std::string& path);
-  eng::Object* GetbyPath(const std::string& path, eng::Object* GO);
+  // Older names of Node(path) and Node(path, GO).
+  eng::Object* GetbyPath(const std::string& path) { return Node(path); }
+  eng::Object* GetbyPath(const std::string& path, eng::Object* GO) { return Node(path, GO); }
   void SetText(int32_t id, const std::string& path);
   void SetText(int32_t id, eng::Object* obj);
   void SetLabelText(eng::Object* obj, const std::string& text);
@@ -39,7 +37,8 @@ class SPUI_Panel : public eng::Component {
   void NormalizeTransform(eng::Object* obj);
   // Enables or disables the button's collider and tints its sprite white or black.
   void ButtonEnable(eng::Object* button, bool can);
-  // Adds the handler after any present on the object's click listener.
+  // Adds the handler after any present on the object's click listener. For a
+  // method of the view itself, OnClick(button, &Class::Method) holds the view weakly.
   void RegisterUIButtonClick(eng::Object* sender, std::function<void(eng::Object*)> delgate);
   // Destroys every sibling of `obj` at once; `obj` stays.
   void DeleteBrothers(eng::Object* obj);
@@ -51,8 +50,4 @@ class SPUI_Panel : public eng::Component {
  protected:
   // Localises every label below `t` whose TextID is above 0 (`t` itself excluded).
   void FIndLabel(eng::Object* t);
-
-  eng::ui::UILabel* temp = nullptr;
-  eng::Object* tempTrans = nullptr;
-  std::vector<eng::Object*> rubbish;
 };

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Registration.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -16,11 +17,20 @@
 using eng::Object;
 using namespace eng::ui;
 
+MF_COMPONENT(SPUI_LevelPoint);
+MF_COMPONENT(SPUI_MoveUV);
+MF_COMPONENT(SPUI_Poly);
+MF_COMPONENT(SPUI_PopList);
+MF_COMPONENT(SPUI_Zoom);
+MF_COMPONENT(SPUI_Ani_Waite);
+MF_COMPONENT(SPUI_ArrowShow);
+
 namespace {
 std::string PathField(const nlohmann::json& f, const char* key) {
   return f.contains(key) ? f.at(key).get<std::string>() : std::string();
 }
-Object* Resolve(Object* self, const std::string& path) { return path.empty() ? nullptr : ResolvePath(self, path); }
+// The object a template field names; null when the field was left out.
+Object* Configured(const ScreenPart& part, const std::string& path) { return path.empty() ? nullptr : part.Node(path); }
 }  // namespace
 
 // ---- SPUI_LevelPoint ----
@@ -28,19 +38,21 @@ Object* Resolve(Object* self, const std::string& path) { return path.empty() ? n
 void SPUI_LevelPoint::Configure(const nlohmann::json& f) { lightPath_ = PathField(f, "lightPfb"); }
 
 void SPUI_LevelPoint::Awake() {
-  if (!_lightPfb) _lightPfb = Resolve(GetObject(), lightPath_);
+  for (Object* pip : GetObject()->Children()) lights_.push_back(Node("OK", pip));
+  // The flash sits outside the row and may be built after it: HighLight
+  // looks again, and says so if it is still missing then.
+  if (!_lightPfb && !lightPath_.empty()) _lightPfb = OptionalNode(lightPath_);
 }
 
 void SPUI_LevelPoint::SetLevel() {
-  const auto& pips = GetObject()->Children();
-  for (size_t i = 0; i < pips.size(); ++i)
-    if (Object* ok = pips[i]->Find("OK")) ok->SetActive(static_cast<int>(i) < level_);
+  for (size_t i = 0; i < lights_.size(); ++i)
+    if (lights_[i]) lights_[i]->SetActive(static_cast<int>(i) < level_);
 }
 
 void SPUI_LevelPoint::HighLight(int index, int size) {
-  Object* pip = GetObject()->Child(static_cast<size_t>(index - 1));
-  Object* ok = pip ? pip->Find("OK") : nullptr;
-  if (!_lightPfb) _lightPfb = Resolve(GetObject(), lightPath_);
+  Object* ok =
+      index >= 1 && static_cast<size_t>(index) <= lights_.size() ? lights_[static_cast<size_t>(index - 1)] : nullptr;
+  if (!_lightPfb) _lightPfb = Configured(*this, lightPath_);
   Object* pfb = _lightPfb.Get();
   if (!ok || !pfb) return;
   Object* copy = eng::Instantiate(pfb, ok->Parent());
@@ -56,10 +68,9 @@ void SPUI_LevelPoint::HighLight(int index, int size) {
 }
 
 UIWidget* SPUI_LevelPoint::GetLightWidget(int index) {
-  const int n = static_cast<int>(GetObject()->ChildCount());
-  index = std::min(index, n);
+  index = std::min(index, static_cast<int>(lights_.size()));
   if (index < 1) return nullptr;
-  Object* ok = GetObject()->Child(static_cast<size_t>(index - 1))->Find("OK");
+  Object* ok = lights_[static_cast<size_t>(index - 1)];
   return ok ? ok->GetComponent<UIWidget>() : nullptr;
 }
 
@@ -67,9 +78,11 @@ void SPUI_LevelPoint::OnDestory() { eng::Log::Error("Error "); }
 
 // ---- SPUI_MoveUV ----
 
+void SPUI_MoveUV::Awake() { texture_ = Widget<UITexture>("."); }
+
 void SPUI_MoveUV::Update() {
   offset_x += static_cast<float>(eng::Time::DeltaTime()) * 0.2f;
-  if (auto* tex = GetObject()->GetComponent<UITexture>()) tex->SetUVRect(offset_x, 0, 1, 1);
+  if (texture_) texture_->SetUVRect(offset_x, 0, 1, 1);
 }
 
 // ---- SPUI_Poly ----
@@ -77,9 +90,7 @@ void SPUI_MoveUV::Update() {
 void SPUI_Poly::Configure(const nlohmann::json& f) { foregroundPath_ = PathField(f, "foreground"); }
 
 void SPUI_Poly::Awake() {
-  if (foreground) return;
-  Object* o = foregroundPath_.empty() ? GetObject() : Resolve(GetObject(), foregroundPath_);
-  if (o) foreground = o->GetComponent<PolyPlane>();
+  if (!foreground) foreground = Widget<PolyPlane>(foregroundPath_.empty() ? "." : foregroundPath_);
 }
 
 void SPUI_Poly::Init() {
@@ -104,14 +115,9 @@ void SPUI_PopList::Configure(const nlohmann::json& f) {
 }
 
 void SPUI_PopList::Awake() {
-  if (!MainBT) MainBT = Resolve(GetObject(), mainPath_);
-  if (!_Item) _Item = Resolve(GetObject(), itemPath_);
-  if (Object* bt = MainBT.Get()) {
-    eng::Weak<SPUI_PopList> self(this);
-    UIEventListener::Get(bt)->onClick.Add([self](Object* go) {
-      if (self) self->ClickMainBT(go);
-    });
-  }
+  if (!MainBT) MainBT = Configured(*this, mainPath_);
+  if (!_Item) _Item = Configured(*this, itemPath_);
+  OnClick(MainBT.Get(), &SPUI_PopList::ClickMainBT);
 }
 
 Object* SPUI_PopList::PopRoot() const {
@@ -131,18 +137,14 @@ void SPUI_PopList::SetBts(std::vector<PopListItem> entries) {
   BTS = std::move(entries);
   Object* item = _Item.Get();
   if (!item) return;
-  eng::Weak<SPUI_PopList> self(this);
   for (const auto& e : BTS) {
     Object* copy = eng::Instantiate(item, item->Parent());
     copy->transform().localScale = item->transform().localScale;
     if (auto* l = copy->GetComponentInChildren<UILabel>(true)) l->SetText(e.name);
     copy->SetName(std::to_string(e.id));
     copy->SetActive(true);
-    auto* listener = UIEventListener::Get(copy);
-    if (onClick) listener->onClick.Add(onClick);
-    listener->onClick.Add([self](Object* go) {
-      if (self) self->HidePop(go);
-    });
+    if (onClick) UIEventListener::Get(copy)->onClick.Add(onClick);
+    OnClick(copy, &SPUI_PopList::HidePop);
   }
   SetDefault();
   if (auto* grid = item->Parent()->GetComponent<UIGrid>()) grid->Reposition();
@@ -202,9 +204,8 @@ void SPUI_Zoom::Configure(const nlohmann::json& f) {
 }
 
 void SPUI_Zoom::Awake() {
-  if (!center) center = Resolve(GetObject(), centerPath_);
-  if (!NumberLabel)
-    if (Object* l = Resolve(GetObject(), labelPath_)) NumberLabel = l->GetComponent<UILabel>();
+  if (!center) center = Configured(*this, centerPath_);
+  if (!NumberLabel && !labelPath_.empty()) NumberLabel = Widget<UILabel>(labelPath_);
 }
 
 void SPUI_Zoom::FixedUpdate() {

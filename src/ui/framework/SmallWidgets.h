@@ -1,7 +1,8 @@
 #pragma once
 // Reusable components that sit on widgets inside screen templates. Object
 // references set in the template are child paths relative to the
-// component's own object.
+// component's own object, bound when it wakes (the screen kit's lookup,
+// ScreenPart.h: a path that names nothing is logged).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,15 +11,17 @@
 #include "platform/color.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "ui/framework/ScreenPart.h"
 
 namespace eng::ui {
 class UILabel;
+class UITexture;
 class UIWidget;
 }  // namespace eng::ui
 class PolyPlane;
 
 // A row of level pips: each child is a pip whose child "OK" is lit below the level.
-class SPUI_LevelPoint : public eng::Component {
+class SPUI_LevelPoint : public ScreenPart {
  public:
   void Configure(const nlohmann::json& fields) override;  // "lightPfb": path
   void Awake() override;
@@ -38,18 +41,24 @@ class SPUI_LevelPoint : public eng::Component {
 
  private:
   std::string lightPath_;
+  // The "OK" light of each pip, in pip order.
+  std::vector<eng::Object*> lights_;
   int level_ = 0;
 };
 
 // Scrolls its texture sideways by 0.2 UV units per second.
-class SPUI_MoveUV : public eng::Component {
+class SPUI_MoveUV : public ScreenPart {
  public:
+  void Awake() override;
   void Update() override;
   float offset_x = 0;
+
+ private:
+  eng::ui::UITexture* texture_ = nullptr;
 };
 
 // A radar chart over a PolyPlane mesh.
-class SPUI_Poly : public eng::Component {
+class SPUI_Poly : public ScreenPart {
  public:
   void Configure(const nlohmann::json& fields) override;  // "foreground": path
   void Awake() override;
@@ -78,7 +87,7 @@ struct PopListItem {
 };
 
 // A drop-down list: a head button and a pop-up of entries sorted by rank.
-class SPUI_PopList : public eng::Component {
+class SPUI_PopList : public ScreenPart {
  public:
   void Configure(const nlohmann::json& fields) override;  // "MainBT", "Item": paths
   void Awake() override;
@@ -101,7 +110,7 @@ class SPUI_PopList : public eng::Component {
 };
 
 // A picker item that grows as it nears the centre object.
-class SPUI_Zoom : public eng::Component {
+class SPUI_Zoom : public ScreenPart {
  public:
   void Configure(const nlohmann::json& fields) override;  // "center", "NumberLabel": paths
   void Awake() override;

@@ -5,10 +5,12 @@
 #include "battle/BattleManager.h"
 #include "config/DataTableManager.h"
 #include "config/ItemConfig.h"
-#include "config/SignUpConfig.h"
 #include "config/Language.h"
+#include "config/SignUpConfig.h"
+#include "core/Event.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "core/Registration.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,13 +21,17 @@
 
 using eng::Object;
 
+MF_COMPONENT(UIManager);
+
 void UIManager::Awake() {
   Object* root = eng::Instantiate(uiPfbPath + "UI_Root");
   if (!root) return;
   uiRoot = root;
   Main::UIROOT = root;
   eng::DontDestroyOnLoad(root);
-  if (Object* cam = root->Find("Camera")) uicamera_ = cam->GetComponent<eng::ui::UICamera>();
+  Object* cam = root->Find("Camera");
+  uicamera_ = cam ? cam->GetComponent<eng::ui::UICamera>() : nullptr;
+  if (!uicamera_) eng::Log::Error("UI_Root: \"Camera\" with an eng::ui::UICamera is not in the template");
 }
 
 void UIManager::Start() { AddUI<UI_Message>(); }
@@ -57,6 +63,41 @@ void UIManager::Update() {
 UI_Logic* UIManager::Find(const std::string& name) const {
   auto it = existingUI.find(name);
   return it == existingUI.end() ? nullptr : it->second.Get();
+}
+
+void UIManager::AddUI(const std::string& name, GUICallback<UI_Logic> callback) {
+  screens::AddLogic add = screens::Find(name);
+  if (!add) {
+    eng::Log::Error("UIManager: no screen " + name + " is registered");
+    return;
+  }
+  Open(name, add, std::move(callback));
+}
+
+void UIManager::Open(const std::string& name, screens::AddLogic add, GUICallback<UI_Logic> callback) {
+  if (UI_Logic* open = Find(name)) {
+    if (open->AwaysExits) open->Hide(false);
+    if (callback) callback(open);
+    return;
+  }
+  Object* obj = CreateScreenObject(name);
+  if (!obj) return;
+  UI_Logic* logic = add(obj);
+  logic->InitializeUI();
+  existingUI[name] = logic;
+  if (!callback) return;
+  if (obj->Name() == "UI_Drama") {
+    eng::Weak<UI_Logic> screen(logic);
+    StartRoutine(BlurIn([screen, callback] {
+      if (UI_Logic* s = screen.Get()) callback(s);
+    }));
+  } else {
+    callback(logic);
+  }
+}
+
+void UIManager::LogNotAHook(const UI_Logic* screen, const std::type_info& hook) {
+  eng::Log::Error("UIManager: " + screen->ScreenName() + " is not a " + event_detail::TypeName(hook));
 }
 
 Object* UIManager::CreateScreenObject(const std::string& name) {
@@ -199,41 +240,35 @@ namespace {
 std::string Word(int32_t id) { return Language::Instance.GetWord(id); }
 }  // namespace
 
-void UIManager::CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin) {
-  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
+void UIManager::WithBox(int skin, std::function<void(SPUI_MessageBox*)> show) {
+  AddUI<UI_MessageBox>([skin, &show](UI_MessageBox* box) {
     box->SetSkin(skin);
-    if (box->spui) box->spui->ShowMessageBox(fbtEvt, fbtLb, messge);
+    if (box->spui) show(box->spui);
   });
 }
 
+void UIManager::CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin) {
+  WithBox(skin, [&](SPUI_MessageBox* box) { box->ShowMessageBox(fbtEvt, fbtLb, messge); });
+}
+
 void UIManager::CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin) {
-  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
-    box->SetSkin(skin);
-    if (box->spui) box->spui->ShowMessageBox(sectEvt, Word(1000002), fbtEvt, Word(1000001), messge);
-  });
+  WithBox(skin,
+          [&](SPUI_MessageBox* box) { box->ShowMessageBox(sectEvt, Word(1000002), fbtEvt, Word(1000001), messge); });
 }
 
 void UIManager::CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& fbtStr,
                                 const std::string& secbtStr, const std::string& messge, int skin) {
-  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
-    box->SetSkin(skin);
-    if (box->spui) box->spui->ShowMessageBox(sectEvt, fbtStr, fbtEvt, secbtStr, messge);
-  });
+  WithBox(skin, [&](SPUI_MessageBox* box) { box->ShowMessageBox(sectEvt, fbtStr, fbtEvt, secbtStr, messge); });
 }
 
 void UIManager::CreatMessageBoxNoClose(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge,
                                        int skin) {
-  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
-    box->SetSkin(skin);
-    if (box->spui) box->spui->ShowMessageBoxNOClose(fbtEvt, fbtLb, messge);
-  });
+  WithBox(skin, [&](SPUI_MessageBox* box) { box->ShowMessageBoxNOClose(fbtEvt, fbtLb, messge); });
 }
 
 void UIManager::CreatMBSuerDo(ClickHandler secbtEvt, const std::string& messge, int skin) {
-  AddUI<UI_MessageBox>([=](UI_MessageBox* box) {
-    box->SetSkin(skin);
-    if (box->spui) box->spui->ShowMessageBox(nullptr, Word(1000002), secbtEvt, Word(1000001), messge);
-  });
+  WithBox(skin,
+          [&](SPUI_MessageBox* box) { box->ShowMessageBox(nullptr, Word(1000002), secbtEvt, Word(1000001), messge); });
 }
 
 Object* UIManager::CreatOneBtMessageBox(const std::string& str, int) {
@@ -246,22 +281,27 @@ Object* UIManager::CreatOneBtMessageBox(const std::string& str, int) {
 
 // ---- Toasts, tips, masks ----
 
+SPUI_Message* UIManager::MessageView() const {
+  UI_Message* m = GetUI<UI_Message>();
+  return m ? m->spui : nullptr;
+}
+
 void UIManager::CreatMessageLabel(const std::string& str) {
-  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->ShowMessageLabel(str);
+  if (SPUI_Message* m = MessageView()) m->ShowMessageLabel(str);
 }
 
 void UIManager::CreatMessageLabel(int32_t id) { CreatMessageLabel(Word(id)); }
 
 void UIManager::CreatMessageLabel2(const std::string& str) {
-  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->ShowMessageLabel2(str);
+  if (SPUI_Message* m = MessageView()) m->ShowMessageLabel2(str);
 }
 
 void UIManager::CreatTips(const std::string& messge, eng::Vec3 pos, int32_t depth) {
-  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->SetTipC(messge, pos, depth);
+  if (SPUI_Message* m = MessageView()) m->SetTipC(messge, pos, depth);
 }
 
 void UIManager::HideTips() {
-  if (UI_Message* m = GetUI<UI_Message>(); m && m->spui) m->spui->HideTip();
+  if (SPUI_Message* m = MessageView()) m->HideTip();
 }
 
 void UIManager::CanClickUI(bool can) {

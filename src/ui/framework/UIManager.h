@@ -1,10 +1,15 @@
 #pragma once
 // The screen manager (a manager of the holder): the interface root and the
 // registry of open screens keyed by the logic's class name, the click sound,
-// long-press tips, message boxes, toasts and the waiting overlay.
+// long-press tips, message boxes, toasts and the waiting overlay. Screens open
+// by class or by name (ScreenRegistry.h); lower layers reach particular
+// screens through the hooks of ScreenHooks.h.
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -14,7 +19,11 @@
 #include "platform/template.h"
 #include "platform/tween.h"
 #include "platform/ui/core.h"
+#include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UI_Logic.h"
+
+class SPUI_Message;
+class SPUI_MessageBox;
 
 class UIManager : public eng::Component {
  public:
@@ -35,39 +44,44 @@ class UIManager : public eng::Component {
   void Update() override;
 
   // ---- Screen registry ----
+  //
+  // T is a screen's logic class (its header included), or a hook interface of
+  // ScreenHooks.h, which names the screen that implements it: that screen is
+  // then opened by name and handed over as the interface. Code that must not
+  // include a screen's header opens it by name or through a hook.
 
   // Opens screen T (an open AwaysExits screen is shown again; any other open
   // one is left as it is), then hands it to `callback`. "UI_Drama" gets its
   // callback 1.6 s later. A missing template is logged and nothing is called.
   template <class T>
   void AddUI(GUICallback<T> callback = nullptr) {
-    const std::string name = T::ClassName;
-    if (UI_Logic* open = Find(name)) {
-      if (open->AwaysExits) open->Hide(false);
-      if (callback) callback(static_cast<T*>(open));
-      return;
-    }
-    eng::Object* obj = CreateScreenObject(name);
-    if (!obj) return;
-    T* logic = obj->AddComponent<T>();
-    logic->InitializeUI();
-    existingUI[name] = logic;
-    if (!callback) return;
-    if (obj->Name() == "UI_Drama") {
-      eng::Weak<T> screen(logic);
-      StartRoutine(BlurIn([screen, callback] {
-        if (T* t = screen.Get()) callback(t);
-      }));
+    GUICallback<UI_Logic> deliver;
+    if constexpr (std::is_base_of_v<UI_Logic, T>) {
+      if (callback) deliver = [callback](UI_Logic* l) { callback(static_cast<T*>(l)); };
+      Open(T::ClassName, &screens::AddLogicOf<T>, std::move(deliver));
     } else {
-      callback(logic);
+      if (callback)
+        deliver = [callback](UI_Logic* l) {
+          if (T* hook = As<T>(l)) callback(hook);
+        };
+      AddUI(T::ClassName, std::move(deliver));
     }
   }
+  // The same for the screen registered as `name` (MF_SCREEN). An unregistered
+  // name is logged and nothing is called.
+  void AddUI(const std::string& name, GUICallback<UI_Logic> callback = nullptr);
 
-  // The open screen of class T, or null.
+  // The open screen of class T (or implementing hook T), or null.
   template <class T>
   T* GetUI() const {
-    return static_cast<T*>(Find(T::ClassName));
+    if constexpr (std::is_base_of_v<UI_Logic, T>) {
+      return static_cast<T*>(Find(T::ClassName));
+    } else {
+      UI_Logic* open = Find(T::ClassName);
+      return open ? As<T>(open) : nullptr;
+    }
   }
+  UI_Logic* GetUI(const std::string& name) const { return Find(name); }
 
   template <class T>
   void DeleteUI() {
@@ -144,6 +158,16 @@ class UIManager : public eng::Component {
 
  private:
   UI_Logic* Find(const std::string& name) const;
+  // Opens screen `name`, adding its logic with `add` to a fresh copy.
+  void Open(const std::string& name, screens::AddLogic add, GUICallback<UI_Logic> callback);
+  // The open screen as hook T; logged and null when it does not implement T.
+  template <class T>
+  static T* As(UI_Logic* screen) {
+    T* hook = dynamic_cast<T*>(screen);
+    if (!hook) LogNotAHook(screen, typeid(T));
+    return hook;
+  }
+  static void LogNotAHook(const UI_Logic* screen, const std::type_info& hook);
   // The copy of the screen's template, named and placed under the root.
   eng::Object* CreateScreenObject(const std::string& name);
   eng::Routine BlurIn(std::function<void()> deliver);
@@ -152,6 +176,10 @@ class UIManager : public eng::Component {
   eng::Routine IEHideWaite(float time);
   void ShowLoading(float time);
   void HideLoading();
+  // Opens the one message box in `skin` and lets `show` fill it.
+  void WithBox(int skin, std::function<void(SPUI_MessageBox*)> show);
+  // The message layer's view, or null.
+  SPUI_Message* MessageView() const;
   bool pointerDown_ = false;
 
   eng::Weak<eng::ui::UICamera> uicamera_;

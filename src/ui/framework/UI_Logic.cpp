@@ -1,7 +1,9 @@
 #include "ui/framework/UI_Logic.h"
 
+#include "core/Event.h"
 #include "core/Globals.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/UI_Main.h"
 
@@ -28,3 +30,7 @@ void UI_Logic::RetrunMain(eng::Object*) {
 }
 
 void UI_Logic::CloseMessageBox() { eng::Destroy(GetObject()); }
+
+void UI_Logic::LogMissingView(const std::type_info& type) const {
+  eng::Log::Error(ScreenName() + ": no " + event_detail::TypeName(type) + " view on the screen's root");
+}

@@ -1,17 +1,30 @@
 #pragma once
 // Base of every screen's logic class. Each derived screen names itself with
-// `static constexpr const char* ClassName`, which is also its template name.
-#include "platform/object.h"
+// `static constexpr const char* ClassName`, which is also its template name,
+// and registers itself with MF_SCREEN (ui/framework/ScreenRegistry.h). The
+// lookup and handler helpers are the screen kit's (ui/framework/ScreenPart.h).
+#include <typeinfo>
 
-class UI_Logic : public eng::Component {
+#include "platform/object.h"
+#include "ui/framework/ScreenPart.h"
+
+class UI_Logic : public ScreenPart {
  public:
   // Set in InitializeUI by screens that are hidden instead of destroyed when closed.
   bool AwaysExits = false;
 
-  // Runs once when the screen is built: find parts, wire handlers, subscribe.
+  // Runs once when the screen is built: bind the widgets, wire handlers, subscribe.
   virtual void InitializeUI() = 0;
   // Runs each time the hidden screen is shown again through Hide(false).
   virtual void OnResume() {}
+
+  // The screen's view, the component T on the screen's root; logged and null when missing.
+  template <class T>
+  T* View() const {
+    T* view = GetObject()->GetComponent<T>();
+    if (!view) LogMissingView(typeid(T));
+    return view;
+  }
 
   // Hides or shows the screen's object; showing runs OnResume.
   void Hide(bool hide);
@@ -21,4 +34,7 @@ class UI_Logic : public eng::Component {
   void RetrunMain(eng::Object* sender = nullptr);
   // Destroys the own object without touching the registry.
   void CloseMessageBox();
+
+ private:
+  void LogMissingView(const std::type_info& type) const;
 };

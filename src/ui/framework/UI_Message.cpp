@@ -1,41 +1,47 @@
 #include "ui/framework/UI_Message.h"
 
-#include <any>
-
 #include "config/Language.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "platform/engine.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
+#include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
 
 using eng::Object;
 using namespace eng::ui;
 
+MF_COMPONENT(SPUI_Message);
+MF_COMPONENT(SPUI_MessageBox);
+MF_SCREEN(UI_Message);
+MF_SCREEN(UI_MessageBox);
+MF_SCREEN(UI_WaiteLoading);
+
 // ---- SPUI_Message ----
 
 void SPUI_Message::InitializeSPUI() {
-  messageLabel_pfb = GetbyPath("Anchor_Top/FR_MessageLabel");
-  Tip = GetbyPath("Anchor_Center/FR_Tip");
-  if (Tip) {
-    if (Object* bg = GetbyPath("SP_BG", Tip)) SP_Tip = bg->GetComponent<UISprite>();
-    if (Object* lb = GetbyPath("SP_BG/Label", Tip)) LB_Tip = lb->GetComponent<UILabel>();
-  }
-  Mask = GetbyPath("Anchor_Center/FR_Mask");
+  messageLabel_pfb = Node("Anchor_Top/FR_MessageLabel");
+  messageLabel2_pfb = Node("Anchor_Top/FR_MessageLabel2");
+  Tip = Node("Anchor_Center/FR_Tip");
+  SP_Tip = Widget<UISprite>("SP_BG", Tip);
+  LB_Tip = Widget<UILabel>("SP_BG/Label", Tip);
+  Mask = Node("Anchor_Center/FR_Mask");
+  MaskTrans = Node("Anchor_Center/FR_MaskTrans");
+  Light = Node("Anchor_Center/Light");
 }
 
 void SPUI_Message::ShowToast(Object* pfb, const std::string& label) {
   if (!pfb) return;
   Object* copy = eng::Instantiate(pfb, pfb->Parent());
   copy->transform().localPosition = pfb->transform().localPosition;
-  UILabel* lb = nullptr;
-  if (Object* l = copy->Find("Label")) lb = l->GetComponent<UILabel>();
+  UILabel* lb = Widget<UILabel>("Label", copy);
   if (lb) lb->SetText(label);
-  if (auto* sp = copy->GetComponent<UIWidget>(); sp && lb) sp->SetWidth(lb->Width() + 100);
+  if (auto* bg = Widget<UIWidget>(".", copy); bg && lb) bg->SetWidth(lb->Width() + 100);
   copy->transform().localScale = {1, 1, 1};
   copy->SetActive(true);
   eng::Destroy(copy, 2.5);
@@ -43,9 +49,7 @@ void SPUI_Message::ShowToast(Object* pfb, const std::string& label) {
 
 void SPUI_Message::ShowMessageLabel(const std::string& label) { ShowToast(messageLabel_pfb, label); }
 
-void SPUI_Message::ShowMessageLabel2(const std::string& label) {
-  ShowToast(GetbyPath("Anchor_Top/FR_MessageLabel2"), label);
-}
+void SPUI_Message::ShowMessageLabel2(const std::string& label) { ShowToast(messageLabel2_pfb, label); }
 
 void SPUI_Message::SetTipC(const std::string& str, eng::Vec3 pos, int32_t depth) {
   if (!Tip || !LB_Tip || !SP_Tip) return;
@@ -68,18 +72,8 @@ void SPUI_Message::HideTip() {
 
 void UI_Message::InitializeUI() {
   AwaysExits = true;
-  spui = GetObject()->GetComponent<SPUI_Message>();
-  sb_willLogout = EventManager::Subscribe(EventNames::Other::CloseServer);
-  eng::Weak<UI_Message> self(this);
-  sb_willLogout->Handler([self](const EventArgs& args) {
-    UI_Message* me = self.Get();
-    if (!me || args.empty()) return;
-    if (const auto* n = std::any_cast<int32_t>(&args[0])) me->WellLogout(*n);
-  });
-}
-
-void UI_Message::OnDestroy() {
-  if (sb_willLogout) sb_willLogout->Unsubscribe();
+  spui = View<SPUI_Message>();
+  willLogout = EventManager::Subscribe(EventNames::Other::CloseServer, this, &UI_Message::WellLogout);
 }
 
 void UI_Message::ShowMask(bool show) {
@@ -89,16 +83,13 @@ void UI_Message::ShowMask(bool show) {
 }
 
 void UI_Message::SetClickBlocker(bool can) {
-  if (Object* m = GetObject()->Find("Anchor_Center/FR_MaskTrans")) m->SetActive(!can);
+  if (spui && spui->MaskTrans) spui->MaskTrans->SetActive(!can);
 }
 
-bool UI_Message::ClickBlocked() const {
-  Object* m = GetObject()->Find("Anchor_Center/FR_MaskTrans");
-  return m && m->ActiveSelf();
-}
+bool UI_Message::ClickBlocked() const { return spui && spui->MaskTrans && spui->MaskTrans->ActiveSelf(); }
 
 void UI_Message::CreatLightPoint(UIWidget* target) {
-  Object* pfb = GetObject()->Find("Anchor_Center/Light");
+  Object* pfb = spui ? spui->Light : nullptr;
   if (!pfb || !target) return;
   Object* copy = eng::Instantiate(pfb, pfb->Parent());
   copy->transform().localScale = {1, 1, 1};
@@ -144,11 +135,14 @@ eng::Routine UI_Message::CountLogout(int32_t restTime) {
 // ---- SPUI_MessageBox ----
 
 void SPUI_MessageBox::InitializeSPUI() {
-  FR_MessageBox = GetbyPath("Anchor_Center/FR_MessageBox");
-  if (!FR_MessageBox) return;
-  if (Object* l = GetbyPath("Label", FR_MessageBox)) Label = l->GetComponent<UILabel>();
-  BT_PFB = GetbyPath("Buttons/Button", FR_MessageBox);
-  BT_ClosePfb = GetbyPath("Close", FR_MessageBox);
+  FR_MessageBox = Node("Anchor_Center/FR_MessageBox");
+  PopIn = Widget<TweenScale>(".", FR_MessageBox);
+  Label = Widget<UILabel>("Label", FR_MessageBox);
+  Buttons = Widget<UIGrid>("Buttons", FR_MessageBox);
+  BT_PFB = Node("Buttons/Button", FR_MessageBox);
+  BT_ClosePfb = Node("Close", FR_MessageBox);
+  SP_BG = Node("SP_BG", FR_MessageBox);
+  SP_BG2 = Node("SP_BG2", FR_MessageBox);
 }
 
 void SPUI_MessageBox::DestroyButtons() {
@@ -157,12 +151,15 @@ void SPUI_MessageBox::DestroyButtons() {
   buttonlist.clear();
 }
 
+void SPUI_MessageBox::PlayPopIn() {
+  if (!PopIn) return;
+  PopIn->ResetToBeginning();
+  PopIn->SetEnabled(true);
+}
+
 void SPUI_MessageBox::Common(const std::string& messge) {
   if (!FR_MessageBox) return;
-  if (auto* tw = FR_MessageBox->GetComponent<TweenScale>()) {
-    tw->ResetToBeginning();
-    tw->SetEnabled(true);
-  }
+  PlayPopIn();
   if (Label) Label->SetText(messge);
   FR_MessageBox->SetActive(true);
   DestroyButtons();
@@ -174,27 +171,18 @@ Object* SPUI_MessageBox::CreatBt(const std::string& label, ClickHandler btclick,
   buttonlist.emplace_back(copy);
   copy->transform().localPosition = {0, 0, 0};
   copy->transform().localScale = {1, 1, 1};
-  if (Object* l = copy->Find("Label"))
-    if (auto* lb = l->GetComponent<UILabel>()) lb->SetText(label);
-  auto* listener = UIEventListener::Get(copy);
-  if (closes) {
-    // Closing first lets the handler open another box.
-    eng::Weak<SPUI_MessageBox> self(this);
-    listener->onClick.Add([self](Object*) {
-      if (SPUI_MessageBox* me = self.Get()) me->CloseMessagebox();
-    });
-  }
-  if (btclick) listener->onClick.Add(std::move(btclick));
+  if (auto* lb = Widget<UILabel>("Label", copy)) lb->SetText(label);
+  // Closing first lets the handler open another box.
+  if (closes) OnClick(copy, &SPUI_MessageBox::CloseMessagebox);
+  if (btclick) UIEventListener::Get(copy)->onClick.Add(std::move(btclick));
   copy->SetActive(true);
   return copy;
 }
 
 void SPUI_MessageBox::Layout(bool twoButtons) {
-  if (!BT_PFB || !BT_PFB->Parent()) return;
-  if (auto* grid = BT_PFB->Parent()->GetComponent<UIGrid>()) {
-    if (twoButtons) grid->cellWidth = 174;
-    grid->Reposition();
-  }
+  if (!Buttons) return;
+  if (twoButtons) Buttons->cellWidth = 174;
+  Buttons->Reposition();
 }
 
 void SPUI_MessageBox::ShowMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge) {
@@ -220,10 +208,7 @@ void SPUI_MessageBox::ShowMessageBoxNOClose(ClickHandler fbtEvt, const std::stri
 Object* SPUI_MessageBox::ShowMessageBox(const std::string& messge) {
   DestroyButtons();
   if (!FR_MessageBox || !BT_ClosePfb) return nullptr;
-  if (auto* tw = FR_MessageBox->GetComponent<TweenScale>()) {
-    tw->ResetToBeginning();
-    tw->SetEnabled(true);
-  }
+  PlayPopIn();
   if (Object* old = tempClose.Get()) eng::DestroyImmediate(old);
   BT_ClosePfb->SetActive(false);
   if (Label) Label->SetText(messge);
@@ -233,10 +218,7 @@ Object* SPUI_MessageBox::ShowMessageBox(const std::string& messge) {
   copy->transform().localScale = BT_ClosePfb->transform().localScale;
   tempClose = copy;
   copy->SetActive(true);
-  eng::Weak<SPUI_MessageBox> self(this);
-  UIEventListener::Get(copy)->onClick.Add([self](Object*) {
-    if (SPUI_MessageBox* me = self.Get()) me->CloseMessagebox();
-  });
+  OnClick(copy, &SPUI_MessageBox::CloseMessagebox);
   return copy;
 }
 
@@ -249,7 +231,7 @@ void SPUI_MessageBox::CloseMessagebox() {
 
 void UI_MessageBox::InitializeUI() {
   AwaysExits = true;
-  spui = GetObject()->GetComponent<SPUI_MessageBox>();
+  spui = View<SPUI_MessageBox>();
   if (spui)
     spui->CloseMB = [] {
       if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI<UI_MessageBox>();
@@ -258,10 +240,8 @@ void UI_MessageBox::InitializeUI() {
 
 void UI_MessageBox::SetSkin(int sk) {
   if (sk == skin) return;
-  Object* bg = GetObject()->Find("Anchor_Center/FR_MessageBox/SP_BG");
-  Object* bg2 = GetObject()->Find("Anchor_Center/FR_MessageBox/SP_BG2");
-  if (bg) bg->SetActive(sk == 0);
-  if (bg2) bg2->SetActive(sk != 0);
+  if (spui && spui->SP_BG) spui->SP_BG->SetActive(sk == 0);
+  if (spui && spui->SP_BG2) spui->SP_BG2->SetActive(sk != 0);
   skin = sk;
 }
 
@@ -269,12 +249,11 @@ void UI_MessageBox::SetSkin(int sk) {
 
 void UI_WaiteLoading::InitializeUI() {
   AwaysExits = true;
-  Object* self = GetObject();
-  obj1 = self->Find("root/1");
-  obj2 = self->Find("root/2");
-  obj3 = self->Find("root/3");
-  maskBlack_ = self->Find("MaskBlack");
-  root_ = self->Find("root");
+  root_ = Node("root");
+  obj1 = Node("1", root_);
+  obj2 = Node("2", root_);
+  obj3 = Node("3", root_);
+  maskBlack_ = Node("MaskBlack");
 }
 
 void UI_WaiteLoading::ShowLoading(float time) {

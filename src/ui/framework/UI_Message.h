@@ -5,13 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "core/ISubscriber.h"
+#include "core/EventManager.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "ui/framework/SPUI_Panel.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UI_Logic.h"
 
 namespace eng::ui {
+class TweenScale;
+class UIGrid;
 class UILabel;
 class UISprite;
 class UIWidget;
@@ -28,10 +31,15 @@ class SPUI_Message : public SPUI_Panel {
   void HideTip();
 
   eng::Object* messageLabel_pfb = nullptr;
+  eng::Object* messageLabel2_pfb = nullptr;
   eng::Object* Tip = nullptr;
   eng::ui::UISprite* SP_Tip = nullptr;
   eng::ui::UILabel* LB_Tip = nullptr;
   eng::Object* Mask = nullptr;
+  // The transparent blocker over everything.
+  eng::Object* MaskTrans = nullptr;
+  // The flash template.
+  eng::Object* Light = nullptr;
   bool CloseMaskByHand = false;
 
  private:
@@ -42,7 +50,6 @@ class UI_Message : public UI_Logic {
  public:
   static constexpr const char* ClassName = "UI_Message";
   void InitializeUI() override;
-  void OnDestroy() override;
 
   void ShowMask(bool show);
   bool CloseMaskByHand() const { return spui ? spui->CloseMaskByHand : false; }
@@ -56,7 +63,7 @@ class UI_Message : public UI_Logic {
   bool ClickBlocked() const;
 
   SPUI_Message* spui = nullptr;
-  std::shared_ptr<ISubscriber> sb_willLogout;
+  Subscription willLogout;
   eng::Weak<eng::Object> lightPfb;
   eng::RoutineHandle countLogout;
 
@@ -81,9 +88,15 @@ class SPUI_MessageBox : public SPUI_Panel {
   void CloseMessagebox();
 
   eng::Object* FR_MessageBox = nullptr;
+  eng::ui::TweenScale* PopIn = nullptr;
   eng::ui::UILabel* Label = nullptr;
+  // The row of buttons and the hidden button its copies are made from.
+  eng::ui::UIGrid* Buttons = nullptr;
   eng::Object* BT_PFB = nullptr;
   eng::Object* BT_ClosePfb = nullptr;
+  // The two skins' backgrounds.
+  eng::Object* SP_BG = nullptr;
+  eng::Object* SP_BG2 = nullptr;
   DeleteUI CloseMB;
   eng::Weak<eng::Object> tempClose;
   std::vector<eng::Weak<eng::Object>> buttonlist;
@@ -91,6 +104,7 @@ class SPUI_MessageBox : public SPUI_Panel {
  private:
   // Pop-in, message, frame shown, previous buttons gone.
   void Common(const std::string& messge);
+  void PlayPopIn();
   void DestroyButtons();
   eng::Object* CreatBt(const std::string& label, ClickHandler btclick, bool closes = true);
   void Layout(bool twoButtons);
@@ -108,13 +122,13 @@ class UI_MessageBox : public UI_Logic {
 };
 
 // The waiting overlay: a dark mask and three stepping dots, drawn only after
-// a delay. Only UIManager drives it.
-class UI_WaiteLoading : public UI_Logic {
+// a delay. UIManager drives it, and the platform sign-in through its hook.
+class UI_WaiteLoading : public UI_Logic, public IWaitingOverlay {
  public:
   static constexpr const char* ClassName = "UI_WaiteLoading";
   void InitializeUI() override;
   // Hides the mask and dots and draws them `time` seconds later.
-  void ShowLoading(float time);
+  void ShowLoading(float time) override;
 
   eng::Object* obj1 = nullptr;
   eng::Object* obj2 = nullptr;

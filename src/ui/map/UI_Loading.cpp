@@ -1,18 +1,24 @@
 #include "ui/map/UI_Loading.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "core/Registration.h"
 #include "platform/ui/ui.h"
+#include "ui/framework/ScreenRegistry.h"
 
 using eng::Object;
 using namespace eng::ui;
 
+MF_SCREEN(UI_Loading);
+MF_COMPONENT(SPUI_Loading);
+static_assert(std::string_view(UI_Loading::ClassName) == ILoadingView::ClassName);
+
 void UI_Loading::InitializeUI() {
-  Object* self = GetObject();
-  if (Object* b = self->Find("Anchor_Bottom/ProgressBar")) Bar = b->GetComponent<UIProgressBar>();
-  Bus = self->Find("Anchor_Bottom/Thumb");
-  if (Object* l = self->Find("Anchor_Bottom/LB")) label = l->GetComponent<UILabel>();
-  if (Object* l = self->Find("Anchor_Bottom/LB_Size")) LB_Size = l->GetComponent<UILabel>();
+  Bar = Widget<UIProgressBar>("Anchor_Bottom/ProgressBar");
+  Bus = Node("Anchor_Bottom/Thumb");
+  label = Widget<UILabel>("Anchor_Bottom/LB");
+  LB_Size = Widget<UILabel>("Anchor_Bottom/LB_Size");
   if (Bar) Bar->SetValue(0);
   StartRoutine(LabelRoutine());
 }
@@ -82,8 +88,8 @@ eng::Routine UI_Loading::LabelRoutine() {
 // ---- SPUI_Loading ----
 
 void SPUI_Loading::InitializeSPUI() {
-  FR_Loading = thisTransform->Find("Anchor_Center/FR_Loading");
-  if (Object* b = thisTransform->Find("Anchor_Bottom/ProgressBar")) Bar = b->GetComponent<UIProgressBar>();
+  FR_Loading = Node("Anchor_Center/FR_Loading");
+  Bar = Widget<UIProgressBar>("Anchor_Bottom/ProgressBar");
 }
 
 void SPUI_Loading::Awake() {

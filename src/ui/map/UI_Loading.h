@@ -9,6 +9,7 @@
 #include "platform/routine.h"
 #include "platform/ui/event.h"
 #include "ui/framework/SPUI_Panel.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UI_Logic.h"
 
 namespace eng::ui {
@@ -16,7 +17,7 @@ class UIProgressBar;
 class UILabel;
 }  // namespace eng::ui
 
-class UI_Loading : public UI_Logic {
+class UI_Loading : public UI_Logic, public ILoadingView {
  public:
   using VoidDelegate = std::function<void()>;
   static constexpr const char* ClassName = "UI_Loading";
@@ -25,8 +26,8 @@ class UI_Loading : public UI_Logic {
   void OnEnable() override;
   void OnDisable() override;
 
-  void SetLoad(VoidDelegate afterLoad, float val);
-  void SetValue(float val) { persent = val; }
+  void SetLoad(VoidDelegate afterLoad, float val) override;
+  void SetValue(float val) override { persent = val; }
   void SetSize(int64_t cur, int64_t all);
   static std::string FormatSize(int64_t currentsize, int64_t allsize);
   eng::Routine HideMask(float time);

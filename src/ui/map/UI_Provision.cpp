@@ -6,12 +6,15 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui/ui.h"
+#include "platform/weak_bind.h"
+#include "ui/framework/ScreenRegistry.h"
 
 using namespace eng::ui;
 using eng::Object;
 
+MF_SCREEN(UI_Provision);
+
 namespace {
-UILabel* FirstLabel(Object* o) { return o ? o->GetComponentInChildren<UILabel>(true) : nullptr; }
 void SetWord(UILabel* l, int32_t id) {
   if (l) l->SetText(Language::Instance.GetWord(id));
 }
@@ -27,34 +30,27 @@ std::string Document(const std::string& path) {
 
 void UI_Provision::Start() {
   tansform = GetObject();
-  Object* tg1 = tansform->Find("Anchor_Center/TG_1");
-  Object* tg2 = tansform->Find("Anchor_Center/TG_2");
-  TG1 = tg1 ? tg1->GetComponent<UIToggle>() : nullptr;
-  TG2 = tg2 ? tg2->GetComponent<UIToggle>() : nullptr;
-  if (Object* lb = tansform->Find("Anchor_Center/Panel/LB")) LB = lb->GetComponent<UILabel>();
-  Object* ok = tansform->Find("Anchor_Center/BT_OK");
-  Object* cancel = tansform->Find("Anchor_Center/BT_Cancel");
-  eng::Weak<UI_Provision> self(this);
-  if (ok)
-    UIEventListener::Get(ok)->onClick.Add([self](Object* go) {
-      if (self) self->OnClickClose(go);
-    });
-  if (cancel)
-    UIEventListener::Get(cancel)->onClick.Add([self](Object* go) {
-      if (self) self->OnClickCancel(go);
-    });
+  Object* tab1 = Node("Anchor_Center/TG_1");
+  Object* tab2 = Node("Anchor_Center/TG_2");
+  TG1 = Widget<UIToggle>(".", tab1);
+  TG2 = Widget<UIToggle>(".", tab2);
+  LB_TG1 = Widget<UILabel>("Label", tab1);
+  LB_TG2 = Widget<UILabel>("Label", tab2);
+  Object* panel = Node("Anchor_Center/Panel");
+  Panel = Widget<UIScrollView>(".", panel);
+  LB = Widget<UILabel>("LB", panel);
+  BT_OK = Node("Anchor_Center/BT_OK");
+  BT_Cancel = Node("Anchor_Center/BT_Cancel");
+  OnClick(BT_OK, &UI_Provision::OnClickClose);
+  OnClick(BT_Cancel, &UI_Provision::OnClickCancel);
+  SetWord(Widget<UILabel>("Label", BT_OK), 1004703);
+  SetWord(Widget<UILabel>("Label", BT_Cancel), 1004704);
+  SetWord(LB_TG1, 1004701);
+  SetWord(LB_TG2, 1004702);
+  // Set before the handlers are added: the first tab is on without a change to report.
   if (TG1) TG1->SetValue(true);
-  SetWord(FirstLabel(ok), 1004703);
-  SetWord(FirstLabel(cancel), 1004704);
-  if (tg1)
-    if (Object* l = tg1->Find("Label")) SetWord(l->GetComponent<UILabel>(), 1004701);
-  if (tg2)
-    if (Object* l = tg2->Find("Label")) SetWord(l->GetComponent<UILabel>(), 1004702);
-  auto change = [self] {
-    if (self) self->OnChange();
-  };
-  if (TG1) TG1->onChange.Add(change);
-  if (TG2) TG2->onChange.Add(change);
+  for (UIToggle* tab : {TG1, TG2})
+    if (tab) tab->onChange.Add(eng::WeakBind(this, &UI_Provision::OnChange));
   // The toggle reports nothing for the state it was given before the handler
   // was added, so the first tab's document is put up here.
   OnChange();
@@ -62,20 +58,17 @@ void UI_Provision::Start() {
 
 void UI_Provision::OnChange() {
   if (!TG1 || !TG2 || !LB) return;
-  Object* l1 = TG1->GetObject()->Find("Label");
-  Object* l2 = TG2->GetObject()->Find("Label");
   const bool first = TG1->value();
-  if (l1) l1->transform().localPosition = first ? eng::Vec3{0, 0, 0} : eng::Vec3{0, -6, 0};
-  if (l2) l2->transform().localPosition = first ? eng::Vec3{0, -6, 0} : eng::Vec3{0, 0, 0};
+  if (LB_TG1) LB_TG1->GetObject()->transform().localPosition = first ? eng::Vec3{0, 0, 0} : eng::Vec3{0, -6, 0};
+  if (LB_TG2) LB_TG2->GetObject()->transform().localPosition = first ? eng::Vec3{0, -6, 0} : eng::Vec3{0, 0, 0};
   LB->SetText(Document(first ? "Provision/TW/1" : "Provision/TW/2"));
-  if (Object* panel = LB->GetObject()->Parent())
-    if (auto* sv = panel->GetComponent<UIScrollView>()) sv->ResetPosition();
+  if (Panel) Panel->ResetPosition();
 }
 
-void UI_Provision::OnClickClose(Object*) {
+void UI_Provision::OnClickClose() {
   GameDefine::PushSetting_Agreement(true);
   GameDefine::WriteConfigFile();
   Close();
 }
 
-void UI_Provision::OnClickCancel(Object*) { eng::Application::Quit(); }
+void UI_Provision::OnClickCancel() { eng::Application::Quit(); }

@@ -3,8 +3,9 @@
 #include "ui/framework/UI_Logic.h"
 
 namespace eng::ui {
-class UIToggle;
 class UILabel;
+class UIScrollView;
+class UIToggle;
 }  // namespace eng::ui
 
 class UI_Provision : public UI_Logic {
@@ -16,12 +17,19 @@ class UI_Provision : public UI_Logic {
 
   void OnChange();
   // Agree: stores the agreement in the settings file and closes.
-  void OnClickClose(eng::Object* go);
+  void OnClickClose();
   // Decline: quits the application.
-  void OnClickCancel(eng::Object* go);
+  void OnClickCancel();
 
   eng::Object* tansform = nullptr;
+  // The two tabs and their titles.
   eng::ui::UIToggle* TG1 = nullptr;
   eng::ui::UIToggle* TG2 = nullptr;
+  eng::ui::UILabel* LB_TG1 = nullptr;
+  eng::ui::UILabel* LB_TG2 = nullptr;
+  // The document and the view it scrolls in.
   eng::ui::UILabel* LB = nullptr;
+  eng::ui::UIScrollView* Panel = nullptr;
+  eng::Object* BT_OK = nullptr;
+  eng::Object* BT_Cancel = nullptr;
 };

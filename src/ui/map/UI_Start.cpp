@@ -18,12 +18,16 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
+#include "platform/weak_bind.h"
+#include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/UI_Main.h"
 #include "ui/map/UI_Provision.h"
 
 using namespace eng::ui;
 using eng::Object;
+
+MF_SCREEN(UI_Start);
 
 namespace {
 constexpr int32_t kTextSignInAsk = 1004201;
@@ -33,69 +37,48 @@ eng::Animator* SceneAnimator(const char* name) {
   return o ? o->GetComponent<eng::Animator>() : nullptr;
 }
 
-void SetTween(Object* o, bool enabled) {
-  if (!o) return;
-  if (auto* t = o->GetComponent<TweenAlpha>()) t->SetEnabled(enabled);
+void SetTween(TweenAlpha* t, bool enabled) {
+  if (t) t->SetEnabled(enabled);
 }
 }  // namespace
 
 void UI_Start::InitializeUI() {
-  Object* self = GetObject();
-  eng::Weak<UI_Start> weak(this);
-  BT_EnterGame = self->Find("Anchor_Center/Start/BT_Start");
-  if (BT_EnterGame)
-    UIEventListener::Get(BT_EnterGame)->onClick.Add([weak](Object* go) {
-      if (weak) weak->EnterGame(go);
-    });
-  if (Object* lb = self->Find("Anchor_Center/Start/LB_Version")) LB_Version = lb->GetComponent<UILabel>();
-  BT_FB = self->Find("Anchor_Center/Start/BT_FB");
-  if (BT_FB) {
-    if (auto* sp = BT_FB->GetComponent<UISprite>()) sp->SetSpriteName("googlePlay01");
-    UIEventListener::Get(BT_FB)->onClick.Add([weak](Object* go) {
-      if (weak) weak->ClickGameCenter(go);
-    });
-  }
+  BT_EnterGame = Node("Anchor_Center/Start/BT_Start");
+  BT_FB = Node("Anchor_Center/Start/BT_FB");
+  LB_Version = Widget<UILabel>("Anchor_Center/Start/LB_Version");
+  Object* logo = Node("Anchor_Center/Start/FR_Loading");
+  FR_Loading = Widget<UISprite>(".", logo);
+  LoadingFade = Widget<TweenAlpha>(".", logo);
+  Show = Node("Anchor_Center/Show");
+  MaskFade = Widget<TweenAlpha>("Mask", Show);
+  OnClick(BT_EnterGame, &UI_Start::ClickStart);
+  OnClick(BT_FB, &UI_Start::ClickGameCenter);
+  if (auto* sp = Widget<UISprite>(".", BT_FB)) sp->SetSpriteName("googlePlay01");
   // The fades play only at the hand-over.
-  SetTween(self->Find("Anchor_Center/Show/Mask"), false);
-  SetTween(self->Find("Anchor_Center/Start/FR_Loading"), false);
+  SetTween(MaskFade, false);
+  SetTween(LoadingFade, false);
 
-  sb_OnThirdPlatformLogin = EventManager::Subscribe(EventNames::LoginGame::GoogleLogin);
-  sb_OnThirdPlatformLogin->Handler([weak](const EventArgs& args) {
-    if (weak) weak->OnThirdPlatformLogin(args);
-  });
+  signIn = EventManager::Subscribe(EventNames::LoginGame::GoogleLogin, this, &UI_Start::OnSignIn);
   SetFrLoading();
   SetVersion();
   if (VersionManager* vm = Globals::MVersionManager.Get()) {
-    vm->AfterVersionCheck.push_back([weak] {
-      if (weak) weak->AfterCheckVerison();
-    });
+    vm->AfterVersionCheck.push_back(eng::WeakBind(this, &UI_Start::AfterCheckVerison));
     vm->Step1_CheckEnv();
   } else {
     eng::Log::Error("UI_Start: no version manager, the update check cannot run");
   }
 }
 
-void UI_Start::OnDestroy() { Unsubscribe(); }
-
-void UI_Start::Unsubscribe() {
-  if (sb_OnThirdPlatformLogin) sb_OnThirdPlatformLogin->Unsubscribe();
-  if (IGetMapdata) IGetMapdata->Unsubscribe();
-  sb_OnThirdPlatformLogin.reset();
-  IGetMapdata.reset();
-}
-
 void UI_Start::SetFrLoading() {
-  Object* fr = GetObject()->Find("Anchor_Center/Start/FR_Loading");
-  if (!fr) return;
-  auto* sp = fr->GetComponent<UISprite>();
+  if (!FR_Loading) return;
   if (GameDefine::Language != ELanguage::en_US) {
-    if (sp) sp->SetSpriteName("LOGO_TW");
-    eng::Vec3 p = fr->transform().localPosition;
-    fr->transform().localPosition = eng::Vec3{p.x, p.y - 32, 0};
-  } else if (sp) {
-    sp->SetSpriteName("LOGO");
+    FR_Loading->SetSpriteName("LOGO_TW");
+    eng::Vec3& p = FR_Loading->GetObject()->transform().localPosition;
+    p = eng::Vec3{p.x, p.y - 32, 0};
+  } else {
+    FR_Loading->SetSpriteName("LOGO");
   }
-  if (sp) sp->MakePixelPerfect();
+  FR_Loading->MakePixelPerfect();
 }
 
 std::string UI_Start::StrVersion(const std::array<int32_t, 4>& version) {
@@ -120,7 +103,7 @@ void UI_Start::AfterCheckVerison() {
     if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<UI_Provision>();
 }
 
-void UI_Start::EnterGame(Object*) {
+void UI_Start::ClickStart() {
   VersionManager* vm = Globals::MVersionManager.Get();
   if (vm && vm->IsMaintaining) {
     vm->CheckVerison();
@@ -143,7 +126,7 @@ void UI_Start::EnterGame(Object*) {
   }
 }
 
-void UI_Start::ClickGameCenter(Object*) {
+void UI_Start::ClickGameCenter() {
   if (GameDefine::Setting_LastLogin() != GameDefine::ELoginMethod::DeviceID) {
     if (ThirdPlatformLogin* g = Globals::MGoogleLogin.Get()) g->Sign();
     return;
@@ -157,7 +140,7 @@ void UI_Start::ClickGameCenter(Object*) {
       FormatText(Language::Instance.GetWord(kTextSignInAsk), {GameDefine::GetPlatformName()}), 0);
 }
 
-void UI_Start::ClickFB(Object*) {
+void UI_Start::ClickFB() {
   if (GameDefine::Setting_LastLogin() == GameDefine::ELoginMethod::ThirdPlatfrom) {
     SDKSender::ShowSocialWindowOutIn();
     return;
@@ -173,13 +156,21 @@ void UI_Start::OnThirdPlatformLogin(const EventArgs& args) {
   const std::string* account = args.size() > 1 ? std::any_cast<std::string>(&args[1]) : nullptr;
   const int32_t* platform = args.size() > 2 ? std::any_cast<int32_t>(&args[2]) : nullptr;
   // A malformed report counts as a failed sign-in rather than a login with no account.
-  if (!ok || *ok <= 0 || !account || !platform) {
+  if (!ok || !account || !platform) {
+    OnSignIn(0, {}, 0);
+    return;
+  }
+  OnSignIn(*ok, *account, *platform);
+}
+
+void UI_Start::OnSignIn(int32_t ok, const std::string& account, int32_t platform) {
+  if (ok <= 0) {
     if (UIManager* ui = Globals::MUIManager.Get()) ui->CreatMessageLabel(std::string("login filed"));
     return;
   }
   eng::Log::Info("OnThirdPlatformLogin===1");
-  GameDefine::PlatformType = *platform;
-  GameDefine::PlatformId.assign(account->begin(), account->end());
+  GameDefine::PlatformType = platform;
+  GameDefine::PlatformId.assign(account.begin(), account.end());
   GameDefine::Setting_LastLogin(GameDefine::ELoginMethod::ThirdPlatfrom);
   GameDefine::WriteConfigFile();
   EnterGame();
@@ -198,31 +189,27 @@ void UI_Start::EnterGame() {
     ls->Init(GameDefine::Setting_LoginServerIp, GameDefine::Setting_LoginServerPort);
   else
     eng::Log::Error("UI_Start: no login-server manager");
-  // A second tap (through a sign-in report) keeps one subscription.
-  if (IGetMapdata) IGetMapdata->Unsubscribe();
-  IGetMapdata = EventManager::Subscribe(EventNames::LoginGame::HasMapData);
-  eng::Weak<UI_Start> weak(this);
-  IGetMapdata->Handler([weak](const EventArgs& parms) {
-    if (weak) weak->FadeInMain(parms);
-  });
+  // A second tap (through a sign-in report) replaces the subscription: one hand-over.
+  mapData = EventManager::Subscribe(EventNames::LoginGame::HasMapData, this, &UI_Start::FadeInMain);
 }
 
-void UI_Start::FadeInMain(const EventArgs&) {
+void UI_Start::FadeInMain() {
   if (closing_) return;
   closing_ = true;
-  Unsubscribe();
+  signIn.Reset();
+  mapData.Reset();
   if (LB_Version) LB_Version->GetObject()->SetActive(false);
-  if (Object* show = GetObject()->Find("Anchor_Center/Show")) show->SetActive(true);
+  if (Show) Show->SetActive(true);
   StartRoutine(CloseStart());
 }
 
 eng::Routine UI_Start::CloseStart() {
   if (eng::Animator* a = SceneAnimator("Camera_denglu")) a->SetBool("Login", true);
-  Object* self = GetObject();
-  if (Object* anchor = self->Find("Anchor_Center"))
-    if (auto* box = anchor->GetComponent<BoxCollider>()) box->SetEnabled(false);
-  SetTween(self->Find("Anchor_Center/Show/Mask"), true);
-  SetTween(self->Find("Anchor_Center/Start/FR_Loading"), true);
+  // The shipped anchor takes no touches; a template that gives it a box has
+  // the box switched off for the fade.
+  if (auto* box = OptionalWidget<BoxCollider>("Anchor_Center")) box->SetEnabled(false);
+  SetTween(MaskFade, true);
+  SetTween(LoadingFade, true);
   co_await eng::WaitSeconds{1.2};
   if (ScenesManager* sc = Globals::MScenesManager.Get()) sc->LoadEmpty();
   co_await eng::NextFrame{};

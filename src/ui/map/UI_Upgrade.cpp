@@ -1,18 +1,23 @@
 #include "ui/map/UI_Upgrade.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "config/Language.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
 #include "platform/ui/ui.h"
+#include "platform/weak_bind.h"
+#include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
 
+MF_SCREEN(UI_Upgrade);
+static_assert(std::string_view(UI_Upgrade::ClassName) == IUpgradeView::ClassName);
+
 void UI_Upgrade::InitializeUI() {
-  FR_Upgrade = GetObject()->Find("Anchor_Center/Upgrade");
-  if (!FR_Upgrade) return;
-  if (eng::Object* pb = FR_Upgrade->Find("ProgressBar")) PB_Upgrade = pb->GetComponent<eng::ui::UIProgressBar>();
-  if (eng::Object* lb = FR_Upgrade->Find("LB")) LB_Upgrade = lb->GetComponent<eng::ui::UILabel>();
+  FR_Upgrade = Node("Anchor_Center/Upgrade");
+  PB_Upgrade = Widget<eng::ui::UIProgressBar>("ProgressBar", FR_Upgrade);
+  LB_Upgrade = Widget<eng::ui::UILabel>("LB", FR_Upgrade);
   if (PB_Upgrade) PB_Upgrade->SetValue(0);
 }
 
@@ -74,15 +79,10 @@ eng::Routine UI_Upgrade::CheckLoading() {
 void UI_Upgrade::DownloadError() {
   UIManager* ui = Globals::MUIManager.Get();
   if (!ui) return;
-  eng::Weak<UI_Upgrade> self(this);
-  ui->CreatMessageBox(
-      [self](eng::Object* go) {
-        if (self) self->StartDown(go);
-      },
-      [self](eng::Object* go) {
-        if (self) self->CancleDown(go);
-      },
-      Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002), Language::Instance.GetWord(1004009), 1);
+  // The box may outlive this screen: its buttons hold the screen weakly.
+  ui->CreatMessageBox(eng::WeakBind(this, &UI_Upgrade::StartDown), eng::WeakBind(this, &UI_Upgrade::CancleDown),
+                      Language::Instance.GetWord(1004008), Language::Instance.GetWord(1004002),
+                      Language::Instance.GetWord(1004009), 1);
 }
 
 void UI_Upgrade::StartDown(eng::Object*) {

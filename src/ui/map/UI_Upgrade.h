@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/routine.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UI_Logic.h"
 
 namespace eng::ui {
@@ -12,15 +13,15 @@ class UIProgressBar;
 class UILabel;
 }  // namespace eng::ui
 
-class UI_Upgrade : public UI_Logic {
+class UI_Upgrade : public UI_Logic, public IUpgradeView {
  public:
   static constexpr const char* ClassName = "UI_Upgrade";
   void InitializeUI() override;
 
-  void UI_ShowInitializing();
-  void UI_ShowDownloading();
-  void UI_ShowProgress(float val);
-  void ShowSize(int64_t nowSize, int64_t allSize);
+  void UI_ShowInitializing() override;
+  void UI_ShowDownloading() override;
+  void UI_ShowProgress(float val) override;
+  void ShowSize(int64_t nowSize, int64_t allSize) override;
   // Text 1003908 and "(now/total)" in the unit the total calls for.
   static std::string FormatSize(int64_t allsize, int64_t currentsize, std::string& sb);
 

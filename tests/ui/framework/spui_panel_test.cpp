@@ -51,14 +51,16 @@ TEST_F(SPUIPanelTest, WakeFindsWidgetsThenLocalisesEveryLabelBelowTheRoot) {
   EXPECT_EQ(screen->GetComponent<eng::ui::UILabel>()->text(), "root") << "the root itself is not examined";
 }
 
-TEST_F(SPUIPanelTest, MissingPathsAreLoggedWithTheirPlace) {
-  ExpectError("can't find gameObject in :Anchor/Nope");
-  ExpectError("can't find gameObject in :UI Root/UI_Probe/Anchor/B/____X");
+TEST_F(SPUIPanelTest, MissingPathsAreLoggedOnceWithTheScreenAndThePathFromItsRoot) {
+  ExpectError("UI_Probe: no object \"Anchor/Nope\" in the template", 1);
+  ExpectError("UI_Probe: no object \"Anchor/B/X\" in the template", 1);
+  log->Clear();
   EXPECT_EQ(view->GetbyPath("Anchor/Nope"), nullptr);
-  EXPECT_TRUE(log->Contains("can't find gameObject in :Anchor/Nope"));
+  EXPECT_EQ(log->Count("UI_Probe: no object \"Anchor/Nope\" in the template"), 1);
   EXPECT_EQ(view->GetbyPath("X", screen->Find("Anchor/B")), nullptr);
-  EXPECT_TRUE(log->Contains("can't find gameObject in :UI Root/UI_Probe/Anchor/B/____X"));
+  EXPECT_EQ(log->Count("UI_Probe: no object \"Anchor/B/X\" in the template"), 1);
   EXPECT_EQ(view->GetbyPath("B", screen->Find("Anchor")), screen->Find("Anchor/B"));
+  EXPECT_EQ(log->Lines().size(), 2u);
 }
 
 TEST_F(SPUIPanelTest, DeleteBrothersKeepsOnlyTheTemplate) {

@@ -1,0 +1,5 @@
+#include "ui/map/UI_Main.h"
+
+#include "ui/framework/ScreenRegistry.h"
+
+MF_SCREEN(UI_Main);
