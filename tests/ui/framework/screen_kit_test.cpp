@@ -80,6 +80,7 @@ class LookupTest : public ScreenKitTest, public ::testing::WithParamInterface<Lo
 
 TEST_P(LookupTest, FindsOrLogsOneLineNamingTheScreenAndThePath) {
   const LookupCase& c = GetParam();
+  if (c.error) ExpectError(c.error, 1);
   eng::Object* from = c.from ? screen->Find(c.from) : screen;
   ASSERT_NE(from, nullptr);
   eng::Object* got = nullptr;
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenKitTest, ALookupBelowAMissingObjectSaysNothingMore) {
+  ExpectError("UI_Kit: no object \"Anchor/Frame\" in the template", 1);
   eng::Object* frame = view->Node("Anchor/Frame");
   EXPECT_EQ(view->Widget<eng::ui::UILabel>("Label", frame), nullptr);
   EXPECT_EQ(view->Node("Close", frame), nullptr);
@@ -135,6 +137,7 @@ TEST_F(ScreenKitTest, ALookupBelowAMissingObjectSaysNothingMore) {
 }
 
 TEST_F(ScreenKitTest, AWidgetDeepInTheScreenNamesTheScreenAndThePathFromItsRoot) {
+  ExpectError("UI_Kit: no object \"Anchor/Pop/Head\" in the template", 1);
   Build(R"({"name": "Pop", "components": [{"type": "SPUI_PopList", "fields": {"MainBT": "Head", "Item": "Grid/Item"}}],
     "children": [{"name": "Grid", "children": [{"name": "Item"}]}]})",
         screen->Find("Anchor"));
@@ -142,6 +145,7 @@ TEST_F(ScreenKitTest, AWidgetDeepInTheScreenNamesTheScreenAndThePathFromItsRoot)
 }
 
 TEST_F(ScreenKitTest, TheLogicFindsItsViewOrSaysWhichIsMissing) {
+  ExpectError("SPUI_Other", 1);
   EXPECT_EQ(logic->View<SPUI_Kit>(), view);
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(logic->View<SPUI_Other>(), nullptr);
@@ -176,6 +180,7 @@ TEST_F(ScreenKitTest, ATapAfterThePartIsDestroyedDoesNothingAndLogsNothing) {
 }
 
 TEST_F(ScreenKitTest, AHandlerOfAnotherPartsClassIsRefusedWithALine) {
+  ExpectError("UI_Kit: the click handler for \"Anchor/Button\" is a method of ", 1);
   view->OnClick(button, &SPUI_Other::Tapped);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_THAT(Errors()[0], ::testing::StartsWith("UI_Kit: the click handler for \"Anchor/Button\" is a method of "));

@@ -162,6 +162,7 @@ class TrimmedTemplateTest : public mftest::ClientTest, public ::testing::WithPar
 };
 
 TEST_P(TrimmedTemplateTest, OpeningLogsOneLineNamingTheScreenAndThePath) {
+  ExpectError(GetParam().line, 1);
   StartClient();
   Frames(1);
   UIManager* ui = Globals::MUIManager.Get();
@@ -212,6 +213,7 @@ class INotThere {
 };
 
 TEST_F(ScreensByNameTest, HooksReachTheScreenThatImplementsThemAndSayWhenItDoesNot) {
+  ExpectError("UIManager: UI_Upgrade is not a ", 1);
   IUpgradeView* hook = nullptr;
   ui->AddUI<IUpgradeView>([&](IUpgradeView* v) { hook = v; });
   ASSERT_NE(hook, nullptr);
@@ -228,6 +230,7 @@ TEST_F(ScreensByNameTest, HooksReachTheScreenThatImplementsThemAndSayWhenItDoesN
 }
 
 TEST_F(ScreensByNameTest, AnUnregisteredNameIsLoggedAndNothingIsCalled) {
+  ExpectError("UIManager: no screen UI_Nowhere is registered", 1);
   bool called = false;
   ui->AddUI("UI_Nowhere", [&](UI_Logic*) { called = true; });
   EXPECT_FALSE(called);
