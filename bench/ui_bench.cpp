@@ -1,6 +1,7 @@
 // Widget toolkit costs: building and destroying a 200-widget screen from its
-// template, and one interface frame with 10 open screens of 20 widgets, each
-// screen with a running widget tween and a library tween.
+// template, one interface frame with 10 open screens of 20 widgets, each
+// screen with a running widget tween and a library tween, and one frame of a
+// screen whose 200 widgets each sit on an anchor to a side of the screen.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,33 @@ void BM_InterfaceFrame(benchmark::State& state) {
   for (auto _ : state) engine.Step(1.0 / 30);
 }
 
+constexpr const char* kSides[] = {"TopLeft", "Top",        "TopRight", "Left",       "Center",
+                                  "Right",   "BottomLeft", "Bottom",   "BottomRight"};
+
+void BM_AnchoredFrame(benchmark::State& state) {
+  eng::ui::RegisterWidgetComponents();
+  eng::Engine engine;
+  eng::Object* root = Root();
+  nlohmann::json anchors = nlohmann::json::array();
+  for (int i = 0; i < state.range(0); ++i) {
+    nlohmann::json anchor = {{"type", "UIAnchor"},
+                             {"fields", {{"side", kSides[i % 9]}, {"pixelOffset", {i % 7, i % 5}}}}};
+    nlohmann::json sprite = {{"type", "UISprite"}, {"fields", {{"width", 40}, {"height", 40}}}};
+    anchors.push_back({{"name", "Anchor" + std::to_string(i)},
+                       {"layer", 5},
+                       {"components", {anchor}},
+                       {"children", {{{"name", "SP"}, {"layer", 5}, {"components", {sprite}}}}}});
+  }
+  nlohmann::json doc = {
+      {"name", "UI_Anchored"}, {"layer", 5}, {"components", {{{"type", "UIPanel"}}}}, {"children", anchors}};
+  eng::Instantiate(*eng::Resources::ParseTemplate("UI_Anchored", doc.dump()), root);
+  eng::Input::MoveMouse({640, 360});
+  engine.Step(1.0 / 30);
+  for (auto _ : state) engine.Step(1.0 / 30);
+}
+
 }  // namespace
 
+BENCHMARK(BM_AnchoredFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCloseScreen)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);

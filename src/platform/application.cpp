@@ -54,6 +54,41 @@ void DefaultOpen(const std::string& url) {
   waitpid(pid, &status, 0);
 }
 
+// The persistent folder made for the engine's path value. Creating it on
+// every call cost a path parse and a file-system call each time the bundle
+// folder or a settings file was named; now the path value is made once and
+// looked at again at most once a frame, so a folder removed while the
+// client runs is back by the next frame.
+class DataFolder final : public EngineService {
+ public:
+  std::string made;  // the path value the folder was made for; empty: none yet
+  uint64_t checkedFrame = 0;
+  std::string failed;  // the path value last reported as impossible to make
+};
+
+DataFolder& Folder() { return Engine::Current().Service<DataFolder>(); }
+
+void MakeFolder(DataFolder& folder, const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  folder.checkedFrame = Time::FrameCount();
+  if (!ec) {
+    folder.made = path;
+    folder.failed.clear();
+    return;
+  }
+  // Not recorded as made: the next call tries again, without a second report.
+  folder.made.clear();
+  if (folder.failed != path) Log::Warning("Could not create the persistent data folder " + path + ": " + ec.message());
+  folder.failed = path;
+}
+
+bool WriteDeviceId(const std::string& file, const std::string& id) {
+  std::ofstream out(file, std::ios::trunc);
+  out << id << '\n';
+  return static_cast<bool>(out);
+}
+
 std::string NewDeviceId() {
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) {
@@ -67,14 +102,22 @@ std::string NewDeviceId() {
 std::string PersistentDataPath() {
   auto& s = State();
   if (s.persistentDataPath.empty()) s.persistentDataPath = DefaultDataPath();
-  std::error_code ec;
-  std::filesystem::create_directories(s.persistentDataPath, ec);
+  DataFolder& folder = Folder();
+  if (folder.made != s.persistentDataPath) {
+    MakeFolder(folder, s.persistentDataPath);
+  } else if (folder.checkedFrame != Time::FrameCount()) {
+    folder.checkedFrame = Time::FrameCount();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(s.persistentDataPath, ec)) MakeFolder(folder, s.persistentDataPath);
+  }
   return s.persistentDataPath;
 }
 
 void SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   State().persistentDataPath = std::move(path);
+  // Even the same value is looked at again: the caller may have just made or removed it.
+  Folder().made.clear();
 }
 
 std::string AssetsPath() { return State().assetsPath; }
@@ -132,9 +175,12 @@ std::string DeviceUniqueIdentifier() {
     return id;
   }
   id = NewDeviceId();
-  std::ofstream out(file, std::ios::trunc);
-  out << id << '\n';
-  if (!out) Log::Warning("Could not store the device identifier");
+  if (!WriteDeviceId(file, id)) {
+    // The folder may have gone since it was made this frame.
+    Folder().made.clear();
+    PersistentDataPath();
+    if (!WriteDeviceId(file, id)) Log::Warning("Could not store the device identifier");
+  }
   s.deviceId = id;
   return id;
 }

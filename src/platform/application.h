@@ -8,7 +8,9 @@
 namespace eng::Application {
 
 // Writable per-user folder ("$XDG_DATA_HOME/marrowfall" by default), created
-// on first use. No trailing separator.
+// on the first call for each path value. A folder removed while the client
+// runs is made again by the first call of a later frame. No trailing
+// separator.
 std::string PersistentDataPath();
 void SetPersistentDataPath(std::string path);
 // Read-only folder of the data the client ships (assets/).

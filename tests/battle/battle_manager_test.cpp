@@ -91,9 +91,32 @@ TEST_F(BattleManagerTest, PauseReachesTheDisplayTheCameraAndTheHelicopter) {
   EXPECT_THAT(pauses, ElementsAre(true, false));
 }
 
+// Each part is reached on its own: a missing display or helicopter is
+// skipped, never made, and does not keep the pause from the camera.
 TEST_F(BattleManagerTest, PauseWithoutAFightOpenTouchesNothingMissing) {
-  BattleManager::Instance()->PauseBattle(true);
-  BattleManager::Instance()->PauseBattle(false);
+  BattleManager* bm = BattleManager::Instance();
+  eng::Object* logic = eng::CreateObject("FIGHTLOGIC");
+  bm->MHelicopter = logic->AddComponent<Helicopter>();
+  eng::DestroyImmediate(logic);  // the last fight's helicopter is gone
+  auto* camera = eng::CreateObject("BattleCamera")->AddComponent<CameraMove>();
+  camera->down = true;
+  ASSERT_EQ(ui->GetUI<UI_Fight>(), nullptr);
+
+  bm->PauseBattle(true);
+  EXPECT_EQ(ui->GetUI<UI_Fight>(), nullptr) << "no fight display is opened for the pause";
+  EXPECT_EQ(bm->MHelicopter.Get(), nullptr);
+  EXPECT_FALSE(camera->down);
+  EXPECT_FALSE(camera->canMove());
+  // The battle's own flags belong to the battle controller.
+  EXPECT_FALSE(bm->isPause);
+  EXPECT_TRUE(bm->isOver);
+  EXPECT_EQ(bm->BattleState, EBattleState::NONE);
+
+  bm->PauseBattle(false);
+  EXPECT_TRUE(camera->canMove());
+  EXPECT_EQ(ui->GetUI<UI_Fight>(), nullptr);
+  EXPECT_FALSE(bm->isPause);
+  for (const auto& line : log->Lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
 }
 
 }  // namespace

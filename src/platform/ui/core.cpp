@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -187,7 +189,7 @@ UIHit UICamera::Raycast(Vec2 screen) const { return EventSystem::Get().Raycast(t
 std::vector<UICamera*> UICamera::Cameras() { return EventSystem::Get().CamerasByDepth(); }
 
 UICamera* UICamera::FindForLayer(int layer) {
-  for (UICamera* c : Cameras())
+  for (UICamera* c : EventSystem::Get().CamerasByDepth())
     if (c->SeesLayer(layer)) return c;
   return nullptr;
 }
@@ -345,9 +347,74 @@ void UIAnchor::Configure(const nlohmann::json& fields) {
   cfg::Read(fields, "runOnlyOnce", runOnlyOnce);
 }
 
-void UIAnchor::Apply() {
+namespace {
+
+constexpr size_t kPlacementFloats = 9;
+
+void LocalPlacement(const Object* o, float out[kPlacementFloats]) {
+  const Transform& t = o->transform();
+  const float v[kPlacementFloats] = {t.localPosition.x,    t.localPosition.y,    t.localPosition.z,
+                                     t.localEulerAngles.x, t.localEulerAngles.y, t.localEulerAngles.z,
+                                     t.localScale.x,       t.localScale.y,       t.localScale.z};
+  std::memcpy(out, v, sizeof v);
+}
+
+// Bit for bit: the same inputs give the same place, down to the sign of a zero.
+bool SameChain(const Object* obj, const std::vector<float>& seen) {
+  size_t at = 0;
+  float v[kPlacementFloats];
+  for (const Object* o = obj; o; o = o->Parent(), at += kPlacementFloats) {
+    if (at + kPlacementFloats > seen.size()) return false;
+    LocalPlacement(o, v);
+    if (std::memcmp(v, seen.data() + at, sizeof v) != 0) return false;
+  }
+  return at == seen.size();
+}
+
+void RecordChain(const Object* obj, std::vector<float>& out) {
+  out.clear();
+  float v[kPlacementFloats];
+  for (const Object* o = obj; o; o = o->Parent()) {
+    LocalPlacement(o, v);
+    out.insert(out.end(), v, v + kPlacementFloats);
+  }
+}
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vec2 a, Vec2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+
+}  // namespace
+
+UIAnchor::Basis UIAnchor::BasisFor(const UICamera* cam) const {
+  return {cam, side, relativeOffset, pixelOffset, Screen::Width(), Screen::Height(), cam->orthographicSize};
+}
+
+void UIAnchor::Refresh() {
   UICamera* cam = UICamera::FindForLayer(GetObject()->Layer());
-  if (!cam) return;
+  if (!cam) {
+    placed_ = false;
+    return;
+  }
+  if (placed_) {
+    const Basis now = BasisFor(cam);
+    if (now.camera == basis_.camera && now.side == basis_.side && SameBits(now.relativeOffset, basis_.relativeOffset) &&
+        SameBits(now.pixelOffset, basis_.pixelOffset) && now.screenWidth == basis_.screenWidth &&
+        now.screenHeight == basis_.screenHeight && SameBits(now.orthographicSize, basis_.orthographicSize) &&
+        SameChain(cam->GetObject(), cameraChain_) && SameChain(GetObject(), ownChain_))
+      return;
+  }
+  Place(cam);
+}
+
+void UIAnchor::Apply() {
+  if (UICamera* cam = UICamera::FindForLayer(GetObject()->Layer())) Place(cam);
+}
+
+void UIAnchor::Place(UICamera* cam) {
+  // The inputs are kept as they were before the move: were the camera below
+  // this object, the move would shift it, and the next frame must place again.
+  basis_ = BasisFor(cam);
+  RecordChain(cam->GetObject(), cameraChain_);
   const Vec2 po = PivotOffset(side);
   Vec3 world = cam->ViewportToWorldPoint({po.x + relativeOffset.x, po.y + relativeOffset.y, 0});
   const float k = cam->WorldPerPixel();
@@ -355,6 +422,8 @@ void UIAnchor::Apply() {
   world.y += pixelOffset.y * k;
   world.z = transform().Position().z;
   transform().SetPosition(world);
+  RecordChain(GetObject(), ownChain_);
+  placed_ = true;
 }
 
 }  // namespace eng::ui

@@ -269,6 +269,11 @@ class UIWidget : public Component {
 };
 
 // Positions an object at a side of the screen through its interface camera.
+// Every frame (unless runOnlyOnce) it places the object again when anything
+// the place depends on changed since it last did: the camera for the
+// object's layer, the screen size, the camera's size, the anchor's fields, or
+// the local position, rotation or scale of the object, the camera or any of
+// their ancestors (which also catches code that moved the object itself).
 class UIAnchor final : public Component {
  public:
   Pivot side = Pivot::Center;
@@ -278,9 +283,28 @@ class UIAnchor final : public Component {
   void Configure(const nlohmann::json& fields) override;
   void Start() override { Apply(); }
   void Update() override {
-    if (!runOnlyOnce) Apply();
+    if (!runOnlyOnce) Refresh();
   }
+  // Places the object now.
   void Apply();
+
+ private:
+  // What the last placement was computed from.
+  struct Basis {
+    const UICamera* camera = nullptr;
+    Pivot side = Pivot::Center;
+    Vec2 relativeOffset{}, pixelOffset{};
+    int screenWidth = 0, screenHeight = 0;
+    float orthographicSize = 0;
+  };
+  Basis BasisFor(const UICamera* cam) const;
+  void Refresh();
+  void Place(UICamera* cam);
+
+  bool placed_ = false;
+  Basis basis_;
+  std::vector<float> cameraChain_;  // local placements of the camera and its ancestors
+  std::vector<float> ownChain_;     // of this object (as placed) and its ancestors
 };
 
 }  // namespace eng::ui

@@ -57,6 +57,7 @@ void EventSystem::Send(Object* target, Fn&& fn) {
 
 void EventSystem::AddCamera(UICamera* c) {
   Prune(cameras_);
+  camerasChanged_ = true;
   for (auto& w : cameras_)
     if (w.Get() == c) return;
   cameras_.emplace_back(c);
@@ -64,15 +65,35 @@ void EventSystem::AddCamera(UICamera* c) {
 
 void EventSystem::RemoveCamera(UICamera* c) {
   std::erase_if(cameras_, [c](const Weak<UICamera>& w) { return !w || w.Get() == c; });
+  camerasChanged_ = true;
 }
 
-std::vector<UICamera*> EventSystem::CamerasByDepth() {
+// Depth is a plain field, so a change is found by looking rather than told.
+bool EventSystem::CameraOrderHolds() const {
+  if (camerasChanged_) return false;
+  for (const SortedCamera& s : sortedCameras_) {
+    const UICamera* c = s.camera.Get();
+    if (!c || c->depth != s.depth || c->IsActiveAndEnabled() != s.active) return false;
+  }
+  return true;
+}
+
+void EventSystem::SortCameras() {
   Prune(cameras_);
-  std::vector<UICamera*> out;
-  for (auto& w : cameras_)
-    if (w->IsActiveAndEnabled()) out.push_back(w.Get());
-  std::stable_sort(out.begin(), out.end(), [](UICamera* a, UICamera* b) { return a->depth > b->depth; });
-  return out;
+  sortedCameras_.clear();
+  for (auto& w : cameras_) sortedCameras_.push_back({w, w->depth, w->IsActiveAndEnabled()});
+  // Sorting all and keeping the active ones gives the order of sorting the active ones alone.
+  std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
+                   [](const SortedCamera& a, const SortedCamera& b) { return a.depth > b.depth; });
+  activeCameras_.clear();
+  for (const SortedCamera& s : sortedCameras_)
+    if (s.active) activeCameras_.push_back(s.camera.Get());
+  camerasChanged_ = false;
+}
+
+const std::vector<UICamera*>& EventSystem::CamerasByDepth() {
+  if (!CameraOrderHolds()) SortCameras();
+  return activeCameras_;
 }
 
 void EventSystem::AddCollider(BoxCollider* c) {
@@ -225,7 +246,8 @@ void EventSystem::DeliverText() {
 }
 
 void EventSystem::OnBeforeUpdate() {
-  const auto cams = CamerasByDepth();
+  // Read before any event: a handler may enable or disable a camera.
+  const auto& cams = CamerasByDepth();
   if (cams.empty()) return;
   const bool mouse = std::any_of(cams.begin(), cams.end(), [](UICamera* c) { return c->useMouse; });
   const bool touch = std::any_of(cams.begin(), cams.end(), [](UICamera* c) { return c->useTouch; });

@@ -23,7 +23,11 @@ class EventSystem final : public EngineService {
 
   void AddCamera(UICamera* c);
   void RemoveCamera(UICamera* c);
-  std::vector<UICamera*> CamerasByDepth();
+  // Active cameras by descending depth, equal depths in the order they were
+  // enabled. Sorted again only when a camera is enabled, disabled or
+  // destroyed, or when one's depth or active state changed since the last
+  // sort. Valid until the next call; copy it before delivering events.
+  const std::vector<UICamera*>& CamerasByDepth();
   void AddCollider(BoxCollider* c);
   void RemoveCollider(BoxCollider* c);
   void AddToggle(UIToggle* t);
@@ -56,7 +60,18 @@ class EventSystem final : public EngineService {
   void DeliverText();
   Pointer* PointerFor(int id);
 
-  std::vector<Weak<UICamera>> cameras_;
+  struct SortedCamera {
+    Weak<UICamera> camera;
+    float depth = 0;  // at the last sort
+    bool active = false;
+  };
+  bool CameraOrderHolds() const;
+  void SortCameras();
+
+  std::vector<Weak<UICamera>> cameras_;      // in the order they were enabled
+  std::vector<SortedCamera> sortedCameras_;  // every camera of cameras_, by depth
+  std::vector<UICamera*> activeCameras_;     // the active ones of sortedCameras_
+  bool camerasChanged_ = true;
   std::vector<Weak<UIToggle>> toggles_;
   std::vector<Weak<BoxCollider>> colliders_;
   std::vector<Pointer> pointers_;
