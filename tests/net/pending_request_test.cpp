@@ -32,6 +32,8 @@ class PendingRequestTest : public mftest::EngineTest, public ::testing::WithPara
 
 TEST_P(PendingRequestTest, OnlyAParsedConfirmingReplyOtherThanTheDeadTidePushClearsIt) {
   const ReplyCase& c = GetParam();
+  // A frame that does not parse is dropped with a line of its own.
+  if (std::string_view(c.name) == "AReplyCutShortIsNoReply") ExpectError("Dropped packet 4004 (16388)", 1);
   auto pending = std::make_shared<CFastLoginReq>();
   gs->tempNeedResponseMsg = pending;
   ByteVec body = Bytes().u16(c.id);
