@@ -12,7 +12,7 @@
 
 using CommonPlugins::ConnectionState;
 
-NetMgr::NetMgr() : MNet(std::make_unique<CommonPlugins::Net>()), szSendBuf(kSendBufferSize) {}
+NetMgr::NetMgr() : MNet(std::make_unique<CommonPlugins::Net>()), szSendBuf(kSendBufferSize + kCipherHeadroom) {}
 
 NetMgr::~NetMgr() = default;
 
@@ -184,7 +184,7 @@ void NetMgr::SocketSend() {
     OnNoSessionKey(msg);
     return;
   }
-  const int32_t length = msg->GetPacketBytes(szSendBuf, 0);
+  const int32_t length = msg->GetPacketBytes(std::span(szSendBuf).first(static_cast<size_t>(kSendBufferSize)), 0);
   if (length < CGameMessage::kFrameHeader) {
     // Refused at Send already; a message changed after queueing lands here.
     eng::Log::Error(std::string(LogName()) + " , message " + std::to_string(msg->m_wMsgId) +
@@ -199,12 +199,13 @@ void NetMgr::SocketSend() {
     sendTime = eng::Time::RealtimeSinceStartup();
   }
   if (encrypt) {
-    if (!UEncrypt::EncryptFrame(std::span<const uint8_t>(szSendBuf).first(static_cast<size_t>(length)), cipherFrame_)) {
+    const size_t sealed = UEncrypt::EncryptFrameInPlace(szSendBuf, static_cast<size_t>(length));
+    if (sealed == 0) {
       isSending = false;
       OnNoSessionKey(msg);
       return;
     }
-    MNet->SendMsg(cipherFrame_, static_cast<int32_t>(cipherFrame_.size()));
+    MNet->SendMsg(szSendBuf, static_cast<int32_t>(sealed));
   } else {
     MNet->SendMsg(szSendBuf, length);
   }

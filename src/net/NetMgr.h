@@ -27,6 +27,9 @@ using MsgPtr = std::shared_ptr<CGameMessage>;
 class NetMgr : public eng::Component {
  public:
   static constexpr int32_t kSendBufferSize = 8192;
+  // Room past the largest frame: an encrypted frame is built in place and
+  // is up to one cipher block longer than its plain frame.
+  static constexpr int32_t kCipherHeadroom = 16;
   static constexpr double kConnectLimit = 10.0;
   static constexpr double kReplyTimeout = 8.0;
   static constexpr float kOverlayDelay = 1.0f;
@@ -44,6 +47,7 @@ class NetMgr : public eng::Component {
   std::deque<MsgPtr> sendList;
   std::deque<MsgPtr> sendListTemp;  // the hold list (game server only)
   std::deque<MsgPtr> recvList;
+  // Frames are written into the first kSendBufferSize bytes.
   std::vector<uint8_t> szSendBuf;
   bool needEncrypt = false;
   bool isSending = false;
@@ -102,6 +106,4 @@ class NetMgr : public eng::Component {
   eng::Routine IECoon(std::function<void()> succeed, std::function<void()> filed);
   eng::Routine SendHeartBeat();
   eng::Routine CheckNet();
-
-  std::vector<uint8_t> cipherFrame_;  // reused for every encrypted frame
 };

@@ -287,6 +287,17 @@ TEST_F(Managers, FramesTooLargeForTheSendBufferAreRefusedAtSend) {
   fits->text.assign(8192 - 8, 'x');  // exactly 8,192 bytes
   gs->Send(fits);
   EXPECT_EQ(gs->sendList.size(), 1u);
+  // Encrypted where it was written: the cipher text runs past the 8,192 bytes.
+  auto conn = game.accepted.At(0);
+  ClientFrame sent;
+  ASSERT_TRUE(Until([&] {
+    for (const auto& f : conn->Frames())
+      if (f.id == 22) sent = f;
+    return sent.id == 22;
+  }));
+  EXPECT_TRUE(sent.encrypted && sent.decrypted);
+  EXPECT_EQ(sent.wire.size(), 4u + 16u * (8188u / 16u + 1u));
+  EXPECT_EQ(mftest::ReadU16(sent.payload, 0), 8192 - 8);
 }
 
 TEST_F(Managers, OneMessageGoesOutPerFrame) {
