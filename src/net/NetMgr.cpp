@@ -62,6 +62,7 @@ void NetMgr::WireSocket() {
 
 void NetMgr::StartConnect(bool reconnect) {
   StopRoutine(routineConnect);
+  handedOver_ = false;
   if (reconnect) {
     routineConnect = StartRoutine(IECoon([this] { OnReCoonOK(); }, [this] { OnNetError(); }));
   } else {
@@ -113,6 +114,7 @@ eng::Routine NetMgr::IECoon(std::function<void()> succeed, std::function<void()>
   const double start = eng::Time::RealtimeSinceStartup();
   for (;;) {
     if (State() == CommonPlugins::Connected) {
+      handedOver_ = true;
       succeed();
       co_return;
     }
@@ -128,7 +130,7 @@ eng::Routine NetMgr::IECoon(std::function<void()> succeed, std::function<void()>
 eng::Routine NetMgr::SendHeartBeat() {
   for (;;) {
     co_await eng::WaitSeconds{kHeartBeatPeriod};
-    if (Connected()) sendList.push_back(std::make_shared<CHeartBeat>());
+    if (Ready()) sendList.push_back(std::make_shared<CHeartBeat>());
   }
 }
 
@@ -151,9 +153,9 @@ void NetMgr::OnProtocolError(int32_t length) {
 }
 
 void NetMgr::Update() {
-  if (!Connected()) return;
+  if (!Ready()) return;
   MNet->DoRecvMsg2();
-  if (!Connected()) return;  // a protocol error closed or restarted the connection
+  if (!Ready()) return;  // a protocol error closed or restarted the connection
   if (sendTime > 0 && eng::Time::RealtimeSinceStartup() - sendTime > kReplyTimeout) {
     sendTime = 0;
     OnFindNetError();

@@ -80,7 +80,13 @@ class NetMgr : public eng::Component {
   void SocketSend();
 
   CommonPlugins::ConnectionState State() const;
+  // The socket is up (it may come up on the connect thread at any moment).
   bool Connected() const { return State() == CommonPlugins::Connected; }
+  // The socket is up and the connect routine has handed it to the derived
+  // manager (OnLogin or OnReCoonOK has run). Only then does the update
+  // receive, dispatch and send and the heartbeat queue: in the frame the
+  // socket comes up, the manager's login is not at the head of the queue yet.
+  bool Ready() const { return handedOver_ && Connected(); }
 
   void Update() override;
   void OnApplicationPause(bool paused) override;
@@ -106,4 +112,6 @@ class NetMgr : public eng::Component {
   eng::Routine IECoon(std::function<void()> succeed, std::function<void()> filed);
   eng::Routine SendHeartBeat();
   eng::Routine CheckNet();
+
+  bool handedOver_ = false;  // see Ready
 };
