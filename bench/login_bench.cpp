@@ -1,9 +1,13 @@
 // The client's side of the login against the loopback servers serving the
 // scripted account (the servers run on threads of their own): CPU time of
 // the client thread from the tap on Start to the hand-over to the map
-// screen, and the resident memory once the whole account is loaded.
+// screen, the resident memory once the whole account is loaded, and one
+// frame at the map screen with the game and chat connections live or both
+// closed (goal: live at most 1.5x closed, and no voluntary context switch
+// inside a frame: nothing in it sleeps in the kernel).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +25,8 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/VersionManager.h"
+#include "net/CSNetMgr.h"
+#include "net/GSNetMgr.h"
 #include "net/UEncrypt.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -167,5 +173,46 @@ void BM_ResidentMemoryWithTheAccountLoaded(benchmark::State& state) {
   state.counters["hwm_mb"] = benchmark::Counter(hwm / 1024.0);
 }
 BENCHMARK(BM_ResidentMemoryWithTheAccountLoaded)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+long VoluntarySwitches() {
+  rusage r{};
+  getrusage(RUSAGE_THREAD, &r);
+  return r.ru_nvcsw;
+}
+
+// Frames of 1/30 s stepped back to back at the map screen. The CPU column is
+// the client thread's; `vcsw_per_frame` counts the times the thread gave up
+// the processor (a sleeping system call) per frame.
+void MapFrame(benchmark::State& state, bool live) {
+  Client client;
+  if (!client.RunUntil([&] { return client.ReadyToTap(); }) || !client.Tap() ||
+      !client.RunUntil([&] { return client.OnMap(); })) {
+    state.SkipWithError("the map screen did not open");
+    return;
+  }
+  GSNetMgr* gs = Globals::MNetManager.Get();
+  CSNetMgr* cs = Globals::MCSNetManager.Get();
+  if (!gs || !cs || !client.RunUntil([&] { return gs->Connected() && cs->Connected(); })) {
+    state.SkipWithError("the game and chat connections are not both up");
+    return;
+  }
+  if (!live) {
+    gs->Discoonnect();
+    cs->Discoonnect();
+  }
+  // Let the login's last replies and the screens' first frames pass.
+  client.RunUntil([] { return false; }, 0.5);
+  const long switches0 = VoluntarySwitches();
+  for (auto _ : state) client.engine->Step(1.0 / 30.0);
+  const long switches = VoluntarySwitches() - switches0;
+  if (live && !(gs->Connected() && cs->Connected())) state.SkipWithError("a connection dropped during the run");
+  state.counters["vcsw_per_frame"] =
+      benchmark::Counter(static_cast<double>(switches) / static_cast<double>(state.iterations()));
+}
+
+void BM_MapFrameConnectionsLive(benchmark::State& state) { MapFrame(state, true); }
+void BM_MapFrameConnectionsClosed(benchmark::State& state) { MapFrame(state, false); }
+BENCHMARK(BM_MapFrameConnectionsLive)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFrameConnectionsClosed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,8 +2,10 @@
 //
 // BM_EncryptAndFrame: a 64-byte request written into the send buffer,
 // encrypted and framed, as every encrypted send does. BM_BareEvpAes is the
-// floor: OpenSSL's EVP AES-256-ECB alone on the same 60 bytes (goal: the
-// first at most twice the second).
+// floor: the leanest use of OpenSSL on the same work, one EVP_EncryptUpdate
+// over the request's 60 bytes with their PKCS#7 block, 64 bytes, on a
+// context keyed once with OpenSSL's padding off (goal: the first at most
+// twice the second).
 //
 // BM_DecodeBurst: a burst of received frames cut from the receive buffer,
 // each looked up by id, constructed and parsed and queued, as one receive
@@ -14,8 +16,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "net/FrameCutter.h"
@@ -54,33 +58,38 @@ Request64 MakeRequest() {
 void BM_EncryptAndFrame(benchmark::State& state) {
   UEncrypt::SetAESKEY(kKey);
   const Request64 m = MakeRequest();
-  std::array<uint8_t, 8192> sendBuf{};
-  std::vector<uint8_t> out;
+  // The connection's send buffer: frames up to 8,192 bytes and the room an
+  // encrypted frame needs past them.
+  std::array<uint8_t, 8192 + 16> sendBuf{};
+  size_t sealed = 0;
   for (auto _ : state) {
-    const int32_t n = m.GetPacketBytes(sendBuf, 0);
-    const bool ok = UEncrypt::EncryptFrame(std::span<const uint8_t>(sendBuf.data(), static_cast<size_t>(n)), out);
-    benchmark::DoNotOptimize(ok);
-    benchmark::DoNotOptimize(out.data());
+    const int32_t n = m.GetPacketBytes(std::span(sendBuf).first(8192), 0);
+    sealed = UEncrypt::EncryptFrameInPlace(sendBuf, static_cast<size_t>(n));
+    benchmark::DoNotOptimize(sealed);
+    benchmark::DoNotOptimize(sendBuf.data());
   }
-  if (m.Measure().length != 64 || out.size() != 68) state.SkipWithError("request is not 64 bytes");
+  if (m.Measure().length != 64 || sealed != 68) state.SkipWithError("request is not 64 bytes");
 }
 
 void BM_BareEvpAes(benchmark::State& state) {
   std::array<uint8_t, 8192> sendBuf{};
   const int32_t n = MakeRequest().GetPacketBytes(sendBuf, 0);
-  const int plainLen = n - 4;
+  std::array<uint8_t, 64> in{};
+  const size_t plainLen = static_cast<size_t>(n - 4);
+  std::copy_n(sendBuf.begin() + 4, plainLen, in.begin());
+  std::fill(in.begin() + static_cast<std::ptrdiff_t>(plainLen), in.end(), static_cast<uint8_t>(in.size() - plainLen));
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey.data(), nullptr);
-  std::array<uint8_t, 96> out{};
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  std::array<uint8_t, 64> out{};
   for (auto _ : state) {
-    int a = 0, b = 0;
-    EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, nullptr);
-    EVP_EncryptUpdate(ctx, out.data(), &a, sendBuf.data() + 4, plainLen);
-    EVP_EncryptFinal_ex(ctx, out.data() + a, &b);
+    int a = 0;
+    EVP_EncryptUpdate(ctx, out.data(), &a, in.data(), static_cast<int>(in.size()));
     benchmark::DoNotOptimize(out.data());
-    benchmark::DoNotOptimize(b);
+    benchmark::DoNotOptimize(a);
   }
   EVP_CIPHER_CTX_free(ctx);
+  if (plainLen != 60) state.SkipWithError("request is not 64 bytes");
 }
 
 // About 64 KiB of what a login burst brings: server lists, generic replies

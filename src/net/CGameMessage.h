@@ -100,7 +100,10 @@ class WireMessage : public CGameMessage {
   }
 
  private:
-  FrameWrite Finish(WireWriter& w) const {
+  // Inlined into its two callers, whose writer then never leaves registers:
+  // called out of line, every byte stored through the writer's buffer
+  // pointer could alias the writer itself and forces it to be reloaded.
+  [[gnu::always_inline]] FrameWrite Finish(WireWriter& w) const {
     w.Put<uint16_t>(m_wMsgId);
     wire::WriteFields(static_cast<const Derived&>(*this), w);
     if (w.Ok() && w.Pos() > static_cast<size_t>(INT32_MAX)) w.Fail(WireError::Overflow);

@@ -13,7 +13,10 @@ class CSNetMgr : public NetMgr {
   void OnHandleMessage(const MsgPtr& msg) override;
   void OnRecvData(std::span<const uint8_t> data) override;
   // The chat login by role id (54274) goes to the head of the queue unless
-  // one already heads it; every other message is appended.
+  // one already heads it, however many messages wait (none, one or more):
+  // the update sends nothing until the reconnection has placed it, so it is
+  // the first frame on every rebuilt connection, and the message whose send
+  // failed follows it. Every other message is appended.
   void Send(MsgPtr msg) override;
 
   void SetHandlers(const MsgHandlerTable* table) { handlers_ = table; }

@@ -119,7 +119,9 @@ void GSNetMgr::SendTempMessage() {
 
 void GSNetMgr::Send(MsgPtr msg) {
   if (!msg || Refuse(*msg)) return;
-  if (!Connected()) {
+  // Down, or up but not yet handed over: the connection's own handshake
+  // must be the first thing it sends.
+  if (!Ready()) {
     sendListTemp.push_back(std::move(msg));
     return;
   }

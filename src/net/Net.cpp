@@ -143,15 +143,19 @@ bool Net::CheckSocket() {
 
 void Net::DoRecvMsg2() {
   try {
-    if (mSocket && mSocket->Connected() && mSocket->PollReadable(kPollMicros)) {
+    // An idle connection costs a flag read here, no system call.
+    if (mSocket && mSocket->Connected() && mSocket->TakeArrival()) {
       const int available = mSocket->Available();
       const std::span<uint8_t> space = recv_.FreeSpace();
       nLen = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(std::max(available, 0)), space.size()));
+      long got = 0;
       if (nLen > 0) {
-        const long got = mSocket->Receive(space.first(static_cast<size_t>(nLen)));
+        got = mSocket->Receive(space.first(static_cast<size_t>(nLen)));
         nLen = static_cast<int32_t>(got);
         if (got > 0) recv_.Commit(static_cast<size_t>(got));
       }
+      // What did not fit waits in the socket for a later frame.
+      if (available > std::max(got, 0L)) mSocket->KeepArrival();
     }
     const FrameCutter::CutStatus status = recv_.Cut([this](std::span<const uint8_t> frame) {
       nLen = static_cast<int32_t>(frame.size()) + 4;

@@ -42,7 +42,11 @@ class Net {
  public:
   static constexpr int32_t kSocketReceiveBuffer = 524288;
   static constexpr int32_t kSocketSendBuffer = 8192;
-  static constexpr int kPollMicros = 1;
+  // Readiness polls do not wait: the kernel stretches any wait above zero
+  // by its timer slack (some 50 us), and the thread would sleep every frame.
+  // Receiving asks the socket whether anything arrived, which is a flag
+  // while the socket watches its arrivals and a poll of this length if not.
+  static constexpr int kPollMicros = 0;
 
   Net();
   ~Net();
@@ -75,11 +79,11 @@ class Net {
   // "SendMsg Error" and calls ESendFiled.
   void SendMsg(std::span<const uint8_t> sendBuf, int32_t length);
   // No socket: logs "msocket == none" and answers true. A connected socket:
-  // whether it is writable within 1 microsecond. Otherwise false.
+  // whether it is writable now. Otherwise false.
   bool CheckSocket();
-  // Reads what has arrived and delivers every complete frame through
-  // OnReceive before returning. A bad frame length is logged and reported
-  // through EProtocolError.
+  // Reads what has arrived, without waiting, and delivers every complete
+  // frame through OnReceive before returning. A bad frame length is logged
+  // and reported through EProtocolError.
   void DoRecvMsg2();
 
   // Bytes buffered and not yet delivered.

@@ -12,7 +12,7 @@
 
 using CommonPlugins::ConnectionState;
 
-NetMgr::NetMgr() : MNet(std::make_unique<CommonPlugins::Net>()), szSendBuf(kSendBufferSize) {}
+NetMgr::NetMgr() : MNet(std::make_unique<CommonPlugins::Net>()), szSendBuf(kSendBufferSize + kCipherHeadroom) {}
 
 NetMgr::~NetMgr() = default;
 
@@ -62,6 +62,7 @@ void NetMgr::WireSocket() {
 
 void NetMgr::StartConnect(bool reconnect) {
   StopRoutine(routineConnect);
+  handedOver_ = false;
   if (reconnect) {
     routineConnect = StartRoutine(IECoon([this] { OnReCoonOK(); }, [this] { OnNetError(); }));
   } else {
@@ -113,6 +114,7 @@ eng::Routine NetMgr::IECoon(std::function<void()> succeed, std::function<void()>
   const double start = eng::Time::RealtimeSinceStartup();
   for (;;) {
     if (State() == CommonPlugins::Connected) {
+      handedOver_ = true;
       succeed();
       co_return;
     }
@@ -128,7 +130,7 @@ eng::Routine NetMgr::IECoon(std::function<void()> succeed, std::function<void()>
 eng::Routine NetMgr::SendHeartBeat() {
   for (;;) {
     co_await eng::WaitSeconds{kHeartBeatPeriod};
-    if (Connected()) sendList.push_back(std::make_shared<CHeartBeat>());
+    if (Ready()) sendList.push_back(std::make_shared<CHeartBeat>());
   }
 }
 
@@ -151,9 +153,9 @@ void NetMgr::OnProtocolError(int32_t length) {
 }
 
 void NetMgr::Update() {
-  if (!Connected()) return;
+  if (!Ready()) return;
   MNet->DoRecvMsg2();
-  if (!Connected()) return;  // a protocol error closed or restarted the connection
+  if (!Ready()) return;  // a protocol error closed or restarted the connection
   if (sendTime > 0 && eng::Time::RealtimeSinceStartup() - sendTime > kReplyTimeout) {
     sendTime = 0;
     OnFindNetError();
@@ -184,7 +186,7 @@ void NetMgr::SocketSend() {
     OnNoSessionKey(msg);
     return;
   }
-  const int32_t length = msg->GetPacketBytes(szSendBuf, 0);
+  const int32_t length = msg->GetPacketBytes(std::span(szSendBuf).first(static_cast<size_t>(kSendBufferSize)), 0);
   if (length < CGameMessage::kFrameHeader) {
     // Refused at Send already; a message changed after queueing lands here.
     eng::Log::Error(std::string(LogName()) + " , message " + std::to_string(msg->m_wMsgId) +
@@ -199,12 +201,13 @@ void NetMgr::SocketSend() {
     sendTime = eng::Time::RealtimeSinceStartup();
   }
   if (encrypt) {
-    if (!UEncrypt::EncryptFrame(std::span<const uint8_t>(szSendBuf).first(static_cast<size_t>(length)), cipherFrame_)) {
+    const size_t sealed = UEncrypt::EncryptFrameInPlace(szSendBuf, static_cast<size_t>(length));
+    if (sealed == 0) {
       isSending = false;
       OnNoSessionKey(msg);
       return;
     }
-    MNet->SendMsg(cipherFrame_, static_cast<int32_t>(cipherFrame_.size()));
+    MNet->SendMsg(szSendBuf, static_cast<int32_t>(sealed));
   } else {
     MNet->SendMsg(szSendBuf, length);
   }

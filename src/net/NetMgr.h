@@ -27,6 +27,9 @@ using MsgPtr = std::shared_ptr<CGameMessage>;
 class NetMgr : public eng::Component {
  public:
   static constexpr int32_t kSendBufferSize = 8192;
+  // Room past the largest frame: an encrypted frame is built in place and
+  // is up to one cipher block longer than its plain frame.
+  static constexpr int32_t kCipherHeadroom = 16;
   static constexpr double kConnectLimit = 10.0;
   static constexpr double kReplyTimeout = 8.0;
   static constexpr float kOverlayDelay = 1.0f;
@@ -44,6 +47,7 @@ class NetMgr : public eng::Component {
   std::deque<MsgPtr> sendList;
   std::deque<MsgPtr> sendListTemp;  // the hold list (game server only)
   std::deque<MsgPtr> recvList;
+  // Frames are written into the first kSendBufferSize bytes.
   std::vector<uint8_t> szSendBuf;
   bool needEncrypt = false;
   bool isSending = false;
@@ -76,7 +80,13 @@ class NetMgr : public eng::Component {
   void SocketSend();
 
   CommonPlugins::ConnectionState State() const;
+  // The socket is up (it may come up on the connect thread at any moment).
   bool Connected() const { return State() == CommonPlugins::Connected; }
+  // The socket is up and the connect routine has handed it to the derived
+  // manager (OnLogin or OnReCoonOK has run). Only then does the update
+  // receive, dispatch and send and the heartbeat queue: in the frame the
+  // socket comes up, the manager's login is not at the head of the queue yet.
+  bool Ready() const { return handedOver_ && Connected(); }
 
   void Update() override;
   void OnApplicationPause(bool paused) override;
@@ -103,5 +113,5 @@ class NetMgr : public eng::Component {
   eng::Routine SendHeartBeat();
   eng::Routine CheckNet();
 
-  std::vector<uint8_t> cipherFrame_;  // reused for every encrypted frame
+  bool handedOver_ = false;  // see Ready
 };

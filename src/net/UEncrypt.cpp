@@ -16,10 +16,10 @@ struct Session {
   std::optional<eng::crypto::Aes256Ecb> cipher;  // keyed once per key exchange
 };
 
-Session& Current() {
-  static Session session;
-  return session;
-}
+// Set up at compile time: the send path reads it without a guard.
+constinit Session session;
+
+Session& Current() { return session; }
 
 // rsaEncryption (1.2.840.113549.1.1.1) with NULL parameters.
 constexpr uint8_t kRsaAlgorithm[15] = {0x30, 0x0D, 0x06, 0x09, 0x2A, 0x86, 0x48, 0x86,
@@ -168,18 +168,25 @@ std::optional<std::vector<uint8_t>> UEncrypt::AESEncrypt(std::span<const uint8_t
 }
 
 bool UEncrypt::EncryptFrame(std::span<const uint8_t> plainFrame, std::vector<uint8_t>& out) {
+  if (!Current().cipher || plainFrame.size() < 4) return false;
+  out.assign(plainFrame.begin(), plainFrame.end());
+  out.resize(EncryptedFrameSize(plainFrame.size()));
+  return EncryptFrameInPlace(out, plainFrame.size()) == out.size();
+}
+
+size_t UEncrypt::EncryptFrameInPlace(std::span<uint8_t> buffer, size_t plainLength) {
   Session& s = Current();
-  if (!s.cipher || plainFrame.size() < 4) return false;
-  const std::span<const uint8_t> body = plainFrame.subspan(4);
-  const size_t total = 4 + eng::crypto::Aes256Ecb::CipherSize(body.size());
-  out.resize(total);
-  if (!s.cipher->Encrypt(body, std::span<uint8_t>(out).subspan(4))) return false;
+  const size_t total = EncryptedFrameSize(plainLength);
+  if (!s.cipher || plainLength < 4 || plainLength > buffer.size() || buffer.size() < total) return 0;
+  // The cipher text of the id and payload replaces them, from byte 4 on.
+  const std::span<uint8_t> body = buffer.subspan(4, total - 4);
+  if (!s.cipher->Encrypt(body.first(plainLength - 4), body)) return 0;
   const auto length = static_cast<uint32_t>(total);
-  out[0] = static_cast<uint8_t>(length);
-  out[1] = static_cast<uint8_t>(length >> 8);
-  out[2] = static_cast<uint8_t>(length >> 16);
-  out[3] = static_cast<uint8_t>(length >> 24);
-  return true;
+  buffer[0] = static_cast<uint8_t>(length);
+  buffer[1] = static_cast<uint8_t>(length >> 8);
+  buffer[2] = static_cast<uint8_t>(length >> 16);
+  buffer[3] = static_cast<uint8_t>(length >> 24);
+  return total;
 }
 
 const std::optional<std::array<uint8_t, UEncrypt::kKeySize>>& UEncrypt::AESKEY() { return Current().key; }

@@ -41,6 +41,17 @@ class UEncrypt {
   // field included) into `out`, reusing its storage. False before the first
   // key exchange or when the frame is shorter than its length field.
   static bool EncryptFrame(std::span<const uint8_t> plainFrame, std::vector<uint8_t>& out);
+  // Length of the encrypted frame of a plain frame of `plainLength` bytes:
+  // at most one block (16 bytes) longer.
+  static constexpr size_t EncryptedFrameSize(size_t plainLength) {
+    return 4 + eng::crypto::Aes256Ecb::CipherSize(plainLength < 4 ? 0 : plainLength - 4);
+  }
+  // Turns the plain frame in the first `plainLength` bytes of `buffer` into
+  // its encrypted frame, in place (the send path: nothing is copied). The
+  // buffer must hold EncryptedFrameSize(plainLength) bytes. Returns the
+  // encrypted frame's length; 0 before the first key exchange, for a frame
+  // shorter than its length field or a buffer too small.
+  static size_t EncryptFrameInPlace(std::span<uint8_t> buffer, size_t plainLength);
 
   // The current connection's key; none until the first key exchange.
   static const std::optional<std::array<uint8_t, kKeySize>>& AESKEY();

@@ -46,8 +46,9 @@ constexpr auto Layout(F... fields) {
   return std::tuple<F...>(fields...);
 }
 
+// Inlined, as the frame writer is (see WireMessage::Finish).
 template <class R>
-void WriteFields(const R& rec, WireWriter& w) {
+[[gnu::always_inline]] inline void WriteFields(const R& rec, WireWriter& w) {
   std::apply([&](const auto&... f) { (f.Write(rec, w), ...); }, R::Fields());
 }
 

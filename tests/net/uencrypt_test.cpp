@@ -162,6 +162,40 @@ TEST_F(UEncryptTest, NothingIsEncryptedBeforeAKeyExchange) {
   ByteVec out;
   EXPECT_FALSE(UEncrypt::AESEncrypt(frame));
   EXPECT_FALSE(UEncrypt::EncryptFrame(frame, out));
+  ByteVec buffer = frame;
+  buffer.resize(32);
+  EXPECT_EQ(UEncrypt::EncryptFrameInPlace(buffer, frame.size()), 0u);
+  EXPECT_EQ(ByteVec(buffer.begin(), buffer.begin() + 6), frame);
+}
+
+// The send path seals the frame where it was written; the bytes on the wire
+// are those of the copying form, whose bytes are pinned above and below.
+TEST_F(UEncryptTest, AFrameSealedInPlaceIsTheSameFrame) {
+  std::array<uint8_t, 32> k{};
+  k.fill(0x5C);
+  UEncrypt::SetAESKEY(k);
+  for (size_t length : {6u, 19u, 20u, 21u, 64u, 8192u}) {
+    ByteVec frame = mftest::Frame(21, ByteVec(length - 6, 0xA7));
+    ASSERT_EQ(frame.size(), length);
+    ByteVec copied;
+    ASSERT_TRUE(UEncrypt::EncryptFrame(frame, copied));
+    const size_t total = UEncrypt::EncryptedFrameSize(length);
+    EXPECT_EQ(copied.size(), total) << length;
+    EXPECT_LE(total, length + 16) << length;
+
+    ByteVec buffer = frame;
+    buffer.resize(total - 1, 0xEE);  // one byte short
+    EXPECT_EQ(UEncrypt::EncryptFrameInPlace(buffer, length), 0u) << length;
+    EXPECT_EQ(ByteVec(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), frame) << length;
+    buffer.resize(total + 8, 0xEE);
+    ASSERT_EQ(UEncrypt::EncryptFrameInPlace(buffer, length), total) << length;
+    EXPECT_EQ(ByteVec(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(total)), copied) << length;
+    EXPECT_EQ(ByteVec(buffer.end() - 8, buffer.end()), ByteVec(8, 0xEE)) << "past the frame: " << length;
+    EXPECT_EQ(mftest::AesEcbDecrypt(k, std::span(copied).subspan(4)), ByteVec(frame.begin() + 4, frame.end()));
+  }
+  ByteVec tooShort{3, 0, 0};
+  tooShort.resize(32);
+  EXPECT_EQ(UEncrypt::EncryptFrameInPlace(tooShort, 3), 0u);
 }
 
 TEST_F(UEncryptTest, CipherTextMatchesReferenceAesWithPkcs7) {

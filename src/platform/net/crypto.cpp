@@ -118,7 +118,7 @@ std::optional<std::vector<uint8_t>> RsaPublicKey::EncryptPkcs1(std::span<const u
 // ---- AES ----
 // The context is keyed once with OpenSSL's padding off: ECB carries no state
 // from block to block, so each call runs only the block transform, and the
-// PKCS#7 block is added here.
+// PKCS#7 padding is added here.
 
 namespace {
 EVP_CIPHER_CTX* Ctx(void* p) { return static_cast<EVP_CIPHER_CTX*>(p); }
@@ -150,17 +150,14 @@ Aes256Ecb& Aes256Ecb::operator=(Aes256Ecb&& o) noexcept {
 bool Aes256Ecb::Encrypt(std::span<const uint8_t> plain, std::span<uint8_t> out) {
   const size_t total = CipherSize(plain.size());
   if (!ctx_ || out.size() < total || total > static_cast<size_t>(INT_MAX)) return false;
-  const size_t whole = plain.size() / kBlock * kBlock;
+  // The padded plain text is laid out in `out` and encrypted in place: one
+  // call into OpenSSL per message, which costs about as much as the blocks.
+  if (!plain.empty() && plain.data() != out.data()) std::memmove(out.data(), plain.data(), plain.size());
+  const size_t pad = total - plain.size();
+  std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
   int written = 0;
-  if (whole && (EVP_EncryptUpdate(Ctx(ctx_), out.data(), &written, plain.data(), static_cast<int>(whole)) != 1 ||
-                static_cast<size_t>(written) != whole))
-    return false;
-  uint8_t last[kBlock];
-  const size_t rest = plain.size() - whole;
-  if (rest) std::memcpy(last, plain.data() + whole, rest);
-  std::memset(last + rest, static_cast<int>(kBlock - rest), kBlock - rest);
-  return EVP_EncryptUpdate(Ctx(ctx_), out.data() + whole, &written, last, static_cast<int>(kBlock)) == 1 &&
-         written == static_cast<int>(kBlock);
+  return EVP_EncryptUpdate(Ctx(ctx_), out.data(), &written, out.data(), static_cast<int>(total)) == 1 &&
+         written == static_cast<int>(total);
 }
 
 std::optional<std::vector<uint8_t>> Aes256Ecb::Encrypt(std::span<const uint8_t> plain) {

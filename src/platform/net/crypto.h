@@ -61,7 +61,8 @@ class Aes256Ecb {
   // Cipher text size for n plain bytes: 16 x (floor(n / 16) + 1).
   static constexpr size_t CipherSize(size_t n) { return kBlock * (n / kBlock + 1); }
   // Encrypts `plain` into the first CipherSize(plain.size()) bytes of `out`,
-  // which must be at least that long. False on failure.
+  // which must be at least that long; `plain` may lie in `out` (in place).
+  // False on failure.
   bool Encrypt(std::span<const uint8_t> plain, std::span<uint8_t> out);
   std::optional<std::vector<uint8_t>> Encrypt(std::span<const uint8_t> plain);
 

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -19,7 +20,9 @@
 
 namespace eng {
 namespace {
-enum Phase : int { Idle, Connecting, Settled, Closed };
+// Settled: the attempt has ended and its callback may be running.
+// Watching: the callback has returned and the thread only watches arrivals.
+enum Phase : int { Idle, Connecting, Settled, Watching, Closed };
 }  // namespace
 
 // State shared with the connect thread. `phase` settles the race between a
@@ -30,6 +33,11 @@ struct TcpSocket::Shared {
   int fd = -1;
   int cancelFd = -1;
   std::atomic<int> phase{Idle};
+  // Set by the watching thread when bytes (or the end of the stream) arrive;
+  // `watched` once it watches, so TakeArrival may trust `arrived`.
+  std::atomic<bool> watched{false};
+  std::atomic<bool> arrived{false};
+  bool watch = true;  // set before the connect thread starts
   std::thread thread;
   ~Shared() {
     if (fd >= 0) close(fd);
@@ -95,6 +103,46 @@ bool ConnectTo(int fd, int cancelFd, const std::atomic<int>& phase, int family, 
   }
   freeaddrinfo(list);
   return up;
+}
+
+// After the connect: waits in the kernel for arrivals, edge-triggered, and
+// sets `arrived` for the main thread, until the socket is closed. Returns at
+// once, leaving the main thread to poll, when the system refuses the watch.
+void WatchLoop(int fd, int cancelFd, std::atomic<bool>& watched, std::atomic<bool>& arrived) {
+  const int ep = epoll_create1(EPOLL_CLOEXEC);
+  if (ep < 0) return;
+  epoll_event data{};
+  data.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+  data.data.u32 = 0;
+  epoll_event cancel{};
+  cancel.events = EPOLLIN;
+  cancel.data.u32 = 1;
+  if (epoll_ctl(ep, EPOLL_CTL_ADD, fd, &data) != 0 || epoll_ctl(ep, EPOLL_CTL_ADD, cancelFd, &cancel) != 0) {
+    close(ep);
+    return;
+  }
+  // Whatever came before the watch began is looked at once.
+  arrived.store(true, std::memory_order_release);
+  watched.store(true, std::memory_order_release);
+  for (bool open = true; open;) {
+    epoll_event events[2];
+    const int n = epoll_wait(ep, events, 2, -1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (events[i].data.u32 == 1) {
+        open = false;
+      } else {
+        arrived.store(true, std::memory_order_release);
+      }
+    }
+  }
+  // From here on the main thread polls (after a failure) or the socket is closed.
+  watched.store(false, std::memory_order_release);
+  arrived.store(true, std::memory_order_release);
+  close(ep);
 }
 
 }  // namespace
@@ -171,11 +219,28 @@ bool TcpSocket::BeginConnect(std::string host, uint16_t port, ConnectDone done) 
       connected->store(true, std::memory_order_release);
     }
     if (done) done(up);
+    expected = Settled;
+    if (!up || !shared->watch || !shared->phase.compare_exchange_strong(expected, Watching)) return;
+    WatchLoop(shared->fd, shared->cancelFd, shared->watched, shared->arrived);
   });
   return true;
 }
 
 bool TcpSocket::PollReadable(int micros) const { return Valid() && Poll(shared_->fd, POLLIN, micros); }
+
+bool TcpSocket::TakeArrival() {
+  if (!Valid()) return false;
+  if (!shared_->watched.load(std::memory_order_acquire)) return Poll(shared_->fd, POLLIN, 0);
+  // A plain load first: the idle frame costs no locked instruction either.
+  return shared_->arrived.load(std::memory_order_relaxed) &&
+         shared_->arrived.exchange(false, std::memory_order_acq_rel);
+}
+
+void TcpSocket::KeepArrival() { shared_->arrived.store(true, std::memory_order_release); }
+
+void TcpSocket::WatchArrivals(bool on) { shared_->watch = on; }
+
+bool TcpSocket::ArrivalsWatched() const { return Valid() && shared_->watched.load(std::memory_order_acquire); }
 
 bool TcpSocket::PollWritable(int micros) const { return Valid() && Poll(shared_->fd, POLLOUT, micros); }
 
@@ -215,12 +280,17 @@ bool TcpSocket::Send(std::span<const uint8_t> bytes) {
 void TcpSocket::Close() {
   const int before = shared_->phase.exchange(Closed);
   connected_.store(false, std::memory_order_release);
-  if (before == Connecting) {
-    // The attempt can no longer report: wake it and let it end by itself
-    // (a name look-up cannot be interrupted, and Close must not wait for it).
+  if (before == Connecting || before == Settled || before == Watching) {
+    // Wakes an attempt or the watch, which then end by themselves.
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t w = write(shared_->cancelFd, &one, sizeof one);
+  }
+  if (before == Connecting || before == Watching) {
+    // The attempt can no longer report, or the thread is past its callback
+    // and touches only the shared state: let it end by itself (a name
+    // look-up cannot be interrupted, and Close must not wait for it).
     if (shared_->thread.joinable()) shared_->thread.detach();
+    if (before == Watching && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
     return;
   }
   if (shared_->thread.joinable()) {

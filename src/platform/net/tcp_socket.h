@@ -4,6 +4,12 @@
 // The connect runs on a thread of its own and reports through a callback on
 // that thread; every other operation is called from the main thread and never
 // blocks except Send, which is synchronous on a connected socket.
+//
+// Once connected, that thread stays to watch for arrivals (Linux epoll): it
+// sleeps in the kernel until bytes or the end of the stream arrive and then
+// only raises a flag, so the main thread learns of them without a system
+// call. Without the watch (refused by the system, or turned off) the main
+// thread's check is a poll that does not wait.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +57,23 @@ class TcpSocket {
   // True from a successful connect until Close or a failed send or receive.
   bool Connected() const { return connected_.load(std::memory_order_acquire); }
 
-  // Wait at most `micros` microseconds for the socket to be readable or writable.
+  // Wait at most `micros` microseconds for the socket to be readable or
+  // writable; 0 answers at once without sleeping. The system may stretch any
+  // wait above 0 by its timer slack (tens of microseconds).
   bool PollReadable(int micros) const;
   bool PollWritable(int micros) const;
+  // True when something may be read (bytes, the end of the stream, an
+  // error) since the last call that answered true: a flag read while the
+  // connection is watched, else a poll that does not wait. Bytes arriving
+  // after the answer raise it again.
+  bool TakeArrival();
+  // Raises the flag again: bytes were left unread (the reader's buffer was
+  // full) and must be looked at next time.
+  void KeepArrival();
+  // On by default; call before BeginConnect. Off, TakeArrival always polls.
+  void WatchArrivals(bool on);
+  // The connect thread is watching (from a little after the connect).
+  bool ArrivalsWatched() const;
   // Bytes that can be read at once; -1 on failure.
   int Available() const;
   // Reads at most `into.size()` bytes without waiting. Returns the count read,

@@ -40,6 +40,17 @@ class TestRequest final : public WireMessage<TestRequest> {
   static constexpr auto Fields() { return wire::Layout(wire::u32(&TestRequest::seq)); }
 };
 
+// A chat line as the chat connection queues it: no reply awaited, numbered.
+class ChatLine final : public WireMessage<ChatLine> {
+ public:
+  explicit ChatLine(uint32_t n = 0) : seq(n) {
+    m_wMsgId = 0xD403;
+    needResponse = false;
+  }
+  uint32_t seq = 0;
+  static constexpr auto Fields() { return wire::Layout(wire::u32(&ChatLine::seq)); }
+};
+
 // A request with a text of any length.
 class TextRequest final : public WireMessage<TextRequest> {
  public:
@@ -58,6 +69,12 @@ std::vector<uint16_t> Ids(const std::vector<ClientFrame>& frames) {
   std::vector<uint16_t> ids;
   for (const auto& f : frames) ids.push_back(f.id);
   return ids;
+}
+
+// The frames without the heartbeats that a slow run may add anywhere.
+std::vector<ClientFrame> WithoutHeartbeats(std::vector<ClientFrame> frames) {
+  std::erase_if(frames, [](const ClientFrame& f) { return f.id == 0xF002; });
+  return frames;
 }
 
 class Managers : public mftest::NetClientTest {
@@ -211,6 +228,37 @@ TEST_F(Managers, HeldRequestsGoOutInTheOrderTheyWereHeld) {
   EXPECT_EQ(Requests(), (std::vector<uint32_t>{1, 2}));
 }
 
+// A reconnection: the pending request (queued, never sent) and one made in
+// the very frame the new socket connects, before the manager has been told,
+// both wait for the new session's key exchange and login to end.
+TEST_F(Managers, OnAReconnectionNothingQueuedLeavesBeforeTheNewLoginEnds) {
+  answerRequests = false;
+  LogIn();
+  gs->Send(std::make_shared<TestRequest>(1));
+  ASSERT_TRUE(Until([&] { return Requests().size() == 1; }));
+  gs->Send(std::make_shared<TestRequest>(2));  // now the pending one: 1 is not sent again
+  game.answerLogin = false;
+  gs->OnFindNetError();  // the path of the reply time-out and of a failed send
+  ASSERT_TRUE(mftest::PollUntil([&] { return gs->State() == CommonPlugins::Connected; }, nullptr));
+  gs->Send(std::make_shared<TestRequest>(3));
+  ASSERT_TRUE(Until([&] { return game.logins == 2; }));
+  auto conn = game.accepted.At(1);
+  conn->Write(Frame(16386, mftest::LoginResPayload(0, 77)));
+  Until([] { return false; }, 200ms);
+  EXPECT_EQ(Ids(WithoutHeartbeats(conn->Frames())), (std::vector<uint16_t>{133, 134, 2}));
+
+  conn->Write(Frame(16444, mftest::DeadTidePayload()));
+  ASSERT_TRUE(Until([&] { return WithoutHeartbeats(conn->Frames()).size() == 5; }));
+  const auto frames = WithoutHeartbeats(conn->Frames());
+  EXPECT_EQ(Ids(frames), (std::vector<uint16_t>{133, 134, 2, 21, 21}));
+  std::vector<uint32_t> seqs;
+  for (size_t i = 3; i < frames.size(); ++i) {
+    EXPECT_TRUE(frames[i].encrypted && frames[i].decrypted) << "request " << i - 2;
+    seqs.push_back(SeqOf(frames[i]));
+  }
+  EXPECT_EQ(seqs, (std::vector<uint32_t>{2, 3}));
+}
+
 TEST_F(Managers, OutsideABattleASecondErrorBeforeAnyMessageAsksThePlayer) {
   LogIn();
   game.answerConnect = false;  // the reconnection gets no message at all
@@ -292,6 +340,17 @@ TEST_F(Managers, FramesTooLargeForTheSendBufferAreRefusedAtSend) {
   fits->text.assign(8192 - 8, 'x');  // exactly 8,192 bytes
   gs->Send(fits);
   EXPECT_EQ(gs->sendList.size(), 1u);
+  // Encrypted where it was written: the cipher text runs past the 8,192 bytes.
+  auto conn = game.accepted.At(0);
+  ClientFrame sent;
+  ASSERT_TRUE(Until([&] {
+    for (const auto& f : conn->Frames())
+      if (f.id == 22) sent = f;
+    return sent.id == 22;
+  }));
+  EXPECT_TRUE(sent.encrypted && sent.decrypted);
+  EXPECT_EQ(sent.wire.size(), 4u + 16u * (8188u / 16u + 1u));
+  EXPECT_EQ(mftest::ReadU16(sent.payload, 0), 8192 - 8);
 }
 
 TEST_F(Managers, OneMessageGoesOutPerFrame) {
@@ -450,6 +509,73 @@ TEST_F(Chat, AReconnectionLogsInByRoleIdFirstWhateverWaits) {
   EXPECT_EQ(mftest::ReadU32(first.payload, 0), 4242u);
   ASSERT_TRUE(Until([&] { return log->Contains("has fast login chat sever"); }));
 }
+
+// How the chat connection is lost and what waits in its queue then.
+struct ChatLoss {
+  const char* name;
+  uint32_t lines;  // chat lines queued when the connection is lost
+  // Lost by the head's send failing (the server reset its end); else by an
+  // error such as the reply time-out.
+  bool failedSend;
+  bool heartbeat;  // the head whose send fails is a heartbeat
+};
+
+void PrintTo(const ChatLoss& loss, std::ostream* os) { *os << loss.name; }
+
+class ChatReconnect : public Chat, public ::testing::WithParamInterface<ChatLoss> {};
+
+// The connect thread may finish between two frames: the frame that first
+// sees the socket up must not send the old queue's head before the login by
+// role id is placed.
+TEST_P(ChatReconnect, TheLoginByRoleIdIsTheFirstFrameThenTheQueueInOrder) {
+  const ChatLoss loss = GetParam();
+  PlayerData::Instance()->BasicData.ServerID = 4242;
+  cs->Init(chat.server.Host(), chat.server.Port());
+  ASSERT_TRUE(Until([&] { return chat.logins == 1 && cs->sendList.empty(); }));
+  if (loss.failedSend) {
+    chat.accepted.At(0)->Reset();
+    ASSERT_TRUE(mftest::PollUntil([&] { return cs->MNet->mSocket->PollReadable(0); }, nullptr));
+  }
+  for (uint32_t n = 1; n <= loss.lines; ++n) cs->Send(std::make_shared<ChatLine>(n));
+  if (loss.failedSend) {
+    // Frame by frame (a third of a second of game time brings the
+    // heartbeat), stopping in the frame whose send failed.
+    for (int i = 0; i < 60 && !log->Contains("SendMsg Error"); ++i) Frames(1, loss.heartbeat ? 1.0 / 3.0 : 1.0 / 30.0);
+    ASSERT_TRUE(log->Contains("SendMsg Error"));
+  } else {
+    cs->OnFindNetError();
+  }
+  ASSERT_TRUE(mftest::PollUntil([&] { return cs->State() == CommonPlugins::Connected; }, nullptr));
+
+  std::vector<uint16_t> expected{54274};
+  if (loss.heartbeat) expected.push_back(0xF002);
+  expected.insert(expected.end(), loss.lines, 0xD403);
+  auto second = chat.accepted.At(1);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(Until([&] { return second->FrameCount() >= expected.size(); }));
+  Until([] { return false; }, 100ms);
+  auto frames = second->Frames();
+  ASSERT_GE(frames.size(), expected.size());
+  frames.resize(expected.size());  // later heartbeats
+  ASSERT_EQ(Ids(frames), expected);
+  EXPECT_EQ(mftest::ReadU32(frames[0].payload, 0), 4242u);
+  std::vector<uint32_t> seqs;
+  for (const auto& f : frames)
+    if (f.id == 0xD403) seqs.push_back(mftest::ReadU32(f.payload, 0));
+  std::vector<uint32_t> inOrder(loss.lines);
+  for (uint32_t n = 0; n < loss.lines; ++n) inOrder[n] = n + 1;
+  EXPECT_EQ(seqs, inOrder);
+  EXPECT_EQ(chat.fastLogins, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, ChatReconnect,
+                         ::testing::Values(ChatLoss{"NothingQueued", 0, false, false},
+                                           ChatLoss{"OneLine", 1, false, false},
+                                           ChatLoss{"TwoLines", 2, false, false},
+                                           ChatLoss{"OneLineWhoseSendFailed", 1, true, false},
+                                           ChatLoss{"TwoLinesTheFirstFailed", 2, true, false},
+                                           ChatLoss{"AHeartbeatWhoseSendFailed", 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Chat, UnknownIdsAreLoggedAndHeartbeatsAreNot) {
   ExpectError("Chat Server,Unknown packet type: D403");

@@ -3,6 +3,8 @@
 // send failures, and the key exchange as the server sees it.
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <thread>
 
@@ -292,6 +294,29 @@ TEST_F(NetLoopback, CheckSocketAnswers) {
   auto conn = Connect(server);
   ASSERT_TRUE(conn);
   EXPECT_TRUE(net.CheckSocket());
+}
+
+// The poll of an idle live connection runs every frame on the client's
+// thread: it must come back at once rather than sleep in the kernel. A
+// voluntary context switch is the thread giving up the processor.
+TEST_F(NetLoopback, PollingAnIdleConnectionNeverSleeps) {
+  auto conn = Connect(server);
+  ASSERT_TRUE(conn);
+  const auto switches = [] {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return r.ru_nvcsw;
+  };
+  const long before = switches();
+  for (int i = 0; i < 2000; ++i) {
+    net.DoRecvMsg2();
+    ASSERT_TRUE(net.CheckSocket());
+  }
+  EXPECT_LT(switches() - before, 20);
+  // And what arrives is still seen at the next poll.
+  conn->Write(Frame(16384, Bytes().u32(7)));
+  ASSERT_TRUE(Receive(1));
+  EXPECT_EQ(frames[0], (ByteVec{0x00, 0x40, 7, 0, 0, 0}));
 }
 
 TEST_F(NetLoopback, KeyExchangeAsTheServerSeesIt) {

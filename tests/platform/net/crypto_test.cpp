@@ -82,6 +82,12 @@ TEST(Aes256, OneContextServesManyMessagesOfAnySize) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->size(), eng::crypto::Aes256Ecb::CipherSize(n));
     EXPECT_EQ(*c, mftest::AesEcbEncrypt(key, plain)) << n;
+    // In place: the plain text at the start of the output buffer.
+    Bytes buf(plain);
+    buf.resize(eng::crypto::Aes256Ecb::CipherSize(n) + 3, 0xEE);
+    ASSERT_TRUE(aes.Encrypt(std::span(buf).first(n), buf));
+    EXPECT_EQ(Bytes(buf.begin(), buf.end() - 3), *c) << n;
+    EXPECT_EQ(Bytes(buf.end() - 3, buf.end()), Bytes(3, 0xEE)) << "bytes past the cipher text are left alone";
   }
   Bytes small(15);
   EXPECT_FALSE(aes.Encrypt(Bytes(16), small));  // the output must hold the padding block

@@ -136,6 +136,87 @@ TEST(TcpSocket, AClosedPeerPollsReadableWithNothingToRead) {
   EXPECT_EQ(s.Receive(b), 0);
 }
 
+// The main thread's check for arrivals: a flag raised by the watching
+// connect thread, or (watch off, the portable path) a poll that does not
+// wait. Both must see every arrival; only the watch is quiet once the peer
+// has closed.
+class TcpSocketArrivals : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TcpSocketArrivals, EveryArrivalIsSeenAndAnIdleSocketIsQuiet) {
+  const bool watched = GetParam();
+  LoopbackServer server;
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  s.WatchArrivals(watched);
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), nullptr));
+  auto conn = server.Accept();
+  ASSERT_TRUE(conn);
+  ASSERT_TRUE(WaitUntil([&] { return s.Connected(); }));
+  if (watched) {
+    ASSERT_TRUE(WaitUntil([&] { return s.ArrivalsWatched(); }));
+    EXPECT_TRUE(s.TakeArrival()) << "what came before the watch is looked at once";
+  } else {
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(s.ArrivalsWatched());
+  }
+  EXPECT_FALSE(s.TakeArrival());
+  EXPECT_FALSE(s.TakeArrival());
+
+  ASSERT_TRUE(conn->Write(ByteVec{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(WaitUntil([&] { return s.TakeArrival(); }));
+  ASSERT_TRUE(WaitUntil([&] { return s.Available() == 5; }));
+  uint8_t buf[3];
+  EXPECT_EQ(s.Receive(buf), 3);
+  s.KeepArrival();  // two bytes left behind
+  EXPECT_TRUE(s.TakeArrival());
+  EXPECT_EQ(s.Receive(buf), 2);
+  EXPECT_FALSE(s.TakeArrival());
+
+  // Bytes arriving while the reader is busy are not lost.
+  ASSERT_TRUE(conn->Write(ByteVec{6}));
+  ASSERT_TRUE(conn->Write(ByteVec{7}));
+  ASSERT_TRUE(WaitUntil([&] { return s.TakeArrival(); }));
+  ASSERT_TRUE(WaitUntil([&] { return s.Available() == 2; }));
+  EXPECT_EQ(s.Receive(buf), 2);
+  EXPECT_EQ(buf[1], 7);
+
+  conn->Close();
+  ASSERT_TRUE(WaitUntil([&] { return s.TakeArrival(); }));
+  EXPECT_EQ(s.Receive(buf), 0);  // the end of the stream
+  std::this_thread::sleep_for(20ms);
+  if (watched) {
+    s.TakeArrival();  // the end may come as two wake-ups
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(s.TakeArrival()) << "the watch reports a closed peer, then is quiet";
+  } else {
+    EXPECT_TRUE(s.TakeArrival()) << "a poll sees a closed peer readable every time";
+  }
+
+  s.Close();
+  EXPECT_FALSE(s.TakeArrival());
+  EXPECT_FALSE(s.ArrivalsWatched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, TcpSocketArrivals, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+  return std::string(i.param ? "Watched" : "Polled");
+});
+
+TEST(TcpSocket, ClosingAWatchedSocketEndsItsThreadWithoutWaiting) {
+  LoopbackServer server;
+  for (int i = 0; i < 20; ++i) {
+    auto s = std::make_unique<eng::TcpSocket>(eng::AddressFamily::IPv4);
+    ASSERT_TRUE(s->BeginConnect(server.Host(), server.Port(), nullptr));
+    auto conn = server.Accept();
+    ASSERT_TRUE(conn);
+    ASSERT_TRUE(WaitUntil([&] { return s->ArrivalsWatched(); }));
+    // Bytes still arriving as the socket goes.
+    ASSERT_TRUE(conn->Write(ByteVec(64, 1)));
+    s->Close();
+    EXPECT_FALSE(s->TakeArrival());
+    s.reset();
+    EXPECT_TRUE(conn->WaitPeerClosed());
+  }
+}
+
 TEST(TcpSocket, OptionsAreApplied) {
   eng::TcpSocket s(eng::AddressFamily::IPv4);
   ASSERT_TRUE(s.SetLinger(false));
