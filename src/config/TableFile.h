@@ -48,6 +48,10 @@ class TableFile {
   // The same for text followed by a NUL (text.data()[text.size()] == 0).
   bool Read(std::string_view text);
 
+  // The values that needed converting, which rows of this read view: the
+  // views stay valid as long as what is returned, not this object.
+  std::deque<std::string> TakeValues() { return std::move(decoded_); }
+
   std::string_view RootTag() const { return root_; }
   size_t RowCount() const { return rows_.empty() ? 0 : rows_.size() - 1; }
   std::span<const TableAttr> Row(size_t i) const {
