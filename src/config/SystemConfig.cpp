@@ -66,7 +66,7 @@ TableSource SystemConfig::ReadTable(const std::string& assetFile, bool flatRows,
   ParseTableText(assetFile, [&](std::shared_ptr<const eng::Asset> asset) {
     source.asset = std::move(asset);
     const std::string_view bytes = source.asset->Bytes();
-    if (flatRows && rows.Read(bytes)) {
+    if (kTableScanner && flatRows && rows.Read(bytes)) {
       source.values = rows.TakeValues();
       source.flat = true;
       return;
