@@ -138,20 +138,25 @@ bool ParseId(std::string_view text, int32_t& out) {
 
 }  // namespace
 
-// A pass per byte of the id (its sign flipped, so that negative ids come
-// first), each keeping the order of equal bytes; passes where every id has
-// the same byte are skipped. Linear in the count, unlike a comparison sort.
+// A pass per 11 bits of the id's offset from the smallest (a column's ids
+// usually span a few thousand, one or two passes), each keeping the order of
+// equal digits. Linear in the count, unlike a comparison sort.
 void Language::Column::Layout::SortById() {
-  const size_t n = entries.size();
-  const auto key = [](const Entry& e) { return static_cast<uint32_t>(e.id) ^ 0x80000000u; };
-  std::vector<Entry> other(n);
-  for (uint32_t shift = 0; shift < 32; shift += 8) {
-    std::array<size_t, 256> count{};
-    for (const Entry& e : entries) ++count[(key(e) >> shift) & 0xFF];
-    if (count[(key(entries[0]) >> shift) & 0xFF] == n) continue;
-    size_t at = 0;
-    for (size_t& c : count) at += std::exchange(c, at);
-    for (const Entry& e : entries) other[count[(key(e) >> shift) & 0xFF]++] = e;
+  constexpr uint32_t kBits = 11, kDigits = 1u << kBits;
+  int32_t lo = entries.front().id, hi = lo;
+  for (const Entry& e : entries) {
+    lo = std::min(lo, e.id);
+    hi = std::max(hi, e.id);
+  }
+  const auto span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
+  const auto key = [lo](const Entry& e) { return static_cast<uint32_t>(static_cast<int64_t>(e.id) - lo); };
+  std::vector<Entry> other(entries.size());
+  for (uint32_t shift = 0; shift < 32 && (span >> shift) != 0; shift += kBits) {
+    std::array<uint32_t, kDigits> count{};
+    for (const Entry& e : entries) ++count[(key(e) >> shift) & (kDigits - 1)];
+    uint32_t at = 0;
+    for (uint32_t& c : count) at += std::exchange(c, at);
+    for (const Entry& e : entries) other[count[(key(e) >> shift) & (kDigits - 1)]++] = e;
     entries.swap(other);
   }
 }
