@@ -10,7 +10,10 @@
 //   Scaled10: the same with 200,000 rows in the largest table; against
 //            Scaled it shows how the load grows with the pack
 // The ratio of the two is the cost of the table layer over the bare
-// libraries; TableRead_Scaled is the registry's read and parse of the tables
+// libraries; "faults" counts the page faults of a round (memory touched for
+// the first time: a load that allocates afresh what it freed pays them in
+// every round). The rounds of a run share one process, as the loads after a
+// restart do; TableRead_Scaled is the registry's read and parse of the tables
 // without the rows, LanguageMerge_Scaled the merge of the scaled pack's texts
 // from bytes already read.
 #include <benchmark/benchmark.h>
@@ -291,7 +294,8 @@ BENCHMARK(BM_PugixmlParse_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableLoad_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PugixmlParse_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoad_Scaled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugixmlParse_Scaled10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLoad_Scaled10)->Unit(benchmark::kMillisecond);
+// Several rounds each, so that a figure is not one round's luck with memory.
+BENCHMARK(BM_PugixmlParse_Scaled10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TableLoad_Scaled10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_TableRead_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageMerge_Scaled)->Unit(benchmark::kMillisecond);
