@@ -222,7 +222,8 @@ void Bare(benchmark::State& state, const std::string& assets) {
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * perRound));
-  state.counters["faults"] = benchmark::Counter(static_cast<double>(PageFaults() - faults), benchmark::Counter::kAvgIterations);
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 // A cold start's load: the language file read and merged into an empty text
@@ -252,7 +253,8 @@ void Registry(benchmark::State& state, const std::string& assets) {
   if (loaded != DataTableManager::AllTables().size()) state.SkipWithError("a table did not load");
   if (!Language::FindIndex("ItemConfig", "Name")) state.SkipWithError("no texts were read");
   state.counters["tables"] = static_cast<double>(loaded);
-  state.counters["faults"] = benchmark::Counter(static_cast<double>(PageFaults() - faults), benchmark::Counter::kAvgIterations);
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 // The registry's file read and parse alone, without the rows and the texts.

@@ -98,7 +98,6 @@ std::string ValidUtf8(std::string_view in) {
   return out;
 }
 
-
 bool Ascii(std::string_view s) {
   for (char c : s)
     if (static_cast<unsigned char>(c) >= 0x80) return false;

@@ -41,11 +41,11 @@ class Language {
       uint32_t at;  // position + 1; 0: a free slot
     };
     struct Layout {
-      std::vector<Entry> entries;     // by ascending id, one per id (once built)
-      std::vector<uint32_t> direct;   // dense: position + 1 by offset from base; 0: none
-      std::vector<Slot> hashed;       // otherwise: open addressing
+      std::vector<Entry> entries;    // by ascending id, one per id (once built)
+      std::vector<uint32_t> direct;  // dense: position + 1 by offset from base; 0: none
+      std::vector<Slot> hashed;      // otherwise: open addressing
       uint32_t base = 0;
-      uint32_t mask = 0;              // hashed's size less one
+      uint32_t mask = 0;  // hashed's size less one
       bool dense = false;
       std::vector<std::shared_ptr<const void>> sources;  // what the texts point into
 

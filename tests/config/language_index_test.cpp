@@ -186,7 +186,8 @@ TEST_F(LanguageIndexTest, AgreesWithTheLinesMergedIntoIt) {
     for (int i = 0; i < count; ++i) {
       const std::string attr = std::string(1, static_cast<char>('A' + random() % 3));
       // Dense ids, wide ones and a few negative, with repeats.
-      const int32_t id = random() % 4 == 0 ? static_cast<int32_t>(random()) : static_cast<int32_t>(random() % 3000) - 100;
+      const int32_t id =
+          random() % 4 == 0 ? static_cast<int32_t>(random()) : static_cast<int32_t>(random() % 3000) - 100;
       const std::string text = std::string(tag) + std::to_string(i);
       file += "T\t" + attr + "\t" + std::to_string(id) + "\t" + text + "\n";
       want[attr][id] = text;

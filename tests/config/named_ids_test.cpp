@@ -2,9 +2,9 @@
 // pack: every interface text has its line in the language file and every
 // district and other table row the code asks for is in its table. A new id
 // in the code fails here until the pack ships it.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -153,9 +153,9 @@ TEST_F(NamedIdsTest, EveryDistrictIsShippedAndEveryOneTheCodeNames) {
 TEST_F(NamedIdsTest, EveryTuningParameterTheCodeNamesIsShipped) {
   std::map<int64_t, std::string> ids;
   const std::pair<const char*, const char*> patterns[] = {
-      {"GetFuncPara(?:Int|String)?\\(\\s*([0-9]+)\\s*\\)", "GetFuncPara"},      // read where it is used
-      {"\\bPara\\(\\s*([0-9]+)\\s*\\)", "Para("},                               // through a local reader
-      {"\\bk\\w*(?:Para|Parameter)\\s*=\\s*([0-9]+)", "Para"},                  // a named parameter
+      {"GetFuncPara(?:Int|String)?\\(\\s*([0-9]+)\\s*\\)", "GetFuncPara"},           // read where it is used
+      {"\\bPara\\(\\s*([0-9]+)\\s*\\)", "Para("},                                    // through a local reader
+      {"\\bk\\w*(?:Para|Parameter)\\s*=\\s*([0-9]+)", "Para"},                       // a named parameter
       {"\\bk\\w+\\s*=\\s*([0-9]+);\\s*//\\s*tuning parameter", "tuning parameter"},  // one named otherwise
   };
   for (const auto& [pattern, hint] : patterns) ids.merge(Scan(pattern, hint));
@@ -167,7 +167,7 @@ TEST_F(NamedIdsTest, EveryTuningParameterTheCodeNamesIsShipped) {
 // Rows of other tables the code names by a constant.
 TEST_F(NamedIdsTest, EveryOtherRowTheCodeNamesIsShipped) {
   const std::pair<const char*, const char*> named[] = {
-      {"PlaneConfig", "kSignalBombSetting"},  // the signal bomb's settings
+      {"PlaneConfig", "kSignalBombSetting"},   // the signal bomb's settings
       {"MercenaryConfig", "kThirdMercenary"},  // the mercenary the tutorial recruits third
   };
   for (const auto& [table, constant] : named) {
