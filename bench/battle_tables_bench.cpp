@@ -1,6 +1,7 @@
 // Loading the battle tables (stages and zombies, heroes, weapons, aircraft,
 // progression and moods) through the registry against pugixml's bare parse
-// of the same files (file read and parse only), in one run.
+// of the same files (each file read once into a buffer and parsed there, as
+// the client's reader takes a file), in one run.
 //   sample: the fourteen battle tables of the shipped pack
 //   scaled: MonsterConfig, MonsterGroupConfig (three spawn entries a row),
 //           WeaponConfig and WeaponMasterConfig with 20,000 rows each
@@ -9,10 +10,14 @@
 
 #include "bench_support.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include <pugixml.hpp>
 
@@ -37,10 +42,10 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace {
 
-using benchsupport::ReadAll;
 using World = benchsupport::TableWorld;
 
 const char* const kSample[] = {"NormalStageConfig",      "MonsterGroupConfig", "MonsterConfig",
@@ -50,11 +55,46 @@ const char* const kSample[] = {"NormalStageConfig",      "MonsterGroupConfig", "
                                "HeadShotTrainingConfig", "EmotionConfig"};
 const char* const kScaled[] = {"MonsterConfig", "MonsterGroupConfig", "WeaponConfig", "WeaponMasterConfig"};
 
-// Writes the four scaled tables of `rows` rows (and the weapons' names) into a
-// temporary assets folder, once.
+// A folder of its own under the temporary folder, made fresh for this run
+// and removed when the run ends: two runs at once never share one.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-battle-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
+    path_ = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& Folder() {
+  static const RunFolder folder;
+  return folder.path();
+}
+
+// A world whose player files live in this run's folder, not in one shared by
+// runs.
+struct RunWorld : World {
+  explicit RunWorld(const std::string& assets) : World(assets) {
+    std::filesystem::create_directories(Folder() + "/data");
+    eng::Application::SetPersistentDataPath(Folder() + "/data");
+  }
+};
+
+// Writes the four scaled tables of `rows` rows (and the weapons' names) into
+// this run's folder, once.
 const std::string& ScaledPack(int rows) {
   static const std::string dir = [rows] {
-    const std::string d = std::filesystem::temp_directory_path().string() + "/mf-bench-battle-scaled";
+    const std::string d = Folder() + "/scaled";
     std::filesystem::create_directories(d + "/Config/Lan");
     std::ofstream zombies(d + "/Config/MonsterConfig.xml"), groups(d + "/Config/MonsterGroupConfig.xml"),
         weapons(d + "/Config/WeaponConfig.xml"), master(d + "/Config/WeaponMasterConfig.xml"),
@@ -92,17 +132,22 @@ void Bare(benchmark::State& state, const std::string& assets, const char* const*
   size_t bytes = 0;
   for (auto _ : state) {
     for (size_t i = 0; i < count; ++i) {
-      const std::string text = ReadAll(assets + "/Config/" + names[i] + ".xml");
+      std::unique_ptr<char[]> text;
+      size_t size = 0;
+      if (!eng::Resources::ReadFile(assets + "/Config/" + names[i] + ".xml", text, size)) {
+        state.SkipWithError("cannot read a table file");
+        return;
+      }
       pugi::xml_document doc;
-      benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-      bytes += text.size();
+      benchmark::DoNotOptimize(doc.load_buffer_inplace(text.get(), size));
+      bytes += size;
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 void Registry(benchmark::State& state, const std::string& assets, bool scaled) {
-  World world(assets);
+  RunWorld world(assets);
   size_t rows = 0;
   for (auto _ : state) {
     world.tables->_mSystemConfig._configs.clear();

@@ -1,27 +1,37 @@
-// Loading the data tables through the registry (resource lookup, file read,
-// XML parse, rows, localised columns) against pugixml's bare parse of the same
-// files (xml_document::load_file), in one run.
-//   Sample: every table of the shipped pack
-//   Scaled: the whole pack scaled up at start into a temporary folder, every
-//           table by the same factor so that the largest holds 20,000 rows,
-//           with the localised texts of the new rows
-// The ratio of the two is the cost of the table layer over the XML parser;
-// TableRead_Scaled is the registry's read and parse without the rows;
-// LanguageMerge_Scaled the read of the scaled pack's texts.
+// A cold load of the data tables through the registry (language file read
+// and merged, then every table: resource lookup, file read, XML parse, rows,
+// localised columns) against the leanest use of the bare libraries on the
+// same bytes: pugixml's parse of every table file (xml_document::load_file)
+// and a plain read of the language file, in one run.
+//   Sample:  the shipped pack
+//   Scaled:  the whole pack scaled up at start into a temporary folder, every
+//            table by the same factor so that the largest holds 20,000 rows,
+//            with the localised texts of the new rows
+//   Scaled10: the same with 200,000 rows in the largest table; against
+//            Scaled it shows how the load grows with the pack
+// The ratio of the two is the cost of the table layer over the bare
+// libraries; "faults" counts the page faults of a round (memory touched for
+// the first time: a load that allocates afresh what it freed pays them in
+// every round). The rounds of a run share one process, as the loads after a
+// restart do; TableRead_Scaled is the registry's read and parse of the tables
+// without the rows, LanguageMerge_Scaled the merge of the scaled pack's texts
+// from bytes already read.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
-#include <unistd.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,13 +45,15 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace {
 
 using benchsupport::ReadAll;
 using World = benchsupport::TableWorld;
 
-constexpr int kLargestRows = 20000;
+// Rows of the largest table in the scaled pack.
+constexpr int kScaledRows = 20000;
 // Tables whose key cannot grow (a byte key); they keep their sample rows.
 const std::set<std::string> kUnscaled = {"RadioConfig"};
 
@@ -68,18 +80,56 @@ struct Growth {
   std::set<int64_t> keys;  // first-attribute values of the sample rows
 };
 
-// Writes the shipped pack scaled up into a temporary assets folder, once.
-// One folder per run: another run writing the same folder would change the
-// files under this one.
-std::string ScaledFolder() {
-  return std::filesystem::temp_directory_path().string() + "/mf-bench-scaled-" + std::to_string(::getpid());
+// Page faults of this process so far: memory it touches for the first time.
+long PageFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
-const std::string& ScaledPack() {
-  static const std::string dir = [] {
+// A folder of its own under the temporary folder, made fresh for this run
+// and removed when the run ends: two runs at once never share one.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-tables-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
+    path_ = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& Folder() {
+  static const RunFolder folder;
+  return folder.path();
+}
+
+// A world whose player files (bundles the resource manager would prefer to
+// the pack, settings) live in this run's folder, not in one shared by runs.
+struct RunWorld : World {
+  explicit RunWorld(const std::string& assets) : World(assets) {
+    std::filesystem::create_directories(Folder() + "/data");
+    eng::Application::SetPersistentDataPath(Folder() + "/data");
+  }
+};
+
+// Writes the shipped pack scaled up, so that its largest table holds
+// `largestRows` rows, into this run's folder, once per size.
+const std::string& ScaledPack(int largestRows) {
+  static std::map<int, std::string> packs;
+  if (auto it = packs.find(largestRows); it != packs.end()) return it->second;
+  const std::string out = Folder() + "/scaled-" + std::to_string(largestRows);
+  {
     const std::string src = std::string(MF_ASSETS_DIR_BENCH) + "/Config";
-    const std::string out = ScaledFolder();
-    std::filesystem::remove_all(out);
     std::filesystem::create_directories(out + "/Config/Lan");
 
     std::map<std::string, pugi::xml_document> docs;
@@ -90,7 +140,7 @@ const std::string& ScaledPack() {
       largest = std::max<size_t>(largest, std::distance(docs[name].document_element().begin(),
                                                         docs[name].document_element().end()));
     }
-    const int factor = static_cast<int>((kLargestRows + largest - 1) / largest);
+    const int factor = static_cast<int>((largestRows + largest - 1) / largest);
 
     std::map<std::string, Growth> growth;
     for (auto& [name, doc] : docs) {
@@ -145,40 +195,51 @@ const std::string& ScaledPack() {
       for (int k = 0; k < g->second.copies; ++k)
         texts << f[0] << '\t' << f[1] << '\t' << (id + k * g->second.span) << '\t' << f[3] << '\n';
     }
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScaledFolder(), ignored);
-    });
-    return out;
-  }();
-  return dir;
+  }
+  return packs.emplace(largestRows, out).first->second;
 }
 
+// The bare libraries on the same bytes: pugixml parses every table file, and
+// the language file is read whole.
 void Bare(benchmark::State& state, const std::string& assets) {
-  World world(assets);  // the same process state as the registry runs in
+  RunWorld world(assets);  // the same process state as the registry runs in
   const std::vector<std::string> names = TableNames();
-  std::map<std::string, size_t> sizes;
-  for (const std::string& name : names) sizes[name] = std::filesystem::file_size(assets + "/Config/" + name + ".xml");
-  size_t bytes = 0;
+  const std::string lan = assets + "/Config/Lan/TextLanEN.txt";
+  size_t perRound = std::filesystem::file_size(lan);
+  for (const std::string& name : names) perRound += std::filesystem::file_size(assets + "/Config/" + name + ".xml");
+  const long faults = PageFaults();
   for (auto _ : state) {
+    std::unique_ptr<char[]> texts;
+    size_t size = 0;
+    if (!eng::Resources::ReadFile(lan, texts, size)) {
+      state.SkipWithError("cannot read the language file");
+      return;
+    }
+    benchmark::DoNotOptimize(texts.get());
     for (const std::string& name : names) {
       pugi::xml_document doc;
       benchmark::DoNotOptimize(doc.load_file((assets + "/Config/" + name + ".xml").c_str()));
-      bytes += sizes[name];
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * perRound));
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
+// A cold start's load: the language file read and merged into an empty text
+// table, then every table requested from an empty registry.
 void Registry(benchmark::State& state, const std::string& assets) {
-  World world(assets);
+  RunWorld world(assets);
   SystemConfig& reg = world.tables->_mSystemConfig;
   size_t loaded = 0;
+  const long faults = PageFaults();
   for (auto _ : state) {
-    // Dropping the previous round's tables is not part of loading.
+    // Dropping the previous round's tables and texts is not part of loading.
     state.PauseTiming();
     reg._configs.clear();
+    Language::Clear();
     state.ResumeTiming();
+    Language::ReadConfigFile();
     loaded = 0;
     for (const auto& table : DataTableManager::AllTables()) {
       try {
@@ -190,23 +251,26 @@ void Registry(benchmark::State& state, const std::string& assets) {
     }
   }
   if (loaded != DataTableManager::AllTables().size()) state.SkipWithError("a table did not load");
+  if (!Language::FindIndex("ItemConfig", "Name")) state.SkipWithError("no texts were read");
   state.counters["tables"] = static_cast<double>(loaded);
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
-// The registry's file read and parse alone, without the rows: what the row
-// reading adds is TableLoad minus this.
+// The registry's file read and parse alone, without the rows and the texts.
 void ReadOnly(benchmark::State& state, const std::string& assets) {
-  World world(assets);
+  RunWorld world(assets);
   SystemConfig& reg = world.tables->_mSystemConfig;
   const std::vector<std::string> names = TableNames();
+  TableFile rows;
   for (auto _ : state)
-    for (const std::string& name : names) benchmark::DoNotOptimize(reg.ReadTable(name, true));
+    for (const std::string& name : names) benchmark::DoNotOptimize(reg.ReadTable(name, true, rows));
 }
 
-// Merging the language file into an empty table, with the laying out of its
-// columns for table loads; paid once per read of the file, not per load.
+// Merging the language file's bytes, already read, into an empty table, with
+// the laying out of its columns for table loads.
 void BM_LanguageMerge_Scaled(benchmark::State& state) {
-  const std::string bytes = ReadAll(ScaledPack() + "/Config/Lan/TextLanEN.txt");
+  const std::string bytes = ReadAll(ScaledPack(kScaledRows) + "/Config/Lan/TextLanEN.txt");
   eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
   for (auto _ : state) {
     state.PauseTiming();
@@ -220,9 +284,11 @@ void BM_LanguageMerge_Scaled(benchmark::State& state) {
 
 void BM_PugixmlParse_Sample(benchmark::State& s) { Bare(s, MF_ASSETS_DIR_BENCH); }
 void BM_TableLoad_Sample(benchmark::State& s) { Registry(s, MF_ASSETS_DIR_BENCH); }
-void BM_PugixmlParse_Scaled(benchmark::State& s) { Bare(s, ScaledPack()); }
-void BM_TableLoad_Scaled(benchmark::State& s) { Registry(s, ScaledPack()); }
-void BM_TableRead_Scaled(benchmark::State& s) { ReadOnly(s, ScaledPack()); }
+void BM_PugixmlParse_Scaled(benchmark::State& s) { Bare(s, ScaledPack(kScaledRows)); }
+void BM_TableLoad_Scaled(benchmark::State& s) { Registry(s, ScaledPack(kScaledRows)); }
+void BM_PugixmlParse_Scaled10(benchmark::State& s) { Bare(s, ScaledPack(10 * kScaledRows)); }
+void BM_TableLoad_Scaled10(benchmark::State& s) { Registry(s, ScaledPack(10 * kScaledRows)); }
+void BM_TableRead_Scaled(benchmark::State& s) { ReadOnly(s, ScaledPack(kScaledRows)); }
 
 }  // namespace
 
@@ -230,5 +296,8 @@ BENCHMARK(BM_PugixmlParse_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableLoad_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PugixmlParse_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoad_Scaled)->Unit(benchmark::kMillisecond);
+// Several rounds each, so that a figure is not one round's luck with memory.
+BENCHMARK(BM_PugixmlParse_Scaled10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TableLoad_Scaled10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_TableRead_Scaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageMerge_Scaled)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #include "config/Language.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
 #include <stdexcept>
 #include <utility>
 
@@ -15,7 +18,6 @@
 Language Language::Instance;
 Language::ClassTexts Language::strings0;
 bool Language::read_ = false;
-Language::ClassIndex Language::index_;
 uint64_t Language::generation_ = 0;
 
 namespace {
@@ -96,54 +98,131 @@ std::string ValidUtf8(std::string_view in) {
   return out;
 }
 
-// The lines of a language file's bytes merged into strings0.
-void MergeLines(std::string_view bytes) {
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-    bytes.remove_prefix(3);
-  size_t lineNo = 0;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(at, end - at);
-    at = end;
-    // A line ends at CR LF, LF or CR.
-    if (at < bytes.size()) at += (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ? 2 : 1;
-    ++lineNo;
-    std::string_view fields[4];
-    size_t count = 0, start = 0;
-    for (;;) {
-      const size_t tab = line.find('\t', start);
-      if (count < 4)
-        fields[count] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-      ++count;
-      if (tab == std::string_view::npos || count > 4) break;
-      start = tab + 1;
+bool Ascii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// How the line scan sees a byte.
+enum : uint8_t { kPlain, kTab, kEnd, kHigh };
+constexpr std::array<uint8_t, 256> kKind = [] {
+  std::array<uint8_t, 256> t{};
+  t['\t'] = kTab;
+  t['\r'] = t['\n'] = kEnd;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kHigh;
+  return t;
+}();
+
+// Plain decimal ids of up to nine digits, the usual case; anything else
+// (signs, spaces, long ids) goes to the full parser.
+bool ParseId(std::string_view text, int32_t& out) {
+  if (!text.empty() && text.size() <= 9) {
+    int32_t v = 0;
+    bool plain = true;
+    for (char c : text) {
+      if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+      v = v * 10 + (c - '0');
     }
-    if (count != 4) continue;
-    int32_t id = 0;
-    if (!numtext::TryParseInt32(fields[2], id)) {
-      eng::Log::Warning("ReadText Error line " + std::to_string(lineNo) + ": id '" + ValidUtf8(fields[2]) +
-                        "' is not an integer; line skipped");
-      continue;
+    if (plain) {
+      out = v;
+      return true;
     }
-    Language::strings0[ValidUtf8(fields[0])][ValidUtf8(fields[1])][id] = ValidUtf8(fields[3]);
   }
+  return numtext::TryParseInt32(text, out);
 }
 
 }  // namespace
 
+// A pass per 11 bits of the id's offset from the smallest (a column's ids
+// usually span a few thousand, one or two passes), each keeping the order of
+// equal digits. Linear in the count, unlike a comparison sort.
+void Language::Column::Layout::SortById() {
+  constexpr uint32_t kBits = 11, kDigits = 1u << kBits;
+  int32_t lo = entries.front().id, hi = lo;
+  for (const Entry& e : entries) {
+    lo = std::min(lo, e.id);
+    hi = std::max(hi, e.id);
+  }
+  const auto span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
+  const auto key = [lo](const Entry& e) { return static_cast<uint32_t>(static_cast<int64_t>(e.id) - lo); };
+  std::vector<Entry> other(entries.size());
+  for (uint32_t shift = 0; shift < 32 && (span >> shift) != 0; shift += kBits) {
+    std::array<uint32_t, kDigits> count{};
+    for (const Entry& e : entries) ++count[(key(e) >> shift) & (kDigits - 1)];
+    uint32_t at = 0;
+    for (uint32_t& c : count) at += std::exchange(c, at);
+    for (const Entry& e : entries) other[count[(key(e) >> shift) & (kDigits - 1)]++] = e;
+    entries.swap(other);
+  }
+}
+
+uint32_t Language::Column::Layout::Position(int32_t id) const {
+  if (dense) {
+    // Ids below the base wrap around past the end.
+    const uint32_t at = static_cast<uint32_t>(id) - base;
+    return at < direct.size() ? direct[at] - 1 : kNone;  // 0 - 1 is kNone
+  }
+  if (hashed.empty()) return kNone;
+  for (uint32_t at = Home(id, mask);; at = (at + 1) & mask) {
+    const Slot& slot = hashed[at];
+    if (!slot.at) return kNone;
+    if (slot.id == id) return slot.at - 1;
+  }
+}
+
+void Language::Column::Layout::Build() {
+  // By id, keeping the file order of equal ids, then the last of each id.
+  const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+  if (!std::is_sorted(entries.begin(), entries.end(), byId)) {
+    if (entries.size() <= 32) std::stable_sort(entries.begin(), entries.end(), byId);
+    else SortById();
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (kept && entries[kept - 1].id == entries[i].id) entries[kept - 1] = entries[i];
+    else entries[kept++] = entries[i];
+  }
+  entries.resize(kept);
+
+  direct.clear();
+  hashed.clear();
+  dense = false;
+  base = mask = 0;
+  if (entries.empty()) return;
+  size_t size = 16;
+  while (size < entries.size() * 2) size *= 2;
+  // A direct array (four bytes a slot) costs no more than the open-addressed
+  // table (eight) would.
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(entries.back().id) - entries.front().id) + 1;
+  if (span <= size * 2) {
+    dense = true;
+    base = static_cast<uint32_t>(entries.front().id);
+    direct.assign(static_cast<size_t>(span), 0);
+    for (uint32_t i = 0; i < entries.size(); ++i) direct[static_cast<uint32_t>(entries[i].id) - base] = i + 1;
+    return;
+  }
+  hashed.assign(size, Slot{0, 0});
+  mask = static_cast<uint32_t>(size - 1);
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    uint32_t at = Home(entries[i].id, mask);
+    while (hashed[at].at) at = (at + 1) & mask;
+    hashed[at] = {entries[i].id, i + 1};
+  }
+}
+
 std::string Language::GetWord(int32_t index) { return GetWord("TextConfig", "English", index); }
 
 std::string Language::GetWord(std::string_view className, std::string_view attrName, int32_t id) {
-  const IdTexts* column = FindColumn(className, attrName);
-  if (!column) return std::string();
-  auto it = column->find(id);
-  return it == column->end() ? std::string() : it->second;
+  const Column* column = FindIndex(className, attrName);
+  std::string_view text;
+  return column && column->Find(id, text) ? std::string(text) : std::string();
 }
 
-const Language::IdTexts* Language::FindColumn(std::string_view className, std::string_view attrName) {
+const Language::Column* Language::FindIndex(std::string_view className, std::string_view attrName) {
   EnsureRead();
   auto c = strings0.find(className);
   if (c == strings0.end()) return nullptr;
@@ -151,86 +230,122 @@ const Language::IdTexts* Language::FindColumn(std::string_view className, std::s
   return a == c->second.end() ? nullptr : &a->second;
 }
 
-const Language::Column* Language::FindIndex(std::string_view className, std::string_view attrName) {
-  EnsureRead();
-  auto c = index_.find(className);
-  if (c == index_.end()) return nullptr;
-  auto a = c->second.find(attrName);
-  return a == c->second.end() ? nullptr : a->second.get();
-}
-
-void Language::Column::Build(const IdTexts& texts) {
-  std::vector<std::pair<int32_t, const std::string*>> byId;
-  byId.reserve(texts.size());
-  size_t bytes = 0;
-  for (const auto& [id, text] : texts) {
-    byId.emplace_back(id, &text);
-    bytes += text.size();
-  }
-  std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-  entries_.clear();
-  texts_.clear();
-  direct_.clear();
-  hashed_.clear();
-  dense_ = false;
-  base_ = mask_ = 0;
-  // Positions are 32-bit; no language file comes near four billion texts.
-  if (byId.empty() || byId.size() >= kNone) return;
-  entries_.reserve(byId.size());
-  texts_.reserve(bytes);
-  for (const auto& [id, text] : byId) {
-    texts_ += *text;
-    entries_.push_back({id, texts_.size()});
-  }
-
-  size_t hashed = 16;
-  while (hashed < entries_.size() * 2) hashed *= 2;
-  // A direct array (four bytes a slot) costs no more than the open-addressed
-  // table (eight) would.
-  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(entries_.back().id) - entries_.front().id) + 1;
-  if (span <= hashed * 2) {
-    dense_ = true;
-    base_ = static_cast<uint32_t>(entries_.front().id);
-    direct_.assign(static_cast<size_t>(span), 0);
-    for (uint32_t i = 0; i < entries_.size(); ++i) direct_[static_cast<uint32_t>(entries_[i].id) - base_] = i + 1;
-    return;
-  }
-  hashed_.assign(hashed, Slot{0, 0});
-  mask_ = static_cast<uint32_t>(hashed - 1);
-  for (uint32_t i = 0; i < entries_.size(); ++i) {
-    uint32_t at = Home(entries_[i].id, mask_);
-    while (hashed_[at].at) at = (at + 1) & mask_;
-    hashed_[at] = {entries_[i].id, i + 1};
-  }
-}
-
-uint32_t Language::Column::Position(int32_t id) const {
-  if (dense_) {
-    // Ids below the base wrap around past the end.
-    const uint32_t at = static_cast<uint32_t>(id) - base_;
-    return at < direct_.size() ? direct_[at] - 1 : kNone;  // 0 - 1 is kNone
-  }
-  if (hashed_.empty()) return kNone;
-  for (uint32_t at = Home(id, mask_);; at = (at + 1) & mask_) {
-    const Slot& slot = hashed_[at];
-    if (!slot.at) return kNone;
-    if (slot.id == id) return slot.at - 1;
-  }
-}
-
-void Language::RebuildIndex() {
+void Language::Merge(std::shared_ptr<const void> owner, std::string_view bytes) {
   ++generation_;
-  ClassIndex index;
-  for (const auto& [className, attrs] : strings0) {
-    AttrIndex& columns = index[className];
-    for (const auto& [attrName, texts] : attrs) {
-      auto column = std::make_shared<Column>();
-      column->Build(texts);
-      columns[attrName] = std::move(column);
+  // The lines of each column this merge touches, in file order.
+  struct Pending {
+    Column* column;
+    std::vector<Column::Entry> added;
+  };
+  std::deque<Pending> pending;
+  std::unordered_map<const Column*, Pending*> byColumn;
+  // The columns of the last lines, by their fields as written: lines of a
+  // few columns usually alternate.
+  struct Recent {
+    std::string_view className, attrName;
+    Pending* pending;
+  };
+  std::array<Recent, 4> recent{};
+  // Texts that are not well-formed UTF-8, as shown instead.
+  std::shared_ptr<std::deque<std::string>> repaired;
+
+  const auto pendingFor = [&](std::string_view className, std::string_view attrName, bool ascii) -> Pending* {
+    for (size_t i = 0; i < recent.size(); ++i) {
+      const Recent r = recent[i];
+      if (r.pending && r.className == className && r.attrName == attrName) {
+        std::move_backward(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                           recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        recent[0] = r;
+        return r.pending;
+      }
     }
+    const std::string cls = ascii ? std::string(className) : ValidUtf8(className);
+    const std::string attr = ascii ? std::string(attrName) : ValidUtf8(attrName);
+    auto c = strings0.find(cls);
+    if (c == strings0.end()) c = strings0.emplace(cls, AttrTexts()).first;
+    auto a = c->second.find(attr);
+    if (a == c->second.end()) a = c->second.emplace(attr, Column()).first;
+    Pending*& p = byColumn[&a->second];
+    if (!p) p = &pending.emplace_back(Pending{&a->second, {}});
+    std::move_backward(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = {className, attrName, p};
+    return p;
+  };
+
+  // Lays every touched column out afresh: its earlier texts, then this
+  // merge's, the later of one id winning.
+  const auto apply = [&] {
+    for (Pending& p : pending) {
+      auto layout = std::make_shared<Column::Layout>();
+      if (const Column::Layout* old = p.column->layout_.get()) {
+        layout->entries.reserve(old->entries.size() + p.added.size());
+        layout->entries = old->entries;
+        layout->entries.insert(layout->entries.end(), p.added.begin(), p.added.end());
+        layout->sources = old->sources;
+      } else {
+        layout->entries = std::move(p.added);
+      }
+      layout->sources.push_back(owner);
+      if (repaired) layout->sources.push_back(repaired);
+      layout->Build();
+      p.column->layout_ = std::move(layout);
+    }
+  };
+
+  try {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    if (bytes.size() >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+    size_t lineNo = 0;
+    while (p < end) {
+      // One line: where its TABs are, and whether any byte is not ASCII.
+      const char* const start = p;
+      const char* tabs[3];
+      size_t count = 0;
+      bool high = false;
+      for (; p < end; ++p) {
+        const uint8_t kind = kKind[static_cast<unsigned char>(*p)];
+        if (kind == kPlain) continue;
+        if (kind == kEnd) break;
+        if (kind == kHigh) {
+          high = true;
+        } else {
+          if (count < 3) tabs[count] = p;
+          ++count;
+        }
+      }
+      const char* const lineEnd = p;
+      // A line ends at CR LF, LF or CR.
+      if (p < end) p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+      ++lineNo;
+      if (count != 3) continue;  // not four fields
+      const std::string_view className(start, static_cast<size_t>(tabs[0] - start));
+      const std::string_view attrName(tabs[0] + 1, static_cast<size_t>(tabs[1] - tabs[0] - 1));
+      const std::string_view idText(tabs[1] + 1, static_cast<size_t>(tabs[2] - tabs[1] - 1));
+      std::string_view text(tabs[2] + 1, static_cast<size_t>(lineEnd - tabs[2] - 1));
+      int32_t id = 0;
+      if (!ParseId(idText, id)) {
+        eng::Log::Warning("ReadText Error line " + std::to_string(lineNo) + ": id '" + ValidUtf8(idText) +
+                          "' is not an integer; line skipped");
+        continue;
+      }
+      const bool asciiNames = !high || (Ascii(className) && Ascii(attrName));
+      if (high && !Ascii(text)) {
+        std::string shown = ValidUtf8(text);
+        if (shown != text) {
+          if (!repaired) repaired = std::make_shared<std::deque<std::string>>();
+          text = repaired->emplace_back(std::move(shown));
+        }
+      }
+      pendingFor(className, attrName, asciiNames)
+          ->added.push_back({id, static_cast<uint32_t>(text.size()), text.data()});
+    }
+  } catch (...) {
+    // The lines read before the failure stay.
+    apply();
+    throw;
   }
-  index_ = std::move(index);
+  apply();
 }
 
 void Language::EnsureRead() {
@@ -241,50 +356,57 @@ void Language::EnsureRead() {
 
 void Language::Clear() {
   strings0.clear();
-  index_.clear();
   ++generation_;
   read_ = false;
 }
 
-std::vector<uint8_t> Language::LoadConfig(const std::string& assetFile) {
+namespace {
+
+// The language file `assetFile` and what holds its bytes; throws when it
+// cannot be loaded (after a warning line).
+std::pair<std::shared_ptr<const void>, std::string_view> LoadFile(const std::string& assetFile) {
   try {
-    std::string bytes;
     if (GameDefine::Setting_IsDesinger) {
       // Designers edit the file loose in the persistent folder.
       const std::string file = eng::Application::PersistentDataPath() + "/Config/Lan/" + assetFile + ".txt";
-      if (!eng::Resources::ReadFile(file, bytes)) throw std::runtime_error("cannot read " + file);
-    } else {
-      ResourceManager* resources = Globals::MResourceManager.Get();
-      if (!resources) throw std::runtime_error("no resource manager");
-      auto asset = resources->Load("Config/Lan/" + assetFile);
-      if (!asset) throw std::runtime_error("resource Config/Lan/" + assetFile + " not found");
-      if (!asset->IsText()) throw std::runtime_error("Config/Lan/" + assetFile + " is not a text asset");
-      bytes.assign(asset->Bytes());
+      auto bytes = std::make_shared<std::string>();
+      if (!eng::Resources::ReadFile(file, *bytes)) throw std::runtime_error("cannot read " + file);
+      const std::string_view view = *bytes;
+      return {std::move(bytes), view};
     }
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    ResourceManager* resources = Globals::MResourceManager.Get();
+    if (!resources) throw std::runtime_error("no resource manager");
+    std::shared_ptr<const eng::Asset> asset = resources->Load("Config/Lan/" + assetFile);
+    if (!asset) throw std::runtime_error("resource Config/Lan/" + assetFile + " not found");
+    if (!asset->IsText()) throw std::runtime_error("Config/Lan/" + assetFile + " is not a text asset");
+    const std::string_view view = asset->Bytes();
+    return {std::move(asset), view};
   } catch (const std::exception& e) {
     eng::Log::Warning("Load " + assetFile + " error:" + e.what() + " in Language::LoadConfig");
     throw;
   }
 }
 
+}  // namespace
+
+std::vector<uint8_t> Language::LoadConfig(const std::string& assetFile) {
+  const auto [owner, bytes] = LoadFile(assetFile);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 void Language::ReadConfigFile() {
   read_ = true;
   try {
-    const std::vector<uint8_t> bytes = LoadConfig(kFile);
-    MergeText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // The columns view the file's bytes where they were read.
+    auto [owner, bytes] = LoadFile(kFile);
+    Merge(std::move(owner), bytes);
   } catch (const std::exception& e) {
     eng::Log::Warning(std::string("ReadText Error") + e.what());
   }
 }
 
 void Language::MergeText(std::string_view bytes) {
-  // The index follows strings0 even when the merge stops half-way.
-  try {
-    MergeLines(bytes);
-  } catch (...) {
-    RebuildIndex();
-    throw;
-  }
-  RebuildIndex();
+  auto copy = std::make_shared<std::string>(bytes);
+  const std::string_view view = *copy;
+  Merge(std::move(copy), view);
 }

@@ -60,13 +60,14 @@ std::unique_ptr<pugi::xml_document> SystemConfig::LoadConfig(const std::string& 
   return doc;
 }
 
-TableSource SystemConfig::ReadTable(const std::string& assetFile, bool flatRows) {
+TableSource SystemConfig::ReadTable(const std::string& assetFile, bool flatRows, TableFile& rows) {
   TableSource source;
   if (GameDefine::Setting_IsDesinger) return source;  // no root, as LoadConfig
   ParseTableText(assetFile, [&](std::shared_ptr<const eng::Asset> asset) {
     source.asset = std::move(asset);
     const std::string_view bytes = source.asset->Bytes();
-    if (flatRows && source.file.Read(bytes)) {
+    if (kTableScanner && flatRows && rows.Read(bytes)) {
+      source.values = rows.TakeValues();
       source.flat = true;
       return;
     }

@@ -3,6 +3,7 @@
 // name, loaded on its first request and kept for the life of the registry.
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,15 +21,18 @@ class Asset;
 
 // A table file read for loading: by the flat reader when the table reads
 // rows of attributes only and the text has the plain form, else parsed as a
-// tree. Root() is valid while this object lives.
+// tree. What a loaded table keeps, as its texts point into it; the flat rows
+// themselves are the reader's, used again for the next file.
 struct TableSource {
   std::shared_ptr<const eng::Asset> asset;  // holds the text the flat rows point into
-  TableFile file;
+  std::deque<std::string> values;           // flat values that needed converting
   bool flat = false;
   std::unique_ptr<pugi::xml_document> tree;
 
-  TableRoot Root() const {
-    if (flat) return TableRoot(file);
+  // The root to load from; `rows` is the reader the file was read with, and
+  // must stay unchanged while the root is used.
+  TableRoot Root(const TableFile& rows) const {
+    if (flat) return TableRoot(rows);
     return TableRoot(tree ? tree->document_element() : pugi::xml_node());
   }
 };
@@ -74,9 +78,17 @@ class SystemConfig : public SystemModule {
     if (_configs.count(std::string_view(T::ClassName))) return false;
     auto table = std::make_shared<T>();
     _configs.emplace(T::ClassName, table);
+    // The rows' storage is lent for this load and comes back for the next
+    // (grown once to the largest table, not allocated anew per table); a
+    // load that requests another table meanwhile reads that one apart.
+    struct Lent {
+      SystemConfig& owner;
+      TableFile rows = std::move(owner.rows_);
+      ~Lent() { owner.rows_ = std::move(rows); }
+    } lent{*this};
     // The table keeps the source its texts point into.
-    auto source = std::make_shared<const TableSource>(ReadTable(assetFile, T::kFlatRows));
-    return table->Load(source->Root().Owned(source));
+    auto source = std::make_shared<const TableSource>(ReadTable(assetFile, T::kFlatRows, lent.rows));
+    return table->Load(source->Root(lent.rows).Owned(source));
   }
 
   // Reads and parses "Config/" + assetFile through the resource manager. The
@@ -86,8 +98,9 @@ class SystemConfig : public SystemModule {
   // raised as ConfigError.
   std::unique_ptr<pugi::xml_document> LoadConfig(const std::string& assetFile);
   // Reads "Config/" + assetFile as LoadConfig does, with the same errors;
-  // `flatRows` lets the flat reader take a file in the plain form.
-  TableSource ReadTable(const std::string& assetFile, bool flatRows);
+  // `flatRows` lets the flat reader take a file in the plain form, into
+  // `rows`.
+  TableSource ReadTable(const std::string& assetFile, bool flatRows, TableFile& rows);
 
   // Loads the random-event script `configName` (a path below "Config") as the
   // one registered event script, dropping the previous one. Every call reads
@@ -102,4 +115,7 @@ class SystemConfig : public SystemModule {
   static void ParseXml(pugi::xml_document& doc, std::string_view bytes);
 
   std::map<std::string, std::shared_ptr<ConfigBase>, std::less<>> _configs;
+
+ private:
+  TableFile rows_;  // the flat reader's rows, between loads
 };

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// Without the scanner every table file goes to the XML parser: its portable
+// form (no SSE2) read slower than the parser does.
+#if MF_TABLE_SCANNER
+#if !defined(__SSE2__)
+#error "the table scanner needs SSE2: configure with MF_TABLE_SCANNER=OFF"
 #endif
+#include <emmintrin.h>
 
 namespace {
 
@@ -41,8 +45,7 @@ unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
 // Sixteen bytes at a time: which bytes are a double quote, which equal the
 // bytes of a pattern, which would stop the quick value scan. Bit i stands for
-// byte i. The portable forms give the same bits.
-#if defined(__SSE2__)
+// byte i.
 [[gnu::always_inline]] inline uint32_t Quotes16(const char* p) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
@@ -63,26 +66,6 @@ unsigned char U(char c) { return static_cast<unsigned char>(c); }
                                                  _mm_cmpeq_epi8(x, _mm_set1_epi8('<'))));
   return static_cast<uint32_t>(_mm_movemask_epi8(stop));
 }
-#else
-[[gnu::always_inline]] inline uint32_t Quotes16(const char* p) {
-  uint32_t m = 0;
-  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(p[i] == '"') << i;
-  return m;
-}
-[[gnu::always_inline]] inline uint32_t Equal16(const char* a, const char* b) {
-  uint32_t m = 0;
-  for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(a[i] == b[i]) << i;
-  return m;
-}
-[[gnu::always_inline]] inline uint32_t Stops16(const char* p) {
-  uint32_t m = 0;
-  for (int i = 0; i < 16; ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    m |= static_cast<uint32_t>(c <= '\r' || c == '&' || c == '<') << i;
-  }
-  return m;
-}
-#endif
 
 [[gnu::always_inline]] inline uint64_t Quotes64(const char* p) {
   return uint64_t{Quotes16(p)} | uint64_t{Quotes16(p + 16)} << 16 | uint64_t{Quotes16(p + 32)} << 32 |
@@ -575,6 +558,12 @@ bool TableFile::Read(std::string_view text) {
   Clear();
   return false;
 }
+
+#else
+
+bool TableFile::Read(std::string_view) { return false; }
+
+#endif
 
 bool TableRoot::HasRows(const char* tag) const {
   if (file_) return file_->RootTag() == tag && file_->RowCount() > 0;

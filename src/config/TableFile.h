@@ -9,6 +9,11 @@
 // encoding, or a mistake) Read returns false and the caller parses the file
 // with the XML parser, which then reports the error or yields the tree. What
 // the reader accepts reads exactly as the parser would read it.
+//
+// The reader scans with SSE2. Builds without it (targets without SSE2, such
+// as phones, or MF_TABLE_SCANNER=OFF) read no file flat: Read takes nothing
+// and every table goes to the XML parser, which is faster there than a
+// portable scan was.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,6 +24,17 @@
 #include <vector>
 
 #include <pugixml.hpp>
+
+#ifndef MF_TABLE_SCANNER
+#if defined(__SSE2__)
+#define MF_TABLE_SCANNER 1
+#else
+#define MF_TABLE_SCANNER 0
+#endif
+#endif
+
+// Whether table files can be read flat in this build.
+inline constexpr bool kTableScanner = MF_TABLE_SCANNER;
 
 // One attribute of a row: its name and its value with references and
 // white space already converted.
@@ -43,10 +59,15 @@ class TableFile {
 
   // Reads `text` (UTF-8, with or without a byte-order mark). The views point
   // into `text`, which must outlive this object unchanged. False, holding
-  // nothing, when the text is not in the plain form.
+  // nothing, when the text is not in the plain form, and always without
+  // kTableScanner.
   bool Read(const std::string& text) { return Read(std::string_view(text)); }
   // The same for text followed by a NUL (text.data()[text.size()] == 0).
   bool Read(std::string_view text);
+
+  // The values that needed converting, which rows of this read view: the
+  // views stay valid as long as what is returned, not this object.
+  std::deque<std::string> TakeValues() { return std::move(decoded_); }
 
   std::string_view RootTag() const { return root_; }
   size_t RowCount() const { return rows_.empty() ? 0 : rows_.size() - 1; }

@@ -54,7 +54,7 @@ RowReader::Words::Column& RowReader::Words::Lookup(const char* attr) {
       return columns_[at];
     }
   const Language::Column* texts = Language::FindIndex(table_, attr);
-  if (texts) keep_.Keep(texts->shared_from_this());
+  if (texts) keep_.Keep(texts->Shared());
   // The first lookup of all reads the file.
   if (generation_ != Language::Generation()) Forget();
   columns_.push_back({attr, texts, 0});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,28 +175,44 @@ TEST_F(LanguageIndexTest, FollowsMergesAndClears) {
   EXPECT_EQ(log->Count("Load TextLanEN error:"), 2);
 }
 
-TEST_F(LanguageIndexTest, AgreesWithTheTableItIsBuiltFrom) {
-  std::string file;
-  for (int32_t id = -500; id <= 500; id += 7)
-    file += "T\tX\t" + std::to_string(id * 4096) + "\tx" + std::to_string(id) + "\n";
-  for (int32_t id = 0; id < 300; ++id) file += "T\tY\t" + std::to_string(id) + "\ty" + std::to_string(id) + "\n";
-  file += "T\tY\t17\treplaced\n";
-  Language::MergeText(file);
-  size_t checked = 0;
-  for (const auto& [cls, attrs] : Language::strings0)
-    for (const auto& [attr, texts] : attrs) {
-      const Language::Column* column = Language::FindIndex(cls, attr);
-      ASSERT_NE(column, nullptr) << cls << "/" << attr;
-      EXPECT_EQ(column->Count(), texts.size());
-      for (const auto& [id, want] : texts) {
-        std::string_view text;
-        ASSERT_TRUE(column->Find(id, text)) << cls << "/" << attr << " " << id;
-        EXPECT_EQ(text, want);
-        EXPECT_EQ(Language::Instance.GetWord(cls, attr, id), want);
-        ++checked;
-      }
+// Columns of thousands of lines, interleaved, ids in no order and repeated,
+// merged twice: each column holds exactly what the lines say, the later line
+// of an id winning, in id order.
+TEST_F(LanguageIndexTest, AgreesWithTheLinesMergedIntoIt) {
+  std::mt19937 random(7);
+  std::map<std::string, std::map<int32_t, std::string>> want;  // by attribute
+  const auto lines = [&](int count, const char* tag) {
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+      const std::string attr = std::string(1, static_cast<char>('A' + random() % 3));
+      // Dense ids, wide ones and a few negative, with repeats.
+      const int32_t id =
+          random() % 4 == 0 ? static_cast<int32_t>(random()) : static_cast<int32_t>(random() % 3000) - 100;
+      const std::string text = std::string(tag) + std::to_string(i);
+      file += "T\t" + attr + "\t" + std::to_string(id) + "\t" + text + "\n";
+      want[attr][id] = text;
     }
-  EXPECT_EQ(checked, 143u + 300u);
+    return file;
+  };
+  Language::MergeText(lines(6000, "first "));
+  Language::MergeText(lines(3000, "second "));
+  ASSERT_EQ(Language::strings0.size(), 1u);
+  ASSERT_EQ(Language::strings0["T"].size(), want.size());
+  for (const auto& [attr, texts] : want) {
+    const Language::Column* column = Language::FindIndex("T", attr);
+    ASSERT_NE(column, nullptr) << attr;
+    EXPECT_EQ(column->Count(), texts.size()) << attr;
+    std::vector<std::pair<int32_t, std::string>> listed, expected(texts.begin(), texts.end());
+    for (const auto& [id, text] : *column) listed.emplace_back(id, std::string(text));
+    EXPECT_EQ(listed, expected) << attr;
+    uint32_t cursor = 0;
+    for (const auto& [id, text] : texts) {
+      std::string_view found;
+      ASSERT_TRUE(column->Find(id, found, cursor)) << attr << " " << id;
+      EXPECT_EQ(found, text);
+      EXPECT_EQ(Language::Instance.GetWord("T", attr, id), text);
+    }
+  }
 }
 
 TEST_F(LanguageIndexTest, ColumnsFoundBeforeAMergeAreLookedUpAgain) {

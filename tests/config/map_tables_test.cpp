@@ -33,10 +33,11 @@ TEST_F(MapTablesTest, ShippedAreasCarryTheirRegionNameAndWildFlag) {
   // Never filled by the loader.
   EXPECT_FALSE(station->FirstStage.has_value());
   EXPECT_EQ(station->ResAmount, 0);
-  // The map view walks the areas in file order.
-  std::vector<int32_t> ids;
+  // The map view walks the areas in file order: every district, by id.
+  std::vector<int32_t> ids, districts;
   for (const auto& [id, row] : areas->_dictMapAreaObject) ids.push_back(id);
-  EXPECT_THAT(ids, ElementsAre(3000001, 3000002, 3000003, 3000004, 3000005));
+  for (int32_t id = 3000001; id <= 3000017; ++id) districts.push_back(id);
+  EXPECT_EQ(ids, districts);
 }
 
 TEST_F(MapTablesTest, AreaWithoutTextsLoadsEmptyButWildIsRequired) {

@@ -30,4 +30,15 @@ TEST_F(PackTest, EveryShippedTableLoadsWholeWithoutAnErrorLine) {
   for (const auto& line : log->Lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
 }
 
+// Where the build has the flat reader, every shipped table takes it; in the
+// portable build every one is parsed as XML.
+TEST_F(PackTest, EveryShippedTableIsReadFlatExactlyWhereTheBuildHasTheReader) {
+  TableFile rows;
+  for (const auto& table : DataTableManager::AllTables()) {
+    const TableSource source = tables->_mSystemConfig.ReadTable(table.name, true, rows);
+    EXPECT_EQ(source.flat, kTableScanner) << table.name;
+    EXPECT_EQ(source.tree != nullptr, !kTableScanner) << table.name;
+  }
+}
+
 }  // namespace

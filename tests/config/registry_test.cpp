@@ -4,9 +4,11 @@
 #include "config/EventsInfoConfig.h"
 #include "config/GamblingConfig.h"
 #include "config/ItemConfig.h"
+#include "config/MapAreaConfig.h"
 #include "config/MercenaryConfig.h"
 #include "config/NormalStageConfig.h"
 #include "config/PopulationConfig.h"
+#include "config/TableRows.h"
 #include "support/HolderFixture.h"
 
 namespace {
@@ -117,6 +119,52 @@ TEST_F(RegistryTest, NumbersUseThePointWhateverTheLocaleAndAllowSpaces) {
   EXPECT_FLOAT_EQ(stages->GetConfigElementByID(2)->FightAbilityFix, -25.0f);
   EXPECT_EQ(stages->GetConfigElementByID(3), nullptr);
   EXPECT_FALSE(stages->GetConfigElementByID(1)->SpawnInitial.has_value());
+}
+
+// A table whose load asks the registry for another table between its rows.
+class NestingConfig : public ConfigBase {
+ public:
+  static constexpr const char* ClassName = "NestingConfig";
+  bool Load(const TableRoot& root) override {
+    return ReadRows(root, ClassName, texts_, [this](RowReader& r) {
+      const int32_t id = r.Int("Id");
+      if (id == 2) inner = registry->GetConfig<ItemConfig>();
+      names.push_back(r.Text("Name")->str());
+    });
+  }
+  static inline SystemConfig* registry = nullptr;
+  ItemConfig* inner = nullptr;
+  std::vector<std::string> names;
+};
+
+TEST_F(RegistryTest, ATableRequestedDuringAnotherLoadLeavesThatLoadsRowsAlone) {
+  WriteTable("NestingConfig",
+             "<Items><N Id=\"1\" Name=\"one\"/><N Id=\"2\" Name=\"t&amp;wo\"/><N Id=\"3\" Name=\"three\"/></Items>");
+  WriteTable("ItemConfig", "<Items>" + Item(7, "1", "Function=\"a&lt;b\"") + Item(8) + Item(9) + "</Items>");
+  NestingConfig::registry = &tables->_mSystemConfig;
+  const NestingConfig* outer = tables->_mSystemConfig.GetConfig<NestingConfig>();
+  ASSERT_TRUE(outer);
+  EXPECT_THAT(outer->names, ::testing::ElementsAre("one", "t&wo", "three"));
+  ASSERT_TRUE(outer->inner);
+  EXPECT_THAT(ItemIds(), ::testing::ElementsAre(7, 8, 9));
+  EXPECT_EQ(*outer->inner->GetConfigElementByID(7)->Function, "a<b");
+}
+
+// Tables share the registry's row reader from load to load; the values each
+// one read stay its own.
+TEST_F(RegistryTest, ConvertedValuesOutliveTheLoadsAfterThem) {
+  WriteTable("ItemConfig", "<Items>" + Item(1, "1", "Function=\"x&amp;y\"") + "</Items>");
+  WriteTable("MapAreaConfig",
+             "<Items><A Id=\"3\" Type=\"1\" Location=\"1\" Number=\"1\" Desc=\"&lt;&gt;\" Wild=\"0\"/></Items>");
+  const ItemConfig* items = tables->GetConfig<ItemConfig>();
+  const MapAreaConfig* areas = tables->GetConfig<MapAreaConfig>();
+  // The first table stays alive while the file is read once more into the
+  // same reader.
+  const std::shared_ptr<ConfigBase> first = tables->_mSystemConfig._configs.at(ItemConfig::ClassName);
+  tables->_mSystemConfig._configs.erase(ItemConfig::ClassName);
+  ASSERT_NE(tables->GetConfig<ItemConfig>(), items);
+  EXPECT_EQ(*items->GetConfigElementByID(1)->Function, "x&y");
+  EXPECT_EQ(*areas->GetConfigElementByID(3)->Desc, "<>");
 }
 
 TEST_F(RegistryTest, DesignerModeReadsNoTableFile) {

@@ -1,5 +1,6 @@
 // The flat reader of table files: what it takes must read exactly as the XML
-// parser's tree, and what it leaves must be left to the parser.
+// parser's tree, and what it leaves must be left to the parser. Builds
+// without the reader (no SSE2) leave every text to the parser.
 #include <gmock/gmock.h>
 
 #include <cctype>
@@ -16,6 +17,24 @@
 #include "config/TableRows.h"
 
 namespace {
+
+#if !MF_TABLE_SCANNER
+
+// Without the scanner the reader takes nothing, not even the plainest table:
+// the registry parses every file, which the registry and pack tests cover in
+// this build as well.
+TEST(TableFileTest, ThisBuildLeavesEveryTextToTheParser) {
+  static_assert(!kTableScanner);
+  for (const char* text : {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n  <Item Id=\"1\" />\n</Items>\n",
+                           "<Items><Item Id=\"1\" B=\"x\"/><Other B=\"y\" Id=\"2\"/></Items>"}) {
+    TableFile file;
+    EXPECT_FALSE(file.Read(std::string(text))) << text;
+    EXPECT_EQ(file.RowCount(), 0u);
+    EXPECT_EQ(file.RootTag(), "");
+  }
+}
+
+#else
 
 using namespace std::string_literals;
 using Rows = std::vector<std::vector<std::pair<std::string, std::string>>>;
@@ -347,5 +366,7 @@ TEST(TableFileTest, ColumnsAreFoundWhateverTheLayoutOfEachRow) {
   EXPECT_EQ(flat[0], "0b0c0");
   EXPECT_EQ(flat[100], "100-c100");  // the layout without B
 }
+
+#endif  // MF_TABLE_SCANNER
 
 }  // namespace
