@@ -55,40 +55,8 @@ const char* const kSample[] = {"NormalStageConfig",      "MonsterGroupConfig", "
                                "HeadShotTrainingConfig", "EmotionConfig"};
 const char* const kScaled[] = {"MonsterConfig", "MonsterGroupConfig", "WeaponConfig", "WeaponMasterConfig"};
 
-// A folder of its own under the temporary folder, made fresh for this run
-// and removed when the run ends: two runs at once never share one.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-battle-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
-    path_ = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-const std::string& Folder() {
-  static const RunFolder folder;
-  return folder.path();
-}
-
-// A world whose player files live in this run's folder, not in one shared by
-// runs.
-struct RunWorld : World {
-  explicit RunWorld(const std::string& assets) : World(assets) {
-    std::filesystem::create_directories(Folder() + "/data");
-    eng::Application::SetPersistentDataPath(Folder() + "/data");
-  }
-};
+using benchsupport::Folder;
+using RunWorld = benchsupport::RunWorld;
 
 // Writes the four scaled tables of `rows` rows (and the weapons' names) into
 // this run's folder, once.

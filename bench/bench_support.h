@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -104,5 +106,41 @@ inline std::vector<uint8_t> Frame(uint16_t id, const Out& payload) {
   f.d.insert(f.d.end(), payload.d.begin(), payload.d.end());
   return f.d;
 }
+
+// A folder of its own under the temporary folder, made fresh for this run
+// and removed when the run ends: two runs at once never share one.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
+    path_ = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// This run's folder.
+inline const std::string& Folder() {
+  static const RunFolder folder;
+  return folder.path();
+}
+
+// A table world whose player files (bundles the resource manager would
+// prefer to the pack, settings) live in this run's folder.
+struct RunWorld : TableWorld {
+  explicit RunWorld(const std::string& assets) : TableWorld(assets) {
+    std::filesystem::create_directories(Folder() + "/data");
+    eng::Application::SetPersistentDataPath(Folder() + "/data");
+  }
+};
 
 }  // namespace benchsupport

@@ -87,40 +87,8 @@ long PageFaults() {
   return usage.ru_minflt + usage.ru_majflt;
 }
 
-// A folder of its own under the temporary folder, made fresh for this run
-// and removed when the run ends: two runs at once never share one.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-tables-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
-    path_ = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-const std::string& Folder() {
-  static const RunFolder folder;
-  return folder.path();
-}
-
-// A world whose player files (bundles the resource manager would prefer to
-// the pack, settings) live in this run's folder, not in one shared by runs.
-struct RunWorld : World {
-  explicit RunWorld(const std::string& assets) : World(assets) {
-    std::filesystem::create_directories(Folder() + "/data");
-    eng::Application::SetPersistentDataPath(Folder() + "/data");
-  }
-};
+using benchsupport::Folder;
+using RunWorld = benchsupport::RunWorld;
 
 // Writes the shipped pack scaled up, so that its largest table holds
 // `largestRows` rows, into this run's folder, once per size.
