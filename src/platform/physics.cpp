@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,32 @@ void Camera::Configure(const nlohmann::json& fields) {
   fieldOfView = fields.value("fieldOfView", fieldOfView);
   nearClipPlane = fields.value("nearClipPlane", nearClipPlane);
   farClipPlane = fields.value("farClipPlane", farClipPlane);
+  if (auto it = fields.find("backgroundColor"); it != fields.end()) {
+    std::optional<Color> c;
+    if (it->is_string()) c = Color::FromHex(it->get<std::string>());
+    if (!c) throw std::runtime_error("'backgroundColor' is not an RRGGBB or RRGGBBAA colour");
+    backgroundColor = *c;
+  }
+}
+
+namespace {
+Camera* FirstCamera(Object* o, bool tagged) {
+  if (!o->Alive() || !o->ActiveInHierarchy()) return nullptr;
+  if (!tagged || o->Tag() == "MainCamera")
+    for (Camera* c : o->GetComponents<Camera>())
+      if (c->Enabled()) return c;
+  for (Object* child : o->Children())
+    if (Camera* c = FirstCamera(child, tagged)) return c;
+  return nullptr;
+}
+}  // namespace
+
+Camera* Camera::Main() {
+  if (!Engine::HasCurrent()) return nullptr;
+  for (bool tagged : {true, false})
+    for (Object* root : Engine::Current().RootObjects())
+      if (Camera* c = FirstCamera(root, tagged)) return c;
+  return nullptr;
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screenPoint) const {

@@ -6,6 +6,7 @@
 // not applied. Screen points are in pixels, origin at the bottom left.
 #include <optional>
 
+#include "platform/color.h"
 #include "platform/math.h"
 #include "platform/input.h"  // Screen
 #include "platform/object.h"
@@ -37,7 +38,10 @@ class BoxCollider : public Component {
 };
 
 // Template fields: {"orthographic": true, "orthographicSize": 5, "fieldOfView": 60,
-// "nearClipPlane": 0.3, "farClipPlane": 1000}. Looks along its local +z.
+// "nearClipPlane": 0.3, "farClipPlane": 1000, "backgroundColor": "RRGGBB[AA]"}.
+// Looks along its local +z. The main camera is the first enabled one on an
+// active object tagged "MainCamera", else the first enabled one on any active
+// object (tree order).
 class Camera : public Component {
  public:
   void Configure(const nlohmann::json& fields) override;
@@ -48,6 +52,10 @@ class Camera : public Component {
   float fieldOfView = 60;      // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  Color backgroundColor = Color::FromBytes(49, 77, 121);  // what the screen shows where nothing is drawn
+
+  // The main camera of the current engine; null when there is none.
+  static Camera* Main();
 };
 
 namespace Physics {
