@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "support/Snapshot.h"
+
 namespace mftest {
 
 TempDir::TempDir() {
@@ -96,6 +98,10 @@ EngineTest::~EngineTest() {
   ShutDownAndCheckLog();
   eng::Log::SetSink(std::move(captureSink_));
   log.reset();
+}
+
+void EngineTest::TearDown() {
+  if (engine && eng::ui::ScreenHasView()) SnapshotIfAsked();
 }
 
 void EngineTest::ExpectError(std::string fragment, int count) { expected_.push_back({std::move(fragment), count}); }

@@ -2,7 +2,8 @@
 // A fresh engine per test, with its persistent folder in a temporary
 // directory that is removed afterwards. An error line the test did not
 // declare with ExpectError fails it, so a fault the code only logs is not
-// missed.
+// missed. With MF_SNAPSHOT_DIR set, a test with something on screen leaves a
+// picture of it there (support/Snapshot.h).
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,9 @@ class EngineTest : public ::testing::Test {
  protected:
   EngineTest();
   ~EngineTest() override;
+  // Takes the picture MF_SNAPSHOT_DIR asks for, while the derived fixtures
+  // still hold what the test opened.
+  void TearDown() override;
 
   // Steps `frames` frames of `delta` real seconds.
   void Frames(int frames, double delta = 1.0 / 30.0) { engine->StepFrames(frames, delta); }
