@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/snapshot.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Options {
   double seconds = 0;
   std::string dataDir;
   std::string serversFile;
+  std::string snapshotFile;
   bool autoStart = false;
   bool untilMap = false;
 };
@@ -33,7 +35,7 @@ constexpr double kDefaultMapTimeout = 60;
 void Usage() {
   std::fprintf(stderr,
                "usage: marrowfall [--frames N] [--seconds S] [--data DIR] [--servers FILE] [--auto-start]"
-               " [--until-map]\n"
+               " [--until-map] [--snapshot FILE]\n"
                "  --frames N      stop after N frames\n"
                "  --seconds S     stop after S seconds of real time\n"
                "  --data DIR      keep the player's files in DIR\n"
@@ -41,7 +43,9 @@ void Usage() {
                "                  {\"update\": URL, \"login\": {\"host\": H, \"port\": P}})\n"
                "  --auto-start    agree to the terms and tap Start once the update check is over\n"
                "  --until-map     stop once the map screen is open; exit 3 when it is not reached\n"
-               "                  within --seconds (default 60)\n");
+               "                  within --seconds (default 60)\n"
+               "  --snapshot FILE write a picture of the screen as it is at the end of the run to FILE\n"
+               "                  (PNG); exit 1 when it cannot be written\n");
 }
 
 bool Parse(int argc, char** argv, Options& opt) {
@@ -64,6 +68,10 @@ bool Parse(int argc, char** argv, Options& opt) {
       const char* v = value();
       if (!v) return false;
       opt.serversFile = v;
+    } else if (arg == "--snapshot") {
+      const char* v = value();
+      if (!v || !*v) return false;
+      opt.snapshotFile = v;
     } else if (arg == "--auto-start") {
       opt.autoStart = true;
     } else if (arg == "--until-map") {
@@ -123,10 +131,12 @@ int main(int argc, char** argv) {
   pilot.Attach();
   engine.RunRealtime(opt.frames, opt.seconds, [&pilot] { return pilot.AfterFrame(); });
   eng::Log::Info("marrowfall: stopped after " + std::to_string(eng::Time::FrameCount()) + " frames");
+  // Taken whatever the outcome: a run that missed the map shows where it stopped.
+  const bool pictured = opt.snapshotFile.empty() || eng::ui::WriteSnapshot(opt.snapshotFile);
   if (opt.untilMap && !pilot.ReachedMap()) {
     std::string why = pilot.LastProblem();
     std::fprintf(stderr, "marrowfall: the map screen was not reached%s%s\n", why.empty() ? "" : ": ", why.c_str());
     return 3;
   }
-  return 0;
+  return pictured ? 0 : 1;
 }

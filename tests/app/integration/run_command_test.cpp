@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SpawnProcess.h"
+#include "platform/ui/snapshot.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -23,8 +24,9 @@ using apptest::Spawn;
 TEST(RunCommand, ServesTheAccountLogsInAndStopsAtTheMap) {
   mftest::TempDir work;
   const std::string player = work.Str() + "/player";
-  const RunResult run =
-      Spawn(MF_RUN_SCRIPT, {"--data", player, "--seconds", "60"}, work, {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
+  const std::string picture = work.Str() + "/map.png";
+  const RunResult run = Spawn(MF_RUN_SCRIPT, {"--data", player, "--seconds", "60", "--snapshot", picture}, work,
+                              {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
   ASSERT_EQ(run.status, 0) << run.output;
   // The client's way, in order.
   const std::vector<std::string> steps{"marrowfall: client started",
@@ -34,6 +36,7 @@ TEST(RunCommand, ServesTheAccountLogsInAndStopsAtTheMap) {
                                        "loopback: game server: login of role 77",
                                        "marrowfall: logged in: role 77, player code 0000000123, name \"Warden\"",
                                        "marrowfall: map screen open (UIManager opened UI_Main)",
+                                       "snapshot: the screen (1280 x 720 pixels) written to " + picture,
                                        "run: the client logged in and reached the map",
                                        "loopback: stopped"};
   size_t at = 0;
@@ -46,6 +49,7 @@ TEST(RunCommand, ServesTheAccountLogsInAndStopsAtTheMap) {
   std::ifstream settings(player + "/Setting.txt");
   ASSERT_TRUE(settings);
   EXPECT_EQ(nlohmann::json::parse(settings).at("Agreement"), true);
+  EXPECT_TRUE(eng::ui::ReadPng(picture)) << "the picture of the map screen";
 }
 
 TEST(RunCommand, AnUnreachableUpdateServerEndsWithCodeThreeAndTheReason) {
@@ -54,11 +58,12 @@ TEST(RunCommand, AnUnreachableUpdateServerEndsWithCodeThreeAndTheReason) {
   work.Write("servers.json", R"({"update": "http://127.0.0.1:1", "login": {"host": "127.0.0.1", "port": 1}})");
   const RunResult run = Spawn(MF_RUNNER,
                               {"--data", work.Str() + "/player", "--servers", work.Str() + "/servers.json",
-                               "--auto-start", "--until-map", "--seconds", "3"},
+                               "--auto-start", "--until-map", "--seconds", "3", "--snapshot", work.Str() + "/box.png"},
                               work);
   EXPECT_EQ(run.status, 3) << run.output;
   EXPECT_THAT(run.output, HasSubstr("marrowfall: the map screen was not reached: the client shows the message box"));
   EXPECT_THAT(run.output, Not(HasSubstr("tapping Start")));
+  EXPECT_TRUE(eng::ui::ReadPng(work.Str() + "/box.png")) << "a run that misses the map still shows where it stopped";
 }
 
 struct BadServersCase {
