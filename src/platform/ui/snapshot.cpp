@@ -455,6 +455,7 @@ Surface SurfaceOf(const Picture& p) {
 Picture PictureOf(cairo_surface_t* s) {
   cairo_surface_flush(s);
   Picture p;
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || !cairo_image_surface_get_data(s)) return p;
   p.width = cairo_image_surface_get_width(s);
   p.height = cairo_image_surface_get_height(s);
   p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
@@ -497,6 +498,11 @@ Picture DrawScreen() {
   const int h = std::max(1, Screen::Height());
   ReleaseFontsAtExit();
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (const cairo_status_t st = cairo_surface_status(surface.get()); st != CAIRO_STATUS_SUCCESS) {
+    Log::Warning("snapshot: no picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                 " pixels: " + cairo_status_to_string(st));
+    return {};
+  }
   Context cr(cairo_create(surface.get()));
   Painter painter(cr.get(), w, h);
   painter.MainView();
