@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     Widgets, SnapshotOrderTest,
     ::testing::Values(OrderCase{"WidgetDepthBeatsTreeOrder", 1, 5, 1, 2, true, 'A'},
                       // Depths are compared as pairs: a deep widget does not climb over a higher panel.
-                      OrderCase{"PanelDepthBeatsAnyWidgetDepth", 5, 0, 1, 2000, true, 'A'},
+                      OrderCase{"PanelDepthBeatsAnyWidgetDepth", 5, 0, 1, 5000, true, 'A'},
                       OrderCase{"TiesKeepTreeOrder", 1, 1, 1, 1, true, 'B'},
                       OrderCase{"TiesKeepTreeOrderReversed", 1, 1, 1, 1, false, 'A'}),
     [](const auto& info) { return std::string(info.param.name); });
