@@ -56,7 +56,6 @@ const char* const kSample[] = {"NormalStageConfig",      "MonsterGroupConfig", "
 const char* const kScaled[] = {"MonsterConfig", "MonsterGroupConfig", "WeaponConfig", "WeaponMasterConfig"};
 
 using benchsupport::Folder;
-using RunWorld = benchsupport::RunWorld;
 
 // Writes the four scaled tables of `rows` rows (and the weapons' names) into
 // this run's folder, once.
@@ -115,7 +114,7 @@ void Bare(benchmark::State& state, const std::string& assets, const char* const*
 }
 
 void Registry(benchmark::State& state, const std::string& assets, bool scaled) {
-  RunWorld world(assets);
+  World world(assets);
   size_t rows = 0;
   for (auto _ : state) {
     world.tables->_mSystemConfig._configs.clear();

@@ -29,24 +29,6 @@
 
 namespace benchsupport {
 
-// An engine and a managers holder for the registry to load through, with the
-// texts of `assets` read and the log silenced.
-struct TableWorld {
-  explicit TableWorld(const std::string& assets) {
-    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
-    eng::Application::SetAssetsPath(assets);
-    eng::Application::SetPersistentDataPath(std::filesystem::temp_directory_path().string() + "/mf-bench-data");
-    eng::Object* holder = engine.CreateObject("GlobalScripts");
-    holder->AddComponent<ResourceManager>();
-    tables = holder->AddComponent<DataTableManager>();
-    holder->AddComponent<Globals>();
-    Language::Clear();
-    Language::ReadConfigFile();
-  }
-  eng::Engine engine;
-  DataTableManager* tables = nullptr;
-};
-
 inline std::string ReadAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
@@ -111,8 +93,8 @@ inline std::vector<uint8_t> Frame(uint16_t id, const Out& payload) {
 // and removed when the run ends: two runs at once never share one.
 class RunFolder {
  public:
-  RunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-XXXXXX").string();
+  explicit RunFolder(const std::string& under = std::filesystem::temp_directory_path().string()) {
+    std::string pattern = under + "/mf-bench-XXXXXX";
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
     path_ = pattern;
   }
@@ -128,19 +110,31 @@ class RunFolder {
   std::string path_;
 };
 
-// This run's folder.
+// This run's folder; everything a benchmark writes goes below it.
 inline const std::string& Folder() {
   static const RunFolder folder;
   return folder.path();
 }
 
-// A table world whose player files (bundles the resource manager would
-// prefer to the pack, settings) live in this run's folder.
-struct RunWorld : TableWorld {
-  explicit RunWorld(const std::string& assets) : TableWorld(assets) {
+// An engine and a managers holder for the registry to load through, with the
+// texts of `assets` read and the log silenced; its player files (bundles the
+// resource manager would prefer to the pack, settings) live in this run's
+// folder.
+struct TableWorld {
+  explicit TableWorld(const std::string& assets) {
+    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+    eng::Application::SetAssetsPath(assets);
     std::filesystem::create_directories(Folder() + "/data");
     eng::Application::SetPersistentDataPath(Folder() + "/data");
+    eng::Object* holder = engine.CreateObject("GlobalScripts");
+    holder->AddComponent<ResourceManager>();
+    tables = holder->AddComponent<DataTableManager>();
+    holder->AddComponent<Globals>();
+    Language::Clear();
+    Language::ReadConfigFile();
   }
+  eng::Engine engine;
+  DataTableManager* tables = nullptr;
 };
 
 }  // namespace benchsupport

@@ -1,7 +1,7 @@
 // The chat record store's cost per stored line, with real files in a
-// temporary persistent folder. Every write replaces its file through a
-// temporary file and a rename, so a line costs a read and a rewrite of the
-// conversation plus the friend list.
+// persistent folder inside the run's own temporary folder. Every write
+// replaces its file through a temporary file and a rename, so a line costs a
+// read and a rewrite of the conversation plus the friend list.
 //   LiveLine/n: one live private line into a conversation already holding n
 //               lines (the friend list holds 20 friends)
 //   History/n:  the history replay of n lines of one friend into an empty
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 struct ChatWorld {
   ChatWorld() {
     world.tables->InitDataTable();
-    dir = (fs::temp_directory_path() / "mf-bench-chat").string();
+    dir = benchsupport::Folder() + "/chat";
     eng::Application::SetPersistentDataPath(dir);
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -1,17 +1,22 @@
-// Screen costs through the screen manager: opening a 200-widget screen from
-// its template file (view wake and label localisation included) and closing
-// it, and one frame of the interface with 10 open screens whose widget tweens
-// and library tweens run, the message layer included.
+// Screen costs through the screen manager, with the shipped language file
+// read: opening a 200-widget screen (view wake and label localisation
+// included) the first time, as a player's first tap pays it (the template
+// read from its file and parsed: every round starts from an empty template
+// cache), and again once its template is cached; opening and closing it; and
+// one frame of the interface with 10 open screens whose widget tweens and
+// library tweens run, the message layer included.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
+#include "config/Language.h"
 #include "core/GameComponents.h"
 #include "core/Globals.h"
+#include "core/ResourceManager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/template.h"
@@ -67,21 +72,28 @@ nlohmann::json Screen(const std::string& name, int widgets) {
              {"children", items}}}}};
 }
 
-// A copy of the shipped assets plus the bench templates, and a holder with the screen manager.
+// A copy of the shipped assets plus the bench templates in this run's folder,
+// and a holder with the resource and screen managers.
 struct Client {
   Client() {
     RegisterGameComponents();
     eng::ComponentRegistry::Register<SPUI_Bench>("SPUI_Bench");
-    dir = fs::temp_directory_path() / ("mf_screens_bench_" + std::to_string(::getpid()));
+    dir = fs::path(benchsupport::Folder()) / "assets";
     fs::remove_all(dir);
     fs::copy(MF_ASSETS_DIR_BENCH, dir, fs::copy_options::recursive);
     for (int i = 0; i < 10; ++i)
       std::ofstream(dir / "Resources/UI/UIPerfab" / (std::string(kNames[i]) + ".json")) << Screen(kNames[i], 20).dump();
     std::ofstream(dir / "Resources/UI/UIPerfab/UI_Bench200.json") << Screen("UI_Bench200", 200).dump();
     eng::Application::SetAssetsPath(dir.string());
+    fs::create_directories(benchsupport::Folder() + "/data");
+    eng::Application::SetPersistentDataPath(benchsupport::Folder() + "/data");
+    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
     holder = eng::CreateObject("GlobalScripts");
+    holder->AddComponent<ResourceManager>();
     holder->AddComponent<Globals>();
     ui = holder->AddComponent<UIManager>();
+    Language::Clear();
+    Language::ReadConfigFile();
     engine.Step(1.0 / 30);
   }
   ~Client() {
@@ -108,8 +120,26 @@ void BM_OpenCloseScreen200(benchmark::State& state) {
   }
 }
 
+// A player's first tap on the screen: nothing of its template is cached.
+void BM_FirstOpenScreen200(benchmark::State& state) {
+  Client c;
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.ui->DeleteUI<UI_Bench<10>>();
+    c.engine.Step(1.0 / 30);
+    eng::Resources::ClearTemplateCache();
+    state.ResumeTiming();
+    c.ui->AddUI<UI_Bench<10>>();
+  }
+  if (!c.ui->GetUI<UI_Bench<10>>()) state.SkipWithError("the screen did not open");
+}
+
+// The screen opened again: its template is cached from the first open.
 void BM_OpenScreen200(benchmark::State& state) {
   Client c;
+  c.ui->AddUI<UI_Bench<10>>();
+  c.ui->DeleteUI<UI_Bench<10>>();
+  c.engine.Step(1.0 / 30);
   for (auto _ : state) {
     c.ui->AddUI<UI_Bench<10>>();
     state.PauseTiming();
@@ -138,5 +168,6 @@ void BM_InterfaceFrame10Screens(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenCloseScreen200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstOpenScreen200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenScreen200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterfaceFrame10Screens)->Unit(benchmark::kMicrosecond);

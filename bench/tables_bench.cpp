@@ -88,7 +88,6 @@ long PageFaults() {
 }
 
 using benchsupport::Folder;
-using RunWorld = benchsupport::RunWorld;
 
 // Writes the shipped pack scaled up, so that its largest table holds
 // `largestRows` rows, into this run's folder, once per size.
@@ -170,7 +169,7 @@ const std::string& ScaledPack(int largestRows) {
 // The bare libraries on the same bytes: pugixml parses every table file, and
 // the language file is read whole.
 void Bare(benchmark::State& state, const std::string& assets) {
-  RunWorld world(assets);  // the same process state as the registry runs in
+  World world(assets);  // the same process state as the registry runs in
   const std::vector<std::string> names = TableNames();
   const std::string lan = assets + "/Config/Lan/TextLanEN.txt";
   size_t perRound = std::filesystem::file_size(lan);
@@ -197,7 +196,7 @@ void Bare(benchmark::State& state, const std::string& assets) {
 // A cold start's load: the language file read and merged into an empty text
 // table, then every table requested from an empty registry.
 void Registry(benchmark::State& state, const std::string& assets) {
-  RunWorld world(assets);
+  World world(assets);
   SystemConfig& reg = world.tables->_mSystemConfig;
   size_t loaded = 0;
   const long faults = PageFaults();
@@ -227,7 +226,7 @@ void Registry(benchmark::State& state, const std::string& assets) {
 
 // The registry's file read and parse alone, without the rows and the texts.
 void ReadOnly(benchmark::State& state, const std::string& assets) {
-  RunWorld world(assets);
+  World world(assets);
   SystemConfig& reg = world.tables->_mSystemConfig;
   const std::vector<std::string> names = TableNames();
   TableFile rows;

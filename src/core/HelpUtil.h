@@ -50,6 +50,9 @@ class HelpUtil {
 
   // ---- Sizes and percentages ----
   static std::string FormatSize(int64_t size);
+  // `size` in the unit `unitOf` would be shown in ("0.5M" of a 2M total),
+  // rounded as FormatSize rounds.
+  static std::string FormatSize(int64_t size, int64_t unitOf);
   static std::string FormatPercent(float value);
 
   // ---- Dates ----

@@ -53,6 +53,11 @@ TEST_F(HelpUtilTest, SizesAndPercents) {
       {1048576, "1.0M"},     {1048576 * 11 / 2, "5.5M"},   {-3, "-3Bytes"},   {1310720, "1.3M"},
   };
   for (const auto& [size, text] : sizes) EXPECT_EQ(HelpUtil::FormatSize(size), text) << size;
+  // In the unit of another size (a download's part of its total).
+  EXPECT_EQ(HelpUtil::FormatSize(524288, 2097152), "0.5M");
+  EXPECT_EQ(HelpUtil::FormatSize(1310720, 1048576), "1.3M");
+  EXPECT_EQ(HelpUtil::FormatSize(512, 2048), "0KB");
+  EXPECT_EQ(HelpUtil::FormatSize(2000, 1000), "2000Bytes");
   EXPECT_EQ(HelpUtil::FormatPercent(0.1234f), "12.34%");
   EXPECT_EQ(HelpUtil::FormatPercent(1.0f), "100.00%");
 }

@@ -1,6 +1,8 @@
 #include "support/ScriptedAccount.h"
 
 #include <fstream>
+#include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace mftest {
@@ -116,6 +118,54 @@ ScriptedAccount ScriptedAccount::Load(const std::string& path) {
 std::string ScriptedAccount::DefaultPath() { return std::string(MF_SUPPORT_DATA_DIR) + "/account.json"; }
 
 ScriptedAccount ScriptedAccount::Default() { return Load(DefaultPath()); }
+
+namespace {
+
+// Entries of `list` keyed by `key`, grown to `count`: the next free id from
+// `from` up each time, on a copy of the entries there were, in turn.
+void Grow(nlohmann::json& list, size_t count, int64_t from, const std::function<int64_t(const nlohmann::json&)>& key,
+          const std::function<void(nlohmann::json&, int64_t)>& setKey) {
+  if (list.size() >= count || list.empty()) return;
+  std::set<int64_t> used;
+  for (const auto& e : list) used.insert(key(e));
+  const size_t originals = list.size();
+  for (int64_t id = from; list.size() < count; ++id) {
+    if (used.contains(id)) continue;
+    nlohmann::json copy = list[(list.size() - originals) % originals];
+    setKey(copy, id);
+    list.push_back(std::move(copy));
+  }
+}
+
+int64_t Id(const nlohmann::json& e) { return e.at("id").get<int64_t>(); }
+void SetId(nlohmann::json& e, int64_t id) { e["id"] = id; }
+
+}  // namespace
+
+ScriptedAccount ScriptedAccount::Grown(const Size& size) {
+  nlohmann::json doc = Default().Doc();
+  Grow(doc.at("mercenaries"), size.mercenaries, 1001, Id, [](nlohmann::json& m, int64_t id) {
+    SetId(m, id);
+    // Active: a gathering one would have to be listed at a point.
+    m["status"] = 1;
+  });
+  Grow(
+      doc.at("bag"), size.bagEntries, 20001, [](const nlohmann::json& e) { return e.at(0).get<int64_t>(); },
+      [](nlohmann::json& e, int64_t id) { e[0] = id; });
+  Grow(doc.at("resourcePoints"), size.resourcePoints, 3000001, Id, [](nlohmann::json& p, int64_t id) {
+    SetId(p, id);
+    // An idle gathering point; 3000016 is the endless-mode district.
+    p["type"] = id == 3000016 ? 3 : 2;
+    p["mercs"] = {0, 0, 0, 0, 0};
+    p["gatherVal"] = 0;
+    p.erase("gatherStart");
+    p.erase("gatherTime");
+    p.erase("preGetFoodTime");
+  });
+  Grow(doc.at("radio"), size.radio, 601, Id, SetId);
+  Grow(doc.at("notices"), size.notices, 101, Id, SetId);
+  return ScriptedAccount(std::move(doc));
+}
 
 ScriptedAccount::ScriptedAccount(nlohmann::json doc) : doc_(std::move(doc)) {
   if (!doc_.is_object()) throw std::runtime_error("account: the document is not a JSON object");

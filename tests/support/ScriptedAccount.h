@@ -3,6 +3,7 @@
 // JSON file (tests/support/data/account.json) and laid out byte by byte from
 // the server's side: nothing here uses the client's message classes or wire
 // code.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,15 @@ namespace mftest {
 
 class ScriptedAccount {
  public:
+  // How many entries a grown account's lists hold; a list the default
+  // account already fills further keeps its own.
+  struct Size {
+    size_t mercenaries = 0;     // ids from 1001 up (25 reach 1025)
+    size_t bagEntries = 0;      // the default's items, then ids from 20001 up
+    size_t resourcePoints = 0;  // ids from 3000001 up
+    size_t radio = 0;           // the default's kinds in turn, ids from 601 up
+    size_t notices = 0;         // ids from 101 up
+  };
   // Throws std::runtime_error when the file cannot be read or a field is
   // missing or of the wrong type.
   static ScriptedAccount Load(const std::string& path);
@@ -22,6 +32,12 @@ class ScriptedAccount {
   static ScriptedAccount Default();
   // The path of the shipped fixture account.
   static std::string DefaultPath();
+  // The fixture account grown to `size`, each added entry a copy of one of
+  // the default's with a new id. Mercenaries past the shipped tables' four,
+  // bag items from 20001 and points past 3000017 have no rows in the
+  // shipped pack: a client that logs in with such an account needs a pack
+  // that has them.
+  static ScriptedAccount Grown(const Size& size);
 
   explicit ScriptedAccount(nlohmann::json doc);
 

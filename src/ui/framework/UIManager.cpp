@@ -334,8 +334,9 @@ void UIManager::ShowLoading(float time) {
   CanClickUI(false);
 }
 
+// Real time: a hide asked during a paused battle still takes the blocker down.
 eng::Routine UIManager::IEHideWaite(float time) {
-  co_await eng::WaitSeconds{time};
+  co_await eng::WaitRealSeconds{time};
   hideLoading = {};
   HideLoading();
 }

@@ -263,8 +263,10 @@ void UI_WaiteLoading::ShowLoading(float time) {
   routine = StartRoutine(DOO(time));
 }
 
+// Real time, as the blocker under it: during a pause (time scale 0) the
+// blocker is up, so the overlay must still be drawn and step.
 eng::Routine UI_WaiteLoading::DOO(float time) {
-  co_await eng::WaitSeconds{time};
+  co_await eng::WaitRealSeconds{time};
   if (maskBlack_) maskBlack_->SetActive(true);
   if (root_) root_->SetActive(true);
   Object* dots[3] = {obj1, obj2, obj3};
@@ -278,6 +280,6 @@ eng::Routine UI_WaiteLoading::DOO(float time) {
     if (step != 0)
       for (int i = 0; i < 3; ++i)
         if (dots[i]) dots[i]->SetActive(kCycle[step][i]);
-    co_await eng::WaitSeconds{0.3};
+    co_await eng::WaitRealSeconds{0.3};
   }
 }

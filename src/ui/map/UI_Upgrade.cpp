@@ -1,11 +1,11 @@
 #include "ui/map/UI_Upgrade.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "config/Language.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
+#include "core/HelpUtil.h"
 #include "platform/ui/ui.h"
 #include "platform/weak_bind.h"
 #include "ui/framework/ScreenRegistry.h"
@@ -39,16 +39,10 @@ std::string UI_Upgrade::FormatSize(int64_t allsize, int64_t currentsize, std::st
   sb.clear();
   sb += Language::Instance.GetWord(1003908);
   sb += "(";
-  if (allsize < 1024) {
-    sb += std::to_string(currentsize) + "Bytes/" + std::to_string(allsize) + "Bytes)";
-  } else if (allsize < 1048576) {
-    sb += std::to_string(currentsize / 1024) + "KB/" + std::to_string(allsize / 1024) + "KB)";
-  } else {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1fM/%.1fM)", static_cast<double>(static_cast<float>(currentsize) / 1024 / 1024),
-                  static_cast<double>(static_cast<float>(allsize) / 1024 / 1024));
-    sb += buf;
-  }
+  sb += HelpUtil::FormatSize(currentsize, allsize);
+  sb += "/";
+  sb += HelpUtil::FormatSize(allsize, allsize);
+  sb += ")";
   return sb;
 }
 

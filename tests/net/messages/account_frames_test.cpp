@@ -3,6 +3,8 @@
 // whole frame, no byte more or less.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "support/CatalogueProbe.h"
@@ -60,3 +62,27 @@ TEST(AccountFrames, ABrokenAccountFileIsRefusedWithItsReason) {
 }
 
 }  // namespace
+
+// The benchmarks' large account: each list as long as asked, no id twice,
+// the default's entries first and unchanged, and every push still read whole.
+TEST(AccountFrames, AGrownAccountHoldsTheAskedEntriesUnderNewIds) {
+  const auto base = mftest::ScriptedAccount::Default();
+  const auto grown = mftest::ScriptedAccount::Grown({.mercenaries = 25, .bagEntries = 200, .resourcePoints = 60,
+                                                     .radio = 30, .notices = 10});
+  const std::pair<const char*, size_t> lists[] = {
+      {"mercenaries", 25}, {"bag", 200}, {"resourcePoints", 60}, {"radio", 30}, {"notices", 10}};
+  for (const auto& [name, count] : lists) {
+    SCOPED_TRACE(name);
+    const auto& list = grown.Doc().at(name);
+    const auto& before = base.Doc().at(name);
+    ASSERT_EQ(list.size(), count);
+    std::set<int64_t> ids;
+    for (const auto& e : list) ids.insert(e.is_array() ? e.at(0).get<int64_t>() : e.at("id").get<int64_t>());
+    EXPECT_EQ(ids.size(), count);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(list[i], before[i]);
+  }
+  EXPECT_EQ(grown.Doc().at("mercenaries").back().at("id"), 1025);
+  auto frames = grown.LoginPushes();
+  frames.push_back(grown.DeadTideFrame());
+  for (const auto& f : frames) EXPECT_EQ(Consumed(f), static_cast<int32_t>(mftest::Body(f).size()));
+}

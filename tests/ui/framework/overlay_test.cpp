@@ -1,9 +1,10 @@
 // The waiting overlay: the blocker goes up at once, the overlay is drawn only
-// after the delay, delayed hides can be cancelled, and a fight neither shows
-// it nor keeps a hide from taking the blocker down.
+// after the delay, delayed hides can be cancelled, all of it on real time,
+// and a fight neither shows it nor keeps a hide from taking the blocker down.
 #include <gmock/gmock.h>
 
 #include "battle/BattleManager.h"
+#include "platform/engine.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
@@ -114,6 +115,25 @@ TEST_F(OverlayTest, AHideRequestedAroundTheFightStartStillTakesTheBlockerDown) {
   ui->ShowUILoading(true, 0);  // dropped: must not cancel the pending hide
   Seconds(1.2);
   EXPECT_FALSE(Blocked());
+}
+
+// A paused battle (time scale 0) stops scaled time only: the overlay's delay,
+// its dots and a delayed hide run on real time.
+TEST_F(OverlayTest, AtTimeScaleZeroTheOverlayDrawsStepsAndHides) {
+  eng::Time::SetTimeScale(0);
+  ui->ShowUILoading(true, 1);
+  Seconds(0.9);
+  EXPECT_FALSE(Drawn());
+  Seconds(0.2);
+  ASSERT_TRUE(Drawn());
+  Seconds(0.3);
+  EXPECT_TRUE(UI("UI_WaiteLoading/root/1")->ActiveSelf()) << "the first dot steps on";
+  ui->ShowUILoading(false, 1);
+  Seconds(0.9);
+  EXPECT_TRUE(Blocked());
+  Seconds(0.2);
+  EXPECT_FALSE(Blocked());
+  EXPECT_FALSE(ui->showingLoading);
 }
 
 TEST_F(OverlayTest, TheBlockerStopsTapsOnEveryScreen) {

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UpgradeSizeTest,
                          ::testing::Values(SizeCase{5767168, 20971520, "(5.5M/20.0M)"},
                                            SizeCase{1023, 1023, "(1023Bytes/1023Bytes)"},
                                            SizeCase{512, 2048, "(0KB/2KB)"}, SizeCase{1048576, 1048576, "(1.0M/1.0M)"},
-                                           SizeCase{0, 1048575, "(0KB/1023KB)"}));
+                                           SizeCase{0, 1048575, "(0KB/1023KB)"},
+                                           // Halves round away from zero, as every size the client shows.
+                                           SizeCase{1310720, 1310720, "(1.3M/1.3M)"},
+                                           SizeCase{0, 3407872, "(0.0M/3.3M)"}));
 
 class UpgradeScreenTest : public mftest::ScreenTest {};
 
@@ -52,6 +55,8 @@ TEST_F(UpgradeScreenTest, TheUpdateCheckDrivesLabelAndBar) {
   EXPECT_FLOAT_EQ(u->PB_Upgrade->value(), 0.25f);
   u->ShowSize(5767168, 20971520);
   EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), Language::Instance.GetWord(1003908) + "(5.5M/20.0M)");
+  u->ShowSize(1310720, 2621440);
+  EXPECT_EQ(Text("UI_Upgrade/Anchor_Center/Upgrade/LB"), Language::Instance.GetWord(1003908) + "(1.3M/2.5M)");
   ui->DeleteUI<UI_Upgrade>();
   EXPECT_EQ(ui->GetUI<UI_Upgrade>(), nullptr);
 }
