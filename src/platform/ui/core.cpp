@@ -262,6 +262,12 @@ bool UIPanel::IsVisible(Vec3 world) const {
   return std::abs(p.x - r[0]) <= r[2] * 0.5f + 1e-3f && std::abs(p.y - r[1]) <= r[3] * 0.5f + 1e-3f;
 }
 
+bool UIPanel::IsVisibleThroughAll(const Object* obj, Vec3 world) {
+  for (const Object* o = obj; o; o = o->Parent())
+    if (const auto* p = o->GetComponent<UIPanel>(); p && !p->IsVisible(world)) return false;
+  return true;
+}
+
 UIPanel* UIPanel::Find(const Object* obj) {
   for (const Object* o = obj; o; o = o->Parent())
     if (auto* p = o->GetComponent<UIPanel>()) return p;

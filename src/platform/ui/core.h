@@ -214,6 +214,9 @@ class UIPanel final : public Component {
   Vec3 ClipCenterWorld() const;
   // A world point lies inside the clip region (always true without clipping).
   bool IsVisible(Vec3 world) const;
+  // A world point lies inside the clip region of every panel at or above
+  // `obj`: a row of an inner list is hidden where an outer panel clips it.
+  static bool IsVisibleThroughAll(const Object* obj, Vec3 world);
   // The nearest panel at or above `obj`.
   static UIPanel* Find(const Object* obj);
 };
