@@ -55,6 +55,14 @@ class WidgetsTest : public mftest::UITest {
     Atlases::ClearCache();
   }
   ~WidgetsTest() override { Atlases::ClearCache(); }
+  // The first 24 bytes of a PNG file: signature, header chunk, width, height.
+  static std::string Png(uint32_t w, uint32_t h) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    for (uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+    return png;
+  }
 };
 
 // ---- Labels ----
@@ -142,6 +150,63 @@ TEST_F(WidgetsTest, TextureSizeComesFromThePngHeader) {
   EXPECT_EQ(tx->Height(), 150);
   EXPECT_FALSE(TextureSize("UI/Tex/bad"));
   EXPECT_FALSE(TextureSize("UI/Tex/none"));
+}
+
+TEST_F(WidgetsTest, AtlasRectanglesAndTheAtlasSizeReadBackThroughASprite) {
+  UseTempAssets();
+  data.Write("Resources/UI/Atlas/Mood.json", R"({"size": [512, 256], "sprites": {
+      "qingxu_1": [120, 16, 56, 40], "old": [30, 20]}})");
+  data.Write("Resources/UI/Atlas/Drop.json", R"({"texture": "UI/Tex/DropAtlas", "sprites": {"i": [8, 4, 16, 16]}})");
+  data.Write("Resources/UI/Tex/DropAtlas.png", Png(300, 150));
+  Build(R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Mood", "spriteName": "qingxu_1"}}]})");
+  auto* sp = Get<UISprite>("SP");
+  EXPECT_EQ(sp->AtlasRect(), (SpriteRect{120, 16, 56, 40}));
+  EXPECT_EQ(sp->AtlasSize(), std::make_pair(512, 256));
+  sp->MakePixelPerfect();
+  EXPECT_EQ(sp->Width(), 56);
+  sp->SetSpriteName("old");  // written by its size alone: at the origin
+  EXPECT_EQ(sp->AtlasRect(), (SpriteRect{0, 0, 30, 20}));
+  sp->SetSpriteName("none");
+  EXPECT_FALSE(sp->AtlasRect());
+  // Without "size" the atlas picture gives it.
+  auto drop = Atlases::Load("UI/Atlas/Drop");
+  ASSERT_NE(drop, nullptr);
+  EXPECT_EQ(drop->Size(), std::make_pair(300, 150));
+  EXPECT_EQ(drop->Rect("i"), (SpriteRect{8, 4, 16, 16}));
+}
+
+TEST_F(WidgetsTest, AMalformedAtlasIsWarnedAndServesNothing) {
+  UseTempAssets();
+  data.Write("Resources/UI/Atlas/Bad.json", R"({"sprites": {"a": [1, 2, 3]}})");
+  Build(R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Bad", "spriteName": "a"}}]})");
+  EXPECT_FALSE(Get<UISprite>("SP")->AtlasRect());
+  EXPECT_TRUE(log->Contains("sprite 'a' must be"));
+}
+
+TEST_F(WidgetsTest, TexturesLoadAsResourcesAndAMissingOneShowsNoPicture) {
+  UseTempAssets();
+  data.Write("Resources/UI/Tex/Weapon/ak47.png", Png(256, 128));
+  auto asset = eng::Resources::Load("UI/Tex/Weapon/ak47");
+  ASSERT_NE(asset, nullptr);
+  ASSERT_TRUE(asset->IsTexture());
+  const auto& tex = asset->GetTexture();
+  EXPECT_EQ(tex->name, "ak47");
+  EXPECT_EQ(tex->width, 256);
+  EXPECT_EQ(tex->height, 128);
+  EXPECT_EQ(eng::Resources::Load("UI/Tex/Weapon/none"), nullptr);
+
+  Build(R"({"name": "TX", "components": [{"type": "UITexture", "fields": {"width": 10, "height": 10}}]})");
+  auto* tx = Get<UITexture>("TX");
+  tx->SetTexture(tex);
+  EXPECT_EQ(tx->mainTexture, "UI/Tex/Weapon/ak47");
+  tx->MakePixelPerfect();
+  EXPECT_EQ(tx->Width(), 256);
+  tx->SetTexture(eng::Resources::LoadTexture("UI/Tex/Weapon/none"));
+  EXPECT_EQ(tx->texture(), nullptr);
+  EXPECT_EQ(tx->mainTexture, "");
+  tx->mainTexture = "UI/Tex/Weapon/ak47";  // a path set directly loads on the next read
+  ASSERT_NE(tx->texture(), nullptr);
+  EXPECT_EQ(tx->texture()->height, 128);
 }
 
 TEST_F(WidgetsTest, AlphaMultipliesDownThroughWidgetsAndPanels) {
