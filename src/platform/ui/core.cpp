@@ -59,16 +59,6 @@ void ReadPivot(const nlohmann::json& j, const char* key, Pivot& out) {
                  {"BottomRight", Pivot::BottomRight}});
 }
 
-void Bounds::Encapsulate(Vec3 p) {
-  if (!valid) {
-    min = max = p;
-    valid = true;
-    return;
-  }
-  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
 Object* ResolvePath(Object* from, std::string_view path) {
   if (!from) return nullptr;
   Object* at = from;

@@ -45,14 +45,7 @@ enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bott
 Vec2 PivotOffset(Pivot p);
 void ReadPivot(const nlohmann::json& j, const char* key, Pivot& out);
 
-// Axis-aligned bounds.
-struct Bounds {
-  Vec3 min{}, max{};
-  bool valid = false;
-  Vec3 Center() const { return (min + max) * 0.5f; }
-  Vec3 Size() const { return max - min; }
-  void Encapsulate(Vec3 p);
-};
+using eng::Bounds;
 
 // Object at a path relative to `from`: names separated by '/', ".." for the
 // parent, "." for itself. Null when a step is missing.
