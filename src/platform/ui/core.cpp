@@ -213,6 +213,7 @@ void UIPanel::Configure(const nlohmann::json& fields) {
   cfg::ReadVec4(fields, "baseClipRegion", baseClipRegion);
   cfg::ReadVec2(fields, "clipOffset", clipOffset);
   cfg::ReadVec2(fields, "clipSoftness", clipSoftness);
+  cfg::Read(fields, "blurBehind", blurBehind);
 }
 
 void UIPanel::FinalClipRegion(float out[4]) const {

@@ -196,6 +196,9 @@ class UIPanel final : public Component {
   float baseClipRegion[4] = {0, 0, 300, 200};
   Vec2 clipOffset{};
   Vec2 clipSoftness{};
+  // What draws beneath this panel is shown blurred while the panel is visible
+  // (a screen that wants its background blurred).
+  bool blurBehind = false;
 
   void Configure(const nlohmann::json& fields) override;
   bool HasClipping() const { return clipping != Clipping::None; }
