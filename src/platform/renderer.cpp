@@ -55,7 +55,8 @@ void Mesh::RecalculateBounds() {
 
 std::string Mesh::Problem() const {
   const size_t n = vertices_.size();
-  if (triangles_.size() % 3 != 0) return std::to_string(triangles_.size()) + " triangle indices are not whole triangles";
+  if (triangles_.size() % 3 != 0)
+    return std::to_string(triangles_.size()) + " triangle indices are not whole triangles";
   for (int i : triangles_)
     if (i < 0 || static_cast<size_t>(i) >= n)
       return "triangle index " + std::to_string(i) + " is not one of the " + std::to_string(n) + " vertices";
@@ -63,8 +64,8 @@ std::string Mesh::Problem() const {
     return have == 0 || have == n ? std::string()
                                   : std::to_string(have) + " " + what + " for " + std::to_string(n) + " vertices";
   };
-  for (std::string p : {count("normals", normals_.size()), count("texture coordinates", uv_.size()),
-                        count("colours", colors_.size())})
+  for (std::string p :
+       {count("normals", normals_.size()), count("texture coordinates", uv_.size()), count("colours", colors_.size())})
     if (!p.empty()) return p;
   return {};
 }
@@ -97,12 +98,15 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& j) {
   };
   // Each entry is read as the one field of a small object, so the error names the list.
   std::vector<Vec3> vertices, normals;
-  for (const auto& v : list("vertices")) ui::cfg::ReadVec3(nlohmann::json{{"vertices", v}}, "vertices", vertices.emplace_back());
-  for (const auto& v : list("normals")) ui::cfg::ReadVec3(nlohmann::json{{"normals", v}}, "normals", normals.emplace_back());
+  for (const auto& v : list("vertices"))
+    ui::cfg::ReadVec3(nlohmann::json{{"vertices", v}}, "vertices", vertices.emplace_back());
+  for (const auto& v : list("normals"))
+    ui::cfg::ReadVec3(nlohmann::json{{"normals", v}}, "normals", normals.emplace_back());
   std::vector<Vec2> uv;
   for (const auto& v : list("uv")) ui::cfg::ReadVec2(nlohmann::json{{"uv", v}}, "uv", uv.emplace_back());
   std::vector<Color> colors;
-  for (const auto& v : list("colors")) ui::cfg::ReadColor(nlohmann::json{{"colors", v}}, "colors", colors.emplace_back());
+  for (const auto& v : list("colors"))
+    ui::cfg::ReadColor(nlohmann::json{{"colors", v}}, "colors", colors.emplace_back());
   std::vector<int> triangles;
   for (const auto& v : list("triangles")) triangles.push_back(v.get<int>());
   m->SetVertices(std::move(vertices));
@@ -153,7 +157,8 @@ void LineRenderer::Configure(const nlohmann::json& fields) {
   if (const auto* p = ui::cfg::Find(fields, "positions")) {
     if (!p->is_array()) throw std::runtime_error("'positions' must be an array of [x, y, z]");
     positions_.clear();
-    for (const auto& v : *p) ui::cfg::ReadVec3(nlohmann::json{{"positions", v}}, "positions", positions_.emplace_back());
+    for (const auto& v : *p)
+      ui::cfg::ReadVec3(nlohmann::json{{"positions", v}}, "positions", positions_.emplace_back());
   }
 }
 

@@ -29,8 +29,8 @@ class Material {
   // Declares a property (template data) without changing a set colour.
   void Declare(const std::string& name, Color c) { colors_.try_emplace(name, c); }
 
-  std::string mainTexture;        // resource path of the main texture; empty: none
-  Vec2 mainTextureScale{1, 1};    // how often the texture repeats across the surface
+  std::string mainTexture;      // resource path of the main texture; empty: none
+  Vec2 mainTextureScale{1, 1};  // how often the texture repeats across the surface
   Vec2 mainTextureOffset{};
 
  private:

@@ -10,15 +10,17 @@ namespace {
 
 using eng::AnimationCurve;
 
-float SlopeAt(const AnimationCurve& c, float t, float h = 1e-3f) { return (c.Evaluate(t + h) - c.Evaluate(t - h)) / (2 * h); }
+float SlopeAt(const AnimationCurve& c, float t, float h = 1e-3f) {
+  return (c.Evaluate(t + h) - c.Evaluate(t - h)) / (2 * h);
+}
 
 TEST(AnimationCurve, FlatKeysEaseBetweenAndRestAtTheKeys) {
   // The floating text's alpha: full at 1 s, gone at 3 s.
   const AnimationCurve alpha = AnimationCurve::FromJson(nlohmann::json::parse("[[1, 1, 0, 0], [3, 0, 0, 0]]"));
   EXPECT_FLOAT_EQ(alpha.Evaluate(1), 1);
   EXPECT_FLOAT_EQ(alpha.Evaluate(3), 0);
-  EXPECT_FLOAT_EQ(alpha.Evaluate(2), 0.5f);            // symmetric ease
-  EXPECT_FLOAT_EQ(alpha.Evaluate(1.5f), 0.84375f);     // slower than the straight line's 0.75 near the start
+  EXPECT_FLOAT_EQ(alpha.Evaluate(2), 0.5f);         // symmetric ease
+  EXPECT_FLOAT_EQ(alpha.Evaluate(1.5f), 0.84375f);  // slower than the straight line's 0.75 near the start
   EXPECT_FLOAT_EQ(alpha.Evaluate(2.5f), 0.15625f);
   EXPECT_NEAR(SlopeAt(alpha, 1.0f + 1e-3f), 0, 2e-3);  // at rest as it leaves the first key
   EXPECT_NEAR(SlopeAt(alpha, 3.0f - 1e-3f), 0, 2e-3);  // and as it reaches the last

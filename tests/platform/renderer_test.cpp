@@ -119,7 +119,8 @@ TEST_F(RendererTest, MeshVerticesUvAndBoundsReadBackFromATemplate) {
 }
 
 TEST_F(RendererTest, AQuadMeshHasItsCornersInOrder) {
-  eng::Object* o = Build(R"({"name": "Icon", "components": [{"type": "MeshFilter", "fields": {"mesh": {"quad": [2, 1]}}},
+  eng::Object* o =
+      Build(R"({"name": "Icon", "components": [{"type": "MeshFilter", "fields": {"mesh": {"quad": [2, 1]}}},
       {"type": "MeshRenderer"}]})");
   const eng::Mesh& quad = o->GetComponent<eng::MeshFilter>()->mesh();
   EXPECT_THAT(quad.vertices(), ElementsAre(eng::Vec3{-1, -0.5f, 0}, eng::Vec3{-1, 0.5f, 0}, eng::Vec3{1, 0.5f, 0},
@@ -134,10 +135,11 @@ TEST_F(RendererTest, AMalformedMeshIsLoggedWithTheReason) {
     const char* mesh;
     const char* says;
   };
-  for (const Case& c : {Case{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})", "triangle index 1 is not one of the 1 vertices"},
-                        Case{R"({"vertices": [[0, 0, 0], [1, 0, 0]], "uv": [[0, 0]]})", "1 texture coordinates for 2 vertices"},
-                        Case{R"({"vertices": [[0, 0]]})", "'vertices' must be [x, y, z]"},
-                        Case{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0]})", "not whole triangles"}}) {
+  for (const Case& c :
+       {Case{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})", "triangle index 1 is not one of the 1 vertices"},
+        Case{R"({"vertices": [[0, 0, 0], [1, 0, 0]], "uv": [[0, 0]]})", "1 texture coordinates for 2 vertices"},
+        Case{R"({"vertices": [[0, 0]]})", "'vertices' must be [x, y, z]"},
+        Case{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0]})", "not whole triangles"}}) {
     ExpectError(c.says, 1);
     eng::Object* o = Build(std::string(R"({"name": "M", "components": [{"type": "MeshFilter", "fields": {"mesh": )") +
                            c.mesh + "}}]}");

@@ -48,8 +48,9 @@ std::shared_ptr<const AtlasData> Load(const std::string& path) {
       for (const auto& [name, r] : doc.at("sprites").items()) {
         if (!r.is_array() || (r.size() != 2 && r.size() != 4))
           throw std::runtime_error("sprite '" + name + "' must be [width, height] or [x, y, width, height]");
-        const SpriteRect rect = r.size() == 4 ? SpriteRect{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()}
-                                              : SpriteRect{0, 0, r[0].get<int>(), r[1].get<int>()};
+        const SpriteRect rect = r.size() == 4
+                                    ? SpriteRect{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()}
+                                    : SpriteRect{0, 0, r[0].get<int>(), r[1].get<int>()};
         data->rects[name] = rect;
         data->sprites[name] = {rect.width, rect.height};
       }

@@ -30,8 +30,8 @@ struct SpriteRect {
 
 struct AtlasData {
   std::string path;
-  std::string texture;                                  // resource path of the atlas picture
-  int width = 0, height = 0;                            // the picture's pixel size; 0 when unknown
+  std::string texture;                                 // resource path of the atlas picture
+  int width = 0, height = 0;                           // the picture's pixel size; 0 when unknown
   std::map<std::string, std::pair<int, int>> sprites;  // name -> (width, height)
   std::map<std::string, SpriteRect> rects;             // name -> rectangle, the same names
   std::optional<SpriteRect> Rect(const std::string& sprite) const;

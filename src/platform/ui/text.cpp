@@ -295,8 +295,9 @@ float UILabel::Advance(char32_t c, const BitmapFontData* font) const {
 
 float UILabel::LineHeight() const {
   const auto font = Font();
-  const float h = font ? static_cast<float>(font->lineHeight) * static_cast<float>(fontSize) / static_cast<float>(font->size)
-                       : static_cast<float>(fontSize);
+  const float h =
+      font ? static_cast<float>(font->lineHeight) * static_cast<float>(fontSize) / static_cast<float>(font->size)
+           : static_cast<float>(fontSize);
   return h + static_cast<float>(spacingY);
 }
 

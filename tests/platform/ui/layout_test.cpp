@@ -181,7 +181,8 @@ class WrapTest : public mftest::UITest {
     Build(R"({"name": "SV", "components": [
         {"type": "UIPanel", "fields": {"clipping": "SoftClip", "baseClipRegion": )" +
           std::string(horizontal ? "[200, 0, 200, 100]" : "[0, -200, 100, 200]") + R"(}},
-        {"type": "UIScrollView", "fields": {"movement": ")" + movement + R"(", "restrictWithinPanel": false}}],
+        {"type": "UIScrollView", "fields": {"movement": ")" +
+          movement + R"(", "restrictWithinPanel": false}}],
       "children": [{"name": "Wrap", "components": [{"type": "UIWrapContent", "fields": {"itemSize": 100)" +
           wrapFields + R"(}}], "children": [)" + items + "]}]}");
     sv = Get<UIScrollView>("SV");
@@ -236,7 +237,7 @@ TEST_F(WrapTest, ABoundedListKeepsItsEnds) {
   EXPECT_FLOAT_EQ(X("C"), 200);  // 7 is past it: C stays
   sv->MoveRelative({800, 0, 0});
   Frames(1);
-  EXPECT_FLOAT_EQ(X("A"), 0);    // back at the start, nothing goes before 0
+  EXPECT_FLOAT_EQ(X("A"), 0);  // back at the start, nothing goes before 0
   EXPECT_FLOAT_EQ(X("E"), 400);
 }
 

@@ -129,7 +129,7 @@ TEST_F(WidgetsTest, BitmapFontGlyphsSizeTheTextAtTheLabelsFontSize) {
   EXPECT_EQ(label->Height(), 20);  // the line height at half size
   label->SetText("-\xC2\x95");     // '-' and the critical '1'
   EXPECT_EQ(label->Width(), 22);
-  label->SetText("x1x");           // no glyph: no room, warned once
+  label->SetText("x1x");  // no glyph: no room, warned once
   EXPECT_EQ(label->Width(), 11);
   EXPECT_EQ(log->Count("Bitmap font 'UI/Font/Damage' has no glyph for U+0078"), 1);
 }
@@ -155,8 +155,8 @@ TEST_F(WidgetsTest, OutlineAndShadowEffectsPlaceTheirCopies) {
       "effectStyle": "Outline", "effectColor": "5EB2ED", "effectDistance": [2, 1]}}]})");
   auto* label = Get<UILabel>("LB");
   EXPECT_TRUE(label->effectColor.SameBytes(eng::Color::FromBytes(94, 178, 237)));
-  EXPECT_THAT(label->EffectOffsets(), ::testing::UnorderedElementsAre(eng::Vec2{2, -1}, eng::Vec2{-2, 1},
-                                                                      eng::Vec2{2, 1}, eng::Vec2{-2, -1}));
+  EXPECT_THAT(label->EffectOffsets(),
+              ::testing::UnorderedElementsAre(eng::Vec2{2, -1}, eng::Vec2{-2, 1}, eng::Vec2{2, 1}, eng::Vec2{-2, -1}));
   label->effectStyle = LabelEffect::Outline8;
   EXPECT_EQ(label->EffectOffsets().size(), 8u);
   label->effectStyle = LabelEffect::Shadow;
@@ -220,7 +220,8 @@ TEST_F(WidgetsTest, AtlasRectanglesAndTheAtlasSizeReadBackThroughASprite) {
       "qingxu_1": [120, 16, 56, 40], "old": [30, 20]}})");
   data.Write("Resources/UI/Atlas/Drop.json", R"({"texture": "UI/Tex/DropAtlas", "sprites": {"i": [8, 4, 16, 16]}})");
   data.Write("Resources/UI/Tex/DropAtlas.png", Png(300, 150));
-  Build(R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Mood", "spriteName": "qingxu_1"}}]})");
+  Build(
+      R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Mood", "spriteName": "qingxu_1"}}]})");
   auto* sp = Get<UISprite>("SP");
   EXPECT_EQ(sp->AtlasRect(), (SpriteRect{120, 16, 56, 40}));
   EXPECT_EQ(sp->AtlasSize(), std::make_pair(512, 256));
@@ -240,7 +241,8 @@ TEST_F(WidgetsTest, AtlasRectanglesAndTheAtlasSizeReadBackThroughASprite) {
 TEST_F(WidgetsTest, AMalformedAtlasIsWarnedAndServesNothing) {
   UseTempAssets();
   data.Write("Resources/UI/Atlas/Bad.json", R"({"sprites": {"a": [1, 2, 3]}})");
-  Build(R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Bad", "spriteName": "a"}}]})");
+  Build(
+      R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Bad", "spriteName": "a"}}]})");
   EXPECT_FALSE(Get<UISprite>("SP")->AtlasRect());
   EXPECT_TRUE(log->Contains("sprite 'a' must be"));
 }

@@ -283,7 +283,8 @@ TEST_F(UIManagerTest, LoadPerfabLeavesNothingOpen) {
 }
 
 TEST_F(UIManagerTest, LoadChildrenPanelWarmsTheMercenaryTemplateAndOpensNothing) {
-  assets.Write("Resources/UI/UIPerfab/UI_Mercenary.json", R"({"name": "UI_Mercenary", "children": [{"name": "Anchor_Center"}]})");
+  assets.Write("Resources/UI/UIPerfab/UI_Mercenary.json",
+               R"({"name": "UI_Mercenary", "children": [{"name": "Anchor_Center"}]})");
   const size_t before = Main::UIROOT->ChildCount();
   ui->LoadChildrenPanel();
   Frames(1);
