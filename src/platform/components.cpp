@@ -13,6 +13,9 @@ void RegisterPlatformComponents() {
   if (done) return;
   done = true;
   ComponentRegistry::Register<Renderer>("Renderer");
+  ComponentRegistry::Register<MeshFilter>("MeshFilter");
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<LineRenderer>("LineRenderer");
   RegisterAudioComponents();
   RegisterEngineComponents();
   ui::RegisterWidgetComponents();

@@ -1,5 +1,6 @@
 #pragma once
-// Small vector and rotation types for transforms.
+// Small vector and rotation types for transforms, and axis-aligned bounds.
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -28,6 +29,23 @@ struct Vec3 {
   float SqrMagnitude() const { return x * x + y * y + z * z; }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
   static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+};
+
+// Axis-aligned bounds; empty until the first point.
+struct Bounds {
+  Vec3 min{}, max{};
+  bool valid = false;
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vec3 Size() const { return max - min; }
+  void Encapsulate(Vec3 p) {
+    if (!valid) {
+      min = max = p;
+      valid = true;
+      return;
+    }
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+  }
 };
 
 // Unit quaternion. Euler angles are degrees applied Z, then X, then Y.

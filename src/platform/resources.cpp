@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/application.h"
+#include "platform/log.h"
 
 namespace eng {
 
@@ -17,6 +20,12 @@ std::string_view Asset::Text() const {
       static_cast<unsigned char>(t[2]) == 0xBF)
     t.remove_prefix(3);
   return t;
+}
+
+std::shared_ptr<Asset> Asset::Of(std::shared_ptr<const Texture> texture) {
+  auto a = std::make_shared<Asset>(AssetKind::Texture, texture->name, std::string());
+  a->texture_ = std::move(texture);
+  return a;
 }
 
 namespace Resources {
@@ -100,7 +109,36 @@ std::shared_ptr<Asset> Load(const std::string& path) {
     if (ReadFile(base + ext, bytes, size))
       return std::make_shared<Asset>(AssetKind::Text, std::move(name), std::move(bytes), size);
   }
+  if (auto texture = LoadTexture(path)) return Asset::Of(std::move(texture));
   return nullptr;
+}
+
+std::shared_ptr<const Texture> LoadTexture(const std::string& path) {
+  if (!IsSafePath(path)) return nullptr;
+  const std::string file = Application::AssetsPath() + "/Resources/" + path + ".png";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  // The signature, then the header chunk's length and type, width and height.
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kSignature, 8) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0) {
+    Log::Warning("Texture '" + path + "' is not a PNG file; it is left out");
+    return nullptr;
+  }
+  auto be32 = [&](int at) {
+    return static_cast<int>((static_cast<uint32_t>(head[at]) << 24) | (static_cast<uint32_t>(head[at + 1]) << 16) |
+                            (static_cast<uint32_t>(head[at + 2]) << 8) | static_cast<uint32_t>(head[at + 3]));
+  };
+  auto t = std::make_shared<Texture>();
+  const size_t slash = path.rfind('/');
+  t->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  t->path = path;
+  t->file = file;
+  t->width = be32(16);
+  t->height = be32(20);
+  return t;
 }
 
 std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {

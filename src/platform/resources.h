@@ -2,15 +2,16 @@
 // Loaded resources and the built-in resource folder.
 //
 // An Asset is what a load by path or from a bundle yields: a template (an
-// object tree to instantiate), a text asset (raw bytes, usually UTF-8 text) or
-// a bundle manifest. Assets are shared: unloading the bundle they came from
+// object tree to instantiate), a text asset (raw bytes, usually UTF-8 text), a
+// texture or a bundle manifest. Assets are shared: unloading the bundle they came from
 // leaves the assets already taken alive.
 //
 // Built-in resources live in the assets folder (Application::AssetsPath()):
 //   - a template: <assets>/Resources/<path>.json
 //   - a text asset: <assets>/<path>.xml, <assets>/<path>.txt or <assets>/<path>.bytes
 //     (first that exists)
-// A template wins over a text asset of the same path.
+//   - a texture: <assets>/Resources/<path>.png
+// A template wins over a text asset of the same path, and a text asset over a texture.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +22,17 @@
 
 namespace eng {
 
-enum class AssetKind : uint8_t { Text = 0, Template = 1, Manifest = 2 };
+enum class AssetKind : uint8_t { Text = 0, Template = 1, Manifest = 2, Texture = 3 };
+
+// A picture of the built-in resources, known by its pixel size. Nothing is
+// drawn, so its pixels are not decoded; a renderer reads them from `file`.
+struct Texture {
+  std::string name;  // the last part of the path
+  std::string path;  // resource path, e.g. "UI/UIAtlas/UITextrue/Weapon/ak47"
+  std::string file;  // the PNG file
+  int width = 0;
+  int height = 0;
+};
 
 class Asset {
  public:
@@ -36,12 +47,16 @@ class Asset {
   const std::string& Name() const { return name_; }
   bool IsText() const { return kind_ == AssetKind::Text; }
   bool IsTemplate() const { return kind_ == AssetKind::Template && template_ != nullptr; }
+  bool IsTexture() const { return kind_ == AssetKind::Texture && texture_ != nullptr; }
   // The raw bytes, byte-order mark included; a NUL follows them.
   std::string_view Bytes() const { return buffer_ ? std::string_view(buffer_.get(), size_) : std::string_view(bytes_); }
   // The bytes as UTF-8 text, without a leading byte-order mark.
   std::string_view Text() const;
   // The object tree of a template asset; null for other kinds.
   const std::shared_ptr<const Template>& GetTemplate() const { return template_; }
+  // The picture of a texture asset; null for other kinds.
+  const std::shared_ptr<const Texture>& GetTexture() const { return texture_; }
+  static std::shared_ptr<Asset> Of(std::shared_ptr<const Texture> texture);
 
  private:
   AssetKind kind_;
@@ -50,6 +65,7 @@ class Asset {
   std::unique_ptr<char[]> buffer_;  // in place of bytes_ when set
   size_t size_ = 0;
   std::shared_ptr<const Template> template_;
+  std::shared_ptr<const Texture> texture_;
 };
 
 // An asynchronous resource load. Local loads complete within the request; the
@@ -68,6 +84,9 @@ bool IsSafePath(std::string_view path);
 // path is refused. A malformed template is logged and gives null.
 std::shared_ptr<Asset> Load(const std::string& path);
 std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
+// The texture at `path`; null when there is none (silently: a picture may be
+// left out) or when the file is not a PNG (warned).
+std::shared_ptr<const Texture> LoadTexture(const std::string& path);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(const std::string& file, std::string& out);
 // The same into a buffer of the file's size and one NUL more.

@@ -1,14 +1,39 @@
-// Material colour properties from template data, and the scene fog.
+// Material properties from template data, meshes and line renderers as a
+// renderer reads them, and the scene fog.
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/components.h"
 #include "platform/renderer.h"
+#include "platform/template.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-class RendererTest : public mftest::EngineTest {};
+using ::testing::ElementsAre;
+
+class RendererTest : public mftest::EngineTest {
+ protected:
+  RendererTest() { eng::RegisterPlatformComponents(); }
+  eng::Object* Build(const std::string& json) {
+    tmpl = eng::Resources::ParseTemplate("test", json);
+    return eng::Instantiate(*tmpl);
+  }
+  std::shared_ptr<const eng::Template> tmpl;
+};
+
+void ExpectNear(eng::Vec3 got, eng::Vec3 want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-4) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-4) << what;
+  EXPECT_NEAR(got.z, want.z, 1e-4) << what;
+}
+
+void ExpectBox(const eng::Bounds& b, eng::Vec3 min, eng::Vec3 max) {
+  ASSERT_TRUE(b.valid);
+  ExpectNear(b.min, min, "min");
+  ExpectNear(b.max, max, "max");
+}
 
 TEST_F(RendererTest, TemplateDeclaresMaterialProperties) {
   auto* r = engine->CreateObject("r")->AddComponent<eng::Renderer>();
@@ -22,6 +47,104 @@ TEST_F(RendererTest, TemplateDeclaresMaterialProperties) {
   r->material().color(eng::Color::Black());
   EXPECT_TRUE(r->material().HasProperty("_Color"));
   EXPECT_EQ(r->material().color(), eng::Color::Black());
+}
+
+TEST_F(RendererTest, LinePositionsWidthsAndColoursComeFromTheTemplateAndCode) {
+  eng::Object* o = Build(R"({"name": "Path", "position": [10, 0, 0], "components": [{"type": "LineRenderer", "fields": {
+      "sortingOrder": -1, "startWidth": 0.06, "endWidth": 0.02, "startColor": "FF0000FF", "endColor": "0000FF80",
+      "mainTexture": "Effects/Line", "mainTextureScale": [3, 1],
+      "positions": [[0, 0, 0], [1, 2, 0], [3, 2, 0]]}}]})");
+  auto* line = o->GetComponent<eng::LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(o->GetComponent<eng::Renderer>(), line);  // found as the object's renderer
+  EXPECT_EQ(line->sortingOrder, -1);
+  EXPECT_EQ(line->positionCount(), 3);
+  EXPECT_EQ(line->GetPosition(1), (eng::Vec3{1, 2, 0}));
+  EXPECT_FLOAT_EQ(line->startWidth, 0.06f);
+  EXPECT_TRUE(line->endColor.SameBytes(eng::Color::FromBytes(0, 0, 255, 128)));
+  EXPECT_EQ(line->material().mainTexture, "Effects/Line");
+  EXPECT_EQ(line->material().mainTextureScale, (eng::Vec2{3, 1}));
+  // World space: the object's place does not move the points; the box takes half the wider end.
+  ExpectBox(line->WorldBounds(), {-0.03f, -0.03f, -0.03f}, {3.03f, 2.03f, 0.03f});
+  line->useWorldSpace = false;
+  EXPECT_EQ(line->WorldPositions()[2], (eng::Vec3{13, 2, 0}));
+  ExpectBox(line->WorldBounds(), {9.97f, -0.03f, -0.03f}, {13.03f, 2.03f, 0.03f});
+
+  // Drawn point by point, as a path grows.
+  line->SetVertexCount(0);
+  EXPECT_FALSE(line->WorldBounds().valid);
+  line->SetVertexCount(2);
+  EXPECT_THAT(line->positions(), ElementsAre(eng::Vec3{}, eng::Vec3{}));
+  line->SetPosition(1, {0, 5, 0});
+  EXPECT_EQ(line->GetPosition(1), (eng::Vec3{0, 5, 0}));
+  line->SetWidth(1, 1);
+  ExpectBox(line->WorldBounds(), {9.5f, -0.5f, -0.5f}, {10.5f, 5.5f, 0.5f});
+}
+
+TEST_F(RendererTest, ALinePositionOutsideItsPointsIsLoggedAndIgnored) {
+  ExpectError("position 2 is outside its 2 points");
+  ExpectError("vertex count -1 taken as 0");
+  auto* line = engine->CreateObject("L")->AddComponent<eng::LineRenderer>();
+  line->SetVertexCount(2);
+  line->SetPosition(2, {1, 1, 1});
+  EXPECT_THAT(line->positions(), ElementsAre(eng::Vec3{}, eng::Vec3{}));
+  EXPECT_EQ(line->GetPosition(7), (eng::Vec3{}));
+  line->SetVertexCount(-1);
+  EXPECT_EQ(line->positionCount(), 0);
+}
+
+TEST_F(RendererTest, MeshVerticesUvAndBoundsReadBackFromATemplate) {
+  eng::Object* o = Build(R"({"name": "Chart", "position": [1, 1, 0], "scale": [2, 2, 1], "components": [
+      {"type": "MeshFilter", "fields": {"mesh": {"vertices": [[0, 0, 0], [2, 0, 0], [0, 1, 0]],
+        "triangles": [0, 2, 1], "uv": [[0, 0], [1, 0], [0, 1]], "colors": ["FF000080", "00FF00", "0000FF"]}}},
+      {"type": "MeshRenderer", "fields": {"sortingOrder": 1}}]})");
+  auto* filter = o->GetComponent<eng::MeshFilter>();
+  ASSERT_NE(filter->sharedMesh(), nullptr);
+  eng::Mesh& mesh = filter->mesh();
+  EXPECT_THAT(mesh.vertices(), ElementsAre(eng::Vec3{0, 0, 0}, eng::Vec3{2, 0, 0}, eng::Vec3{0, 1, 0}));
+  EXPECT_THAT(mesh.triangles(), ElementsAre(0, 2, 1));
+  EXPECT_EQ(mesh.uv()[1], (eng::Vec2{1, 0}));
+  EXPECT_EQ(mesh.colors()[0].A8(), 128);
+  ExpectBox(mesh.bounds(), {0, 0, 0}, {2, 1, 0});
+  auto* renderer = o->GetComponent<eng::MeshRenderer>();
+  EXPECT_EQ(renderer->sortingOrder, 1);
+  ExpectBox(renderer->WorldBounds(), {1, 1, 0}, {5, 3, 0});
+  // Setting the vertices moves the box.
+  mesh.SetVertices({{-1, -1, 0}, {1, 1, 0}, {0, 0, 0}});
+  ExpectBox(mesh.bounds(), {-1, -1, 0}, {1, 1, 0});
+  auto moved = mesh.vertices();
+  moved[1] = {3, 1, 0};
+  mesh.SetVertices(moved);
+  ExpectBox(renderer->WorldBounds(), {-1, -1, 0}, {7, 3, 0});
+}
+
+TEST_F(RendererTest, AQuadMeshHasItsCornersInOrder) {
+  eng::Object* o =
+      Build(R"({"name": "Icon", "components": [{"type": "MeshFilter", "fields": {"mesh": {"quad": [2, 1]}}},
+      {"type": "MeshRenderer"}]})");
+  const eng::Mesh& quad = o->GetComponent<eng::MeshFilter>()->mesh();
+  EXPECT_THAT(quad.vertices(), ElementsAre(eng::Vec3{-1, -0.5f, 0}, eng::Vec3{-1, 0.5f, 0}, eng::Vec3{1, 0.5f, 0},
+                                           eng::Vec3{1, -0.5f, 0}));
+  EXPECT_THAT(quad.uv(), ElementsAre(eng::Vec2{0, 0}, eng::Vec2{0, 1}, eng::Vec2{1, 1}, eng::Vec2{1, 0}));
+  EXPECT_EQ(quad.triangles().size(), 6u);
+  EXPECT_EQ(quad.Problem(), "");
+}
+
+TEST_F(RendererTest, AMalformedMeshIsLoggedWithTheReason) {
+  struct Case {
+    const char* mesh;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})", "triangle index 1 is not one of the 1 vertices"},
+        Case{R"({"vertices": [[0, 0, 0], [1, 0, 0]], "uv": [[0, 0]]})", "1 texture coordinates for 2 vertices"},
+        Case{R"({"vertices": [[0, 0]]})", "'vertices' must be [x, y, z]"},
+        Case{R"({"vertices": [[0, 0, 0]], "triangles": [0, 0]})", "not whole triangles"}}) {
+    ExpectError(c.says, 1);
+    eng::Object* o = Build(std::string(R"({"name": "M", "components": [{"type": "MeshFilter", "fields": {"mesh": )") +
+                           c.mesh + "}}]}");
+    EXPECT_EQ(o->GetComponent<eng::MeshFilter>()->sharedMesh(), nullptr) << c.mesh;
+  }
 }
 
 TEST_F(RendererTest, FogBelongsToTheEngine) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/color.h"
+#include "platform/curve.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -62,6 +63,17 @@ inline void ReadColor(const nlohmann::json& j, const char* key, Color& out) {
   if (!v->is_array() || (v->size() != 3 && v->size() != 4))
     throw std::runtime_error(std::string("'") + key + "' must be a colour");
   out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
+}
+
+// An animation curve: an array of keys (curve.h).
+inline void ReadCurve(const nlohmann::json& j, const char* key, AnimationCurve& out) {
+  if (const auto* v = Find(j, key)) {
+    try {
+      out = AnimationCurve::FromJson(*v);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(std::string("'") + key + "': " + e.what());
+    }
+  }
 }
 
 // Enumerations are written by name.

@@ -59,16 +59,6 @@ void ReadPivot(const nlohmann::json& j, const char* key, Pivot& out) {
                  {"BottomRight", Pivot::BottomRight}});
 }
 
-void Bounds::Encapsulate(Vec3 p) {
-  if (!valid) {
-    min = max = p;
-    valid = true;
-    return;
-  }
-  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
 Object* ResolvePath(Object* from, std::string_view path) {
   if (!from) return nullptr;
   Object* at = from;
@@ -223,6 +213,7 @@ void UIPanel::Configure(const nlohmann::json& fields) {
   cfg::ReadVec4(fields, "baseClipRegion", baseClipRegion);
   cfg::ReadVec2(fields, "clipOffset", clipOffset);
   cfg::ReadVec2(fields, "clipSoftness", clipSoftness);
+  cfg::Read(fields, "blurBehind", blurBehind);
 }
 
 void UIPanel::FinalClipRegion(float out[4]) const {
@@ -260,6 +251,12 @@ bool UIPanel::IsVisible(Vec3 world) const {
   FinalClipRegion(r);
   const Vec3 p = transform().InverseTransformPoint(world);
   return std::abs(p.x - r[0]) <= r[2] * 0.5f + 1e-3f && std::abs(p.y - r[1]) <= r[3] * 0.5f + 1e-3f;
+}
+
+bool UIPanel::IsVisibleThroughAll(const Object* obj, Vec3 world) {
+  for (const Object* o = obj; o; o = o->Parent())
+    if (const auto* p = o->GetComponent<UIPanel>(); p && !p->IsVisible(world)) return false;
+  return true;
 }
 
 UIPanel* UIPanel::Find(const Object* obj) {

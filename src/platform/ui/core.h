@@ -45,14 +45,7 @@ enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bott
 Vec2 PivotOffset(Pivot p);
 void ReadPivot(const nlohmann::json& j, const char* key, Pivot& out);
 
-// Axis-aligned bounds.
-struct Bounds {
-  Vec3 min{}, max{};
-  bool valid = false;
-  Vec3 Center() const { return (min + max) * 0.5f; }
-  Vec3 Size() const { return max - min; }
-  void Encapsulate(Vec3 p);
-};
+using eng::Bounds;
 
 // Object at a path relative to `from`: names separated by '/', ".." for the
 // parent, "." for itself. Null when a step is missing.
@@ -203,6 +196,9 @@ class UIPanel final : public Component {
   float baseClipRegion[4] = {0, 0, 300, 200};
   Vec2 clipOffset{};
   Vec2 clipSoftness{};
+  // What draws beneath this panel is shown blurred while the panel is visible
+  // (a screen that wants its background blurred).
+  bool blurBehind = false;
 
   void Configure(const nlohmann::json& fields) override;
   bool HasClipping() const { return clipping != Clipping::None; }
@@ -214,6 +210,9 @@ class UIPanel final : public Component {
   Vec3 ClipCenterWorld() const;
   // A world point lies inside the clip region (always true without clipping).
   bool IsVisible(Vec3 world) const;
+  // A world point lies inside the clip region of every panel at or above
+  // `obj`: a row of an inner list is hidden where an outer panel clips it.
+  static bool IsVisibleThroughAll(const Object* obj, Vec3 world);
   // The nearest panel at or above `obj`.
   static UIPanel* Find(const Object* obj);
 };

@@ -712,4 +712,86 @@ void UICenterOnChild::GetCenterAdd(Object* /*go*/) {
   Recenter();
 }
 
+// ---- Wrap content ----
+
+void UIWrapContent::Configure(const nlohmann::json& fields) {
+  cfg::ReadEnabled(fields, *this);
+  cfg::Read(fields, "itemSize", itemSize);
+  cfg::Read(fields, "minIndex", minIndex);
+  cfg::Read(fields, "maxIndex", maxIndex);
+}
+
+bool UIWrapContent::Horizontal() const {
+  const auto* sv = GetObject()->GetComponentInParent<UIScrollView>();
+  return !sv || sv->movement != ScrollMovement::Vertical;
+}
+
+std::vector<Object*> UIWrapContent::Items() const {
+  std::vector<Object*> out;
+  for (Object* c : GetObject()->Children())
+    if (c->ActiveSelf()) out.push_back(c);
+  return out;
+}
+
+int UIWrapContent::RealIndex(const Object* item) const {
+  if (!item || itemSize <= 0) return 0;
+  const Vec3 p = item->transform().localPosition;
+  const float along = Horizontal() ? p.x : -p.y;
+  return static_cast<int>(std::lround(along / static_cast<float>(itemSize)));
+}
+
+void UIWrapContent::ResetChildPositions() {
+  const bool horizontal = Horizontal();
+  const auto items = Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const float at = static_cast<float>(i) * static_cast<float>(itemSize);
+    Vec3& p = items[i]->transform().localPosition;
+    p = horizontal ? Vec3{at, 0, p.z} : Vec3{0, -at, p.z};
+  }
+  Wrap(false);
+  for (size_t i = 0; i < items.size(); ++i) onInitializeItem(items[i], static_cast<int>(i), RealIndex(items[i]));
+}
+
+bool UIWrapContent::WrapContent() { return Wrap(true); }
+
+bool UIWrapContent::Wrap(bool report) {
+  const auto items = Items();
+  if (items.empty() || itemSize <= 0) return false;
+  const UIPanel* panel = UIPanel::Find(GetObject());
+  if (!panel) {
+    if (!warnedNoPanel_) Log::Warning("UIWrapContent on '" + PathOf(GetObject()) + "' has no panel above it");
+    warnedNoPanel_ = true;
+    return false;
+  }
+  const bool horizontal = Horizontal();
+  const bool bounded = minIndex < maxIndex;
+  const float size = static_cast<float>(itemSize);
+  const float extent = size * static_cast<float>(items.size());
+  const float half = extent * 0.5f;
+  const Vec3 mid = transform().InverseTransformPoint(panel->ClipCenterWorld());
+  // Along the list: x, or y counted downwards.
+  const float centre = horizontal ? mid.x : -mid.y;
+  bool any = false;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Vec3& p = items[i]->transform().localPosition;
+    float along = horizontal ? p.x : -p.y;
+    const float start = along;
+    auto allowed = [&](float a) {
+      const long index = std::lround(a / size);
+      return !bounded || (index >= minIndex && index <= maxIndex);
+    };
+    while (along - centre > half && allowed(along - extent)) along -= extent;
+    while (along - centre < -half && allowed(along + extent)) along += extent;
+    if (along == start) continue;
+    if (horizontal) {
+      p.x = along;
+    } else {
+      p.y = -along;
+    }
+    any = true;
+    if (report) onInitializeItem(items[i], static_cast<int>(i), RealIndex(items[i]));
+  }
+  return any;
+}
+
 }  // namespace eng::ui

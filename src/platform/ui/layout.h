@@ -167,6 +167,44 @@ class UIScrollView final : public Component, public PointerHandler {
   Vec3 dragTotal_{};
 };
 
+// A short row of items standing for a long or endless list under a scroll
+// view. The items (the active children, in child order) are laid out
+// itemSize apart from the object's origin: rightwards under a horizontal
+// scroll view, downwards under a vertical one. An item's real index is its
+// distance from the origin in item sizes (negative before it). After the
+// frame's movement (LateUpdate), an item that lies more than half the row's
+// length from the middle of the panel's window is moved by the row's length
+// to the other end, and onInitializeItem names the entry it stands for now.
+// With minIndex < maxIndex items only move to real indices in that range, so
+// the list has two ends; with them equal it is endless. The scroll view must
+// not hold its window within the content (restrictWithinPanel false), as the
+// content is only ever the few items.
+class UIWrapContent final : public Component {
+ public:
+  int itemSize = 100;  // spacing in local units
+  int minIndex = 0;
+  int maxIndex = 0;
+  // (item, its place among the items, the real index it now stands for);
+  // raised for every item when the row is laid out, then for each item moved.
+  Event<Object*, int, int> onInitializeItem;
+
+  void Configure(const nlohmann::json& fields) override;
+  void Start() override { ResetChildPositions(); }
+  void LateUpdate() override { WrapContent(); }
+  // Lays the items out from the origin again and reports each of them.
+  void ResetChildPositions();
+  // Moves the items that passed half the row's length; true when any moved.
+  bool WrapContent();
+  // The real index an item stands for.
+  int RealIndex(const Object* item) const;
+  bool Horizontal() const;
+  std::vector<Object*> Items() const;
+
+ private:
+  bool Wrap(bool report);
+  bool warnedNoPanel_ = false;
+};
+
 // Forwards drags on its object (a list row) to the scroll view above it.
 class UIDragScrollView final : public Component, public PointerHandler {
  public:

@@ -30,6 +30,7 @@ void RegisterWidgetComponents() {
   ComponentRegistry::Register<SpringPanel>("SpringPanel");
   ComponentRegistry::Register<SpringPosition>("SpringPosition");
   ComponentRegistry::Register<UICenterOnChild>("UICenterOnChild");
+  ComponentRegistry::Register<UIWrapContent>("UIWrapContent");
   ComponentRegistry::Register<TweenPosition>("TweenPosition");
   ComponentRegistry::Register<TweenScale>("TweenScale");
   ComponentRegistry::Register<TweenRotation>("TweenRotation");

@@ -44,8 +44,24 @@ std::shared_ptr<const AtlasData> Load(const std::string& path) {
       const auto doc = nlohmann::json::parse(buf.str());
       auto data = std::make_shared<AtlasData>();
       data->path = path;
-      for (const auto& [name, size] : doc.at("sprites").items())
-        data->sprites[name] = {size.at(0).get<int>(), size.at(1).get<int>()};
+      data->texture = doc.value("texture", path);
+      for (const auto& [name, r] : doc.at("sprites").items()) {
+        if (!r.is_array() || (r.size() != 2 && r.size() != 4))
+          throw std::runtime_error("sprite '" + name + "' must be [width, height] or [x, y, width, height]");
+        const SpriteRect rect = r.size() == 4
+                                    ? SpriteRect{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()}
+                                    : SpriteRect{0, 0, r[0].get<int>(), r[1].get<int>()};
+        data->rects[name] = rect;
+        data->sprites[name] = {rect.width, rect.height};
+      }
+      if (const auto it = doc.find("size"); it != doc.end()) {
+        if (!it->is_array() || it->size() != 2) throw std::runtime_error("'size' must be [width, height]");
+        data->width = (*it)[0].get<int>();
+        data->height = (*it)[1].get<int>();
+      } else if (auto tex = Resources::LoadTexture(data->texture)) {
+        data->width = tex->width;
+        data->height = tex->height;
+      }
       result = data;
     } catch (const std::exception& e) {
       Log::Warning("Atlas '" + path + "' is malformed: " + e.what());
@@ -59,21 +75,22 @@ void ClearCache() { AtlasCache().clear(); }
 
 }  // namespace Atlases
 
+std::optional<SpriteRect> AtlasData::Rect(const std::string& sprite) const {
+  auto it = rects.find(sprite);
+  if (it == rects.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::pair<int, int>> AtlasData::Size() const {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  return std::make_pair(width, height);
+}
+
 std::optional<std::pair<int, int>> TextureSize(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  std::ifstream in(ResourceFile(path, ".png"), std::ios::binary);
-  if (!in) return std::nullopt;
-  unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (in.gcount() != static_cast<std::streamsize>(sizeof head)) return std::nullopt;
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (int i = 0; i < 8; ++i)
-    if (head[i] != sig[i]) return std::nullopt;
-  auto be32 = [&](int at) {
-    return static_cast<int>((static_cast<uint32_t>(head[at]) << 24) | (static_cast<uint32_t>(head[at + 1]) << 16) |
-                            (static_cast<uint32_t>(head[at + 2]) << 8) | static_cast<uint32_t>(head[at + 3]));
-  };
-  return std::make_pair(be32(16), be32(20));
+  auto t = Resources::LoadTexture(path);
+  if (!t) return std::nullopt;
+  return std::make_pair(t->width, t->height);
 }
 
 // ---- Sprite ----
@@ -112,6 +129,16 @@ std::optional<std::pair<int, int>> UISprite::SpriteSize() const {
 
 bool UISprite::HasSprite() const { return SpriteSize().has_value(); }
 
+std::optional<SpriteRect> UISprite::AtlasRect() const {
+  auto data = Atlases::Load(atlas);
+  return data ? data->Rect(spriteName_) : std::nullopt;
+}
+
+std::optional<std::pair<int, int>> UISprite::AtlasSize() const {
+  auto data = Atlases::Load(atlas);
+  return data ? data->Size() : std::nullopt;
+}
+
 void UISprite::MakePixelPerfect() {
   if (auto s = SpriteSize()) SetDimensions(s->first, s->second);
 }
@@ -134,8 +161,22 @@ void UITexture::Configure(const nlohmann::json& fields) {
   cfg::ReadVec4(fields, "uvRect", uvRect);
 }
 
+std::shared_ptr<const Texture> UITexture::texture() const {
+  if (loadedPath_ != mainTexture) {
+    loadedPath_ = mainTexture;
+    loaded_ = mainTexture.empty() ? nullptr : Resources::LoadTexture(mainTexture);
+  }
+  return loaded_;
+}
+
+void UITexture::SetTexture(std::shared_ptr<const Texture> tex) {
+  mainTexture = tex ? tex->path : std::string();
+  loadedPath_ = mainTexture;
+  loaded_ = std::move(tex);
+}
+
 void UITexture::MakePixelPerfect() {
-  if (auto s = TextureSize(mainTexture)) SetDimensions(s->first, s->second);
+  if (auto t = texture()) SetDimensions(t->width, t->height);
 }
 
 // ---- Sprite animation ----

@@ -2,23 +2,41 @@
 // Sprites from atlases, textures, and sprite animations.
 //
 // An atlas is a data file <assets>/Resources/<path>.json:
-//   { "sprites": { "btn_ok": [120, 48], "icon_1001": [64, 64] } }
-// listing each sprite's pixel size; a texture's pixel size is read from the
-// PNG file <assets>/Resources/<path>.png. Both only serve sizes and names:
-// nothing is drawn.
+//   { "size": [1024, 512], "texture": "UI/UIAtlas/Common",
+//     "sprites": { "btn_ok": [0, 0, 120, 48], "icon_1001": [120, 0, 64, 64] } }
+// listing each sprite's rectangle in the atlas picture: x, y (counted from
+// the top), width, height in pixels. A sprite written [width, height] sits at
+// the atlas's origin. "size" is the atlas picture's pixel size; without it the
+// size is read from the texture "texture" (default: the atlas's own path),
+// and stays unknown when there is none. Textures are PNG files
+// (Resources::LoadTexture). Nothing is drawn: atlases and textures serve
+// names, sizes and rectangles.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/resources.h"
 #include "platform/ui/core.h"
 
 namespace eng::ui {
 
+// A sprite's place in its atlas picture, in pixels; y is counted from the top.
+struct SpriteRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const SpriteRect&, const SpriteRect&) = default;
+};
+
 struct AtlasData {
   std::string path;
+  std::string texture;                                 // resource path of the atlas picture
+  int width = 0, height = 0;                           // the picture's pixel size; 0 when unknown
   std::map<std::string, std::pair<int, int>> sprites;  // name -> (width, height)
+  std::map<std::string, SpriteRect> rects;             // name -> rectangle, the same names
+  std::optional<SpriteRect> Rect(const std::string& sprite) const;
+  // The picture's pixel size; none when unknown.
+  std::optional<std::pair<int, int>> Size() const;
 };
 
 namespace Atlases {
@@ -27,8 +45,7 @@ std::shared_ptr<const AtlasData> Load(const std::string& path);
 void ClearCache();
 }  // namespace Atlases
 
-// Pixel size of the PNG texture at <assets>/Resources/<path>.png; none when
-// the file is missing or not a PNG.
+// Pixel size of the texture at `path`; none when it is missing or not a PNG.
 std::optional<std::pair<int, int>> TextureSize(const std::string& path);
 
 enum class SpriteType { Simple, Sliced, Tiled, Filled, Advanced };
@@ -50,6 +67,10 @@ class UISprite final : public UIWidget {
   bool HasSprite() const;
   // Pixel size from the atlas; none when unknown.
   std::optional<std::pair<int, int>> SpriteSize() const;
+  // The sprite's rectangle in the atlas picture; none when unknown.
+  std::optional<SpriteRect> AtlasRect() const;
+  // The atlas picture's pixel size; none when the atlas or its size is unknown.
+  std::optional<std::pair<int, int>> AtlasSize() const;
   void MakePixelPerfect() override;
   const char* Kind() const override { return "Sprite"; }
   std::string Describe() const override;
@@ -64,6 +85,11 @@ class UITexture final : public UIWidget {
   std::string mainTexture;       // resource path; empty: none
   float uvRect[4] = {0, 0, 1, 1};  // x, y, width, height
   void Configure(const nlohmann::json& fields) override;
+  // The picture at mainTexture, loaded when the path changes; null when there
+  // is none (the widget shows no picture).
+  std::shared_ptr<const Texture> texture() const;
+  // Shows a loaded texture (null: no picture); mainTexture becomes its path.
+  void SetTexture(std::shared_ptr<const Texture> tex);
   void SetUVRect(float x, float y, float w, float h) {
     uvRect[0] = x;
     uvRect[1] = y;
@@ -73,6 +99,10 @@ class UITexture final : public UIWidget {
   void MakePixelPerfect() override;
   const char* Kind() const override { return "Texture"; }
   std::string Describe() const override { return mainTexture.empty() ? std::string() : "texture=" + mainTexture; }
+
+ private:
+  mutable std::shared_ptr<const Texture> loaded_;
+  mutable std::string loadedPath_;
 };
 
 // Cycles the sprite of its object through the atlas sprites whose names start

@@ -129,7 +129,7 @@ UIHit EventSystem::Raycast(const UICamera* cam, Vec2 screen) {
     if (!box->IsActiveAndEnabled()) continue;
     Object* obj = box->GetObject();
     if (!cam->SeesLayer(obj->Layer()) || !box->ContainsWorld(world)) continue;
-    if (const UIPanel* panel = UIPanel::Find(obj); panel && !panel->IsVisible(world)) continue;
+    if (!UIPanel::IsVisibleThroughAll(obj, world)) continue;
     const int depth = HitDepth(obj);
     if (best.object) {
       if (depth < best.depth) continue;

@@ -1,8 +1,16 @@
 #include "platform/ui/text.h"
 
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/ui/config.h"
 
 namespace eng::ui {
@@ -142,6 +150,81 @@ std::vector<TextSegment> ParseMarkup(std::string_view text, Color base) {
   return out;
 }
 
+// ---- Bitmap fonts ----
+
+const BitmapGlyph* BitmapFontData::Glyph(char32_t c) const {
+  auto it = glyphs.find(c);
+  return it == glyphs.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+struct FontCache {
+  std::unordered_map<std::string, std::shared_ptr<const BitmapFontData>> fonts;
+  std::unordered_map<std::string, std::set<char32_t>> warnedMissing;
+};
+
+FontCache& Cache() {
+  static FontCache cache;
+  return cache;
+}
+
+std::shared_ptr<const BitmapFontData> ReadFont(const std::string& path) {
+  std::ifstream in(Application::AssetsPath() + "/Resources/" + path + ".json", std::ios::binary);
+  if (!in) {
+    Log::Warning("Bitmap font not found: " + path);
+    return nullptr;
+  }
+  try {
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const auto doc = nlohmann::json::parse(buf.str());
+    auto font = std::make_shared<BitmapFontData>();
+    font->path = path;
+    font->texture = doc.value("texture", path);
+    font->size = doc.at("size").get<int>();
+    font->lineHeight = doc.value("lineHeight", font->size);
+    if (font->size <= 0) throw std::runtime_error("'size' must be above 0");
+    for (const auto& g : doc.at("glyphs")) {
+      BitmapGlyph glyph;
+      glyph.id = static_cast<char32_t>(g.at("id").get<uint32_t>());
+      glyph.x = g.value("x", 0);
+      glyph.y = g.value("y", 0);
+      glyph.width = g.at("width").get<int>();
+      glyph.height = g.at("height").get<int>();
+      glyph.advance = g.value("advance", glyph.width);
+      font->glyphs[glyph.id] = glyph;
+    }
+    return font;
+  } catch (const std::exception& e) {
+    Log::Warning("Bitmap font '" + path + "' is malformed: " + e.what());
+    return nullptr;
+  }
+}
+
+std::string CodePoint(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+}  // namespace
+
+namespace Fonts {
+
+std::shared_ptr<const BitmapFontData> Load(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto& fonts = Cache().fonts;
+  if (auto it = fonts.find(path); it != fonts.end()) return it->second;
+  auto font = ReadFont(path);
+  fonts[path] = font;  // a missing font is reported once
+  return font;
+}
+
+void ClearCache() { Cache() = FontCache{}; }
+
+}  // namespace Fonts
+
 // ---- Label ----
 
 void UILabel::Configure(const nlohmann::json& fields) {
@@ -163,6 +246,17 @@ void UILabel::Configure(const nlohmann::json& fields) {
   cfg::Read(fields, "spacingX", spacingX);
   cfg::Read(fields, "spacingY", spacingY);
   cfg::Read(fields, "TextID", TextID);
+  cfg::Read(fields, "bitmapFont", bitmapFont);
+  cfg::Read(fields, "applyGradient", applyGradient);
+  cfg::ReadColor(fields, "gradientTop", gradientTop);
+  cfg::ReadColor(fields, "gradientBottom", gradientBottom);
+  cfg::ReadEnum(fields, "effectStyle", effectStyle,
+                {{"None", LabelEffect::None},
+                 {"Shadow", LabelEffect::Shadow},
+                 {"Outline", LabelEffect::Outline},
+                 {"Outline8", LabelEffect::Outline8}});
+  cfg::ReadColor(fields, "effectColor", effectColor);
+  cfg::ReadVec2(fields, "effectDistance", effectDistance);
   if (const auto* t = cfg::Find(fields, "text")) text_ = t->get<std::string>();
   ProcessText();
 }
@@ -185,13 +279,51 @@ std::vector<TextSegment> UILabel::Segments() const {
   return ParseMarkup(text_, color);
 }
 
-float UILabel::Advance(char32_t c) const {
+std::shared_ptr<const BitmapFontData> UILabel::Font() const { return Fonts::Load(bitmapFont); }
+
+float UILabel::Advance(char32_t c, const BitmapFontData* font) const {
   const float size = static_cast<float>(fontSize);
-  return (c < 0x100 ? size * 0.5f : size) + static_cast<float>(spacingX);
+  if (!font) return (c < 0x100 ? size * 0.5f : size) + static_cast<float>(spacingX);
+  const BitmapGlyph* g = font->Glyph(c);
+  if (!g) {
+    if (Cache().warnedMissing[font->path].insert(c).second)
+      Log::Warning("Bitmap font '" + font->path + "' has no glyph for " + CodePoint(c));
+    return 0;
+  }
+  return static_cast<float>(g->advance) * size / static_cast<float>(font->size) + static_cast<float>(spacingX);
+}
+
+float UILabel::LineHeight() const {
+  const auto font = Font();
+  const float h =
+      font ? static_cast<float>(font->lineHeight) * static_cast<float>(fontSize) / static_cast<float>(font->size)
+           : static_cast<float>(fontSize);
+  return h + static_cast<float>(spacingY);
+}
+
+Color UILabel::ShadeAt(Color run, float height) const {
+  if (!applyGradient) return run;
+  return run * Color::Lerp(gradientBottom, gradientTop, std::clamp(height, 0.0f, 1.0f));
+}
+
+std::vector<Vec2> UILabel::EffectOffsets() const {
+  const float x = effectDistance.x, y = effectDistance.y;
+  switch (effectStyle) {
+    case LabelEffect::None:
+      return {};
+    case LabelEffect::Shadow:
+      return {{x, -y}};
+    case LabelEffect::Outline:
+      return {{x, -y}, {-x, y}, {x, y}, {-x, -y}};
+    case LabelEffect::Outline8:
+      return {{x, -y}, {-x, y}, {x, y}, {-x, -y}, {-x, 0}, {x, 0}, {0, y}, {0, -y}};
+  }
+  return {};
 }
 
 std::vector<std::string> UILabel::Wrap(float maxWidth) const {
   std::vector<std::string> lines;
+  const auto font = Font();
   const std::string plain = PlainText();
   size_t start = 0;
   for (;;) {
@@ -203,7 +335,7 @@ std::vector<std::string> UILabel::Wrap(float maxWidth) const {
     float width = 0;
     size_t lastSpace = std::string::npos;  // index in `line`
     for (char32_t c : cps) {
-      const float adv = Advance(c);
+      const float adv = Advance(c, font.get());
       if (maxWidth > 0 && width + adv > maxWidth + 0.01f && !line.empty()) {
         std::vector<char32_t> rest;
         if (c != U' ' && lastSpace != std::string::npos) {
@@ -215,7 +347,7 @@ std::vector<std::string> UILabel::Wrap(float maxWidth) const {
         lines.push_back(out);
         line = rest;
         width = 0;
-        for (char32_t x : line) width += Advance(x);
+        for (char32_t x : line) width += Advance(x, font.get());
         lastSpace = std::string::npos;
         if (c == U' ') continue;  // a break swallows the blank
       }
@@ -241,14 +373,15 @@ std::vector<std::string> UILabel::Lines() const {
 
 Vec2 UILabel::PrintedSize() const {
   const auto lines = Lines();
+  const auto font = Font();
   float w = 0;
   for (const auto& l : lines) {
     float lw = 0;
-    for (char32_t c : DecodeUtf8(l)) lw += Advance(c);
+    for (char32_t c : DecodeUtf8(l)) lw += Advance(c, font.get());
     if (!l.empty()) lw -= static_cast<float>(spacingX);
     w = std::max(w, lw);
   }
-  const float lineHeight = static_cast<float>(fontSize + spacingY);
+  const float lineHeight = LineHeight();
   const float h = lines.empty() ? 0 : static_cast<float>(lines.size()) * lineHeight - static_cast<float>(spacingY);
   return {w, h};
 }

@@ -6,10 +6,22 @@
 // their closing forms are accepted and dropped. Anything else in brackets is
 // plain text.
 //
-// Metrics (no font is loaded): a character below U+0100 advances half the
-// font size, any other a full font size, plus spacingX; a line is fontSize +
-// spacingY high. Lines break at "\n" and, when the width is fixed, before the
-// word (or character) that would pass it.
+// Metrics without a bitmap font (no font file is read): a character below
+// U+0100 advances half the font size, any other a full font size, plus
+// spacingX; a line is fontSize + spacingY high. With a bitmap font each glyph
+// advances its own width and a line is the font's line height, both scaled by
+// fontSize / the font's size; a character the font lacks takes no room (and
+// is warned once per font). Lines break at "\n" and, when the width is fixed,
+// before the word (or character) that would pass it.
+//
+// A bitmap font is a data file <assets>/Resources/<path>.json:
+//   { "size": 32, "lineHeight": 36, "texture": "UI/Font/Damage",
+//     "glyphs": [ {"id": 48, "x": 0, "y": 0, "width": 20, "height": 30, "advance": 22}, ... ] }
+// "id" is the character's code point, x and y its place in the font picture
+// (y from the top), "advance" the step to the next character (default: the
+// width). "texture" defaults to the font's own path.
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +51,31 @@ std::vector<TextSegment> ParseMarkup(std::string_view text, Color base);
 
 enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
 enum class TextAlignment { Automatic, Left, Center, Right, Justified };
+// Copies of the text drawn behind it in effectColor: one shadow, four
+// outline copies on the diagonals, or eight all round.
+enum class LabelEffect { None, Shadow, Outline, Outline8 };
+
+struct BitmapGlyph {
+  char32_t id = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  int advance = 0;
+};
+
+struct BitmapFontData {
+  std::string path;
+  std::string texture;  // resource path of the font picture
+  int size = 0;         // the size the glyphs were drawn at
+  int lineHeight = 0;
+  std::map<char32_t, BitmapGlyph> glyphs;
+  // Null when the font has no such character.
+  const BitmapGlyph* Glyph(char32_t c) const;
+};
+
+namespace Fonts {
+// The bitmap font at `path`, loaded once; null (warned once) when missing or malformed.
+std::shared_ptr<const BitmapFontData> Load(const std::string& path);
+void ClearCache();
+}  // namespace Fonts
 
 class UILabel : public UIWidget {
  public:
@@ -51,6 +88,15 @@ class UILabel : public UIWidget {
   int spacingY = 0;
   // The game's text id: > 0 means the label is localised from the language table.
   int TextID = 0;
+  // Resource path of a bitmap font; empty: the built-in metrics.
+  std::string bitmapFont;
+  // A vertical gradient over each line, multiplied into the text's colours.
+  bool applyGradient = false;
+  Color gradientTop = Color::White();
+  Color gradientBottom = Color{0.7f, 0.7f, 0.7f, 1};
+  LabelEffect effectStyle = LabelEffect::None;
+  Color effectColor = Color::Black();
+  Vec2 effectDistance{1, 1};  // virtual pixels
 
   void Configure(const nlohmann::json& fields) override;
   const std::string& text() const { return text_; }
@@ -62,6 +108,15 @@ class UILabel : public UIWidget {
   std::vector<std::string> Lines() const;
   // Extent of the printed text in virtual pixels.
   Vec2 PrintedSize() const;
+  // The loaded bitmap font; null without one (or when it cannot be read).
+  std::shared_ptr<const BitmapFontData> Font() const;
+  // The colour a run of text in `run` shows at a height within its line
+  // (0 bottom, 1 top): run x the gradient there when applyGradient is on,
+  // else run unchanged.
+  Color ShadeAt(Color run, float height) const;
+  // Where the effect copies are drawn, relative to the text, in virtual
+  // pixels (y up); empty without an effect.
+  std::vector<Vec2> EffectOffsets() const;
   // Fits the size to the text (as ResizeFreely does).
   void MakePixelPerfect() override;
   void SetOverflow(Overflow o);
@@ -74,7 +129,9 @@ class UILabel : public UIWidget {
  private:
   void ProcessText();
   std::vector<std::string> Wrap(float maxWidth) const;
-  float Advance(char32_t c) const;
+  // Step of one character; `font` is the label's bitmap font or null.
+  float Advance(char32_t c, const BitmapFontData* font) const;
+  float LineHeight() const;
   std::string text_;
   bool processing_ = false;
 };

@@ -10,20 +10,6 @@ namespace eng::ui {
 
 UITweener* UITweener::current = nullptr;
 
-namespace {
-float Curve(const std::vector<Vec2>& keys, float t) {
-  if (keys.empty()) return t;
-  if (t <= keys.front().x) return keys.front().y;
-  for (size_t i = 1; i < keys.size(); ++i)
-    if (t <= keys[i].x) {
-      const Vec2 a = keys[i - 1], b = keys[i];
-      const float span = b.x - a.x;
-      return span > 0 ? a.y + (b.y - a.y) * (t - a.x) / span : b.y;
-    }
-  return keys.back().y;
-}
-}  // namespace
-
 void UITweener::Configure(const nlohmann::json& fields) {
   cfg::ReadEnabled(fields, *this);
   cfg::ReadEnum(fields, "method", method,
@@ -38,10 +24,7 @@ void UITweener::Configure(const nlohmann::json& fields) {
   cfg::Read(fields, "delay", delay);
   cfg::Read(fields, "duration", duration);
   cfg::Read(fields, "tweenGroup", tweenGroup);
-  if (const auto* c = cfg::Find(fields, "animationCurve")) {
-    animationCurve.clear();
-    for (const auto& k : *c) animationCurve.push_back({k.at(0).get<float>(), k.at(1).get<float>()});
-  }
+  cfg::ReadCurve(fields, "animationCurve", animationCurve);
 }
 
 void UITweener::Sample(float factor, bool isFinished) {
@@ -55,7 +38,7 @@ void UITweener::Sample(float factor, bool isFinished) {
     case Method::BounceIn: v = Evaluate(Ease::InBounce, v); break;
     case Method::BounceOut: v = Evaluate(Ease::OutBounce, v); break;
   }
-  OnUpdate(Curve(animationCurve, v), isFinished);
+  OnUpdate(animationCurve.empty() ? v : animationCurve.Evaluate(v), isFinished);
 }
 
 void UITweener::Update() {

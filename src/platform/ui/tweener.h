@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/curve.h"
 #include "platform/tween.h"
 #include "platform/ui/core.h"
 
@@ -27,8 +28,8 @@ class UITweener : public Component {
   float delay = 0;
   float duration = 1;
   int tweenGroup = 0;
-  // Optional curve: (time, value) keys, linear between them; empty: identity.
-  std::vector<Vec2> animationCurve;
+  // Optional curve over the eased factor (0..1); empty: the factor itself.
+  AnimationCurve animationCurve;
   Event<> onFinished;
   static UITweener* current;
 

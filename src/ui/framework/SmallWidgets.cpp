@@ -44,6 +44,11 @@ void SPUI_LevelPoint::Awake() {
   if (!_lightPfb && !lightPath_.empty()) _lightPfb = OptionalNode(lightPath_);
 }
 
+void SPUI_LevelPoint::SetLevel(int level) {
+  level_ = level;
+  SetLevel();
+}
+
 void SPUI_LevelPoint::SetLevel() {
   for (size_t i = 0; i < lights_.size(); ++i)
     if (lights_[i]) lights_[i]->SetActive(static_cast<int>(i) < level_);

@@ -25,11 +25,12 @@ class SPUI_LevelPoint : public ScreenPart {
  public:
   void Configure(const nlohmann::json& fields) override;  // "lightPfb": path
   void Awake() override;
+  // The level property: setting it lights the pips below it (SetLevel).
   int Level() const { return level_; }
-  void Level(int level) {
-    level_ = level;
-    SetLevel();
-  }
+  void Level(int level) { SetLevel(level); }
+  // Stores the level and lights exactly the pips whose index is below it.
+  void SetLevel(int level);
+  // Lights the pips again for the stored level.
   void SetLevel();
   // A flash of `size` over pip index-1, gone 1 s later.
   void HighLight(int index, int size);

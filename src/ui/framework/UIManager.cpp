@@ -60,6 +60,16 @@ void UIManager::Update() {
   }
 }
 
+namespace {
+// The panel a screen's other panels draw on: its lowest depth.
+eng::ui::UIPanel* BasePanel(Object* screen) {
+  eng::ui::UIPanel* base = nullptr;
+  for (eng::ui::UIPanel* p : screen->GetComponentsInChildren<eng::ui::UIPanel>(true))
+    if (!base || p->depth < base->depth) base = p;
+  return base;
+}
+}  // namespace
+
 UI_Logic* UIManager::Find(const std::string& name) const {
   auto it = existingUI.find(name);
   return it == existingUI.end() ? nullptr : it->second.Get();
@@ -85,6 +95,8 @@ void UIManager::Open(const std::string& name, screens::AddLogic add, GUICallback
   UI_Logic* logic = add(obj);
   logic->InitializeUI();
   existingUI[name] = logic;
+  if (logic->NeedBlurEffect)
+    if (eng::ui::UIPanel* base = BasePanel(obj)) base->blurBehind = true;
   if (!callback) return;
   if (obj->Name() == "UI_Drama") {
     eng::Weak<UI_Logic> screen(logic);
@@ -136,6 +148,34 @@ void UIManager::DeleteUI(const std::string& name) {
 
 void UIManager::DeleteUI(Object* uiObj) {
   if (uiObj) DeleteUI(uiObj->Name());
+}
+
+void UIManager::LoadPerfab(const std::string& name) {
+  const std::string path = uiPfbPath + name;
+  if (!eng::Resources::TemplateExists(path)) {
+    eng::Log::Error("didn't find " + name + "'s perfab");
+    return;
+  }
+  Object* obj = eng::Instantiate(path, nullptr);
+  if (!obj) return;
+  obj->SetActive(false);
+  eng::DestroyImmediate(obj);
+}
+
+UI_Logic* UIManager::BlurringScreen() const {
+  UI_Logic* top = nullptr;
+  int topDepth = 0;
+  for (const auto& [name, weak] : existingUI) {
+    UI_Logic* ui = weak.Get();
+    if (!ui || !ui->NeedBlurEffect || !ui->GetObject()->ActiveInHierarchy()) continue;
+    const eng::ui::UIPanel* base = BasePanel(ui->GetObject());
+    const int depth = base ? base->depth : 0;
+    if (!top || depth > topDepth) {
+      top = ui;
+      topDepth = depth;
+    }
+  }
+  return top;
 }
 
 void UIManager::DeleteAllUI() {

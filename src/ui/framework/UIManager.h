@@ -96,13 +96,17 @@ class UIManager : public eng::Component {
   // Builds and drops a copy of T's template, to warm the template cache.
   template <class T>
   void LoadPerfab() {
-    eng::Object* obj = eng::Instantiate(uiPfbPath + T::ClassName, nullptr);
-    if (!obj) return;
-    obj->SetActive(false);
-    eng::DestroyImmediate(obj);
+    LoadPerfab(std::string(T::ClassName));
   }
+  // The same for the screen template `name`; a missing one is logged.
+  void LoadPerfab(const std::string& name);
+  // Warms the mercenary screen's template; the map does it when it sets up.
+  void LoadChildrenPanel() { LoadPerfab(std::string("UI_Mercenary")); }
   // The map screen is registered and shown, and every other screen is AwaysExits.
   bool OnlyUIMain() const;
+  // The shown screen asking for a blurred background (NeedBlurEffect) that
+  // draws on top, by the depth of its base panel; null when none is shown.
+  UI_Logic* BlurringScreen() const;
   // With true only dragging the map works.
   void OnlyDriveMap(bool yes);
   void AddTweener(eng::TweenPtr tween);

@@ -12,6 +12,10 @@ class UI_Logic : public ScreenPart {
  public:
   // Set in InitializeUI by screens that are hidden instead of destroyed when closed.
   bool AwaysExits = false;
+  // Set (in the constructor or InitializeUI) by screens that want what lies
+  // beneath them blurred while they are shown: the screen manager marks the
+  // screen's base panel (UIPanel::blurBehind) and names it in BlurringScreen().
+  bool NeedBlurEffect = false;
 
   // Runs once when the screen is built: bind the widgets, wire handlers, subscribe.
   virtual void InitializeUI() = 0;

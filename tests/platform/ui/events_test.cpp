@@ -196,6 +196,28 @@ TEST_F(EventsTest, WidgetsOutsideAClippingPanelTakeNoTouch) {
   EXPECT_FALSE(ui.Tap(Find("SV/Out")));
 }
 
+TEST_F(EventsTest, EveryClippingAncestorCutsTouchesNotOnlyTheNearest) {
+  // A wide inner list inside a small outer frame: the inner clip alone would
+  // let the row at x 300 take taps.
+  Build(R"({"name": "Outer", "components": [
+      {"type": "UIPanel", "fields": {"clipping": "SoftClip", "baseClipRegion": [0, 0, 200, 100]}}],
+    "children": [{"name": "Inner", "components": [
+      {"type": "UIPanel", "fields": {"depth": 1, "clipping": "SoftClip", "baseClipRegion": [0, 0, 2000, 1000]}}],
+      "children": [
+        {"name": "In", "components": [{"type": "UISprite", "fields": {"width": 80, "height": 80}},
+                                      {"type": "BoxCollider", "fields": {"size": [80, 80, 0]}}]},
+        {"name": "Out", "position": [300, 0, 0],
+         "components": [{"type": "UISprite", "fields": {"width": 80, "height": 80}},
+                        {"type": "BoxCollider", "fields": {"size": [80, 80, 0]}}]}]}]})");
+  Watch(Find("Outer/Inner/In"));
+  Watch(Find("Outer/Inner/Out"));
+  Frames(1);
+  EXPECT_FALSE(ui.Tap(Find("Outer/Inner/Out")));
+  EXPECT_EQ(ui.HitAt(*ui.ScreenPointOf(Find("Outer/Inner/Out"))), nullptr);
+  EXPECT_TRUE(ui.Tap(Find("Outer/Inner/In")));
+  EXPECT_THAT(journal, ElementsAre("In.press", "In.release", "In.click"));
+}
+
 TEST_F(EventsTest, HandlerListsAddAndRemoveOneByOne) {
   Event<int> ev;
   std::vector<std::string> calls;

@@ -169,6 +169,88 @@ TEST_F(LayoutTest, SpringPanelReachesItsTargetAndReportsOnce) {
   EXPECT_FALSE(sp->Enabled());
 }
 
+// ---- Wrap content ----
+
+class WrapTest : public mftest::UITest {
+ protected:
+  // Five items "A".."E", 100 apart, under a window 200 wide centred on C.
+  void BuildRow(const std::string& wrapFields = "", const char* movement = "Horizontal") {
+    std::string items;
+    for (const char* n : {"A", "B", "C", "D", "E"}) items += std::string(items.empty() ? "" : ",") + Item(n);
+    const bool horizontal = std::string(movement) == "Horizontal";
+    Build(R"({"name": "SV", "components": [
+        {"type": "UIPanel", "fields": {"clipping": "SoftClip", "baseClipRegion": )" +
+          std::string(horizontal ? "[200, 0, 200, 100]" : "[0, -200, 100, 200]") + R"(}},
+        {"type": "UIScrollView", "fields": {"movement": ")" +
+          movement + R"(", "restrictWithinPanel": false}}],
+      "children": [{"name": "Wrap", "components": [{"type": "UIWrapContent", "fields": {"itemSize": 100)" +
+          wrapFields + R"(}}], "children": [)" + items + "]}]}");
+    sv = Get<UIScrollView>("SV");
+    wrap = Get<UIWrapContent>("SV/Wrap");
+    wrap->onInitializeItem.Add([this](eng::Object* item, int place, int real) {
+      reports.push_back(item->Name() + ":" + std::to_string(place) + ":" + std::to_string(real));
+    });
+    Frames(1);
+  }
+  float X(const char* item) const { return Find(std::string("SV/Wrap/") + item)->transform().localPosition.x; }
+  UIScrollView* sv = nullptr;
+  UIWrapContent* wrap = nullptr;
+  std::vector<std::string> reports;
+};
+
+TEST_F(WrapTest, ScrollingPastTheLastItemBringsTheFirstAroundWithItsRealIndex) {
+  BuildRow();
+  EXPECT_THAT(reports, ::testing::ElementsAre("A:0:0", "B:1:1", "C:2:2", "D:3:3", "E:4:4"));
+  reports.clear();
+  // The page's arrow: the spring moves the window one item on, so D is in the middle.
+  SpringPanel::Begin(sv->GetObject(), {-100, 0, 0}, 13);
+  Frames(60);
+  EXPECT_THAT(reports, ::testing::ElementsAre("A:0:5"));
+  EXPECT_FLOAT_EQ(X("A"), 500);
+  EXPECT_EQ(wrap->RealIndex(Find("SV/Wrap/A")), 5);
+  // Two back: E goes before the start and A returns to it.
+  reports.clear();
+  sv->MoveRelative({200, 0, 0});
+  Frames(1);
+  EXPECT_THAT(reports, ::testing::UnorderedElementsAre("A:0:0", "E:4:-1"));
+  EXPECT_FLOAT_EQ(X("E"), -100);
+  // A long jump wraps an item by as many rows as it takes.
+  reports.clear();
+  sv->MoveRelative({-1000, 0, 0});
+  Frames(1);
+  for (const char* n : {"A", "B", "C", "D", "E"}) {
+    const float x = X(n);
+    EXPECT_GT(x, 1100 - 250 - 1) << n;
+    EXPECT_LT(x, 1100 + 250 + 1) << n;
+  }
+  EXPECT_EQ(reports.size(), 5u);
+}
+
+TEST_F(WrapTest, ABoundedListKeepsItsEnds) {
+  BuildRow(R"(, "minIndex": 0, "maxIndex": 6)");
+  sv->MoveRelative({-100, 0, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(X("A"), 500);  // 5 is in the list
+  sv->MoveRelative({-300, 0, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(X("B"), 600);  // 6 is the last entry
+  EXPECT_FLOAT_EQ(X("C"), 200);  // 7 is past it: C stays
+  sv->MoveRelative({800, 0, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(X("A"), 0);  // back at the start, nothing goes before 0
+  EXPECT_FLOAT_EQ(X("E"), 400);
+}
+
+TEST_F(WrapTest, AVerticalListWrapsDownwards) {
+  BuildRow("", "Vertical");
+  EXPECT_FLOAT_EQ(Find("SV/Wrap/E")->transform().localPosition.y, -400);
+  reports.clear();
+  sv->MoveRelative({0, 100, 0});  // the window moves down by one item
+  Frames(1);
+  EXPECT_THAT(reports, ::testing::ElementsAre("A:0:5"));
+  EXPECT_FLOAT_EQ(Find("SV/Wrap/A")->transform().localPosition.y, -500);
+}
+
 // ---- Centre on child ----
 
 class CenterTest : public mftest::UITest {

@@ -40,6 +40,17 @@ TEST_F(TweenTest, AnEnabledTweenPlaysOnceThenStopsAndReports) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(TweenTest, ATemplateCurveWithFlatKeysEasesTheTween) {
+  Build(R"({"name": "FR", "components": [{"type": "UISprite"},
+      {"type": "TweenPosition", "fields": {"from": [0, 0, 0], "to": [100, 0, 0], "duration": 1,
+        "animationCurve": [[0, 0, 0, 0], [1, 1, 0, 0]]}}]})");
+  Frames(1);
+  Frames(15);  // half way: the ease is symmetric
+  EXPECT_NEAR(X(Find("FR")), 50, 1e-3);
+  Get<TweenPosition>("FR")->Sample(0.25f, false);
+  EXPECT_NEAR(X(Find("FR")), 15.625f, 1e-3);  // a straight line would be at 25
+}
+
 TEST_F(TweenTest, RewindAndReplayInEitherDirection) {
   Build(R"({"name": "FR", "components": [{"type": "UISprite"},
       {"type": "TweenPosition", "fields": {"enabled": false, "from": [0, -450, 0], "to": [0, -252, 0], "duration": 0.5}}]})");

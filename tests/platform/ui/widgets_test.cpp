@@ -53,8 +53,20 @@ class WidgetsTest : public mftest::UITest {
   void UseTempAssets() {
     engine->app().assetsPath = data.Str();
     Atlases::ClearCache();
+    Fonts::ClearCache();
   }
-  ~WidgetsTest() override { Atlases::ClearCache(); }
+  ~WidgetsTest() override {
+    Atlases::ClearCache();
+    Fonts::ClearCache();
+  }
+  // The first 24 bytes of a PNG file: signature, header chunk, width, height.
+  static std::string Png(uint32_t w, uint32_t h) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    for (uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+    return png;
+  }
 };
 
 // ---- Labels ----
@@ -93,6 +105,64 @@ TEST_F(WidgetsTest, ResizeHeightWrapsAtWordsWithinTheWidth) {
 TEST_F(WidgetsTest, EncodingOffShowsBracketsAsText) {
   Build(R"({"name": "LB", "components": [{"type": "UILabel", "fields": {"text": "[ff0000]x", "supportEncoding": false}}]})");
   EXPECT_EQ(Get<UILabel>("LB")->PlainText(), "[ff0000]x");
+}
+
+TEST_F(WidgetsTest, BitmapFontGlyphsSizeTheTextAtTheLabelsFontSize) {
+  UseTempAssets();
+  // Drawn at 32: '-', '1' and the critical '1' 100 code points above it.
+  data.Write("Resources/UI/Font/Damage.json", R"({"size": 32, "lineHeight": 40, "glyphs": [
+      {"id": 45, "x": 0, "y": 0, "width": 12, "height": 30},
+      {"id": 49, "x": 12, "y": 0, "width": 20, "height": 30, "advance": 22},
+      {"id": 149, "x": 32, "y": 0, "width": 30, "height": 30, "advance": 32}]})");
+  Build(R"({"name": "LB", "components": [{"type": "UILabel", "fields": {
+      "bitmapFont": "UI/Font/Damage", "fontSize": 16, "overflowMethod": "ResizeFreely", "text": "-1"}}]})");
+  auto* label = Get<UILabel>("LB");
+  const auto font = label->Font();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->glyphs.size(), 3u);
+  ASSERT_NE(font->Glyph(U'1'), nullptr);
+  EXPECT_EQ(font->Glyph(U'1')->width, 20);
+  EXPECT_EQ(font->Glyph(U'1')->x, 12);
+  EXPECT_EQ(font->Glyph(U'-')->advance, 12);  // defaults to the width
+  EXPECT_EQ(font->Glyph(U'x'), nullptr);
+  EXPECT_EQ(label->Width(), 17);   // (12 + 22) at half size
+  EXPECT_EQ(label->Height(), 20);  // the line height at half size
+  label->SetText("-\xC2\x95");     // '-' and the critical '1'
+  EXPECT_EQ(label->Width(), 22);
+  label->SetText("x1x");  // no glyph: no room, warned once
+  EXPECT_EQ(label->Width(), 11);
+  EXPECT_EQ(log->Count("Bitmap font 'UI/Font/Damage' has no glyph for U+0078"), 1);
+}
+
+TEST_F(WidgetsTest, GradientColoursAreStoredAndShadeEachRunFromBottomToTop) {
+  // The critical damage text: gold, from white at the top to orange at the bottom.
+  Build(R"({"name": "LB", "components": [{"type": "UILabel", "fields": {"text": "x[ff0000]y[-]",
+      "color": "FFD217", "applyGradient": true, "gradientTop": "FFFFFF", "gradientBottom": "FF7900"}}]})");
+  auto* label = Get<UILabel>("LB");
+  EXPECT_TRUE(label->applyGradient);
+  EXPECT_TRUE(label->gradientBottom.SameBytes(eng::Color::FromBytes(255, 121, 0)));
+  const auto segs = label->Segments();
+  ASSERT_EQ(segs.size(), 2u);
+  EXPECT_TRUE(label->ShadeAt(segs[0].color, 1).SameBytes(eng::Color::FromBytes(255, 210, 23)));
+  EXPECT_TRUE(label->ShadeAt(segs[0].color, 0).SameBytes(eng::Color::FromBytes(255, 100, 0)));  // 210 x 121 / 255
+  EXPECT_TRUE(label->ShadeAt(segs[1].color, 0.5f).SameBytes(eng::Color::FromBytes(255, 0, 0)));
+  label->applyGradient = false;
+  EXPECT_TRUE(label->ShadeAt(segs[0].color, 0).SameBytes(eng::Color::FromBytes(255, 210, 23)));
+}
+
+TEST_F(WidgetsTest, OutlineAndShadowEffectsPlaceTheirCopies) {
+  Build(R"({"name": "LB", "components": [{"type": "UILabel", "fields": {
+      "effectStyle": "Outline", "effectColor": "5EB2ED", "effectDistance": [2, 1]}}]})");
+  auto* label = Get<UILabel>("LB");
+  EXPECT_TRUE(label->effectColor.SameBytes(eng::Color::FromBytes(94, 178, 237)));
+  EXPECT_THAT(label->EffectOffsets(),
+              ::testing::UnorderedElementsAre(eng::Vec2{2, -1}, eng::Vec2{-2, 1}, eng::Vec2{2, 1}, eng::Vec2{-2, -1}));
+  label->effectStyle = LabelEffect::Outline8;
+  EXPECT_EQ(label->EffectOffsets().size(), 8u);
+  label->effectStyle = LabelEffect::Shadow;
+  EXPECT_THAT(label->EffectOffsets(), ElementsAre(eng::Vec2{2, -1}));  // down and to the right
+  label->effectStyle = LabelEffect::None;
+  EXPECT_TRUE(label->EffectOffsets().empty());
 }
 
 // ---- Sprites and textures ----
@@ -142,6 +212,65 @@ TEST_F(WidgetsTest, TextureSizeComesFromThePngHeader) {
   EXPECT_EQ(tx->Height(), 150);
   EXPECT_FALSE(TextureSize("UI/Tex/bad"));
   EXPECT_FALSE(TextureSize("UI/Tex/none"));
+}
+
+TEST_F(WidgetsTest, AtlasRectanglesAndTheAtlasSizeReadBackThroughASprite) {
+  UseTempAssets();
+  data.Write("Resources/UI/Atlas/Mood.json", R"({"size": [512, 256], "sprites": {
+      "qingxu_1": [120, 16, 56, 40], "old": [30, 20]}})");
+  data.Write("Resources/UI/Atlas/Drop.json", R"({"texture": "UI/Tex/DropAtlas", "sprites": {"i": [8, 4, 16, 16]}})");
+  data.Write("Resources/UI/Tex/DropAtlas.png", Png(300, 150));
+  Build(
+      R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Mood", "spriteName": "qingxu_1"}}]})");
+  auto* sp = Get<UISprite>("SP");
+  EXPECT_EQ(sp->AtlasRect(), (SpriteRect{120, 16, 56, 40}));
+  EXPECT_EQ(sp->AtlasSize(), std::make_pair(512, 256));
+  sp->MakePixelPerfect();
+  EXPECT_EQ(sp->Width(), 56);
+  sp->SetSpriteName("old");  // written by its size alone: at the origin
+  EXPECT_EQ(sp->AtlasRect(), (SpriteRect{0, 0, 30, 20}));
+  sp->SetSpriteName("none");
+  EXPECT_FALSE(sp->AtlasRect());
+  // Without "size" the atlas picture gives it.
+  auto drop = Atlases::Load("UI/Atlas/Drop");
+  ASSERT_NE(drop, nullptr);
+  EXPECT_EQ(drop->Size(), std::make_pair(300, 150));
+  EXPECT_EQ(drop->Rect("i"), (SpriteRect{8, 4, 16, 16}));
+}
+
+TEST_F(WidgetsTest, AMalformedAtlasIsWarnedAndServesNothing) {
+  UseTempAssets();
+  data.Write("Resources/UI/Atlas/Bad.json", R"({"sprites": {"a": [1, 2, 3]}})");
+  Build(
+      R"({"name": "SP", "components": [{"type": "UISprite", "fields": {"atlas": "UI/Atlas/Bad", "spriteName": "a"}}]})");
+  EXPECT_FALSE(Get<UISprite>("SP")->AtlasRect());
+  EXPECT_TRUE(log->Contains("sprite 'a' must be"));
+}
+
+TEST_F(WidgetsTest, TexturesLoadAsResourcesAndAMissingOneShowsNoPicture) {
+  UseTempAssets();
+  data.Write("Resources/UI/Tex/Weapon/ak47.png", Png(256, 128));
+  auto asset = eng::Resources::Load("UI/Tex/Weapon/ak47");
+  ASSERT_NE(asset, nullptr);
+  ASSERT_TRUE(asset->IsTexture());
+  const auto& tex = asset->GetTexture();
+  EXPECT_EQ(tex->name, "ak47");
+  EXPECT_EQ(tex->width, 256);
+  EXPECT_EQ(tex->height, 128);
+  EXPECT_EQ(eng::Resources::Load("UI/Tex/Weapon/none"), nullptr);
+
+  Build(R"({"name": "TX", "components": [{"type": "UITexture", "fields": {"width": 10, "height": 10}}]})");
+  auto* tx = Get<UITexture>("TX");
+  tx->SetTexture(tex);
+  EXPECT_EQ(tx->mainTexture, "UI/Tex/Weapon/ak47");
+  tx->MakePixelPerfect();
+  EXPECT_EQ(tx->Width(), 256);
+  tx->SetTexture(eng::Resources::LoadTexture("UI/Tex/Weapon/none"));
+  EXPECT_EQ(tx->texture(), nullptr);
+  EXPECT_EQ(tx->mainTexture, "");
+  tx->mainTexture = "UI/Tex/Weapon/ak47";  // a path set directly loads on the next read
+  ASSERT_NE(tx->texture(), nullptr);
+  EXPECT_EQ(tx->texture()->height, 128);
 }
 
 TEST_F(WidgetsTest, AlphaMultipliesDownThroughWidgetsAndPanels) {

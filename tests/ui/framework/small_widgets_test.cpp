@@ -46,6 +46,17 @@ TEST_F(LevelPointTest, LevelLightsThePipsBelowIt) {
   EXPECT_EQ(lp->Level(), 9);
 }
 
+TEST_F(LevelPointTest, SetLevelStoresTheLevelAndLightsThePips) {
+  lp->SetLevel(1);
+  EXPECT_EQ(Lit(), "o--");
+  EXPECT_EQ(lp->Level(), 1);
+  row->Find("P0/OK")->SetActive(false);  // something else switched a pip off
+  lp->SetLevel();                        // lights again for the stored level
+  EXPECT_EQ(Lit(), "o--");
+  lp->SetLevel(-2);
+  EXPECT_EQ(Lit(), "---");
+}
+
 TEST_F(LevelPointTest, LightWidgetIndexIsCappedAtThePipCount) {
   EXPECT_EQ(lp->GetLightWidget(2)->GetObject(), row->Find("P1/OK"));
   EXPECT_EQ(lp->GetLightWidget(7)->GetObject(), row->Find("P2/OK"));

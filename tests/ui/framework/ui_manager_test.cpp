@@ -39,6 +39,20 @@ class UI_Layer : public UI_Logic {
   int resumes = 0;
 };
 
+// Two screens that want their background blurred, and the depth of their base panel.
+class UI_Blurred : public UI_Logic {
+ public:
+  static constexpr const char* ClassName = "UI_Blurred";
+  UI_Blurred() { NeedBlurEffect = true; }
+  void InitializeUI() override {}
+};
+
+class UI_BlurredTop : public UI_Logic {
+ public:
+  static constexpr const char* ClassName = "UI_BlurredTop";
+  void InitializeUI() override { NeedBlurEffect = true; }
+};
+
 class UI_Missing : public UI_Logic {
  public:
   static constexpr const char* ClassName = "UI_Missing";
@@ -55,6 +69,11 @@ class UIManagerTest : public mftest::ClientTest {
     assets.Write("Resources/UI/UIPerfab/UI_Layer.json", R"({"name": "UI_Layer"})");
     assets.Write("Resources/UI/UIPerfab/UI_Main.json", R"({"name": "UI_Main"})");
     assets.Write("Resources/UI/UIPerfab/UI_Drama.json", R"({"name": "UI_Drama"})");
+    assets.Write("Resources/UI/UIPerfab/UI_Blurred.json", R"({"name": "UI_Blurred",
+        "components": [{"type": "UIPanel", "fields": {"depth": 10}}],
+        "children": [{"name": "List", "components": [{"type": "UIPanel", "fields": {"depth": 12}}]}]})");
+    assets.Write("Resources/UI/UIPerfab/UI_BlurredTop.json", R"({"name": "UI_BlurredTop",
+        "components": [{"type": "UIPanel", "fields": {"depth": 20}}]})");
     eng::Application::SetAssetsPath(assets.Str());
     // A quiet start screen: its update check ends at once, no terms.
     GameDefine::UseHotUpgrade = false;
@@ -261,6 +280,47 @@ TEST_F(UIManagerTest, LoadPerfabLeavesNothingOpen) {
   EXPECT_EQ(ui->GetUI<UI_Panel>(), nullptr);
   EXPECT_EQ(Main::UIROOT->ChildCount(), before);
   EXPECT_EQ(eng::FindObject("UI_Panel"), nullptr);
+}
+
+TEST_F(UIManagerTest, LoadChildrenPanelWarmsTheMercenaryTemplateAndOpensNothing) {
+  assets.Write("Resources/UI/UIPerfab/UI_Mercenary.json",
+               R"({"name": "UI_Mercenary", "children": [{"name": "Anchor_Center"}]})");
+  const size_t before = Main::UIROOT->ChildCount();
+  ui->LoadChildrenPanel();
+  Frames(1);
+  EXPECT_EQ(ui->GetUI("UI_Mercenary"), nullptr);
+  EXPECT_EQ(eng::FindObject("UI_Mercenary"), nullptr);
+  EXPECT_EQ(Main::UIROOT->ChildCount(), before);
+  // Warm: the template is served from the cache once its file is gone.
+  fs::remove(assets.Path() / "Resources/UI/UIPerfab/UI_Mercenary.json");
+  EXPECT_NE(eng::Resources::LoadTemplate("UI/UIPerfab/UI_Mercenary"), nullptr);
+}
+
+TEST_F(UIManagerTest, LoadPerfabOfAMissingTemplateSaysSo) {
+  ExpectError("didn't find UI_Mercenary's perfab", 1);
+  ui->LoadChildrenPanel();
+  EXPECT_EQ(eng::FindObject("UI_Mercenary"), nullptr);
+}
+
+TEST_F(UIManagerTest, ScreensAskingForBlurMarkTheirBasePanelAndTheTopOneIsNamed) {
+  ui->AddUI<UI_Panel>();
+  EXPECT_EQ(ui->BlurringScreen(), nullptr);
+  UI_Blurred* below = nullptr;
+  ui->AddUI<UI_Blurred>([&](UI_Blurred* s) { below = s; });
+  ASSERT_NE(below, nullptr);
+  EXPECT_EQ(ui->BlurringScreen(), below);
+  eng::Object* screen = below->GetObject();
+  EXPECT_TRUE(screen->GetComponent<eng::ui::UIPanel>()->blurBehind);
+  EXPECT_FALSE(screen->Find("List")->GetComponent<eng::ui::UIPanel>()->blurBehind);  // only the base panel
+  // A screen that sets the flag in InitializeUI counts the same; the higher base panel wins.
+  UI_BlurredTop* top = nullptr;
+  ui->AddUI<UI_BlurredTop>([&](UI_BlurredTop* s) { top = s; });
+  EXPECT_EQ(ui->BlurringScreen(), top);
+  EXPECT_TRUE(top->GetObject()->GetComponent<eng::ui::UIPanel>()->blurBehind);
+  top->Hide(true);
+  EXPECT_EQ(ui->BlurringScreen(), below);
+  ui->DeleteUI<UI_Blurred>();
+  EXPECT_EQ(ui->BlurringScreen(), nullptr);
 }
 
 // Click sound: a release closer than 1 pixel to its press.
