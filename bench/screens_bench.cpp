@@ -10,7 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
+#include "app/ManagersRoot.h"
 #include "core/Globals.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -80,7 +81,7 @@ struct Client {
     std::ofstream(dir / "Resources/UI/UIPerfab/UI_Bench200.json") << Screen("UI_Bench200", 200).dump();
     eng::Application::SetAssetsPath(dir.string());
     holder = eng::CreateObject("GlobalScripts");
-    holder->AddComponent<Globals>();
+    holder->AddComponent<ManagersRoot>();
     ui = holder->AddComponent<UIManager>();
     engine.Step(1.0 / 30);
   }

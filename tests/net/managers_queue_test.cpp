@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/ManagersRoot.h"
 #include "battle/BattleManager.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
@@ -40,6 +41,7 @@ class QueueRules : public mftest::EngineTest {
     holder = engine->CreateObject("Holder");
     gs = holder->AddComponent<GSNetMgr>();
     cs = holder->AddComponent<CSNetMgr>();
+    root::WireConnections(*holder);
   }
   eng::Object* holder = nullptr;
   GSNetMgr* gs = nullptr;

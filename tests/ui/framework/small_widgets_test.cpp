@@ -1,7 +1,7 @@
 // The small widget components of screen templates.
 #include <gmock/gmock.h>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "support/UIFixture.h"
 #include "ui/framework/SmallWidgets.h"
 #include "world/PolyPlane.h"
