@@ -4,7 +4,7 @@
 #include "app/GameComponents.h"
 #include "support/UIFixture.h"
 #include "ui/framework/SmallWidgets.h"
-#include "world/PolyPlane.h"
+#include "ui/framework/PolyPlane.h"
 
 namespace {
 
