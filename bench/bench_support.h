@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ManagersRoot.h"
 #include "config/DataTableManager.h"
 #include "config/Language.h"
 #include "core/Globals.h"
@@ -129,7 +130,7 @@ struct TableWorld {
     eng::Object* holder = engine.CreateObject("GlobalScripts");
     holder->AddComponent<ResourceManager>();
     tables = holder->AddComponent<DataTableManager>();
-    holder->AddComponent<Globals>();
+    holder->AddComponent<ManagersRoot>();
     Language::Clear();
     Language::ReadConfigFile();
   }

@@ -40,7 +40,7 @@
 #include "battle/BattleManager.h"
 #include "bench_support.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/VersionManager.h"

@@ -12,9 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameComponents.h"
+#include "app/ManagersRoot.h"
 #include "bench_support.h"
 #include "config/Language.h"
-#include "core/GameComponents.h"
 #include "core/Globals.h"
 #include "core/ResourceManager.h"
 #include "platform/application.h"
@@ -90,7 +91,7 @@ struct Client {
     eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
     holder = eng::CreateObject("GlobalScripts");
     holder->AddComponent<ResourceManager>();
-    holder->AddComponent<Globals>();
+    holder->AddComponent<ManagersRoot>();
     ui = holder->AddComponent<UIManager>();
     Language::Clear();
     Language::ReadConfigFile();

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPilot.h"
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/GameDefine.h"
 #include "platform/application.h"
 #include "platform/engine.h"

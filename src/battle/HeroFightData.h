@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/MercenaryData.h"
-#include "battle/WeaponData.h"
+#include "state/MercenaryData.h"
+#include "state/WeaponData.h"
 
 class HeroFightData {
  public:

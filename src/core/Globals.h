@@ -1,8 +1,9 @@
 #pragma once
-// Static references to the managers of the current holder. They are set when
-// the holder's Globals wakes and read null once that holder is destroyed.
+// Static references to the managers of the current holder: a registry that
+// every layer reads, filled by the composition root (app/ManagersRoot.h) when
+// the holder wakes, and reading null once that holder is destroyed. The
+// managers are only named here; whoever calls one includes its header.
 #include <cstdint>
-#include <memory>
 
 #include "platform/object.h"
 
@@ -28,13 +29,8 @@ class ThirdPlatformLogin;
 
 enum class EGameState : int32_t { Init = 0, HasLogin = 1 };
 
-class Globals : public eng::Component {
+class Globals {
  public:
-  Globals();
-  ~Globals() override;
-  void Awake() override;
-  void OnDestroy() override;
-
   static inline eng::Weak<VersionManager> MVersionManager;
   static inline eng::Weak<DataTableManager> MDataTableManager;
   static inline eng::Weak<UIManager> MUIManager;
@@ -50,7 +46,7 @@ class Globals : public eng::Component {
   static inline eng::Weak<MilitaryActionManager> MMilitaryActionManager;
   static inline eng::Weak<DeadTideManager> MDeadTideManager;
   static inline eng::Weak<GambleManager> MGambleManager;
-  // Owned by the holder's Globals; null once that holder is destroyed.
+  // Owned by the holder's root; null once that holder is destroyed.
   static inline ChatManager* MChatManager = nullptr;
   static inline eng::Weak<LSNetMgr> MLSNetManager;
   static inline eng::Weak<GSNetMgr> MNetManager;
@@ -64,8 +60,5 @@ class Globals : public eng::Component {
   // EGameState: 0 until the login sequence has ended, then 1.
   static inline int32_t GameState = static_cast<int32_t>(EGameState::Init);
 
- private:
-  // Freed with this component, at the engine's next safe point, so a caller
-  // still inside the chat store when a restart happens is not left dangling.
-  std::unique_ptr<ChatManager> chat_;
+  Globals() = delete;
 };

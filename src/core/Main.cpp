@@ -1,5 +1,7 @@
 #include "core/Main.h"
 
+#include <utility>
+
 #include "core/EventManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
@@ -7,7 +9,6 @@
 #include "core/ResourceManager.h"
 #include "core/SDKSender.h"
 #include "core/ServiceSettings.h"
-#include "net/Net.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services/analytics.h"
@@ -16,7 +17,6 @@
 #include "platform/services/movie.h"
 #include "platform/services/social.h"
 #include "platform/template.h"
-#include "state/PlayerData.h"
 
 MF_COMPONENT(Main);
 
@@ -34,7 +34,14 @@ bool Configured(const std::string& value, const char* what) {
   return false;
 }
 
+Main::Wiring& Installed() {
+  static Main::Wiring wiring;
+  return wiring;
+}
+
 }  // namespace
+
+void Main::Wire(Wiring wiring) { Installed() = std::move(wiring); }
 
 void Main::StartUsageSession() { SDKSender::AnalyticsStart(); }
 
@@ -42,7 +49,7 @@ void Main::Awake() {
   GameDefine::EnsureInitialised();
   services_ = ServiceSettings::Load();
   SDKSender::Configure(services_.AnalyticsAppId, services_.AnalyticsChannel);
-  CommonPlugins::Net::SetDefaultAddressFamilyQuery(&SDKSender::GetIPv6);
+  if (Installed().firstStart) Installed().firstStart();
   StartUsageSession();
   eng::Time::SetTargetFrameRate(kTargetFrameRate);
   // Drops the cached templates; anything in use holds its own reference.
@@ -70,7 +77,7 @@ void Main::StartGame() {
   if (ResourceManager* resources = Globals::MResourceManager.Get()) resources->UnloadAllAssetBundle();
   if (eng::Scenes::Active().buildIndex == kBattleScene) eng::Scenes::LoadAsync(kEmptyScene);
   EventManager::UnsubscribeAll();
-  PlayerData::RestData();
+  if (Installed().dropState) Installed().dropState();
   // Destroyed now, not at the end of the frame; the engine reclaims the
   // memory only after the calling callback has returned.
   if (eng::Object* holder = GO.Get()) eng::DestroyImmediate(holder);

@@ -1,6 +1,8 @@
 #pragma once
 // The process-long start-up component of the first scene, and the one path
 // that builds (and rebuilds) a playable client.
+#include <functional>
+
 #include "core/ServiceSettings.h"
 #include "platform/object.h"
 
@@ -16,6 +18,14 @@ class Main : public eng::Component {
   // "GlobalScripts". Safe from inside a callback of the holder it destroys;
   // the caller touches nothing of the old holder afterwards.
   static void StartGame();
+
+  // What a start and a restart also do in the layers above the core. The
+  // composition root (app/ManagersRoot.cpp) installs it before main runs.
+  struct Wiring {
+    std::function<void()> firstStart;  // when Main wakes, before the first StartGame
+    std::function<void()> dropState;   // in every StartGame, once the bus is empty
+  };
+  static void Wire(Wiring wiring);
 
   static inline eng::Weak<eng::Object> GO;      // the current managers holder
   static inline eng::Weak<eng::Object> UIROOT;  // the current interface root

@@ -5,15 +5,11 @@
 #include "core/Registration.h"
 #include "net/MsgId.h"
 #include "platform/log.h"
-#include "state/NetReceiver.h"
-#include "state/NetSender.h"
 
 MF_COMPONENT(CSNetMgr);
 
-const MsgHandlerTable& CSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::ChatServerHandlers(); }
-
 void CSNetMgr::OnLogin() {
-  NetSender::Instance()->OnLoginChatReq();
+  OpenSession();
   StartSendHeartBeat();
 }
 
@@ -23,7 +19,7 @@ void CSNetMgr::OnNetError() { ReCoon(); }
 
 void CSNetMgr::OnReCoonOK() {
   eng::Log::Info("recoon cs");
-  NetSender::Instance()->OnFastLoginChatReq();
+  ReopenSession();
 }
 
 void CSNetMgr::Send(MsgPtr msg) {
@@ -40,7 +36,9 @@ void CSNetMgr::Send(MsgPtr msg) {
 
 void CSNetMgr::OnRecvData(std::span<const uint8_t> data) {
   try {
-    if (std::unique_ptr<CGameMessage> msg = Handlers().Read(data, kFromChatServer, kLogPrefix))
+    const MsgHandlerTable* handlers = Handlers();
+    if (!handlers) return;
+    if (std::unique_ptr<CGameMessage> msg = handlers->Read(data, kFromChatServer, kLogPrefix))
       recvList.push_back(std::move(msg));
   } catch (const std::exception&) {
   }
@@ -51,5 +49,5 @@ void CSNetMgr::OnHandleMessage(const MsgPtr& msg) {
     sendTime = 0;
     ShowUILoading(false, 0);
   }
-  Handlers().Dispatch(*msg, kLogPrefix);
+  if (const MsgHandlerTable* handlers = Handlers()) handlers->Dispatch(*msg, kLogPrefix);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Connection manager of the chat server (a manager of the holder). It never
 // encrypts and never asks the player: every failure is retried silently.
-#include "net/MsgHandlerTable.h"
 #include "net/NetMgr.h"
 
 class CSNetMgr : public NetMgr {
@@ -19,13 +18,9 @@ class CSNetMgr : public NetMgr {
   // failed follows it. Every other message is appended.
   void Send(MsgPtr msg) override;
 
-  void SetHandlers(const MsgHandlerTable* table) { handlers_ = table; }
-
  protected:
   const char* LogName() const override { return "Chat Server"; }
 
  private:
   static constexpr const char* kLogPrefix = "Chat Server,";
-  const MsgHandlerTable& Handlers() const;
-  const MsgHandlerTable* handlers_ = nullptr;
 };

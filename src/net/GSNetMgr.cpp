@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "battle/BattleManager.h"
 #include "config/Language.h"
-#include "core/Globals.h"
 #include "core/Registration.h"
 #include "net/MsgId.h"
 #include "net/UEncrypt.h"
 #include "platform/log.h"
-#include "state/NetReceiver.h"
-#include "state/NetSender.h"
-#include "ui/framework/UIManager.h"
 
 MF_COMPONENT(GSNetMgr);
 
@@ -40,32 +35,30 @@ bool Holds(const std::deque<MsgPtr>& list, const MsgPtr& msg) {
 
 }  // namespace
 
-const MsgHandlerTable& GSNetMgr::Handlers() const { return handlers_ ? *handlers_ : NetReceiver::GameServerHandlers(); }
-
 void GSNetMgr::OnLogin() {
   needEncrypt = true;
   // The key of an earlier connection means nothing to this session.
   UEncrypt::ClearAESKEY();
   ShowUILoading(false, 0);
-  NetSender::Instance()->OnConnnectReq();
+  OpenSession();
   StartSendHeartBeat();
 }
 
 void GSNetMgr::OnReCoonOK() {
   UEncrypt::ClearAESKEY();
-  NetSender::Instance()->OnConnnectReq();
+  ReopenSession();
 }
 
 void GSNetMgr::ShowConnectionBox(void (GSNetMgr::*button)(eng::Object*)) {
   ShowUILoading(false, 0);
-  UIManager* ui = Globals::MUIManager.Get();
-  if (!ui) return;
+  NetHooks* hooks = Hooks();
+  if (!hooks) return;
   const eng::Weak<GSNetMgr> self(this);
-  ui->CreatMessageBox(
+  hooks->AskPlayer(
       [self, button](eng::Object* go) {
         if (GSNetMgr* mgr = self.Get()) (mgr->*button)(go);
       },
-      Language::Instance.GetWord(kTextConnectionButton), Language::Instance.GetWord(kTextConnectionBox), 0);
+      Language::Instance.GetWord(kTextConnectionButton), Language::Instance.GetWord(kTextConnectionBox));
 }
 
 void GSNetMgr::OnCoonError() { ShowConnectionBox(&GSNetMgr::CoonectionAgain); }
@@ -84,7 +77,7 @@ void GSNetMgr::OnNetError() {
   const CommonPlugins::ConnectionState state = State();
   if (state == CommonPlugins::ConnectInit || state == CommonPlugins::Connecting) return;
   SaveTempMsgList();
-  if (!BattleManager::Instance()->isOver) autoRecoon = true;
+  if (Hooks() && Hooks()->BattleRunning()) autoRecoon = true;
   if (autoRecoon) {
     ShowUILoading(true, 0);
     ReCoon();
@@ -147,7 +140,9 @@ void GSNetMgr::OnNoSessionKey(const MsgPtr& msg) {
 
 void GSNetMgr::OnRecvData(std::span<const uint8_t> data) {
   try {
-    std::unique_ptr<CGameMessage> msg = Handlers().Read(data, kFromGameServer, kLogPrefix);
+    const MsgHandlerTable* handlers = Handlers();
+    if (!handlers) return;
+    std::unique_ptr<CGameMessage> msg = handlers->Read(data, kFromGameServer, kLogPrefix);
     if (!msg) return;
     // Only a frame that parsed counts as the awaited reply.
     if (msg->confirmRev && msg->m_wMsgId != GS2C_FRESH_DEAD_TIDE) tempNeedResponseMsg = nullptr;
@@ -165,5 +160,5 @@ void GSNetMgr::OnHandleMessage(const MsgPtr& msg) {
     sendTime = 0;
     ShowUILoading(false, 0);
   }
-  Handlers().Dispatch(*msg, kLogPrefix);
+  if (const MsgHandlerTable* handlers = Handlers()) handlers->Dispatch(*msg, kLogPrefix);
 }

@@ -5,10 +5,9 @@
 // waiting for its reply so that it survives a reconnection, reconnects after
 // a network error (silently once, always silently during a battle,
 // otherwise when the player confirms) and dispatches every server message to
-// its handler.
+// its handler in the session's table (NetHooks.h).
 #include <memory>
 
-#include "net/MsgHandlerTable.h"
 #include "net/NetMgr.h"
 
 class GSNetMgr : public NetMgr {
@@ -38,9 +37,6 @@ class GSNetMgr : public NetMgr {
   void CoonectionAgain(eng::Object* go);
   void ReCoonection(eng::Object* go);
 
-  // Where received ids are looked up; the client state's table by default.
-  void SetHandlers(const MsgHandlerTable* table) { handlers_ = table; }
-
  protected:
   void OnNoSessionKey(const MsgPtr& msg) override;
   // A held request released after the login is tracked like one sent anew:
@@ -51,7 +47,4 @@ class GSNetMgr : public NetMgr {
  private:
   static constexpr const char* kLogPrefix = "Game Server , ";
   void ShowConnectionBox(void (GSNetMgr::*button)(eng::Object*));
-  const MsgHandlerTable& Handlers() const;
-
-  const MsgHandlerTable* handlers_ = nullptr;
 };

@@ -15,9 +15,6 @@
 #include "net/MsgId.h"
 #include "net/messages/SessionMessages.h"
 #include "platform/log.h"
-#include "state/NetReceiver.h"
-#include "state/NetSender.h"
-#include "ui/framework/UIManager.h"
 
 MF_COMPONENT(LSNetMgr);
 
@@ -25,7 +22,7 @@ void LSNetMgr::OnLogin() {
   // A retried login replaces its subscription: two would start the game
   // connection twice.
   sbAfterGetServerList = EventManager::Subscribe(EventNames::Net::ServerList, this, &LSNetMgr::ConnGameServer);
-  NetSender::Instance()->OnServerListReq();
+  OpenSession();
 }
 
 void LSNetMgr::OnCoonError() { ReconnectLoginServerByHand(); }
@@ -53,21 +50,19 @@ void LSNetMgr::OnRecvData(std::span<const uint8_t> data) {
 void LSNetMgr::OnHandleMessage(const MsgPtr& msg) {
   if (msg->confirmRev) sendTime = 0;
   if (msg->m_wMsgId != LS2C_SERVER_LIST_RES) return;
-  if (const auto* list = dynamic_cast<const CServerListRes*>(msg.get())) {
-    MsgHandlerTable::Contain(kLogPrefix, msg->m_wMsgId, [&] { NetReceiver::Instance()->OnServerList(*list); });
-  }
+  if (const MsgHandlerTable* handlers = Handlers()) handlers->Dispatch(*msg, kLogPrefix);
 }
 
 void LSNetMgr::ReconnectLoginServerByHand() {
   ShowUILoading(false, 0);
-  UIManager* ui = Globals::MUIManager.Get();
-  if (!ui) return;
+  NetHooks* hooks = Hooks();
+  if (!hooks) return;
   const eng::Weak<LSNetMgr> self(this);
-  ui->CreatMessageBox(
+  hooks->AskPlayer(
       [self](eng::Object* go) {
         if (LSNetMgr* mgr = self.Get()) mgr->CoonectionAgain(go);
       },
-      Language::Instance.GetWord(kTextConnectionButton), Language::Instance.GetWord(kTextConnectionBox), 0);
+      Language::Instance.GetWord(kTextConnectionButton), Language::Instance.GetWord(kTextConnectionBox));
 }
 
 void LSNetMgr::CoonectionAgain(eng::Object* /*go*/) {
@@ -94,10 +89,10 @@ void LSNetMgr::ConnGame() {
 void LSNetMgr::NoServerQuitAPP(int32_t serverCount) {
   eng::Log::Error(std::string(kLogPrefix) + "server list holds " + std::to_string(serverCount) + " servers");
   ShowUILoading(false, 0);
-  UIManager* ui = Globals::MUIManager.Get();
-  if (!ui) return;
-  ui->CreatMessageBox([](eng::Object* go) { Restart(go); }, Language::Instance.GetWord(kTextRestart),
-                      Language::Instance.GetWord(kTextNoServer), 0);
+  NetHooks* hooks = Hooks();
+  if (!hooks) return;
+  hooks->AskPlayer([](eng::Object* go) { Restart(go); }, Language::Instance.GetWord(kTextRestart),
+                   Language::Instance.GetWord(kTextNoServer));
 }
 
 void LSNetMgr::Restart(eng::Object* /*sender*/) { Main::StartGame(); }

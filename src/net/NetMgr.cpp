@@ -2,13 +2,10 @@
 
 #include <exception>
 
-#include "battle/BattleManager.h"
-#include "core/Globals.h"
 #include "net/UEncrypt.h"
 #include "net/messages/SessionMessages.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "ui/framework/UIManager.h"
 
 using CommonPlugins::ConnectionState;
 
@@ -46,6 +43,23 @@ bool NetMgr::Refuse(const CGameMessage& msg) const {
   if (why.empty()) return false;
   eng::Log::Error(std::string(LogName()) + " , message " + std::to_string(msg.m_wMsgId) + " refused: " + why);
   return true;
+}
+
+const MsgHandlerTable* NetMgr::Handlers() {
+  if (!session_.handlers && !reportedNoTable_) {
+    reportedNoTable_ = true;
+    eng::Log::Error(std::string(LogName()) + " , no dispatch table installed: received messages are dropped");
+  }
+  return session_.handlers;
+}
+
+void NetMgr::OpenSession() {
+  if (session_.open) return session_.open();
+  eng::Log::Error(std::string(LogName()) + " , no session request installed: nothing is sent to log in");
+}
+
+void NetMgr::ReopenSession() {
+  if (session_.reopen) session_.reopen();
 }
 
 void NetMgr::Send(MsgPtr msg) {
@@ -101,7 +115,7 @@ void NetMgr::SendSucceed() {
 void NetMgr::ShowUILoading(float time) { ShowUILoading(true, time); }
 
 void NetMgr::ShowUILoading(bool show, float time) {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->ShowUILoading(show, time);
+  if (hooks_) hooks_->ShowWaiting(show, time);
 }
 
 void NetMgr::StartSendHeartBeat() {
@@ -141,7 +155,7 @@ eng::Routine NetMgr::CheckNet() {
 
 void NetMgr::OnApplicationPause(bool paused) {
   if (paused || !MNet) return;
-  if (!Connected() || BattleManager::Instance()->BattleState == EBattleState::FIGHTING) return;
+  if (!Connected() || (hooks_ && hooks_->Fighting())) return;
   StartRoutine(CheckNet());
 }
 

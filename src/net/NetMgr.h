@@ -16,10 +16,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/CGameMessage.h"
+#include "net/MsgHandlerTable.h"
 #include "net/Net.h"
+#include "net/NetHooks.h"
 #include "platform/object.h"
 
 using MsgPtr = std::shared_ptr<CGameMessage>;
@@ -37,6 +40,11 @@ class NetMgr : public eng::Component {
 
   NetMgr();
   ~NetMgr() override;
+
+  // Handed over by the composition root (NetHooks.h). `hooks` must outlive
+  // the manager.
+  void SetSession(ConnectionSession session) { session_ = std::move(session); }
+  void SetHooks(NetHooks* hooks) { hooks_ = hooks; }
 
   std::unique_ptr<CommonPlugins::Net> MNet;
   std::string ip;
@@ -105,6 +113,14 @@ class NetMgr : public eng::Component {
   // Log name of the connection.
   virtual const char* LogName() const { return "Net"; }
 
+  // The installed dispatch table, or null after one error line per manager.
+  const MsgHandlerTable* Handlers();
+  // Sends the session's first request on a new connection (or after a
+  // reconnection); a missing one is logged.
+  void OpenSession();
+  void ReopenSession();
+  NetHooks* Hooks() const { return hooks_; }
+
  private:
   void WireSocket();
   void StartConnect(bool reconnect);
@@ -114,4 +130,7 @@ class NetMgr : public eng::Component {
   eng::Routine CheckNet();
 
   bool handedOver_ = false;  // see Ready
+  ConnectionSession session_;
+  NetHooks* hooks_ = nullptr;
+  bool reportedNoTable_ = false;
 };

@@ -97,6 +97,12 @@ const MsgHandlerTable& NetReceiver::ChatServerHandlers() {
   return table;
 }
 
+const MsgHandlerTable& NetReceiver::LoginServerHandlers() {
+  static const MsgHandlerRow rows[] = {receiver_rows::Call<CServerListRes, &NetReceiver::OnServerList>(LS2C_SERVER_LIST_RES)};
+  static const MsgHandlerTable table(rows);
+  return table;
+}
+
 bool NetReceiver::CheckErroInfo(int32_t result) {
   if (result == 0) return true;
   char hex[16];

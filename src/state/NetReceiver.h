@@ -142,9 +142,11 @@ class NetReceiver {
 
   static NetReceiver* Instance();
 
-  // What the game-server and chat-server dispatch do with each id.
+  // What the game-server, chat-server and login-server dispatch do with each
+  // id; the composition root hands them to the connection managers.
   static const MsgHandlerTable& GameServerHandlers();
   static const MsgHandlerTable& ChatServerHandlers();
+  static const MsgHandlerTable& LoginServerHandlers();
 
   // True for 0; any other result is logged as (at least) four upper-case
   // hexadecimal digits and gives false.

@@ -17,7 +17,7 @@
 #include "state/NetReceiverLookup.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "world/ResourcePoint.h"
+#include "state/ResourcePoint.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/MercenaryData.h"
+#include "state/MercenaryData.h"
 #include "core/DataDefine.h"
 #include "platform/math.h"
 #include "state/AchivementData.h"
 #include "state/PlayerBasicData.h"
-#include "world/Airport.h"
-#include "world/RandomEvent.h"
-#include "world/ResourcePoint.h"
+#include "state/Airport.h"
+#include "state/RandomEvent.h"
+#include "state/ResourcePoint.h"
 
 // One bag entry. Plain items are keyed by their item id, boxes by the
 // negative of the server's box id, which keeps the two key spaces apart.

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "battle/HeroFightData.h"
-#include "battle/MercenaryData.h"
-#include "battle/WeaponData.h"
+#include "state/MercenaryData.h"
+#include "state/WeaponData.h"
 #include "state/PlayerData.h"
 #include "support/HolderFixture.h"
 

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "app/ManagersRoot.h"
 #include "config/DataTableManager.h"
 #include "core/AndroidNativeNotification.h"
 #include "core/GameDefine.h"
@@ -29,7 +30,7 @@ class NotificationTest : public mftest::ClientTest {
     holder->AddComponent<DataTableManager>();
     clockManager = holder->AddComponent<TimeManager>();
     notifications = holder->AddComponent<LocalNotificationManager>();
-    holder->AddComponent<Globals>();
+    holder->AddComponent<ManagersRoot>();
     clockManager->SetLoginTime(now);
     GameDefine::PushSetting_Explored(true);
     GameDefine::PushSetting_Healed(true);

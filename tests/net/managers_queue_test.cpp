@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <vector>
 
+#include "app/ManagersRoot.h"
 #include "battle/BattleManager.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
@@ -40,6 +42,7 @@ class QueueRules : public mftest::EngineTest {
     holder = engine->CreateObject("Holder");
     gs = holder->AddComponent<GSNetMgr>();
     cs = holder->AddComponent<CSNetMgr>();
+    root::WireConnections(*holder);
   }
   eng::Object* holder = nullptr;
   GSNetMgr* gs = nullptr;
@@ -107,3 +110,18 @@ TEST_F(QueueRules, TheChatLoginByRoleIdAlwaysGoesToTheHeadOnce) {
 }
 
 }  // namespace
+
+// Without what the composition root hands over, a manager neither reads nor
+// logs in, and says so once instead of falling back on some table.
+TEST_F(QueueRules, AManagerLeftUnwiredDropsWhatArrivesAndSendsNoLoginEachSaidOnce) {
+  ExpectError("Game Server , no dispatch table installed", 1);
+  ExpectError("Game Server , no session request installed", 1);
+  GSNetMgr* bare = engine->CreateObject("Bare")->AddComponent<GSNetMgr>();
+  const std::vector<uint8_t> frame = {0x01, 0x40, 0, 0, 0, 0};
+  bare->OnRecvData(frame);
+  bare->OnRecvData(frame);
+  EXPECT_TRUE(bare->recvList.empty());
+  bare->OnLogin();
+  EXPECT_TRUE(bare->sendList.empty());
+  EXPECT_TRUE(bare->sendListTemp.empty());
+}

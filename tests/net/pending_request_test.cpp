@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/ManagersRoot.h"
 #include "net/GSNetMgr.h"
 #include "net/messages/SessionMessages.h"
 #include "support/EngineFixture.h"
@@ -26,7 +27,10 @@ void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class PendingRequestTest : public mftest::EngineTest, public ::testing::WithParamInterface<ReplyCase> {
  protected:
-  PendingRequestTest() { gs = engine->CreateObject("Holder")->AddComponent<GSNetMgr>(); }
+  PendingRequestTest() {
+    gs = engine->CreateObject("Holder")->AddComponent<GSNetMgr>();
+    root::Wire(*gs);
+  }
   GSNetMgr* gs = nullptr;
 };
 

@@ -88,11 +88,14 @@ size_t CallRows(const MsgHandlerTable& table) {
 TEST(DispatchTable, EveryRowIsBoundToTheClassTheCatalogueBuildsFromItsServer) {
   const MsgHandlerTable& game = NetReceiver::GameServerHandlers();
   const MsgHandlerTable& chat = NetReceiver::ChatServerHandlers();
+  const MsgHandlerTable& login = NetReceiver::LoginServerHandlers();
   EXPECT_THAT(BindingFaults(game.Rows(), kFromGameServer), ::testing::IsEmpty());
   EXPECT_THAT(BindingFaults(chat.Rows(), kFromChatServer), ::testing::IsEmpty());
+  EXPECT_THAT(BindingFaults(login.Rows(), kFromLoginServer), ::testing::IsEmpty());
   // Not a vacuous pass: the tables hold their handlers.
   EXPECT_GE(CallRows(game), kGameServerHandled.size());
   EXPECT_EQ(CallRows(chat), 4u);
+  EXPECT_EQ(CallRows(login), 1u);
 }
 
 struct BindingCase {

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"

@@ -1,6 +1,7 @@
 #include "support/HolderFixture.h"
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
+#include "app/ManagersRoot.h"
 
 namespace mftest {
 
@@ -12,7 +13,7 @@ HolderTest::HolderTest() {
   holder = engine->CreateObject("GlobalScripts");
   resources = holder->AddComponent<ResourceManager>();
   tables = holder->AddComponent<DataTableManager>();
-  holder->AddComponent<Globals>();
+  holder->AddComponent<ManagersRoot>();
 }
 
 HolderTest::~HolderTest() {

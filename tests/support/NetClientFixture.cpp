@@ -1,9 +1,10 @@
 #include "support/NetClientFixture.h"
 
+#include "app/GameComponents.h"
+#include "app/ManagersRoot.h"
 #include "battle/BattleManager.h"
 #include "config/Language.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/TimeManager.h"
@@ -52,7 +53,7 @@ void NetClientTest::BuildClient() {
   ls = holder->AddComponent<LSNetMgr>();
   gs = holder->AddComponent<GSNetMgr>();
   cs = holder->AddComponent<CSNetMgr>();
-  holder->AddComponent<Globals>();
+  holder->AddComponent<ManagersRoot>();
   Frames(1);
   last_ = std::chrono::steady_clock::now();
 }

@@ -41,3 +41,12 @@ class IWaitingOverlay {
   // Hides the overlay and draws it `time` seconds later.
   virtual void ShowLoading(float time) = 0;
 };
+
+// The world map screen, as the screen manager and the screen bases see it.
+class IMapView {
+ public:
+  static constexpr const char* ClassName = "UI_Main";
+  virtual ~IMapView() = default;
+  // With false only dragging the map works: taps on points, events and oil wells are off.
+  virtual void EnableResPointEventOil(bool enable) = 0;
+};

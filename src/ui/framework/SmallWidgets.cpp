@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
-#include "world/PolyPlane.h"
+#include "ui/framework/PolyPlane.h"
 
 using eng::Object;
 using namespace eng::ui;

@@ -16,8 +16,8 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UI_Message.h"
-#include "ui/map/UI_Main.h"
 
 using eng::Object;
 
@@ -194,7 +194,7 @@ bool UIManager::OnlyUIMain() const {
   for (const auto& [name, weak] : existingUI) {
     UI_Logic* ui = weak.Get();
     if (!ui) continue;
-    if (name == UI_Main::ClassName) {
+    if (name == IMapView::ClassName) {
       mainShown = ui->GetObject()->ActiveSelf();
     } else if (!ui->AwaysExits) {
       return false;
@@ -204,7 +204,7 @@ bool UIManager::OnlyUIMain() const {
 }
 
 void UIManager::OnlyDriveMap(bool yes) {
-  if (UI_Main* main = GetUI<UI_Main>()) main->EnableResPointEventOil(!yes);
+  if (IMapView* main = GetUI<IMapView>()) main->EnableResPointEventOil(!yes);
 }
 
 void UIManager::AddTweener(eng::TweenPtr tween) {

@@ -4,8 +4,8 @@
 #include "core/Globals.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/UI_Main.h"
 
 void UI_Logic::Hide(bool hide) {
   if (UIManager* ui = Globals::MUIManager.Get()) {
@@ -26,7 +26,7 @@ void UI_Logic::RetrunMain(eng::Object*) {
   UIManager* ui = Globals::MUIManager.Get();
   Close();
   if (!ui) return;
-  if (UI_Main* main = ui->GetUI<UI_Main>()) main->Hide(false);
+  if (UI_Logic* main = ui->GetUI(IMapView::ClassName)) main->Hide(false);
 }
 
 void UI_Logic::CloseMessageBox() { eng::Destroy(GetObject()); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "support/UIFixture.h"
 #include "ui/framework/SPUI_Panel.h"
 #include "ui/framework/SmallWidgets.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DownloadManager.h"
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"

@@ -1,10 +1,10 @@
 // The small widget components of screen templates.
 #include <gmock/gmock.h>
 
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "support/UIFixture.h"
 #include "ui/framework/SmallWidgets.h"
-#include "world/PolyPlane.h"
+#include "ui/framework/PolyPlane.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "config/Language.h"
-#include "core/GameComponents.h"
+#include "app/GameComponents.h"
 #include "platform/template.h"
 #include "support/UIFixture.h"
 #include "ui/framework/SPUI_Panel.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/WeaponData.h"
+#include "state/WeaponData.h"
 #include "config/MercenaryConfig.h"
 #include "config/MercenaryEffectConfig.h"
 #include "core/OrderedMap.h"

@@ -1,4 +1,4 @@
-#include "battle/MercenaryData.h"
+#include "state/MercenaryData.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "world/PolyPlane.h"
+#include "ui/framework/PolyPlane.h"
 
 #include <algorithm>
 #include <cmath>

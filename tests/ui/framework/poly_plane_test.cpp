@@ -3,7 +3,7 @@
 
 #include "platform/engine.h"
 #include "support/EngineFixture.h"
-#include "world/PolyPlane.h"
+#include "ui/framework/PolyPlane.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/TimeManager.h"
 #include "state/PlayerData.h"
 #include "support/HolderFixture.h"
-#include "world/ResourcePoint.h"
+#include "state/ResourcePoint.h"
 
 namespace {
 

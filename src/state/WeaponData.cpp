@@ -1,4 +1,4 @@
-#include "battle/WeaponData.h"
+#include "state/WeaponData.h"
 
 #include <charconv>
 

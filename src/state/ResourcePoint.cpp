@@ -1,4 +1,4 @@
-#include "world/ResourcePoint.h"
+#include "state/ResourcePoint.h"
 
 #include <charconv>
 #include <string>

@@ -1,0 +1,122 @@
+#include "app/ManagersRoot.h"
+
+#include "battle/BattleManager.h"
+#include "config/DataTableManager.h"
+#include "core/DownloadManager.h"
+#include "core/Globals.h"
+#include "core/Main.h"
+#include "core/PlayerPrefsManager.h"
+#include "core/Registration.h"
+#include "core/ResourceManager.h"
+#include "core/SDKSender.h"
+#include "core/ScenesManager.h"
+#include "core/SoundManager.h"
+#include "core/ThirdPlatformLogin.h"
+#include "core/TimeManager.h"
+#include "core/VersionManager.h"
+#include "net/CSNetMgr.h"
+#include "net/GSNetMgr.h"
+#include "net/LSNetMgr.h"
+#include "net/Net.h"
+#include "net/NetHooks.h"
+#include "state/NetReceiver.h"
+#include "state/NetSender.h"
+#include "state/PlayerData.h"
+#include "ui/framework/UIManager.h"
+#include "world/ChatManager.h"
+#include "world/DeadTideManager.h"
+#include "world/GambleManager.h"
+#include "world/GuidanceManager.h"
+#include "world/MilitaryActionManager.h"
+#include "world/RadioManager.h"
+
+MF_COMPONENT(ManagersRoot);
+
+namespace {
+
+class ClientHooks final : public NetHooks {
+ public:
+  void ShowWaiting(bool show, float delay) override {
+    if (UIManager* ui = Globals::MUIManager.Get()) ui->ShowUILoading(show, delay);
+  }
+  void AskPlayer(ClickHandler onButton, const std::string& button, const std::string& message) override {
+    if (UIManager* ui = Globals::MUIManager.Get()) ui->CreatMessageBox(std::move(onButton), button, message, 0);
+  }
+  bool BattleRunning() const override { return !BattleManager::Instance()->isOver; }
+  bool Fighting() const override { return BattleManager::Instance()->BattleState == EBattleState::FIGHTING; }
+};
+
+// Installed before main, so the first scene's Main already finds it.
+[[maybe_unused]] const bool kRestartWired = [] {
+  Main::Wire({
+      .firstStart = [] { CommonPlugins::Net::SetDefaultAddressFamilyQuery(&SDKSender::GetIPv6); },
+      .dropState = [] { PlayerData::RestData(); },
+  });
+  return true;
+}();
+
+}  // namespace
+
+NetHooks& root::ClientNetHooks() {
+  static ClientHooks hooks;
+  return hooks;
+}
+
+void root::Wire(LSNetMgr& login) {
+  login.SetSession({.handlers = &NetReceiver::LoginServerHandlers(),
+                    .open = [] { NetSender::Instance()->OnServerListReq(); },
+                    .reopen = nullptr});
+  login.SetHooks(&ClientNetHooks());
+}
+
+void root::Wire(GSNetMgr& game) {
+  game.SetSession({.handlers = &NetReceiver::GameServerHandlers(),
+                   .open = [] { NetSender::Instance()->OnConnnectReq(); },
+                   .reopen = [] { NetSender::Instance()->OnConnnectReq(); }});
+  game.SetHooks(&ClientNetHooks());
+}
+
+void root::Wire(CSNetMgr& chat) {
+  chat.SetSession({.handlers = &NetReceiver::ChatServerHandlers(),
+                   .open = [] { NetSender::Instance()->OnLoginChatReq(); },
+                   .reopen = [] { NetSender::Instance()->OnFastLoginChatReq(); }});
+  chat.SetHooks(&ClientNetHooks());
+}
+
+void root::WireConnections(eng::Object& holder) {
+  if (auto* login = holder.GetComponent<LSNetMgr>()) Wire(*login);
+  if (auto* game = holder.GetComponent<GSNetMgr>()) Wire(*game);
+  if (auto* chat = holder.GetComponent<CSNetMgr>()) Wire(*chat);
+}
+
+ManagersRoot::ManagersRoot() = default;
+ManagersRoot::~ManagersRoot() = default;
+
+void ManagersRoot::Awake() {
+  eng::Object* holder = GetObject();
+  Globals::MVersionManager = holder->GetComponent<VersionManager>();
+  Globals::MDataTableManager = holder->GetComponent<DataTableManager>();
+  Globals::MUIManager = holder->GetComponent<UIManager>();
+  Globals::MScenesManager = holder->GetComponent<ScenesManager>();
+  Globals::MResourceManager = holder->GetComponent<ResourceManager>();
+  Globals::MTimeManager = holder->GetComponent<TimeManager>();
+  Globals::MPlayerPrefsManager = holder->GetComponent<PlayerPrefsManager>();
+  Globals::MCSNetManager = holder->GetComponent<CSNetMgr>();
+  Globals::MSoundManager = holder->GetComponent<SoundManager>();
+  Globals::MDownloadManager = holder->GetComponent<DownloadManager>();
+  Globals::MGuidanceManager = holder->GetComponent<GuidanceManager>();
+  Globals::MRadioManager = holder->GetComponent<RadioManager>();
+  Globals::MMilitaryActionManager = holder->GetComponent<MilitaryActionManager>();
+  Globals::MDeadTideManager = holder->GetComponent<DeadTideManager>();
+  Globals::MGambleManager = holder->GetComponent<GambleManager>();
+  chat_ = std::make_unique<ChatManager>();
+  Globals::MChatManager = chat_.get();
+  Globals::MLSNetManager = holder->GetComponent<LSNetMgr>();
+  Globals::MNetManager = holder->GetComponent<GSNetMgr>();
+  Globals::MGoogleLogin = holder->GetComponent<ThirdPlatformLogin>();
+  root::WireConnections(*holder);
+}
+
+void ManagersRoot::OnDestroy() {
+  if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
+}

@@ -1,0 +1,2 @@
+// Compiled as a file of src/platform: a game header must not be found.
+#include "core/Globals.h"
