@@ -1,9 +1,11 @@
 #include "core/VersionManager.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -100,6 +102,30 @@ void VersionManager::UI_HideUpgrade() {
 
 // ---- Server list ----
 
+namespace {
+// A JSON number as a 32-bit integer. Casting a float out of range is
+// undefined, so anything but a whole number in range is refused first.
+int32_t Int32Field(const nlohmann::json& v, const char* field) {
+  constexpr auto lo = std::numeric_limits<int32_t>::min();
+  constexpr auto hi = std::numeric_limits<int32_t>::max();
+  bool fits = false;
+  if (v.is_number_unsigned()) {
+    fits = v.get<uint64_t>() <= static_cast<uint64_t>(hi);
+  } else if (v.is_number_integer()) {
+    const int64_t i = v.get<int64_t>();
+    fits = i >= lo && i <= hi;
+  } else if (v.is_number_float()) {
+    const double d = v.get<double>();
+    fits = std::isfinite(d) && d == std::trunc(d) && d >= lo && d <= hi;
+  } else {
+    throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + field);
+  }
+  if (!fits) throw std::runtime_error(std::string("server entry has a number out of range: ") + field + " " + v.dump());
+  if (v.is_number_float()) return static_cast<int32_t>(v.get<double>());
+  return static_cast<int32_t>(v.get<int64_t>());
+}
+}  // namespace
+
 ServerList ServerList::Parse(std::string_view text) {
   ServerList list;
   nlohmann::json doc;
@@ -114,9 +140,14 @@ ServerList ServerList::Parse(std::string_view text) {
     for (const auto& e : doc["List"]) {
       if (!e.is_object()) throw std::runtime_error("server entry is not an object");
       Server s;
-      if (e.contains("Version")) s.Version = e["Version"].get<std::vector<int32_t>>();
+      if (e.contains("Version")) {
+        const auto& v = e["Version"];
+        if (!v.is_array()) throw std::runtime_error("server entry has a field of the wrong type: Version");
+        s.Version.clear();
+        for (const auto& n : v) s.Version.push_back(Int32Field(n, "Version"));
+      }
       s.IPAddress = e.value("IPAddress", std::string());
-      s.Port = e.value("Port", 0);
+      if (e.contains("Port")) s.Port = Int32Field(e["Port"], "Port");
       s.ResoucresAddress = e.value("ResoucresAddress", std::string());
       s.PackageAddress = e.value("PackageAddress", std::string());
       list.List.push_back(std::move(s));
@@ -139,6 +170,9 @@ std::string VersionManager::PackageAddress(const std::string& file) {
 
 bool VersionManager::IsSafeBundleName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // The update's own files, and the temporary files of its writes.
+  if (name == FileSizeName || name == ManifestName) return false;
+  if (name.size() >= 5 && name.substr(name.size() - 5) == ".part") return false;
   if (name.find("..") != std::string_view::npos) return false;
   for (char c : name)
     if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
@@ -174,7 +208,9 @@ void VersionManager::Step2_LocalState() {
   GameDefine::WriteConfigFile();
   if (fs::exists(folder, ec)) {
     if (version[2] >= resources) {
-      if (fs::exists(folder / ManifestName, ec)) {
+      if (!BundleFolderWritable()) {
+        StartRoutine(Step4_ServerList());
+      } else if (fs::exists(folder / ManifestName, ec)) {
         GameState = EGameState::Initialized;
         StartRoutine(Step4_ServerList());
       } else {
@@ -184,9 +220,41 @@ void VersionManager::Step2_LocalState() {
     }
     fs::remove_all(folder, ec);
   }
-  fs::create_directories(folder, ec);
-  if (ec) eng::Log::Error("Cannot create the bundle folder " + folder.string() + ": " + ec.message());
+  if (!BundleFolderWritable()) {
+    StartRoutine(Step4_ServerList());
+    return;
+  }
   StartRoutine(Step3_CopyShipped());
+}
+
+bool VersionManager::BundleFolderWritable() {
+  const fs::path folder = GameDefine::AssetbundlePath();
+  std::error_code ec;
+  std::string why;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    why = ec.message();
+  } else if (!fs::is_directory(folder, ec)) {
+    why = "it is not a folder";
+  } else {
+    // A reserved name, so no bundle can be in the way.
+    const fs::path probe = folder / ".write-check.part";
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    if (!(out << 'x') || !out.flush()) why = "a file cannot be written in it";
+    out.close();
+    fs::remove(probe, ec);
+  }
+  bundlesWritable_ = why.empty();
+  if (!bundlesWritable_) {
+    // Every start would find the same folder: say so once per folder.
+    static std::string logged;
+    if (logged != folder.string()) {
+      logged = folder.string();
+      eng::Log::Error("Bundle folder " + folder.string() + " cannot be used (" + why +
+                      "): the update is skipped and the built-in resources are used");
+    }
+  }
+  return bundlesWritable_;
 }
 
 eng::Routine VersionManager::Step3_CopyShipped() {
@@ -210,8 +278,9 @@ eng::Routine VersionManager::Step3_CopyShipped() {
     if (!fs::exists(PackageFolder() + name, ec)) continue;
     dm->AddDownloadItem(PackageAddress(name), local + name, 0);
   }
-  dm->AddDownloadItem(PackageAddress(FileSizeName), local + FileSizeName, 0);
-  dm->AddDownloadItem(PackageAddress(ManifestName), local + ManifestName, 0);
+  dm->AddDownloadItem({PackageAddress(FileSizeName), local + FileSizeName, 0, {}, DownloadManager::kListFileLimit});
+  dm->AddDownloadItem(
+      {PackageAddress(ManifestName), local + ManifestName, 0, {}, DownloadManager::kListFileLimit, /*last=*/true});
   dm->StartDownload();
 
   GameState = EGameState::Initializing;
@@ -252,7 +321,7 @@ eng::Routine VersionManager::Step3_CopyShipped() {
 
 eng::Routine VersionManager::Step4_ServerList() {
   if (UIManager* ui = UI()) ui->ShowUILoading(true, 0);
-  auto request = eng::Http::Get(GameDefine::ABsVersionPath());
+  auto request = eng::Http::Get(GameDefine::ABsVersionPath(), {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(request);
   if (request->Failed()) {
     eng::Log::Info(request->Error());
@@ -296,7 +365,11 @@ eng::Routine VersionManager::Step4_ServerList() {
       Step5_Maintenance();
       break;
     case 6:
-      StartRoutine(Step6_UpdateBundles());
+      // Nothing could be written: the built-in resources serve instead.
+      if (!bundlesWritable_)
+        Step7_CheckOver();
+      else
+        StartRoutine(Step6_UpdateBundles());
       break;
     case 7:
       Step7_CheckOver();
@@ -404,6 +477,10 @@ bool VersionManager::ParseSizes(std::string_view bytes, OrderedMap<std::string, 
   return true;
 }
 
+bool VersionManager::SizesTextComplete(std::string_view bytes, bool delimited) {
+  return delimited || (!bytes.empty() && bytes.back() == '\n');
+}
+
 void VersionManager::WriteConfigFile(const std::vector<uint8_t>& bytes) {
   if (!DownloadManager::CreatModelFile(bytes, static_cast<int64_t>(bytes.size()),
                                        GameDefine::AssetbundlePath() + FileSizeName))
@@ -414,8 +491,15 @@ bool VersionManager::ReadConfigFile(bool force) {
   const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
   std::error_code ec;
   if (force || !fs::exists(file, ec)) {
-    const eng::WebResult r = eng::Http::GetBlocking(AssetBundleDownloadPath() + FileSizeName);
-    if (r.Ok()) WriteConfigFile(r.bytes);
+    const std::string url = AssetBundleDownloadPath() + FileSizeName;
+    const eng::WebResult r = eng::Http::GetBlocking(url, {DownloadManager::kListFileLimit});
+    const std::string_view body(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+    if (!r.Ok())
+      eng::Log::Warning("Fetch of the sizes file failed: " + url + "--->" + r.error);
+    else if (!SizesTextComplete(body, r.delimited))
+      eng::Log::Warning("Sizes file cut short, not kept: " + url);
+    else
+      WriteConfigFile(r.bytes);
   }
   std::string text;
   std::string failure;
@@ -450,16 +534,18 @@ eng::Routine VersionManager::UpdateRes() {
           },
           Word(1004002), Word(1004004), kUpdateSkin);
   };
-  auto sizes = eng::Http::Get(base + FileSizeName);
+  auto sizes = eng::Http::Get(base + FileSizeName, {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(sizes);
-  if (sizes->Failed()) {
-    eng::Log::Error(base + FileSizeName + "--->" + sizes->Error());
+  const auto& sb = sizes->Bytes();
+  const std::string_view sizesText(reinterpret_cast<const char*>(sb.data()), sb.size());
+  if (sizes->Failed() || !SizesTextComplete(sizesText, sizes->BodyDelimited())) {
+    eng::Log::Error(base + FileSizeName + "--->" + (sizes->Failed() ? sizes->Error() : "cut short"));
     fetchFailed();
     co_return;
   }
   if (!Bytes2Dic(sizes->Text())) eng::Log::Warning("Server sizes file has a size that is not an integer");
 
-  auto manifestReq = eng::Http::Get(base + ManifestName);
+  auto manifestReq = eng::Http::Get(base + ManifestName, {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(manifestReq);
   if (manifestReq->Failed()) {
     eng::Log::Error(base + ManifestName + "--->" + manifestReq->Error());
@@ -520,7 +606,8 @@ eng::Routine VersionManager::UpdateRes() {
   }
   // Last, so the local manifest changes only once every bundle is in place;
   // it must be the manifest that was compared.
-  dm->AddDownloadItem(base + ManifestName, folder + ManifestName, 0, eng::Hash128::Of(manifestBytes));
+  dm->AddDownloadItem({base + ManifestName, folder + ManifestName, 0, eng::Hash128::Of(manifestBytes),
+                       DownloadManager::kListFileLimit, /*last=*/true});
   CheckNetState(total);
 }
 
@@ -599,8 +686,9 @@ void VersionManager::AddOneDownloadScene(int32_t ResPointID) {
   if (scene.empty() || !dm) return;
   const std::string base = AssetBundleDownloadPath();
   const std::string folder = GameDefine::AssetbundlePath();
+  ResourceManager* rm = Globals::MResourceManager.Get();
   std::vector<std::string> names;
-  if (ResourceManager* rm = Globals::MResourceManager.Get())
+  if (rm)
     for (const std::string& dep : rm->GetDependencies(scene))
       if (FileSize.Contains(dep)) names.push_back(dep);
   names.push_back(scene);
@@ -609,6 +697,13 @@ void VersionManager::AddOneDownloadScene(int32_t ResPointID) {
       eng::Log::Error("Refused bundle name: " + name);
       continue;
     }
-    dm->AddDownloadItem(base + name, folder + name, ABSize(name));
+    // Checked like every other bundle: without the manifest's hash a wrong
+    // answer would be stored as the scene.
+    const eng::Hash128 hash = rm ? rm->GetAssetBundleHash(name) : eng::Hash128{};
+    if (!hash.IsValid()) {
+      eng::Log::Error("Refused scene bundle the local manifest does not list: " + name);
+      continue;
+    }
+    dm->AddDownloadItem(base + name, folder + name, ABSize(name), hash);
   }
 }

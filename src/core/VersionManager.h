@@ -64,8 +64,14 @@ class VersionManager : public eng::Component {
   uint64_t OneSceneSize(int32_t ResPointID);
   void AddOneDownloadScene(int32_t ResPointID);
 
-  // A bundle name from the server may only name a file in the bundle folder.
+  // A bundle name from the server may only name a file in the bundle folder,
+  // and none of the update's own: the sizes file, the manifest, or a name
+  // ending ".part" (the temporary file of a write).
   static bool IsSafeBundleName(std::string_view name);
+  // Whether a fetched sizes text is whole: one that came without a length
+  // (ended by the server closing) must end with a line feed, or it may have
+  // been cut in the middle of a size.
+  static bool SizesTextComplete(std::string_view bytes, bool delimited);
 
   // The bundle base: the chosen entry's resource address + "Android/".
   std::string AssetBundleDownloadPath() const { return resoucresAddress_ + "Android/"; }
@@ -93,7 +99,11 @@ class VersionManager : public eng::Component {
   // The package's bundle folder as a read address.
   static std::string PackageAddress(const std::string& file);
   static std::string PackageFolder();
+  // Makes the bundle folder and checks a file can be written in it; when not,
+  // logs it once per folder and the check goes on without bundles.
+  bool BundleFolderWritable();
 
   std::string resoucresAddress_;
+  bool bundlesWritable_ = true;
   bool copyBoxShown_ = false;
 };
