@@ -1,11 +1,9 @@
 #include "core/VersionManager.h"
 
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +17,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/HelpUtil.h"
+#include "core/JsonNumbers.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "platform/application.h"
@@ -103,26 +102,12 @@ void VersionManager::UI_HideUpgrade() {
 // ---- Server list ----
 
 namespace {
-// A JSON number as a 32-bit integer. Casting a float out of range is
-// undefined, so anything but a whole number in range is refused first.
 int32_t Int32Field(const nlohmann::json& v, const char* field) {
-  constexpr auto lo = std::numeric_limits<int32_t>::min();
-  constexpr auto hi = std::numeric_limits<int32_t>::max();
-  bool fits = false;
-  if (v.is_number_unsigned()) {
-    fits = v.get<uint64_t>() <= static_cast<uint64_t>(hi);
-  } else if (v.is_number_integer()) {
-    const int64_t i = v.get<int64_t>();
-    fits = i >= lo && i <= hi;
-  } else if (v.is_number_float()) {
-    const double d = v.get<double>();
-    fits = std::isfinite(d) && d == std::trunc(d) && d >= lo && d <= hi;
-  } else {
+  if (!v.is_number())
     throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + field);
-  }
-  if (!fits) throw std::runtime_error(std::string("server entry has a number out of range: ") + field + " " + v.dump());
-  if (v.is_number_float()) return static_cast<int32_t>(v.get<double>());
-  return static_cast<int32_t>(v.get<int64_t>());
+  const std::optional<int32_t> n = JsonInt32(v);
+  if (!n) throw std::runtime_error(std::string("server entry has a number out of range: ") + field + " " + v.dump());
+  return *n;
 }
 }  // namespace
 
@@ -156,6 +141,30 @@ ServerList ServerList::Parse(std::string_view text) {
     throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + e.what());
   }
   return list;
+}
+
+ServerList::Choice ServerList::Choose(const std::array<int32_t, 4>& installed) const {
+  if (List.empty()) throw std::runtime_error("server list is empty");
+  const Server& e0 = List[0];
+  if (e0.Version.size() < 2) throw std::runtime_error("server entry 0 has no package version");
+  Choice choice;
+  if (e0.Version[1] < installed[1]) {
+    if (List.size() < 2) throw std::runtime_error("server list has no entry 1");
+    choice.target = 1;
+    if (List[1].Version.size() < 3) throw std::runtime_error("server entry 1 has no resource version");
+  } else if (e0.Version[0] > 100) {
+    choice.outcome = Outcome::Maintenance;
+    return choice;
+  }
+  const Server& target = List[choice.target];
+  if (installed[1] != target.Version[1]) {
+    choice.outcome = Outcome::NewPackage;
+    return choice;
+  }
+  if (target.Version.size() < 3) throw std::runtime_error("server entry has no resource version");
+  choice.resources = target.Version[2];
+  choice.outcome = choice.resources == installed[2] ? Outcome::Done : Outcome::Bundles;
+  return choice;
 }
 
 // ---- Paths ----
@@ -328,53 +337,36 @@ eng::Routine VersionManager::Step4_ServerList() {
     Step5_Error(request->Error());
     co_return;
   }
-  int next = 0;  // 5: maintenance, 6: bundles, 7: done, 8: new package
+  ServerList::Choice choice;
   try {
     const ServerList list = ServerList::Parse(request->Text());
-    if (list.List.empty()) throw std::runtime_error("server list is empty");
-    const auto& version = GameDefine::Version();
-    const Server& e0 = list.List[0];
-    if (e0.Version.size() < 2) throw std::runtime_error("server entry 0 has no package version");
-    const Server* target = &e0;
-    if (e0.Version[1] < version[1]) {
-      if (list.List.size() < 2) throw std::runtime_error("server list has no entry 1");
-      target = &list.List[1];
-      if (target->Version.size() < 3) throw std::runtime_error("server entry 1 has no resource version");
-    } else if (!e0.Version.empty() && e0.Version[0] > 100) {
-      next = 5;
-    }
-    resoucresAddress_ = target->ResoucresAddress;
-    PackageDownloadPath = target->PackageAddress;
-    GameDefine::Setting_LoginServerIp = target->IPAddress;
-    if (next != 5) {
-      IsMaintaining = false;
-      if (version[1] == target->Version[1]) {
-        if (target->Version.size() < 3) throw std::runtime_error("server entry has no resource version");
-        TargetConfigVersion = target->Version[2];
-        next = TargetConfigVersion == version[2] ? 7 : 6;
-      } else {
-        next = 8;
-      }
-    }
+    choice = list.Choose(GameDefine::Version());
+    const Server& target = list.List[choice.target];
+    resoucresAddress_ = target.ResoucresAddress;
+    PackageDownloadPath = target.PackageAddress;
+    GameDefine::Setting_LoginServerIp = target.IPAddress;
   } catch (const std::exception& e) {
     Step5_Error(e.what());
     co_return;
   }
-  switch (next) {
-    case 5:
+  if (choice.outcome != ServerList::Outcome::Maintenance) IsMaintaining = false;
+  if (choice.outcome == ServerList::Outcome::Done || choice.outcome == ServerList::Outcome::Bundles)
+    TargetConfigVersion = choice.resources;
+  switch (choice.outcome) {
+    case ServerList::Outcome::Maintenance:
       Step5_Maintenance();
       break;
-    case 6:
+    case ServerList::Outcome::Bundles:
       // Nothing could be written: the built-in resources serve instead.
       if (!bundlesWritable_)
         Step7_CheckOver();
       else
         StartRoutine(Step6_UpdateBundles());
       break;
-    case 7:
+    case ServerList::Outcome::Done:
       Step7_CheckOver();
       break;
-    default:
+    case ServerList::Outcome::NewPackage:
       Step5_NewPackage();
       break;
   }

@@ -2,6 +2,8 @@
 // The start-up update check (a manager of the holder): prepares the local
 // bundle folder, reads the update server's list, and decides between going
 // on, maintenance, a new package and a bundle download.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,8 +26,20 @@ struct Server {
 struct ServerList {
   std::vector<Server> List;
   // Reads the JSON text; throws std::runtime_error with the reason when it is
-  // not a list of entries whose fields have their types.
+  // not a list of entries whose fields have their types, or a number does not
+  // fit its 32-bit field.
   static ServerList Parse(std::string_view json);
+
+  enum class Outcome { Maintenance, Bundles, Done, NewPackage };
+  struct Choice {
+    size_t target = 0;      // the entry whose addresses the client takes
+    Outcome outcome = Outcome::Done;
+    int32_t resources = 0;  // the target's resource version (Bundles, Done)
+  };
+  // The entry and the way on for a client whose installed versions are
+  // `installed` (GameDefine::Version()); throws std::runtime_error when the
+  // entries needed, or their numbers, are missing.
+  Choice Choose(const std::array<int32_t, 4>& installed) const;
 };
 
 class VersionManager : public eng::Component {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -153,16 +152,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
   std::string_view line(data, n);
   std::string_view value;
+  // The body limit itself is kept as the body comes (OnBody): a length here
+  // may belong to a redirect that is followed.
   if (HeaderValue(line, "content-length:", value)) {
     s->lengthAnnounced = true;
-    uint64_t length = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-    // Refused before the body: a length above the limit, or one too big to read.
-    if (ec == std::errc::result_out_of_range ||
-        (ec == std::errc() && end == value.data() + value.size() && length > static_cast<uint64_t>(s->maxBytes))) {
-      s->tooLarge = true;
-      return 0;
-    }
   } else if (HeaderValue(line, "transfer-encoding:", value)) {
     std::string lower(value);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
