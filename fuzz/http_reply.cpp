@@ -60,7 +60,7 @@ void Answer(int listenFd, std::string_view reply) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static uint16_t port = 0;
   static const int listenFd = Listen(port);
-  static eng::HttpClient& client = [] () -> eng::HttpClient& {
+  static eng::HttpClient& client = []() -> eng::HttpClient& {
     static eng::HttpClient c;
     eng::HttpOptions o;
     o.connectTimeout = 1;

@@ -103,8 +103,7 @@ void VersionManager::UI_HideUpgrade() {
 
 namespace {
 int32_t Int32Field(const nlohmann::json& v, const char* field) {
-  if (!v.is_number())
-    throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + field);
+  if (!v.is_number()) throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + field);
   const std::optional<int32_t> n = JsonInt32(v);
   if (!n) throw std::runtime_error(std::string("server entry has a number out of range: ") + field + " " + v.dump());
   return *n;
@@ -268,7 +267,7 @@ bool VersionManager::BundleFolderWritable() {
 
 eng::Routine VersionManager::Step3_CopyShipped() {
   UI_ShowInitializing();
-  const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName));
+  const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName), {DownloadManager::kListFileLimit});
   FileSize = OrderedMap<std::string, int64_t>{};
   if (!sizes.Ok())
     eng::Log::Info("Read shipped sizes file failed: " + sizes.error);

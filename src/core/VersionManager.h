@@ -32,7 +32,7 @@ struct ServerList {
 
   enum class Outcome { Maintenance, Bundles, Done, NewPackage };
   struct Choice {
-    size_t target = 0;      // the entry whose addresses the client takes
+    size_t target = 0;  // the entry whose addresses the client takes
     Outcome outcome = Outcome::Done;
     int32_t resources = 0;  // the target's resource version (Bundles, Done)
   };

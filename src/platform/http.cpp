@@ -26,13 +26,13 @@ namespace detail {
 struct WebShared {
   std::string url;
   HttpOptions options;
-  int64_t maxBytes = 0;      // the body limit in force
-  double totalSeconds = 0;   // the time limit in force; 0: none
+  int64_t maxBytes = 0;     // the body limit in force
+  double totalSeconds = 0;  // the time limit in force; 0: none
   // Worker-only facts about the current response.
   bool tooLarge = false;
   bool lengthAnnounced = false;
   bool chunked = false;
-  bool framed = false;       // HTTP/2 or later: the stream's end is explicit
+  bool framed = false;  // HTTP/2 or later: the stream's end is explicit
   std::atomic<uint64_t> received{0};
   std::atomic<int64_t> expected{-1};
   std::atomic<bool> aborted{false};
@@ -142,7 +142,8 @@ bool HeaderValue(std::string_view line, std::string_view name, std::string_view&
     if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
   value = line.substr(name.size());
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' || value.back() == '\t'))
+  while (!value.empty() &&
+         (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' || value.back() == '\t'))
     value.remove_suffix(1);
   return true;
 }

@@ -53,9 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BundleNameTest,
                          ::testing::Values(NameCase{"common.ab", true}, NameCase{"stage_1.ab", true},
                                            NameCase{"part.ab", true}, NameCase{"x.part.ab", true},
                                            NameCase{"AssetBundles", false}, NameCase{"_FileSize.txt", false},
-                                           NameCase{"a.ab.part", false}, NameCase{".part", false},
-                                           NameCase{"", false}, NameCase{"..", false},
-                                           NameCase{"../x.ab", false}, NameCase{"a/b.ab", false},
+                                           NameCase{"a.ab.part", false}, NameCase{".part", false}, NameCase{"", false},
+                                           NameCase{"..", false}, NameCase{"../x.ab", false}, NameCase{"a/b.ab", false},
                                            NameCase{"/etc/passwd", false}, NameCase{"a\\b.ab", false},
                                            NameCase{"C:x.ab", false}, NameCase{"x..ab", false}));
 
@@ -76,11 +75,11 @@ TEST(ServerListTest, ParsesEntriesAndRejectsWrongTypes) {
 // A number that does not fit a 32-bit integer is refused before any cast (a
 // float out of range would be undefined); a whole float in range is taken.
 TEST(ServerListTest, NumbersOutOfRangeAreRefusedWholeOnesTaken) {
-  for (const char* bad : {R"({"List":[{"Port":7e35}]})", R"({"List":[{"Port":-7e35}]})",
-                          R"({"List":[{"Port":2147483648}]})", R"({"List":[{"Port":-2147483649}]})",
-                          R"({"List":[{"Port":18446744073709551615}]})", R"({"List":[{"Port":1.5}]})",
-                          R"({"List":[{"Version":[0,3,1e300]}]})", R"({"List":[{"Version":[0,3.25,0]}]})",
-                          R"({"List":[{"Port":"7000"}]})", R"({"List":[{"Version":7}]})"}) {
+  for (const char* bad :
+       {R"({"List":[{"Port":7e35}]})", R"({"List":[{"Port":-7e35}]})", R"({"List":[{"Port":2147483648}]})",
+        R"({"List":[{"Port":-2147483649}]})", R"({"List":[{"Port":18446744073709551615}]})",
+        R"({"List":[{"Port":1.5}]})", R"({"List":[{"Version":[0,3,1e300]}]})", R"({"List":[{"Version":[0,3.25,0]}]})",
+        R"({"List":[{"Port":"7000"}]})", R"({"List":[{"Version":7}]})"}) {
     EXPECT_THROW(ServerList::Parse(bad), std::runtime_error) << bad;
   }
   try {

@@ -273,10 +273,10 @@ TEST_F(BundleUpdateTest, ABundleFailingAgainOnRetryIsStillQueuedAfterARestart) {
 // of the file it was meant to be.
 struct OversizeCase {
   const char* name;
-  const char* route;    // under the bundle base
-  size_t bytes;         // body size served
-  bool sendLength;      // off: the body runs until the server closes
-  int boxText;          // the box that opens
+  const char* route;  // under the bundle base
+  size_t bytes;       // body size served
+  bool sendLength;    // off: the body runs until the server closes
+  int boxText;        // the box that opens
 };
 void PrintTo(const OversizeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -303,14 +303,14 @@ TEST_P(OversizeTest, ABodyOverItsLimitIsRefusedWithTheErrorBoxOfItsFile) {
 
 // The listed size of a.ab is its real size: its limit is that plus an eighth
 // and 64 KiB.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OversizeTest,
-    ::testing::Values(OversizeCase{"SizesFileWithLength", "_FileSize.txt", (4u << 20) + 1, true, 1004004},
-                      OversizeCase{"SizesFileEndless", "_FileSize.txt", 5u << 20, false, 1004004},
-                      OversizeCase{"Manifest", "AssetBundles", (4u << 20) + 1, true, 1004004},
-                      OversizeCase{"BundleOverItsListedSize", "a.ab", 80u << 10, true, 1004007},
-                      OversizeCase{"BundleEndless", "a.ab", 80u << 10, false, 1004007}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OversizeTest,
+                         ::testing::Values(OversizeCase{"SizesFileWithLength", "_FileSize.txt", (4u << 20) + 1, true,
+                                                        1004004},
+                                           OversizeCase{"SizesFileEndless", "_FileSize.txt", 5u << 20, false, 1004004},
+                                           OversizeCase{"Manifest", "AssetBundles", (4u << 20) + 1, true, 1004004},
+                                           OversizeCase{"BundleOverItsListedSize", "a.ab", 80u << 10, true, 1004007},
+                                           OversizeCase{"BundleEndless", "a.ab", 80u << 10, false, 1004007}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BundleUpdateTest, ABundleWithinItsMarginIsTakenAndOnlyTheHashDecides) {
   // Listed smaller than it is, but within the margin: the hash check passes.
@@ -361,8 +361,8 @@ TEST_F(BundleUpdateTest, TheBlockingSizesFetchStopsAtItsLimit) {
 // not end in a line feed may have lost the rest of a size.
 TEST_F(BundleUpdateTest, ASizesFileCutShortWithoutALengthIsNotTaken) {
   ExpectError("_FileSize.txt--->cut short");
-  HttpResponse cut = HttpResponse::Ok("a.ab:" + std::to_string(newA.size()) + "\nc.ab:" +
-                                      std::to_string(c.size()).substr(0, 1));
+  HttpResponse cut =
+      HttpResponse::Ok("a.ab:" + std::to_string(newA.size()) + "\nc.ab:" + std::to_string(c.size()).substr(0, 1));
   cut.sendLength = false;
   server.Route("/res/Android/_FileSize.txt", cut);
   version->Step1_CheckEnv();

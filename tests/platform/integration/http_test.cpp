@@ -207,8 +207,8 @@ TEST_F(HttpTest, ABodyEndedByTheServerClosingIsNotDelimited) {
   server.Route("/length", HttpResponse::Ok("a:1\n"));
   server.Route("/close", close);
   server.Route("/chunked", chunked);
-  for (const auto& [path, delimited] : std::vector<std::pair<std::string, bool>>{
-           {"/length", true}, {"/close", false}, {"/chunked", true}}) {
+  for (const auto& [path, delimited] :
+       std::vector<std::pair<std::string, bool>>{{"/length", true}, {"/close", false}, {"/chunked", true}}) {
     auto request = eng::Http::Get(server.Url(path));
     ASSERT_TRUE(StepUntilDone(*request));
     EXPECT_EQ(request->Text(), "a:1\n") << path;
