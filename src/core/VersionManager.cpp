@@ -253,9 +253,12 @@ bool VersionManager::BundleFolderWritable() {
     fs::remove(probe, ec);
   }
   bundlesWritable_ = why.empty();
-  if (!bundlesWritable_) {
-    // Every start would find the same folder: say so once per folder.
-    static std::string logged;
+  // Every start would find the same folder: say so once per folder, and
+  // again only after it was usable in between.
+  static std::string logged;
+  if (bundlesWritable_) {
+    if (logged == folder.string()) logged.clear();
+  } else {
     if (logged != folder.string()) {
       logged = folder.string();
       eng::Log::Error("Bundle folder " + folder.string() + " cannot be used (" + why +
