@@ -2,15 +2,12 @@
 // and runs frames on the real clock until the game quits.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "app/AutoPilot.h"
 #include "app/GameComponents.h"
+#include "app/ServersFile.h"
 #include "core/GameDefine.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -86,18 +83,7 @@ bool Parse(int argc, char** argv, Options& opt) {
 // Points the build's server settings at the servers named in `file`.
 bool ApplyServers(const std::string& file) {
   try {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file");
-    const auto doc = nlohmann::json::parse(in);
-    if (auto it = doc.find("update"); it != doc.end()) {
-      std::string url = it->get<std::string>();
-      while (!url.empty() && url.back() == '/') url.pop_back();
-      GameDefine::ResourceWebPath = url;
-    }
-    if (auto it = doc.find("login"); it != doc.end()) {
-      GameDefine::Setting_LoginServerIp = it->at("host").get<std::string>();
-      GameDefine::Setting_LoginServerPort = it->at("port").get<int32_t>();
-    }
+    ServersFile::Read(file).Apply();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "marrowfall: cannot use the servers file %s: %s\n", file.c_str(), e.what());
     return false;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "core/Registration.h"
@@ -9,10 +10,40 @@
 
 MF_COMPONENT(DownloadManager);
 
+namespace {
+// Where an item goes: at the end, or ahead of the trailing last items.
+std::deque<DownloadItem>::iterator PlaceFor(std::deque<DownloadItem>& items, const DownloadItem& item) {
+  auto at = items.end();
+  if (!item.last)
+    while (at != items.begin() && std::prev(at)->last) --at;
+  return at;
+}
+
+constexpr int64_t kMarginBytes = 64 << 10;
+constexpr double kSlowestBytesPerSecond = 16 << 10;
+}  // namespace
+
 void DownloadManager::AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size,
                                       eng::Hash128 hash) {
-  AllSize += size;
-  DownloadItems.push_back({fromPath, toPath, size, hash});
+  AddDownloadItem(DownloadItem{fromPath, toPath, size, hash});
+}
+
+void DownloadManager::AddDownloadItem(DownloadItem item) {
+  AllSize += item.size;
+  const auto at = PlaceFor(DownloadItems, item);
+  DownloadItems.insert(at, std::move(item));
+}
+
+eng::RequestLimits DownloadManager::LimitsOf(const DownloadItem& item) {
+  eng::RequestLimits limits;
+  if (item.maxBytes > 0) {
+    limits.maxBytes = item.maxBytes;
+  } else if (item.size > 0) {
+    limits.maxBytes = item.size + item.size / 8 + kMarginBytes;
+    const double base = eng::HttpClient::Current().Options().totalTimeout;
+    if (base > 0) limits.seconds = base + static_cast<double>(item.size) / kSlowestBytesPerSecond;
+  }
+  return limits;
 }
 
 void DownloadManager::ClearDownloadItem() {
@@ -61,7 +92,7 @@ eng::Routine DownloadManager::Run() {
     DownloadItems.pop_front();
     _fromPath = EscapeSpaces(item.Frompath);
     _toPath = item.ToPath;
-    www_ = eng::Http::Get(_fromPath);
+    www_ = eng::Http::Get(_fromPath, LimitsOf(item));
     while (!www_->IsDone()) {
       if (AllSize > 0) CurrentSize = received + static_cast<int64_t>(www_->Progress() * static_cast<float>(item.size));
       co_await eng::NextFrame{};
@@ -78,7 +109,10 @@ eng::Routine DownloadManager::Run() {
       failure = "cannot write " + _toPath;
     if (!failure.empty()) {
       eng::Log::Error(_fromPath + "--->" + failure);
-      DownloadItems.push_back(std::move(item));
+      // Back at the end, but ahead of the manifest: replaced before the
+      // bundle, it would hide the change from every later comparison.
+      const auto at = PlaceFor(DownloadItems, item);
+      DownloadItems.insert(at, std::move(item));
       Error = failure;
       co_return;
     }

@@ -21,12 +21,21 @@ class DownloadItem {
   // When valid, the received bytes must have this content hash, or the item
   // fails and the file on disk is left as it was.
   eng::Hash128 hash{};
+  // The largest body taken; 0: `size` and a margin when listed, else the
+  // HTTP client's default.
+  int64_t maxBytes = 0;
+  // Stays behind every item that is not last, also when one of them fails
+  // and is queued again: the manifest, which may change only once every
+  // bundle it names is in place.
+  bool last = false;
 };
 
 class DownloadManager : public eng::Component {
  public:
-  // Adds `size` to the total and appends an item.
+  // Adds `size` to the total and appends an item, ahead of the items queued
+  // as last.
   void AddDownloadItem(const std::string& fromPath, const std::string& toPath, int64_t size, eng::Hash128 hash = {});
+  void AddDownloadItem(DownloadItem item);
   // Forgets the current transfer and its error, empties the queue and stops
   // the run; the total goes to 0, CurrentSize keeps its value.
   void ClearDownloadItem();
@@ -48,6 +57,14 @@ class DownloadManager : public eng::Component {
   static bool CreatModelFile(const std::vector<uint8_t>& info, int64_t length, const std::string& toPath);
   // Spaces become "%20".
   static std::string EscapeSpaces(const std::string& url);
+  // What the transfer of `item` may take: its listed size with a margin (an
+  // eighth and 64 KiB), and the client's time limit plus the time that size
+  // takes at 16 KiB/s, so a big bundle on a slow line is not cut off.
+  static eng::RequestLimits LimitsOf(const DownloadItem& item);
+
+  // The body limit of the small files of the update: the sizes file, the
+  // manifest and the server list.
+  static constexpr int64_t kListFileLimit = int64_t{4} << 20;
 
   std::deque<DownloadItem> DownloadItems;
   int64_t AllSize = 0;      // sum of the sizes queued since the last clear

@@ -70,6 +70,11 @@ std::vector<std::string> ResourceManager::GetDependencies(const std::string& nam
   return manifest ? manifest->GetAllDependencies(name) : std::vector<std::string>();
 }
 
+eng::Hash128 ResourceManager::GetAssetBundleHash(const std::string& name) {
+  ReadManifest();
+  return manifest ? manifest->GetAssetBundleHash(name) : eng::Hash128{};
+}
+
 std::vector<std::string> ResourceManager::DependencyFiles(const std::string& bundleName) {
   std::vector<std::string> files;
   for (const std::string& dep : GetDependencies(bundleName + ".ab")) {

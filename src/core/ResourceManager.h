@@ -38,6 +38,8 @@ class ResourceManager : public eng::Component {
   std::shared_ptr<eng::Asset> Load(const std::string& path);
   // The bundles `name` (a bundle name ending in ".ab") depends on, in load order.
   std::vector<std::string> GetDependencies(const std::string& name);
+  // The local manifest's content hash of bundle `name`; all zero when unlisted.
+  eng::Hash128 GetAssetBundleHash(const std::string& name);
   // Unloads every cached bundle; objects already taken from them stay. The
   // manifest stays.
   void UnloadAllAssetBundle();

@@ -17,6 +17,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/HelpUtil.h"
+#include "core/JsonNumbers.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "platform/application.h"
@@ -100,6 +101,15 @@ void VersionManager::UI_HideUpgrade() {
 
 // ---- Server list ----
 
+namespace {
+int32_t Int32Field(const nlohmann::json& v, const char* field) {
+  if (!v.is_number()) throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + field);
+  const std::optional<int32_t> n = JsonInt32(v);
+  if (!n) throw std::runtime_error(std::string("server entry has a number out of range: ") + field + " " + v.dump());
+  return *n;
+}
+}  // namespace
+
 ServerList ServerList::Parse(std::string_view text) {
   ServerList list;
   nlohmann::json doc;
@@ -114,9 +124,14 @@ ServerList ServerList::Parse(std::string_view text) {
     for (const auto& e : doc["List"]) {
       if (!e.is_object()) throw std::runtime_error("server entry is not an object");
       Server s;
-      if (e.contains("Version")) s.Version = e["Version"].get<std::vector<int32_t>>();
+      if (e.contains("Version")) {
+        const auto& v = e["Version"];
+        if (!v.is_array()) throw std::runtime_error("server entry has a field of the wrong type: Version");
+        s.Version.clear();
+        for (const auto& n : v) s.Version.push_back(Int32Field(n, "Version"));
+      }
       s.IPAddress = e.value("IPAddress", std::string());
-      s.Port = e.value("Port", 0);
+      if (e.contains("Port")) s.Port = Int32Field(e["Port"], "Port");
       s.ResoucresAddress = e.value("ResoucresAddress", std::string());
       s.PackageAddress = e.value("PackageAddress", std::string());
       list.List.push_back(std::move(s));
@@ -125,6 +140,30 @@ ServerList ServerList::Parse(std::string_view text) {
     throw std::runtime_error(std::string("server entry has a field of the wrong type: ") + e.what());
   }
   return list;
+}
+
+ServerList::Choice ServerList::Choose(const std::array<int32_t, 4>& installed) const {
+  if (List.empty()) throw std::runtime_error("server list is empty");
+  const Server& e0 = List[0];
+  if (e0.Version.size() < 2) throw std::runtime_error("server entry 0 has no package version");
+  Choice choice;
+  if (e0.Version[1] < installed[1]) {
+    if (List.size() < 2) throw std::runtime_error("server list has no entry 1");
+    choice.target = 1;
+    if (List[1].Version.size() < 3) throw std::runtime_error("server entry 1 has no resource version");
+  } else if (e0.Version[0] > 100) {
+    choice.outcome = Outcome::Maintenance;
+    return choice;
+  }
+  const Server& target = List[choice.target];
+  if (installed[1] != target.Version[1]) {
+    choice.outcome = Outcome::NewPackage;
+    return choice;
+  }
+  if (target.Version.size() < 3) throw std::runtime_error("server entry has no resource version");
+  choice.resources = target.Version[2];
+  choice.outcome = choice.resources == installed[2] ? Outcome::Done : Outcome::Bundles;
+  return choice;
 }
 
 // ---- Paths ----
@@ -139,6 +178,9 @@ std::string VersionManager::PackageAddress(const std::string& file) {
 
 bool VersionManager::IsSafeBundleName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // The update's own files, and the temporary files of its writes.
+  if (name == FileSizeName || name == ManifestName) return false;
+  if (name.size() >= 5 && name.substr(name.size() - 5) == ".part") return false;
   if (name.find("..") != std::string_view::npos) return false;
   for (char c : name)
     if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
@@ -174,7 +216,9 @@ void VersionManager::Step2_LocalState() {
   GameDefine::WriteConfigFile();
   if (fs::exists(folder, ec)) {
     if (version[2] >= resources) {
-      if (fs::exists(folder / ManifestName, ec)) {
+      if (!BundleFolderWritable()) {
+        StartRoutine(Step4_ServerList());
+      } else if (fs::exists(folder / ManifestName, ec)) {
         GameState = EGameState::Initialized;
         StartRoutine(Step4_ServerList());
       } else {
@@ -184,14 +228,49 @@ void VersionManager::Step2_LocalState() {
     }
     fs::remove_all(folder, ec);
   }
-  fs::create_directories(folder, ec);
-  if (ec) eng::Log::Error("Cannot create the bundle folder " + folder.string() + ": " + ec.message());
+  if (!BundleFolderWritable()) {
+    StartRoutine(Step4_ServerList());
+    return;
+  }
   StartRoutine(Step3_CopyShipped());
+}
+
+bool VersionManager::BundleFolderWritable() {
+  const fs::path folder = GameDefine::AssetbundlePath();
+  std::error_code ec;
+  std::string why;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    why = ec.message();
+  } else if (!fs::is_directory(folder, ec)) {
+    why = "it is not a folder";
+  } else {
+    // A reserved name, so no bundle can be in the way.
+    const fs::path probe = folder / ".write-check.part";
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    if (!(out << 'x') || !out.flush()) why = "a file cannot be written in it";
+    out.close();
+    fs::remove(probe, ec);
+  }
+  bundlesWritable_ = why.empty();
+  // Every start would find the same folder: say so once per folder, and
+  // again only after it was usable in between.
+  static std::string logged;
+  if (bundlesWritable_) {
+    if (logged == folder.string()) logged.clear();
+  } else {
+    if (logged != folder.string()) {
+      logged = folder.string();
+      eng::Log::Error("Bundle folder " + folder.string() + " cannot be used (" + why +
+                      "): the update is skipped and the built-in resources are used");
+    }
+  }
+  return bundlesWritable_;
 }
 
 eng::Routine VersionManager::Step3_CopyShipped() {
   UI_ShowInitializing();
-  const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName));
+  const eng::WebResult sizes = eng::Http::GetBlocking(PackageAddress(FileSizeName), {DownloadManager::kListFileLimit});
   FileSize = OrderedMap<std::string, int64_t>{};
   if (!sizes.Ok())
     eng::Log::Info("Read shipped sizes file failed: " + sizes.error);
@@ -210,8 +289,9 @@ eng::Routine VersionManager::Step3_CopyShipped() {
     if (!fs::exists(PackageFolder() + name, ec)) continue;
     dm->AddDownloadItem(PackageAddress(name), local + name, 0);
   }
-  dm->AddDownloadItem(PackageAddress(FileSizeName), local + FileSizeName, 0);
-  dm->AddDownloadItem(PackageAddress(ManifestName), local + ManifestName, 0);
+  dm->AddDownloadItem({PackageAddress(FileSizeName), local + FileSizeName, 0, {}, DownloadManager::kListFileLimit});
+  dm->AddDownloadItem(
+      {PackageAddress(ManifestName), local + ManifestName, 0, {}, DownloadManager::kListFileLimit, /*last=*/true});
   dm->StartDownload();
 
   GameState = EGameState::Initializing;
@@ -252,56 +332,43 @@ eng::Routine VersionManager::Step3_CopyShipped() {
 
 eng::Routine VersionManager::Step4_ServerList() {
   if (UIManager* ui = UI()) ui->ShowUILoading(true, 0);
-  auto request = eng::Http::Get(GameDefine::ABsVersionPath());
+  auto request = eng::Http::Get(GameDefine::ABsVersionPath(), {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(request);
   if (request->Failed()) {
     eng::Log::Info(request->Error());
     Step5_Error(request->Error());
     co_return;
   }
-  int next = 0;  // 5: maintenance, 6: bundles, 7: done, 8: new package
+  ServerList::Choice choice;
   try {
     const ServerList list = ServerList::Parse(request->Text());
-    if (list.List.empty()) throw std::runtime_error("server list is empty");
-    const auto& version = GameDefine::Version();
-    const Server& e0 = list.List[0];
-    if (e0.Version.size() < 2) throw std::runtime_error("server entry 0 has no package version");
-    const Server* target = &e0;
-    if (e0.Version[1] < version[1]) {
-      if (list.List.size() < 2) throw std::runtime_error("server list has no entry 1");
-      target = &list.List[1];
-      if (target->Version.size() < 3) throw std::runtime_error("server entry 1 has no resource version");
-    } else if (!e0.Version.empty() && e0.Version[0] > 100) {
-      next = 5;
-    }
-    resoucresAddress_ = target->ResoucresAddress;
-    PackageDownloadPath = target->PackageAddress;
-    GameDefine::Setting_LoginServerIp = target->IPAddress;
-    if (next != 5) {
-      IsMaintaining = false;
-      if (version[1] == target->Version[1]) {
-        if (target->Version.size() < 3) throw std::runtime_error("server entry has no resource version");
-        TargetConfigVersion = target->Version[2];
-        next = TargetConfigVersion == version[2] ? 7 : 6;
-      } else {
-        next = 8;
-      }
-    }
+    choice = list.Choose(GameDefine::Version());
+    const Server& target = list.List[choice.target];
+    resoucresAddress_ = target.ResoucresAddress;
+    PackageDownloadPath = target.PackageAddress;
+    GameDefine::Setting_LoginServerIp = target.IPAddress;
   } catch (const std::exception& e) {
     Step5_Error(e.what());
     co_return;
   }
-  switch (next) {
-    case 5:
+  if (choice.outcome != ServerList::Outcome::Maintenance) IsMaintaining = false;
+  if (choice.outcome == ServerList::Outcome::Done || choice.outcome == ServerList::Outcome::Bundles)
+    TargetConfigVersion = choice.resources;
+  switch (choice.outcome) {
+    case ServerList::Outcome::Maintenance:
       Step5_Maintenance();
       break;
-    case 6:
-      StartRoutine(Step6_UpdateBundles());
+    case ServerList::Outcome::Bundles:
+      // Nothing could be written: the built-in resources serve instead.
+      if (!bundlesWritable_)
+        Step7_CheckOver();
+      else
+        StartRoutine(Step6_UpdateBundles());
       break;
-    case 7:
+    case ServerList::Outcome::Done:
       Step7_CheckOver();
       break;
-    default:
+    case ServerList::Outcome::NewPackage:
       Step5_NewPackage();
       break;
   }
@@ -404,6 +471,10 @@ bool VersionManager::ParseSizes(std::string_view bytes, OrderedMap<std::string, 
   return true;
 }
 
+bool VersionManager::SizesTextComplete(std::string_view bytes, bool delimited) {
+  return delimited || (!bytes.empty() && bytes.back() == '\n');
+}
+
 void VersionManager::WriteConfigFile(const std::vector<uint8_t>& bytes) {
   if (!DownloadManager::CreatModelFile(bytes, static_cast<int64_t>(bytes.size()),
                                        GameDefine::AssetbundlePath() + FileSizeName))
@@ -414,8 +485,15 @@ bool VersionManager::ReadConfigFile(bool force) {
   const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
   std::error_code ec;
   if (force || !fs::exists(file, ec)) {
-    const eng::WebResult r = eng::Http::GetBlocking(AssetBundleDownloadPath() + FileSizeName);
-    if (r.Ok()) WriteConfigFile(r.bytes);
+    const std::string url = AssetBundleDownloadPath() + FileSizeName;
+    const eng::WebResult r = eng::Http::GetBlocking(url, {DownloadManager::kListFileLimit});
+    const std::string_view body(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+    if (!r.Ok())
+      eng::Log::Warning("Fetch of the sizes file failed: " + url + "--->" + r.error);
+    else if (!SizesTextComplete(body, r.delimited))
+      eng::Log::Warning("Sizes file cut short, not kept: " + url);
+    else
+      WriteConfigFile(r.bytes);
   }
   std::string text;
   std::string failure;
@@ -450,16 +528,18 @@ eng::Routine VersionManager::UpdateRes() {
           },
           Word(1004002), Word(1004004), kUpdateSkin);
   };
-  auto sizes = eng::Http::Get(base + FileSizeName);
+  auto sizes = eng::Http::Get(base + FileSizeName, {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(sizes);
-  if (sizes->Failed()) {
-    eng::Log::Error(base + FileSizeName + "--->" + sizes->Error());
+  const auto& sb = sizes->Bytes();
+  const std::string_view sizesText(reinterpret_cast<const char*>(sb.data()), sb.size());
+  if (sizes->Failed() || !SizesTextComplete(sizesText, sizes->BodyDelimited())) {
+    eng::Log::Error(base + FileSizeName + "--->" + (sizes->Failed() ? sizes->Error() : "cut short"));
     fetchFailed();
     co_return;
   }
   if (!Bytes2Dic(sizes->Text())) eng::Log::Warning("Server sizes file has a size that is not an integer");
 
-  auto manifestReq = eng::Http::Get(base + ManifestName);
+  auto manifestReq = eng::Http::Get(base + ManifestName, {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(manifestReq);
   if (manifestReq->Failed()) {
     eng::Log::Error(base + ManifestName + "--->" + manifestReq->Error());
@@ -520,7 +600,8 @@ eng::Routine VersionManager::UpdateRes() {
   }
   // Last, so the local manifest changes only once every bundle is in place;
   // it must be the manifest that was compared.
-  dm->AddDownloadItem(base + ManifestName, folder + ManifestName, 0, eng::Hash128::Of(manifestBytes));
+  dm->AddDownloadItem({base + ManifestName, folder + ManifestName, 0, eng::Hash128::Of(manifestBytes),
+                       DownloadManager::kListFileLimit, /*last=*/true});
   CheckNetState(total);
 }
 
@@ -599,8 +680,9 @@ void VersionManager::AddOneDownloadScene(int32_t ResPointID) {
   if (scene.empty() || !dm) return;
   const std::string base = AssetBundleDownloadPath();
   const std::string folder = GameDefine::AssetbundlePath();
+  ResourceManager* rm = Globals::MResourceManager.Get();
   std::vector<std::string> names;
-  if (ResourceManager* rm = Globals::MResourceManager.Get())
+  if (rm)
     for (const std::string& dep : rm->GetDependencies(scene))
       if (FileSize.Contains(dep)) names.push_back(dep);
   names.push_back(scene);
@@ -609,6 +691,13 @@ void VersionManager::AddOneDownloadScene(int32_t ResPointID) {
       eng::Log::Error("Refused bundle name: " + name);
       continue;
     }
-    dm->AddDownloadItem(base + name, folder + name, ABSize(name));
+    // Checked like every other bundle: without the manifest's hash a wrong
+    // answer would be stored as the scene.
+    const eng::Hash128 hash = rm ? rm->GetAssetBundleHash(name) : eng::Hash128{};
+    if (!hash.IsValid()) {
+      eng::Log::Error("Refused scene bundle the local manifest does not list: " + name);
+      continue;
+    }
+    dm->AddDownloadItem(base + name, folder + name, ABSize(name), hash);
   }
 }

@@ -2,6 +2,8 @@
 // The start-up update check (a manager of the holder): prepares the local
 // bundle folder, reads the update server's list, and decides between going
 // on, maintenance, a new package and a bundle download.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,8 +26,20 @@ struct Server {
 struct ServerList {
   std::vector<Server> List;
   // Reads the JSON text; throws std::runtime_error with the reason when it is
-  // not a list of entries whose fields have their types.
+  // not a list of entries whose fields have their types, or a number does not
+  // fit its 32-bit field.
   static ServerList Parse(std::string_view json);
+
+  enum class Outcome { Maintenance, Bundles, Done, NewPackage };
+  struct Choice {
+    size_t target = 0;  // the entry whose addresses the client takes
+    Outcome outcome = Outcome::Done;
+    int32_t resources = 0;  // the target's resource version (Bundles, Done)
+  };
+  // The entry and the way on for a client whose installed versions are
+  // `installed` (GameDefine::Version()); throws std::runtime_error when the
+  // entries needed, or their numbers, are missing.
+  Choice Choose(const std::array<int32_t, 4>& installed) const;
 };
 
 class VersionManager : public eng::Component {
@@ -64,8 +78,14 @@ class VersionManager : public eng::Component {
   uint64_t OneSceneSize(int32_t ResPointID);
   void AddOneDownloadScene(int32_t ResPointID);
 
-  // A bundle name from the server may only name a file in the bundle folder.
+  // A bundle name from the server may only name a file in the bundle folder,
+  // and none of the update's own: the sizes file, the manifest, or a name
+  // ending ".part" (the temporary file of a write).
   static bool IsSafeBundleName(std::string_view name);
+  // Whether a fetched sizes text is whole: one that came without a length
+  // (ended by the server closing) must end with a line feed, or it may have
+  // been cut in the middle of a size.
+  static bool SizesTextComplete(std::string_view bytes, bool delimited);
 
   // The bundle base: the chosen entry's resource address + "Android/".
   std::string AssetBundleDownloadPath() const { return resoucresAddress_ + "Android/"; }
@@ -93,7 +113,11 @@ class VersionManager : public eng::Component {
   // The package's bundle folder as a read address.
   static std::string PackageAddress(const std::string& file);
   static std::string PackageFolder();
+  // Makes the bundle folder and checks a file can be written in it; when not,
+  // logs it once per folder and the check goes on without bundles.
+  bool BundleFolderWritable();
 
   std::string resoucresAddress_;
+  bool bundlesWritable_ = true;
   bool copyBoxShown_ = false;
 };

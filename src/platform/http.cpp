@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,13 @@ namespace detail {
 struct WebShared {
   std::string url;
   HttpOptions options;
+  int64_t maxBytes = 0;     // the body limit in force
+  double totalSeconds = 0;  // the time limit in force; 0: none
+  // Worker-only facts about the current response.
+  bool tooLarge = false;
+  bool lengthAnnounced = false;
+  bool chunked = false;
+  bool framed = false;  // HTTP/2 or later: the stream's end is explicit
   std::atomic<uint64_t> received{0};
   std::atomic<int64_t> expected{-1};
   std::atomic<bool> aborted{false};
@@ -73,7 +81,11 @@ std::string FilePathOf(const std::string& url) {
   return path;
 }
 
-WebResult ReadFile(const std::string& url) {
+std::string TooLarge(int64_t maxBytes) {
+  return "Body larger than the limit of " + std::to_string(maxBytes) + " bytes";
+}
+
+WebResult ReadFile(const std::string& url, int64_t maxBytes) {
   WebResult r;
   const std::string path = FilePathOf(url);
   std::error_code ec;
@@ -89,6 +101,10 @@ WebResult ReadFile(const std::string& url) {
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
+  if (size > maxBytes) {
+    r.error = TooLarge(maxBytes) + ": " + path;
+    return r;
+  }
   if (size > 0) {
     r.bytes.resize(static_cast<size_t>(size));
     in.read(reinterpret_cast<char*>(r.bytes.data()), size);
@@ -109,21 +125,51 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* s = static_cast<WebShared*>(user);
   const size_t n = size * count;
   if (s->aborted.load(std::memory_order_relaxed)) return 0;  // ends the transfer
+  if (static_cast<uint64_t>(s->maxBytes) - s->result.bytes.size() < n) {
+    s->tooLarge = true;
+    return 0;
+  }
   s->result.bytes.insert(s->result.bytes.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
   s->received.store(s->result.bytes.size(), std::memory_order_release);
   return n;
+}
+
+// The value of header `name` (lower case, with its colon) in `line`, or
+// nothing; surrounding blanks dropped.
+bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value) {
+  if (line.size() < name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
+  value = line.substr(name.size());
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() &&
+         (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' || value.back() == '\t'))
+    value.remove_suffix(1);
+  return true;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* s = static_cast<WebShared*>(user);
   const size_t n = size * count;
   std::string_view line(data, n);
+  std::string_view value;
+  // The body limit itself is kept as the body comes (OnBody): a length here
+  // may belong to a redirect that is followed.
+  if (HeaderValue(line, "content-length:", value)) {
+    s->lengthAnnounced = true;
+  } else if (HeaderValue(line, "transfer-encoding:", value)) {
+    std::string lower(value);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("chunked") != std::string::npos) s->chunked = true;
+  }
   // A new status line starts a new response (after a redirect): forget the old one.
   if (line.substr(0, 5) == "HTTP/") {
     s->result.bytes.clear();
     s->received.store(0, std::memory_order_release);
     s->expected.store(-1, std::memory_order_release);
     s->reason.clear();
+    s->lengthAnnounced = s->chunked = false;
+    s->framed = line.substr(0, 7) != "HTTP/1." && line.substr(0, 7) != "HTTP/0.";
     const size_t a = line.find(' ');
     const size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
     if (b != std::string_view::npos) {
@@ -157,7 +203,8 @@ CURL* MakeEasy(WebShared& s) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(o.stallTimeout)));
   }
-  if (o.totalTimeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout * 1000));
+  if (s.totalSeconds > 0)
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(s.totalSeconds * 1000)));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Marrowfall");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &s);
@@ -178,11 +225,18 @@ void Conclude(WebShared& s, CURL* easy, CURLcode code) {
   s.result.statusCode = static_cast<int>(status);
   if (s.aborted.load()) {
     s.result.error = "Aborted";
+  } else if (s.tooLarge) {
+    s.result.error = TooLarge(s.maxBytes);
+  } else if (code == CURLE_OPERATION_TIMEDOUT && std::strstr(s.errorBuffer, "Operation timed out")) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", s.totalSeconds);
+    s.result.error = std::string("Transfer took longer than the limit of ") + limit + " s (" + s.errorBuffer + ")";
   } else if (code != CURLE_OK) {
     s.result.error = s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(code);
   } else if (status >= 400 || status < 200) {
     s.result.error = s.reason.empty() ? "HTTP " + std::to_string(status) : std::to_string(status) + " " + s.reason;
   }
+  s.result.delimited = s.lengthAnnounced || s.chunked || s.framed;
   if (!s.result.error.empty()) s.result.bytes.clear();
 }
 
@@ -281,11 +335,13 @@ std::string HttpClient::CacheFolder() const {
   return Application::PersistentDataPath() + "/WebCache";
 }
 
-std::shared_ptr<WebRequest> HttpClient::Get(const std::string& url) {
+std::shared_ptr<WebRequest> HttpClient::Get(const std::string& url, RequestLimits limits) {
   auto request = std::make_shared<WebRequest>(url, -1);
   auto shared = std::make_shared<WebShared>();
   shared->url = url;
   shared->options = options_;
+  shared->maxBytes = limits.maxBytes > 0 ? limits.maxBytes : options_.maxBodyBytes;
+  shared->totalSeconds = limits.seconds > 0 ? limits.seconds : options_.totalTimeout;
   request->shared_ = shared;
   if (!IsFileAddress(url) && !IsWebAddress(url)) {
     // Reported on the next frame, like any other failure.
@@ -339,12 +395,20 @@ void HttpClient::StoreInCache(const WebRequest& request) const {
   }
 }
 
-WebResult HttpClient::GetBlocking(const std::string& url) const {
-  if (IsFileAddress(url)) return ReadFile(url);
+WebResult HttpClient::GetBlocking(const std::string& url, RequestLimits limits) const {
+  const int64_t limit = limits.maxBytes > 0 ? limits.maxBytes : options_.maxBodyBytes;
+  if (IsFileAddress(url)) return ReadFile(url, limit);
   if (!IsWebAddress(url)) return Unsupported(url);
   WebShared s;
   s.url = url;
   s.options = options_;
+  s.maxBytes = limit;
+  // The blocking limit bounds how long the caller's thread stops, whatever
+  // the request asks for.
+  double seconds = limits.seconds > 0 ? limits.seconds : options_.totalTimeout;
+  if (options_.blockingTimeout > 0 && (seconds <= 0 || seconds > options_.blockingTimeout))
+    seconds = options_.blockingTimeout;
+  s.totalSeconds = seconds;
   CURL* easy = MakeEasy(s);
   if (!easy) {
     WebResult r;
@@ -426,7 +490,7 @@ void HttpClient::WorkerLoop() {
       if (s->aborted.load()) {
         finish(*s);
       } else if (IsFileAddress(s->url)) {
-        s->result = ReadFile(s->url);
+        s->result = ReadFile(s->url, s->maxBytes);
         s->received.store(s->result.bytes.size(), std::memory_order_release);
         s->expected.store(static_cast<int64_t>(s->result.bytes.size()), std::memory_order_release);
         finish(*s);
@@ -480,11 +544,15 @@ void HttpClient::WorkerLoop() {
 }
 
 namespace Http {
-std::shared_ptr<WebRequest> Get(const std::string& url) { return HttpClient::Current().Get(url); }
+std::shared_ptr<WebRequest> Get(const std::string& url, RequestLimits limits) {
+  return HttpClient::Current().Get(url, limits);
+}
 std::shared_ptr<WebRequest> GetCached(const std::string& url, int version) {
   return HttpClient::Current().GetCached(url, version);
 }
-WebResult GetBlocking(const std::string& url) { return HttpClient::Current().GetBlocking(url); }
+WebResult GetBlocking(const std::string& url, RequestLimits limits) {
+  return HttpClient::Current().GetBlocking(url, limits);
+}
 }  // namespace Http
 
 }  // namespace eng

@@ -6,7 +6,11 @@
 // every frame, so a request's state (done, progress, bytes, error) never
 // changes in the middle of a frame. Routines wait with
 // `co_await eng::WaitAsync(request)`. The blocking forms stall the calling
-// thread until the transfer ends.
+// thread until the transfer ends, at most `HttpOptions::blockingTimeout`.
+//
+// Every transfer has a total time limit and every body a size limit: a
+// server that trickles or never stops sending fails the request instead of
+// holding it (or the memory) for ever.
 //
 // Only http, https and file addresses are accepted; redirects stay on http
 // and https. Certificates are verified.
@@ -25,10 +29,23 @@ namespace eng {
 
 struct HttpOptions {
   double connectTimeout = 15;  // seconds to reach the server
-  double stallTimeout = 30;    // whole seconds with no byte received before the transfer fails (at least 1)
-  double totalTimeout = 0;     // seconds for the whole transfer; 0: no limit
+  double stallTimeout = 30;    // whole seconds under 1 byte/s before the transfer fails (at least 1)
+  double totalTimeout = 300;   // seconds for a whole asynchronous transfer, connect included; 0: no limit
+  // Seconds for a whole blocking fetch, connect included: the longest a
+  // blocking call holds its thread (for the main thread, one frame).
+  double blockingTimeout = 8;
+  // Bytes a body may have when the request names no limit of its own.
+  int64_t maxBodyBytes = int64_t{256} << 20;
   long maxRedirects = 5;
   std::string cacheFolder;     // versioned cache; empty: <persistent>/WebCache
+};
+
+// What one request may take; 0 leaves a limit to the client's options.
+struct RequestLimits {
+  int64_t maxBytes = 0;  // a longer body fails the request (default: maxBodyBytes)
+  // Seconds for the whole transfer (default: totalTimeout). A blocking fetch
+  // never goes beyond blockingTimeout.
+  double seconds = 0;
 };
 
 // The outcome of a blocking fetch.
@@ -36,6 +53,9 @@ struct WebResult {
   std::string error;          // empty on success
   int statusCode = 0;         // HTTP status; 0 for file reads and failures before a reply
   std::vector<uint8_t> bytes; // the body; empty on error
+  // False when the body ended only because the server closed the connection
+  // (no length announced, not chunked, HTTP/1): a cut body looks the same.
+  bool delimited = true;
   bool Ok() const { return error.empty(); }
   // The body as text, a UTF-8 byte-order mark dropped.
   std::string Text() const;
@@ -63,6 +83,8 @@ class WebRequest final : public AsyncOperation {
   uint64_t BytesReceived() const { return received_; }
   // Length announced by the server, -1 when unknown.
   int64_t ExpectedBytes() const { return expected_; }
+  // See WebResult::delimited.
+  bool BodyDelimited() const { return result_.delimited; }
   // Below 0 for a plain download, else the cache version asked for.
   int CacheVersion() const { return cacheVersion_; }
   bool FromCache() const { return fromCache_; }
@@ -90,14 +112,15 @@ class HttpClient final : public EngineService {
   static HttpClient& Current();
 
   // Starts a GET (or a file read); completes on a later frame.
-  std::shared_ptr<WebRequest> Get(const std::string& url);
+  std::shared_ptr<WebRequest> Get(const std::string& url, RequestLimits limits = {});
   // Answers from the versioned cache when it holds `url` at `version`
   // (done at once, in this call); otherwise downloads and, on success, stores
   // the body under that version, replacing an older one. A negative version
   // is a plain Get.
   std::shared_ptr<WebRequest> GetCached(const std::string& url, int version);
-  // Fetches on the calling thread and returns when the transfer has ended.
-  WebResult GetBlocking(const std::string& url) const;
+  // Fetches on the calling thread and returns when the transfer has ended,
+  // within the options' blockingTimeout.
+  WebResult GetBlocking(const std::string& url, RequestLimits limits = {}) const;
 
   void SetOptions(HttpOptions options) { options_ = std::move(options); }
   const HttpOptions& Options() const { return options_; }
@@ -127,9 +150,9 @@ class HttpClient final : public EngineService {
 
 namespace Http {
 // On the current engine's client.
-std::shared_ptr<WebRequest> Get(const std::string& url);
+std::shared_ptr<WebRequest> Get(const std::string& url, RequestLimits limits = {});
 std::shared_ptr<WebRequest> GetCached(const std::string& url, int version);
-WebResult GetBlocking(const std::string& url);
+WebResult GetBlocking(const std::string& url, RequestLimits limits = {});
 }  // namespace Http
 
 }  // namespace eng

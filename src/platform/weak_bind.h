@@ -21,18 +21,27 @@
 
 namespace eng {
 
+namespace detail {
+// Apart from the lambda below so that both calls depend on the arguments:
+// the branch not taken is then never compiled.
+template <class T, class M, class... A>
+void CallBound(T* self, M method, A&&... args) {
+  if constexpr (std::is_invocable_v<M, T*, A...>)
+    (self->*method)(std::forward<A>(args)...);
+  else
+    (self->*method)();
+}
+}  // namespace detail
+
 template <class T, class M>
   requires std::is_member_function_pointer_v<M> && std::is_base_of_v<Lifetime, T>
 auto WeakBind(T* owner, M method) {
-  return [weak = Weak<T>(owner), method](auto&&... args) {
-    T* self = weak.Get();
-    if (!self) return;
-    if constexpr (std::is_invocable_v<M, T*, decltype(args)...>) {
-      (self->*method)(std::forward<decltype(args)>(args)...);
-    } else {
-      static_assert(std::is_invocable_v<M, T*>, "WeakBind: the method takes neither these arguments nor none");
-      (self->*method)();
-    }
+  // The constraint refuses other arguments: a delegate may ask whether the
+  // handler takes a list it never passes, and that must answer no.
+  return [weak = Weak<T>(owner), method](auto&&... args)
+           requires(std::is_invocable_v<M, T*, decltype(args)...> || std::is_invocable_v<M, T*>)
+  {
+    if (T* self = weak.Get()) detail::CallBound(self, method, std::forward<decltype(args)>(args)...);
   };
 }
 

@@ -51,8 +51,10 @@ TEST_P(BundleNameTest, OnlyPlainFileNamesAreSafe) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BundleNameTest,
                          ::testing::Values(NameCase{"common.ab", true}, NameCase{"stage_1.ab", true},
-                                           NameCase{"AssetBundles", true}, NameCase{"", false}, NameCase{"..", false},
-                                           NameCase{"../x.ab", false}, NameCase{"a/b.ab", false},
+                                           NameCase{"part.ab", true}, NameCase{"x.part.ab", true},
+                                           NameCase{"AssetBundles", false}, NameCase{"_FileSize.txt", false},
+                                           NameCase{"a.ab.part", false}, NameCase{".part", false}, NameCase{"", false},
+                                           NameCase{"..", false}, NameCase{"../x.ab", false}, NameCase{"a/b.ab", false},
                                            NameCase{"/etc/passwd", false}, NameCase{"a\\b.ab", false},
                                            NameCase{"C:x.ab", false}, NameCase{"x..ab", false}));
 
@@ -68,6 +70,38 @@ TEST(ServerListTest, ParsesEntriesAndRejectsWrongTypes) {
   for (const char* bad : {"", "[]", "{\"List\":3}", "{\"List\":[1]}", "{\"List\":[{\"Version\":[\"a\"]}]}",
                           "{\"List\":[{\"IPAddress\":5}]}"})
     EXPECT_THROW(ServerList::Parse(bad), std::runtime_error) << bad;
+}
+
+// A number that does not fit a 32-bit integer is refused before any cast (a
+// float out of range would be undefined); a whole float in range is taken.
+TEST(ServerListTest, NumbersOutOfRangeAreRefusedWholeOnesTaken) {
+  for (const char* bad :
+       {R"({"List":[{"Port":7e35}]})", R"({"List":[{"Port":-7e35}]})", R"({"List":[{"Port":2147483648}]})",
+        R"({"List":[{"Port":-2147483649}]})", R"({"List":[{"Port":18446744073709551615}]})",
+        R"({"List":[{"Port":1.5}]})", R"({"List":[{"Version":[0,3,1e300]}]})", R"({"List":[{"Version":[0,3.25,0]}]})",
+        R"({"List":[{"Port":"7000"}]})", R"({"List":[{"Version":7}]})"}) {
+    EXPECT_THROW(ServerList::Parse(bad), std::runtime_error) << bad;
+  }
+  try {
+    ServerList::Parse(R"({"List":[{"Port":7e35}]})");
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("Port"));
+  }
+  const ServerList list = ServerList::Parse(R"({"List":[{"Version":[0,3.0,2e1],"Port":-2147483648},
+                                                        {"Port":2147483647}]})");
+  EXPECT_EQ(list.List[0].Version, (std::vector<int32_t>{0, 3, 20}));
+  EXPECT_EQ(list.List[0].Port, -2147483648);
+  EXPECT_EQ(list.List[1].Port, 2147483647);
+}
+
+// A sizes text that came without a length ends where the server closed; only
+// a final line feed shows that it was not cut inside a size.
+TEST(SizesTextTest, WithoutALengthOnlyATextEndingInALineFeedIsWhole) {
+  EXPECT_TRUE(VersionManager::SizesTextComplete("a.ab:20480\n", false));
+  EXPECT_FALSE(VersionManager::SizesTextComplete("a.ab:20480\nb.ab:20", false));
+  EXPECT_FALSE(VersionManager::SizesTextComplete("", false));
+  EXPECT_TRUE(VersionManager::SizesTextComplete("a.ab:20480\nb.ab:20", true));
+  EXPECT_TRUE(VersionManager::SizesTextComplete("", true));
 }
 
 }  // namespace

@@ -82,6 +82,23 @@ void UpdateTest::Settle(int extra) {
   }
 }
 
+void UpdateTest::Restart() {
+  Main::StartGame();
+  Frames(2);
+  ui = Globals::MUIManager.Get();
+  holder = Main::GO.Get();
+  version = Globals::MVersionManager.Get();
+  downloads = Globals::MDownloadManager.Get();
+  if (version) version->AfterVersionCheck.push_back([this] { ++checksDone; });
+}
+
+void UpdateTest::SetTimeLimits(double total, double blocking) {
+  eng::HttpOptions options = eng::HttpClient::Current().Options();
+  if (total > 0) options.totalTimeout = total;
+  if (blocking > 0) options.blockingTimeout = blocking;
+  eng::HttpClient::Current().SetOptions(options);
+}
+
 std::string UpdateTest::Bundle(const std::string& name, const std::string& text) {
   const std::string asset = name.size() > 3 ? name.substr(0, name.size() - 3) : name;
   return eng::AssetBundle::Build({{eng::AssetKind::Text, asset, text}});

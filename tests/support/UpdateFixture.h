@@ -50,6 +50,11 @@ class UpdateTest : public ScreenTest {
   }
   // Steps frames until no request is in flight, then `extra` more.
   void Settle(int extra = 5);
+  // Restarts the client (Main::StartGame), whose start screen runs the check
+  // again, and points the fields at the new holder's managers.
+  void Restart();
+  // Sets the HTTP client's limits (seconds, 0 leaves one as it is).
+  void SetTimeLimits(double total, double blocking);
   std::string Word(int id) { return Language::Instance.GetWord(id); }
 
   // What the screens show.

@@ -85,6 +85,12 @@ TEST_P(RunnerServersFile, AnUnusableFileStopsBeforeTheClientStarts) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunnerServersFile,
                          ::testing::Values(BadServersCase{nullptr, "cannot open the file"},
                                            BadServersCase{"{\"login\": {\"host\": \"127.0.0.1\"}}", "port"},
-                                           BadServersCase{"not json", "parse error"}));
+                                           BadServersCase{"not json", "parse error"},
+                                           // Out of range for the cast that follows: refused first.
+                                           BadServersCase{"{\"login\": {\"host\": \"h\", \"port\": 7e35}}",
+                                                          "login port 7e+35 is not a port"},
+                                           BadServersCase{"{\"login\": {\"host\": \"h\", \"port\": 0}}",
+                                                          "login port 0 is not a port"},
+                                           BadServersCase{"{\"update\": 5}", "update is not a text"}));
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -163,6 +164,13 @@ class BundleUpdateTest : public mftest::UpdateTest {
     ServeRes("b.ab", b);
     ServeRes("c.ab", c);
   }
+  // The file names the queue holds, in order.
+  std::vector<std::string> QueuedNames(DownloadManager* dm = nullptr) const {
+    std::vector<std::string> names;
+    for (const auto& item : (dm ? dm : downloads)->DownloadItems)
+      names.push_back(fs::path(item.ToPath).filename().string());
+    return names;
+  }
   // Runs the check until the download prompt is up.
   void UntilPrompt() {
     version->Step1_CheckEnv();
@@ -223,15 +231,164 @@ TEST_F(BundleUpdateTest, FailedBundleKeepsTheOldFileAndTheVersionUntilARetrySucc
   EXPECT_NE(version->GameState, VersionManager::EGameState::InGame);
   EXPECT_EQ(StoredVersion()[2], 0);
   EXPECT_EQ(checksDone, 0);
-  // The failed item waits behind the ones still queued.
-  ASSERT_GE(downloads->QueuedCount(), 2u);
-  EXPECT_THAT(downloads->DownloadItems.back().Frompath, HasSubstr("a.ab"));
+  // The failed item waits behind the bundles still queued, ahead of the
+  // manifest, which stays last.
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"c.ab", "a.ab", "AssetBundles"}));
 
   ServeRes("a.ab", newA);
   ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
   EXPECT_EQ(ReadLocal("a.ab"), newA);
   EXPECT_EQ(StoredVersion()[2], 5);
+}
+
+// A bundle that fails on the retry too must not let the manifest through:
+// written before the bundle, the new manifest would hide the change from
+// every later comparison and leave the old bundle for good.
+TEST_F(BundleUpdateTest, ABundleFailingAgainOnRetryIsStillQueuedAfterARestart) {
+  ExpectError("a.ab--->500 Internal Server Error", 2);
+  server.Route("/res/Android/a.ab", HttpResponse::Status(500));
+  UntilPrompt();
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return server.Hits("/res/Android/a.ab") == 1 && BoxOpen(); }));
+  ASSERT_EQ(BoxText(), Word(1004007));
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return server.Hits("/res/Android/a.ab") == 2 && BoxOpen(); }));
+  ASSERT_EQ(BoxText(), Word(1004007));
+  EXPECT_EQ(ReadLocal("c.ab"), c);
+  EXPECT_EQ(ReadLocal("a.ab"), oldA);
+  EXPECT_EQ(ReadLocal("AssetBundles"), localManifest);
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"a.ab", "AssetBundles"}));
+  EXPECT_EQ(server.Hits("/res/Android/AssetBundles"), 1) << "only the comparison's fetch";
+
+  // The old manifest still stands, so the next start compares against it: a.ab
+  // differs, and c.ab is one it does not list.
+  Restart();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText().rfind(Word(1003902), 0) == 0; }));
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"a.ab", "c.ab", "AssetBundles"}));
+}
+
+// Every body has a limit: the small files of the update a few megabytes, a
+// bundle its listed size and a margin. What is larger takes the error path
+// of the file it was meant to be.
+struct OversizeCase {
+  const char* name;
+  const char* route;  // under the bundle base
+  size_t bytes;       // body size served
+  bool sendLength;    // off: the body runs until the server closes
+  int boxText;        // the box that opens
+};
+void PrintTo(const OversizeCase& c, std::ostream* os) { *os << c.name; }
+
+class OversizeTest : public BundleUpdateTest, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(OversizeTest, ABodyOverItsLimitIsRefusedWithTheErrorBoxOfItsFile) {
+  const OversizeCase& p = GetParam();
+  ExpectError(std::string(p.route) + "--->Body larger than the limit of");
+  HttpResponse big = HttpResponse::Ok(std::string(p.bytes, 'z'));
+  big.sendLength = p.sendLength;
+  server.Route(std::string("/res/Android/") + p.route, big);
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  if (p.boxText == 1004007) {  // the bundle: past the prompt
+    ClickBox();
+    ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004007); }));
+    EXPECT_EQ(ReadLocal("a.ab"), oldA);
+    EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "a.ab.part"));
+  }
+  EXPECT_EQ(BoxText(), Word(p.boxText));
+  EXPECT_EQ(checksDone, 0);
+  EXPECT_EQ(ReadLocal("AssetBundles"), localManifest);
+}
+
+// The listed size of a.ab is its real size: its limit is that plus an eighth
+// and 64 KiB.
+INSTANTIATE_TEST_SUITE_P(Cases, OversizeTest,
+                         ::testing::Values(OversizeCase{"SizesFileWithLength", "_FileSize.txt", (4u << 20) + 1, true,
+                                                        1004004},
+                                           OversizeCase{"SizesFileEndless", "_FileSize.txt", 5u << 20, false, 1004004},
+                                           OversizeCase{"Manifest", "AssetBundles", (4u << 20) + 1, true, 1004004},
+                                           OversizeCase{"BundleOverItsListedSize", "a.ab", 80u << 10, true, 1004007},
+                                           OversizeCase{"BundleEndless", "a.ab", 80u << 10, false, 1004007}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BundleUpdateTest, ABundleWithinItsMarginIsTakenAndOnlyTheHashDecides) {
+  // Listed smaller than it is, but within the margin: the hash check passes.
+  ServeRes("_FileSize.txt", "a.ab:" + std::to_string(newA.size() - 1) + "\nc.ab:" + std::to_string(c.size()) + "\n");
+  UntilPrompt();
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_EQ(ReadLocal("a.ab"), newA);
+}
+
+// A trickling server: one byte every 100 ms keeps above the stall limit, so
+// only the total limit ends the transfer.
+HttpResponse Trickle(std::string body) {
+  HttpResponse r = HttpResponse::Ok(std::move(body));
+  r.pieceSize = 1;
+  r.pieceDelay = std::chrono::milliseconds(100);
+  return r;
+}
+
+TEST_F(BundleUpdateTest, ATricklingBundleFailsAtTheTimeLimitAndTheRetryBoxOpens) {
+  ExpectError("a.ab--->Transfer took longer than the limit");
+  SetTimeLimits(0.5, 0);
+  server.Route("/res/Android/a.ab", Trickle(newA));  // about 10 s at that pace
+  UntilPrompt();
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004007); }, 5));
+  EXPECT_EQ(ReadLocal("a.ab"), oldA);
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"c.ab", "a.ab", "AssetBundles"}));
+}
+
+TEST_F(BundleUpdateTest, TheBlockingSizesFetchStopsAtItsLimit) {
+  SetTimeLimits(0, 0.5);
+  fs::remove(GameDefine::AssetbundlePath() + "_FileSize.txt");
+  server.Route("/res/Android/_FileSize.txt", Trickle(std::string(200, '\n')));  // 20 s at that pace
+  ServeList({{0, 3, 5}});
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return server.Hits("/AssetBundle/Android/ServerList.txt") == 1; }));
+  // The fetch runs inside one frame: that frame ends at the limit, not when
+  // the server is done.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004001); }, 10));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(log->Contains("Transfer took longer than the limit"));
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "_FileSize.txt"));
+}
+
+// Without a length, a sizes file ends where the server closed: one that does
+// not end in a line feed may have lost the rest of a size.
+TEST_F(BundleUpdateTest, ASizesFileCutShortWithoutALengthIsNotTaken) {
+  ExpectError("_FileSize.txt--->cut short");
+  HttpResponse cut =
+      HttpResponse::Ok("a.ab:" + std::to_string(newA.size()) + "\nc.ab:" + std::to_string(c.size()).substr(0, 1));
+  cut.sendLength = false;
+  server.Route("/res/Android/_FileSize.txt", cut);
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+  EXPECT_EQ(BoxText(), Word(1004004));
+  EXPECT_EQ(downloads->QueuedCount(), 0u);
+
+  // The same text with its final line feed is whole.
+  HttpResponse whole = cut;
+  whole.body = "a.ab:" + std::to_string(newA.size()) + "\nc.ab:" + std::to_string(c.size()) + "\n";
+  server.Route("/res/Android/_FileSize.txt", whole);
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->QueuedCount() == 3; }));
+  EXPECT_EQ(version->ABSize("c.ab"), static_cast<int64_t>(c.size()));
+}
+
+TEST_F(BundleUpdateTest, ACutSizesFileIsNotWrittenAsTheLocalOne) {
+  ExpectError("_FileSize.txt--->cut short");  // the comparison's own fetch
+  fs::remove(GameDefine::AssetbundlePath() + "_FileSize.txt");
+  HttpResponse cut = HttpResponse::Ok("a.ab:10\nc.ab:4");
+  cut.sendLength = false;
+  server.Route("/res/Android/_FileSize.txt", cut);
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return log->Contains("_FileSize.txt--->cut short"); }));
+  EXPECT_TRUE(log->Contains("Sizes file cut short, not kept"));
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "_FileSize.txt"));
 }
 
 TEST_F(BundleUpdateTest, BundleWhoseBytesDoNotMatchTheManifestHashIsNotWritten) {
@@ -262,6 +419,17 @@ TEST_F(BundleUpdateTest, ManifestNamesThatArePathsAreRefused) {
   EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: sub/dir.ab"));
 }
 
+TEST_F(BundleUpdateTest, TheUpdatesOwnFileNamesAreRefusedAsBundles) {
+  ExpectError("Refused bundle name from the server manifest", 3);
+  eng::AssetBundleManifest m;
+  for (const std::string name : {"AssetBundles", "_FileSize.txt", "c.ab.part", "c.ab"})
+    m.Add({name, eng::Hash128::Of(c), {}});
+  ServeRes("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
+  UntilPrompt();
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"c.ab", "AssetBundles"}));
+  EXPECT_EQ(downloads->DownloadItems.back().hash, eng::Hash128::Of(eng::AssetBundle::BuildManifestBundle(m)));
+}
+
 TEST_F(BundleUpdateTest, StageBundlesAreDeletedNotQueuedWhenScenesDownloadOnDemand) {
   GameDefine::UseDownloadScene = true;
   const std::string stage = Bundle("stage_x.ab", "stage");
@@ -280,6 +448,25 @@ TEST_F(BundleUpdateTest, UnreachableSizesFileShowsRetryBoxThatRestartsTheCompari
   ServeRes("_FileSize.txt", "a.ab:1\n");
   if (BoxOpen() && BoxText() == Word(1004004)) ClickBox();
   ASSERT_TRUE(FramesUntil([&] { return downloads->QueuedCount() == 3; }));
+}
+
+// A bundle folder that cannot be written: nothing could ever be stored, so
+// the check goes on with the built-in resources instead of a Retry box that
+// cannot succeed, and says so once.
+TEST_F(BundleUpdateTest, AnUnwritableBundleFolderIsLoggedOnceAndTheClientGoesOn) {
+  ExpectError("cannot be used", 1);
+  fs::remove_all(GameDefine::AssetbundlePath());
+  std::ofstream(fs::path(GameDefine::AssetbundlePath()).parent_path()) << "in the way";  // a file named ABs
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_FALSE(BoxOpen());
+  EXPECT_EQ(server.Hits("/res/Android/AssetBundles"), 0);
+  EXPECT_EQ(GameDefine::Setting_LoginServerIp, "10.0.0.1") << "the server list is still read";
+  EXPECT_TRUE(log->Contains("the built-in resources are used"));
+
+  Restart();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 2; }));
+  EXPECT_FALSE(BoxOpen());
 }
 
 // First start: the shipped bundles are copied from the package folder. The
@@ -449,6 +636,34 @@ TEST_F(SceneDownloadTest, OneSceneCountsAndQueuesItsBundleAndListedDependencies)
   for (const auto& item : downloads->DownloadItems) from.push_back(item.Frompath);
   EXPECT_EQ(from, (std::vector<std::string>{"Android/common.ab", "Android/stage_harbour.ab"}));
   EXPECT_EQ(downloads->AllSize, 350);
+}
+
+// Scene bundles are checked against the local manifest's hash as every
+// other bundle is, so a wrong answer is never stored as the scene.
+TEST_F(SceneDownloadTest, SceneBundlesCarryTheManifestHashAndAWrongAnswerIsNotStored) {
+  ExpectError("content hash");
+  ExpectError("Refused scene bundle the local manifest does not list: common.ab");
+  const std::string scene = Bundle("stage_harbour.ab", "harbour");
+  eng::AssetBundleManifest m;
+  m.Add({"stage_harbour.ab", eng::Hash128::Of(scene), {"common.ab"}});
+  WriteLocal("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
+  ASSERT_TRUE(version->Bytes2Dic("stage_harbour.ab:" + std::to_string(scene.size()) + "\ncommon.ab:5\n"));
+  version->AddOneDownloadScene(3000003);  // common.ab is a dependency the manifest has no entry for
+  ASSERT_EQ(downloads->QueuedCount(), 1u);
+  EXPECT_EQ(downloads->DownloadItems.front().hash, eng::Hash128::Of(scene));
+
+  // The bundle base of a test with no server list is "Android/": serve the
+  // scene from a full address.
+  downloads->DownloadItems.front().Frompath = server.Url("/res/Android/stage_harbour.ab");
+  ServeRes("stage_harbour.ab", Bundle("stage_harbour.ab", "something else"));
+  downloads->StartDownload();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->Error.has_value(); }));
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "stage_harbour.ab"));
+
+  ServeRes("stage_harbour.ab", scene);
+  downloads->StartDownload();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->IsComplete(); }));
+  EXPECT_EQ(ReadLocal("stage_harbour.ab"), scene);
 }
 
 TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetryBox) {

@@ -143,6 +143,117 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"RedirectToFile", HttpResponse::Redirect("file:///etc/hostname"), "Protocol", 302}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every body has a limit, the request's own or the client's default; one
+// byte over it fails the request, however the body is framed.
+struct LimitCase {
+  const char* name;
+  bool sendLength;
+  bool chunked;
+};
+
+class HttpBodyLimitTest : public HttpTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(HttpBodyLimitTest, OneByteOverTheLimitFailsExactlyAtItPasses) {
+  auto serve = [&](const std::string& path, size_t n) {
+    HttpResponse r = HttpResponse::Ok(std::string(n, 'x'));
+    r.sendLength = GetParam().sendLength;
+    r.chunked = GetParam().chunked;
+    r.pieceSize = GetParam().chunked ? 30 : 0;
+    server.Route(path, r);
+  };
+  serve("/over", 101);
+  serve("/at", 100);
+  auto over = eng::Http::Get(server.Url("/over"), {100});
+  auto at = eng::Http::Get(server.Url("/at"), {100});
+  ASSERT_TRUE(StepUntilDone(*over));
+  ASSERT_TRUE(StepUntilDone(*at));
+  EXPECT_EQ(over->Error(), "Body larger than the limit of 100 bytes");
+  EXPECT_TRUE(over->Bytes().empty());
+  EXPECT_EQ(at->Bytes().size(), 100u) << at->Error();
+  const eng::WebResult blocking = eng::Http::GetBlocking(server.Url("/over"), {100});
+  EXPECT_EQ(blocking.error, "Body larger than the limit of 100 bytes");
+
+  // Without a limit of its own, a request gets the client's.
+  eng::HttpOptions options;
+  options.maxBodyBytes = 100;
+  eng::HttpClient::Current().SetOptions(options);
+  EXPECT_EQ(eng::Http::GetBlocking(server.Url("/over")).error, "Body larger than the limit of 100 bytes");
+  EXPECT_TRUE(eng::Http::GetBlocking(server.Url("/at")).Ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Framing, HttpBodyLimitTest,
+                         ::testing::Values(LimitCase{"Length", true, false}, LimitCase{"UntilClose", false, false},
+                                           LimitCase{"Chunked", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTest, AFileOverTheLimitIsNotRead) {
+  mftest::TempDir dir;
+  dir.Write("big.bin", std::string(101, 'x'));
+  const std::string url = FileUrl(dir.Path() / "big.bin");
+  auto request = eng::Http::Get(url, {100});
+  ASSERT_TRUE(StepUntilDone(*request));
+  EXPECT_THAT(request->Error(), ::testing::HasSubstr("Body larger than the limit of 100 bytes"));
+  EXPECT_THAT(eng::Http::GetBlocking(url, {100}).error, ::testing::HasSubstr("Body larger than the limit"));
+  EXPECT_TRUE(eng::Http::GetBlocking(url, {101}).Ok());
+}
+
+// Whether a body's end can be told from a cut: a length or chunks can, a body
+// that ends when the server closes cannot.
+TEST_F(HttpTest, ABodyEndedByTheServerClosingIsNotDelimited) {
+  HttpResponse close = HttpResponse::Ok("a:1\n");
+  close.sendLength = false;
+  HttpResponse chunked = HttpResponse::Ok("a:1\n");
+  chunked.chunked = true;
+  server.Route("/length", HttpResponse::Ok("a:1\n"));
+  server.Route("/close", close);
+  server.Route("/chunked", chunked);
+  for (const auto& [path, delimited] :
+       std::vector<std::pair<std::string, bool>>{{"/length", true}, {"/close", false}, {"/chunked", true}}) {
+    auto request = eng::Http::Get(server.Url(path));
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_EQ(request->Text(), "a:1\n") << path;
+    EXPECT_EQ(request->BodyDelimited(), delimited) << path;
+    EXPECT_EQ(eng::Http::GetBlocking(server.Url(path)).delimited, delimited) << path;
+  }
+}
+
+// A server that trickles a byte every 100 ms never trips the stall limit;
+// only the total limit ends it.
+HttpResponse Trickle() {
+  HttpResponse r = HttpResponse::Ok(std::string(100, 't'));  // 10 s at that pace
+  r.pieceSize = 1;
+  r.pieceDelay = 100ms;
+  return r;
+}
+
+TEST_F(HttpTest, ATricklingTransferEndsAtItsTotalLimit) {
+  server.Route("/trickle", Trickle());
+  eng::HttpOptions options;
+  options.totalTimeout = 0.3;
+  eng::HttpClient::Current().SetOptions(options);
+  auto byDefault = eng::Http::Get(server.Url("/trickle"));
+  auto ownLimit = eng::Http::Get(server.Url("/trickle"), {0, 0.6});
+  ASSERT_TRUE(StepUntilDone(*byDefault, 5));
+  EXPECT_THAT(byDefault->Error(), ::testing::StartsWith("Transfer took longer than the limit of 0.3 s"));
+  EXPECT_FALSE(ownLimit->IsDone()) << "a request's own limit replaces the client's";
+  ASSERT_TRUE(StepUntilDone(*ownLimit, 5));
+  EXPECT_THAT(ownLimit->Error(), ::testing::StartsWith("Transfer took longer than the limit of 0.6 s"));
+}
+
+// A blocking fetch holds its caller's thread (the main thread: the frame) no
+// longer than the blocking limit, whatever the request asks for.
+TEST_F(HttpTest, ABlockingFetchNeverOutlastsTheBlockingLimit) {
+  server.Route("/trickle", Trickle());
+  eng::HttpOptions options;
+  options.blockingTimeout = 0.3;
+  eng::HttpClient::Current().SetOptions(options);
+  const auto start = std::chrono::steady_clock::now();
+  const eng::WebResult r = eng::Http::GetBlocking(server.Url("/trickle"), {0, 30});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the server would take 10 s";
+  EXPECT_THAT(r.error, ::testing::StartsWith("Transfer took longer than the limit of 0.3 s"));
+  EXPECT_TRUE(r.bytes.empty());
+}
+
 TEST_F(HttpTest, UnreachableAndUnsupportedAddressesFail) {
   // A port nobody listens on: take one from a server that then stops.
   std::string refused;
