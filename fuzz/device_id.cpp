@@ -3,6 +3,7 @@
 // left behind gives the same identifier on the next start.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ std::string TempFolder() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_device_XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
+  static std::string made;
+  made = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+  });
   return pattern;
 }
 }  // namespace

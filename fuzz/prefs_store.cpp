@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -20,6 +21,12 @@ std::string TempFile() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_prefs_XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
+  static std::string made;
+  made = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+  });
   return pattern + "/prefs.json";
 }
 }  // namespace
