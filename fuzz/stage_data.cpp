@@ -5,12 +5,20 @@
 // never run past the drop lists held.
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "battle/NormalStageData.h"
 #include "net/messages/BattleMessages.h"
+#include "platform/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Every refused payload logs a line: hundreds of megabytes in minutes.
+  static const bool quiet = [] {
+    eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+    return true;
+  }();
+  (void)quiet;
   std::vector<uint8_t> body{static_cast<uint8_t>(GS2C_BATTLE_MONSTER_INFO & 0xFF),
                             static_cast<uint8_t>(GS2C_BATTLE_MONSTER_INFO >> 8)};
   body.insert(body.end(), data, data + size);

@@ -1,8 +1,11 @@
 #include "core/GameDefine.h"
 #include "core/SDKSender.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services/analytics.h"
@@ -59,7 +63,11 @@ ProfileAddresses ReadAddresses(EPublisher publisher) {
 }
 
 // Floats go to the file in their shortest form (0.2, not 0.20000000298...).
+// JSON has no infinity or NaN (they would be written as null, which the next
+// start refuses), so those are clamped to the largest float, and NaN to 0.
 double ShortestDouble(float f) {
+  if (std::isnan(f)) f = 0.0f;
+  f = std::clamp(f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, f);
   *res.ptr = '\0';
@@ -89,42 +97,90 @@ nlohmann::ordered_json ToJson(const LocalData& d) {
   return j;
 }
 
-template <class T>
-void ReadMember(const nlohmann::json& j, const char* name, T& field) {
-  auto it = j.find(name);
-  if (it != j.end()) field = it->template get<T>();
+// Each reader takes the value or says why not; the field is left alone then.
+const char* Take(const nlohmann::json& v, bool& field) {
+  if (!v.is_boolean()) return "is not true or false";
+  field = v.get<bool>();
+  return nullptr;
 }
 
-void ReadArray(const nlohmann::json& j, const char* name, std::array<int32_t, 4>& field) {
+const char* Take(const nlohmann::json& v, float& field) {
+  if (!v.is_number()) return "is not a number";
+  const double d = v.get<double>();
+  // The shortest form of the largest float reads back a little above it.
+  constexpr double kLimit = std::numeric_limits<float>::max() * (1.0 + 0x1p-25);
+  if (!(std::fabs(d) < kLimit)) return "is out of range";
+  field = static_cast<float>(std::clamp(d, -double(std::numeric_limits<float>::max()),
+                                        double(std::numeric_limits<float>::max())));
+  return nullptr;
+}
+
+const char* Take(const nlohmann::json& v, int32_t& field) {
+  if (v.is_number_integer()) {
+    // Unsigned values above the signed range are refused before the cast.
+    if (v.is_number_unsigned()) {
+      if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) return "is out of range";
+      field = static_cast<int32_t>(v.get<uint64_t>());
+      return nullptr;
+    }
+    const int64_t i = v.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return "is out of range";
+    field = static_cast<int32_t>(i);
+    return nullptr;
+  }
+  if (!v.is_number_float()) return "is not a number";
+  const double d = v.get<double>();
+  if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())) return "is out of range";
+  if (d != std::trunc(d)) return "is not a whole number";
+  field = static_cast<int32_t>(d);
+  return nullptr;
+}
+
+const char* Take(const nlohmann::json& v, std::array<int32_t, 4>& field) {
+  if (!v.is_array()) return "is not a list";
+  if (v.size() != field.size()) return "must hold 4 numbers";
+  std::array<int32_t, 4> out{};
+  for (size_t i = 0; i < out.size(); ++i)
+    if (const char* why = Take(v[i], out[i])) return why;
+  field = out;
+  return nullptr;
+}
+
+// A member present with a value the record cannot hold keeps the field as it
+// was (the default on a start) and is named in `refused`; the other members
+// are taken.
+template <class T>
+void ReadMember(const nlohmann::json& j, const char* name, T& field, std::vector<std::string>& refused) {
   auto it = j.find(name);
   if (it == j.end()) return;
-  const auto values = it->get<std::vector<int32_t>>();
-  if (values.size() != field.size())
-    throw std::runtime_error(std::string("'") + name + "' must hold " + std::to_string(field.size()) + " numbers");
-  std::copy(values.begin(), values.end(), field.begin());
+  if (const char* why = Take(*it, field)) refused.push_back(std::string("'") + name + "' " + why);
 }
 
-// Members present replace the record's values; missing ones keep them.
-void MergeJson(const nlohmann::json& j, LocalData& d) {
+void MergeJson(const nlohmann::json& j, LocalData& d, std::vector<std::string>& refused) {
   if (!j.is_object()) throw std::runtime_error("the settings are not a JSON object");
-  ReadArray(j, "Version", d.Version);
-  ReadMember(j, "IsDesinger", d.IsDesinger);
-  ReadMember(j, "UseGuidance", d.UseGuidance);
-  ReadMember(j, "MusicVol", d.MusicVol);
-  ReadMember(j, "SoundVol", d.SoundVol);
-  ReadMember(j, "SpeedUp", d.SpeedUp);
-  ReadMember(j, "LastLogin", d.LastLogin);
-  ReadMember(j, "KeepBright", d.KeepBright);
-  ReadMember(j, "MusicMute", d.MusicMute);
-  ReadMember(j, "SoundMute", d.SoundMute);
-  ReadMember(j, "TrainedPush", d.TrainedPush);
-  ReadMember(j, "ExploredPush", d.ExploredPush);
-  ReadMember(j, "HealedPush", d.HealedPush);
-  ReadMember(j, "ZombiesPush", d.ZombiesPush);
-  ReadMember(j, "OilExploitedPush", d.OilExploitedPush);
-  ReadMember(j, "RefugeUpdatedPush", d.RefugeUpdatedPush);
-  ReadMember(j, "Agreement", d.Agreement);
-  ReadArray(j, "NoticeIDs", d.NoticeIDs);
+  ReadMember(j, "Version", d.Version, refused);
+  ReadMember(j, "IsDesinger", d.IsDesinger, refused);
+  ReadMember(j, "UseGuidance", d.UseGuidance, refused);
+  ReadMember(j, "MusicVol", d.MusicVol, refused);
+  ReadMember(j, "SoundVol", d.SoundVol, refused);
+  ReadMember(j, "SpeedUp", d.SpeedUp, refused);
+  const size_t before = refused.size();
+  ReadMember(j, "LastLogin", d.LastLogin, refused);
+  if (refused.size() == before && d.LastLogin != 0 && d.LastLogin != 1) {
+    refused.push_back("'LastLogin' is not a login method");
+    d.LastLogin = 0;
+  }
+  ReadMember(j, "KeepBright", d.KeepBright, refused);
+  ReadMember(j, "MusicMute", d.MusicMute, refused);
+  ReadMember(j, "SoundMute", d.SoundMute, refused);
+  ReadMember(j, "TrainedPush", d.TrainedPush, refused);
+  ReadMember(j, "ExploredPush", d.ExploredPush, refused);
+  ReadMember(j, "HealedPush", d.HealedPush, refused);
+  ReadMember(j, "ZombiesPush", d.ZombiesPush, refused);
+  ReadMember(j, "OilExploitedPush", d.OilExploitedPush, refused);
+  ReadMember(j, "RefugeUpdatedPush", d.RefugeUpdatedPush, refused);
+  ReadMember(j, "Agreement", d.Agreement, refused);
+  ReadMember(j, "NoticeIDs", d.NoticeIDs, refused);
 }
 
 }  // namespace
@@ -155,6 +211,7 @@ void GameDefine::Initialise(EPublisher publisher) {
   PlatformId.clear();
   PlatformType = PLATFORMTYPE_UNKNOWN;
   _locaData = LocalData{};
+  VersionLost = false;
 
   const ProfileAddresses addr = ReadAddresses(publisher);
   ResourceWebPath = addr.resourceWebPath;
@@ -172,17 +229,12 @@ void GameDefine::Initialise(EPublisher publisher) {
       Setting_LoginServerIp = addr.loginServerIp;
       // A developer's device may point the client at another login server.
       const std::string ipFile = eng::Application::PersistentDataPath() + "/IP.txt";
-      std::error_code ec;
-      if (std::filesystem::is_regular_file(ipFile, ec)) {
-        std::ifstream in(ipFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (in) {
-          Setting_IsDesinger = true;
-          Setting_LoginServerIp = text.str();
-        } else {
-          eng::Log::Warning("Could not read " + ipFile);
-        }
+      const eng::files::ReadResult ip = eng::files::ReadBounded(ipFile, kSettingsFileLimit);
+      if (ip.Ok()) {
+        Setting_IsDesinger = true;
+        Setting_LoginServerIp = ip.bytes;
+      } else if (ip.status != eng::files::ReadStatus::Missing) {
+        eng::Log::Warning("Could not read " + ipFile + ": " + ip.error);
       }
       break;
     }
@@ -241,51 +293,44 @@ std::string GameDefine::ConfigFilePath() { return eng::Application::PersistentDa
 
 void GameDefine::ReadConfigFile() {
   const std::string path = ConfigFilePath();
+  const eng::files::ReadResult file = eng::files::ReadBounded(path, kSettingsFileLimit);
+  if (file.status == eng::files::ReadStatus::Missing) {
+    WriteConfigFile();
+    return;
+  }
   try {
-    if (!std::filesystem::exists(path)) {
-      WriteConfigFile();
-      return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path);
-    // Merge into a copy, so a bad member leaves the record as it was.
+    if (!file.Ok()) throw std::runtime_error(file.error);
+    // Merge into a copy, so a file that is not JSON leaves the record as it was.
     LocalData loaded = _locaData;
-    MergeJson(nlohmann::json::parse(text.str()), loaded);
+    std::vector<std::string> refused;
+    MergeJson(nlohmann::json::parse(file.bytes), loaded, refused);
     _locaData = loaded;
+    VersionLost = false;
+    if (refused.empty()) return;
+    std::string text;
+    for (const auto& r : refused) {
+      if (r.rfind("'Version'", 0) == 0) VersionLost = true;
+      text += (text.empty() ? "" : "; ") + r;
+    }
+    eng::Log::Warning("Config file " + path + ": " + text + "; kept as it was, the other settings were read");
+    WriteConfigFile();
   } catch (const std::exception& e) {
+    VersionLost = true;
     eng::Log::Warning(std::string("Open config file failed, Exception:") + e.what());
     WriteConfigFile();
   }
 }
 
 void GameDefine::WriteConfigFile() {
-  const std::string path = ConfigFilePath();
-  const std::string temp = path + ".tmp";
-  try {
-    const std::string text = ToJson(_locaData).dump(2);
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("cannot create " + temp);
-      out << text;
-      out.flush();
-      if (!out) throw std::runtime_error("cannot write " + temp);
-    }
-    // The rename replaces the old file in one step: a crash while writing
-    // leaves the previous settings, never half a file.
-    std::filesystem::rename(temp, path);
-  } catch (const std::exception& e) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    eng::Log::Error(std::string("Write config file failed, Exception:") + e.what());
-  }
+  std::string error;
+  if (!eng::files::WriteAtomic(ConfigFilePath(), ToJson(_locaData).dump(2), &error))
+    eng::Log::Error("Write config file failed, Exception:" + error);
 }
 
 GameDefine::ELoginMethod GameDefine::Setting_LastLogin() {
   ReadConfigFile();
-  return static_cast<ELoginMethod>(_locaData.LastLogin);
+  // Only the two methods reach the enum; the reader refuses other numbers.
+  return _locaData.LastLogin == 1 ? ELoginMethod::ThirdPlatfrom : ELoginMethod::DeviceID;
 }
 
 void GameDefine::Setting_LastLogin(ELoginMethod method) {

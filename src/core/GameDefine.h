@@ -42,6 +42,12 @@ class GameDefine {
   static inline int32_t Setting_LoginServerPort = 5001;
   static inline const std::string LocalDataPath = "/Setting.txt";
   static inline LocalData _locaData{};
+  // True after ReadConfigFile found the file unreadable or its Version refused:
+  // the installed versions are unknown, so the bundles are checked against
+  // their manifest rather than deleted.
+  static inline bool VersionLost = false;
+  // Bound of "/Setting.txt" (a few hundred bytes when whole) and "/IP.txt".
+  static constexpr size_t kSettingsFileLimit = 64 * 1024;
 
   // ---- Values of the current login ----
   static inline std::string m_strGameServerAddr;
@@ -93,9 +99,14 @@ class GameDefine {
   static void Setting_LastLogin(ELoginMethod method);
 
   // Loads "/Setting.txt" into the record; a missing file is created from the
-  // record, a broken one is logged and rewritten from it.
+  // record, one that is not a JSON object (or is larger than the bound) is
+  // logged and rewritten from it. A member whose value the record cannot hold
+  // (wrong type, out of range, not a login method) keeps the record's value,
+  // is logged, and the file is rewritten; the other members are taken.
   static void ReadConfigFile();
-  // Stores the record as "/Setting.txt" (through a temporary file and a rename).
+  // Stores the record as "/Setting.txt" (eng::files::WriteAtomic). Infinite
+  // floats are written as the largest float and NaN as 0, so the file always
+  // reads back.
   static void WriteConfigFile();
   // Full path of the settings file.
   static std::string ConfigFilePath();

@@ -209,13 +209,22 @@ void VersionManager::Step2_LocalState() {
   auto& version = GameDefine::Version();
   const fs::path folder = GameDefine::AssetbundlePath();
   std::error_code ec;
-  if (version[1] != package) {
+  // With the versions lost (an unreadable settings file) the folder is not
+  // deleted: the bundles are checked against their manifest instead, and the
+  // server comparison fetches what is missing or changed.
+  const bool unknown = GameDefine::VersionLost || version[2] < 0;
+  if (unknown) {
+    version[1] = package;
+    version[2] = kUnknownResources;
+    GameDefine::VersionLost = false;  // slot 2 keeps it from here on
+  } else if (version[1] != package) {
     version[1] = package;
     if (fs::exists(folder, ec)) fs::remove_all(folder, ec);
   }
   GameDefine::WriteConfigFile();
   if (fs::exists(folder, ec)) {
-    if (version[2] >= resources) {
+    if (unknown) DropDamagedBundles(folder.string());
+    if (unknown || version[2] >= resources) {
       if (!BundleFolderWritable()) {
         StartRoutine(Step4_ServerList());
       } else if (fs::exists(folder / ManifestName, ec)) {
@@ -266,6 +275,32 @@ bool VersionManager::BundleFolderWritable() {
     }
   }
   return bundlesWritable_;
+}
+
+int VersionManager::DropDamagedBundles(const std::string& folder) {
+  std::shared_ptr<eng::AssetBundleManifest> manifest;
+  if (auto bundle = eng::AssetBundle::LoadFromFile(folder + ManifestName)) {
+    manifest = bundle->GetManifest();
+    bundle->Unload(false);
+  }
+  if (!manifest) return 0;  // nothing to check against: the download fetches every bundle
+  int dropped = 0;
+  std::error_code ec;
+  for (const auto& entry : manifest->Entries()) {
+    if (!IsSafeBundleName(entry.name)) continue;
+    const std::string path = folder + entry.name;
+    if (!fs::is_regular_file(path, ec)) continue;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The same content hash the download checks before it writes a bundle.
+    if (in.bad() || !(eng::Hash128::Of(bytes) == entry.hash)) {
+      fs::remove(path, ec);
+      ++dropped;
+    }
+  }
+  eng::Log::Info("Installed versions unknown: bundles checked against the manifest, " + std::to_string(dropped) +
+                 " of " + std::to_string(manifest->Entries().size()) + " dropped");
+  return dropped;
 }
 
 eng::Routine VersionManager::Step3_CopyShipped() {

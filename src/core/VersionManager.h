@@ -78,6 +78,13 @@ class VersionManager : public eng::Component {
   uint64_t OneSceneSize(int32_t ResPointID);
   void AddOneDownloadScene(int32_t ResPointID);
 
+  // Removes each bundle of `folder` whose bytes do not have the hash its
+  // manifest ("AssetBundles" in the folder) gives; other files stay. The
+  // number removed; 0 without a readable manifest.
+  static int DropDamagedBundles(const std::string& folder);
+  // Version slot 2 while the resources in the bundle folder are not known.
+  static constexpr int32_t kUnknownResources = -1;
+
   // A bundle name from the server may only name a file in the bundle folder,
   // and none of the update's own: the sizes file, the manifest, or a name
   // ending ".part" (the temporary file of a write).

@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include <openssl/rand.h>
 
+#include "platform/files.h"
 #include "platform/hex.h"
 #include "platform/log.h"
 
@@ -84,10 +86,40 @@ void MakeFolder(DataFolder& folder, const std::string& path) {
 }
 
 bool WriteDeviceId(const std::string& file, const std::string& id) {
-  std::ofstream out(file, std::ios::trunc);
-  out << id << '\n';
-  return static_cast<bool>(out);
+  std::string error;
+  if (files::WriteAtomic(file, id + '\n', &error)) return true;
+  Log::Warning("Could not store the device identifier: " + error);
+  return false;
 }
+
+// A whole file is 33 bytes: anything far larger is damage, never read whole.
+constexpr size_t kDeviceIdLimit = 4096;
+
+}  // namespace
+
+// 32 hex digits, as NewDeviceId makes them, with white space around.
+bool ParseDeviceIdentifier(std::string_view text, std::string& id, std::string& why) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    why = "it is empty";
+    return false;
+  }
+  const auto last = text.find_last_not_of(" \t\r\n");
+  const std::string_view core = text.substr(first, last - first + 1);
+  if (core.size() != 32) {
+    why = "it holds " + std::to_string(core.size()) + " characters, not 32";
+    return false;
+  }
+  for (char c : core)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) {
+      why = "it is not hexadecimal";
+      return false;
+    }
+  id = std::string(core);
+  return true;
+}
+
+namespace {
 
 std::string NewDeviceId() {
   unsigned char bytes[16];
@@ -168,20 +200,37 @@ std::string DeviceUniqueIdentifier() {
   auto& s = State();
   if (!s.deviceId.empty()) return s.deviceId;
   const std::string file = PersistentDataPath() + "/device_id";
-  std::ifstream in(file);
-  std::string id;
-  if (in >> id && id.size() == 32) {
+  const files::ReadResult stored = files::ReadBounded(file, kDeviceIdLimit);
+  std::string id, why;
+  if (stored.Ok() && ParseDeviceIdentifier(stored.bytes, id, why)) {
     s.deviceId = id;
     return id;
   }
   id = NewDeviceId();
+  s.deviceId = id;
+  if (stored.status == files::ReadStatus::Missing) {
+    Log::Info("New device identifier " + id);
+  } else if (stored.status == files::ReadStatus::Failed) {
+    // Perhaps only for now: the stored one is not overwritten, and this run
+    // logs in with a new identifier.
+    Log::Error("Could not read the device identifier (" + stored.error + "); this run uses a new one, " + id);
+    return id;
+  } else {
+    if (why.empty()) why = stored.error;
+    // The server knows the player by this identifier: a new one is a new
+    // account, so the old file is kept aside for support to recover.
+    Log::Warning("The device identifier in " + file + " is damaged (" + why +
+                 "); a new one is used, so this device logs in as a new account. The old file is kept as " + file +
+                 ".damaged");
+    std::error_code ec;
+    std::filesystem::rename(file, file + ".damaged", ec);
+  }
   if (!WriteDeviceId(file, id)) {
     // The folder may have gone since it was made this frame.
     Folder().made.clear();
     PersistentDataPath();
-    if (!WriteDeviceId(file, id)) Log::Warning("Could not store the device identifier");
+    WriteDeviceId(file, id);
   }
-  s.deviceId = id;
   return id;
 }
 

@@ -2,6 +2,7 @@
 // Application and device services of the current engine.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -31,9 +32,15 @@ inline constexpr int kSystemSetting = -2;
 int SleepTimeout();
 void SetSleepTimeout(int timeout);
 bool IsPaused();
-// A stable identifier of this installation (32 lower-case hex digits),
-// kept in the persistent folder.
+// A stable identifier of this installation (32 hex digits; new ones are
+// lower case), kept in the file "device_id" of the persistent folder. A
+// missing file gets a new identifier; a damaged one (empty, not 32 hex
+// digits, larger than 4 KiB) is logged as a warning, kept as
+// "device_id.damaged" and replaced; one that cannot be read is logged and
+// left alone, and the run uses a new identifier.
 std::string DeviceUniqueIdentifier();
+// The identifier in the text of a "device_id" file; false with the reason.
+bool ParseDeviceIdentifier(std::string_view text, std::string& id, std::string& why);
 void SetDeviceUniqueIdentifier(std::string id);
 // Milliseconds since the machine started, truncated to 32 bits.
 uint32_t TickCount();

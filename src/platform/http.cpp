@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/hex.h"
 #include "platform/log.h"
 
@@ -260,17 +261,11 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out) {
   return !in.bad();
 }
 
-// Writes through a temporary file and a rename, so a reader never sees half a file.
+// Replaced in one step, so a reader never sees half a file.
 void WriteWhole(const std::filesystem::path& path, const void* data, size_t size) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot create " + tmp.string());
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.flush();
-    if (!out) throw std::runtime_error("cannot write " + tmp.string());
-  }
-  std::filesystem::rename(tmp, path);
+  std::string error;
+  if (!files::WriteAtomic(path.string(), std::string_view(static_cast<const char*>(data), size), &error))
+    throw std::runtime_error(error);
 }
 
 }  // namespace

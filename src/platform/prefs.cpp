@@ -1,39 +1,76 @@
 #include "platform/prefs.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace eng {
+namespace {
+
+// A value of the file as the store holds it; none for a value of another type
+// or one out of the range of int or float (refused before the cast).
+std::optional<std::variant<int, float, std::string>> FromJson(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (u > uint64_t(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  if (v.is_number_integer()) {
+    const int64_t i = v.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    // The shortest form of the largest float reads back a little above it.
+    if (!(std::fabs(d) < kMax * (1.0 + 0x1p-25))) return std::nullopt;
+    return static_cast<float>(std::clamp(d, -kMax, kMax));
+  }
+  if (v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
+
+// JSON has no infinity or NaN (they would be written as null and dropped on
+// the next start).
+float Storable(float value) {
+  if (std::isnan(value)) return 0.0f;
+  return std::clamp(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+}  // namespace
 
 PrefsStore::PrefsStore(std::string filePath) : path_(std::move(filePath)) {}
 
 void PrefsStore::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
-  std::stringstream buf;
-  buf << in.rdbuf();
+  const files::ReadResult file = files::ReadBounded(path_, kFileLimit);
+  if (file.status == files::ReadStatus::Missing) return;
   try {
-    const auto doc = nlohmann::json::parse(buf.str());
+    if (!file.Ok()) throw std::runtime_error(file.error);
+    const auto doc = nlohmann::json::parse(file.bytes);
     if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+    std::string refused;
     for (const auto& [key, v] : doc.items()) {
-      if (v.is_number_integer()) {
-        values_[key] = v.get<int>();
-      } else if (v.is_number_float()) {
-        values_[key] = v.get<float>();
-      } else if (v.is_string()) {
-        values_[key] = v.get<std::string>();
+      if (std::optional<Value> value = FromJson(v)) {
+        values_[key] = std::move(*value);
+      } else {
+        refused += (refused.empty() ? "'" : ", '") + key + "'";
       }
     }
+    // The store is rewritten without them on the next save.
+    if (!refused.empty()) Log::Warning("Settings store " + path_ + ": dropped values it cannot hold: " + refused);
   } catch (const std::exception& e) {
     values_.clear();
     Log::Warning("Settings store " + path_ + " is corrupt and was ignored: " + e.what());
@@ -72,7 +109,7 @@ void PrefsStore::SetInt(const std::string& key, int value) {
 
 void PrefsStore::SetFloat(const std::string& key, float value) {
   EnsureLoaded();
-  values_[key] = value;
+  values_[key] = Storable(value);
   dirty_ = true;
 }
 
@@ -105,21 +142,12 @@ bool PrefsStore::Save() {
     const std::string& key = entry.first;  // clang 14 cannot capture a structured binding
     std::visit([&](const auto& x) { doc[key] = x; }, entry.second);
   }
-  const std::string tmp = path_ + ".tmp";
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(1);
-    out.flush();
-    if (!out) {
-      Log::Error("Could not write the settings store " + tmp);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, path_, ec);
-  if (ec) {
-    Log::Error("Could not replace the settings store " + path_ + ": " + ec.message());
+  // A string that is not UTF-8 cannot be written as JSON: its bad bytes
+  // become U+FFFD rather than failing the whole store.
+  const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string error;
+  if (!files::WriteAtomic(path_, text, &error)) {
+    Log::Error("Could not replace the settings store " + path_ + ": " + error);
     return false;
   }
   dirty_ = false;

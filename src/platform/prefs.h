@@ -1,9 +1,12 @@
 #pragma once
 // Persistent key-value settings: int, float and string values by key.
 //
-// The store is a JSON file. Save writes a temporary file and renames it over
-// the old one, so a crash never leaves half a file. A corrupt file is logged
-// and read as empty.
+// The store is a JSON file, written with files::WriteAtomic, so a crash never
+// leaves half a file. A file that is not a JSON object (or is larger than
+// kFileLimit) is logged and read as empty; a value it cannot hold (null, a
+// list, a number out of the range of int or float) is logged and dropped, the
+// others are kept. SetFloat clamps infinity to the largest float and NaN to 0,
+// so every saved value reads back.
 #include <map>
 #include <string>
 #include <variant>
@@ -13,6 +16,7 @@ namespace eng {
 class PrefsStore {
  public:
   explicit PrefsStore(std::string filePath);
+  static constexpr size_t kFileLimit = 1024 * 1024;
 
   // Missing keys (or keys of another type) give 0, 0.0 or "" unless a default is given.
   int GetInt(const std::string& key, int fallback = 0);

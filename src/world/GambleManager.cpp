@@ -18,6 +18,7 @@
 #include "core/TextFormat.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
@@ -328,11 +329,10 @@ void GambleManager::ReadGambleData() {
     return;
   }
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str());
+    // A whole file is a few kilobytes: a larger one is damage, never read whole.
+    const eng::files::ReadResult file = eng::files::ReadBounded(path, 1024 * 1024);
+    if (!file.Ok()) throw std::runtime_error(file.error);
+    const nlohmann::json doc = nlohmann::json::parse(file.bytes);
     // Read fully before anything is replaced, so a bad file changes nothing.
     GamebleDataInfo read = _guessDataInfo;
     if (doc.contains("PourList")) {

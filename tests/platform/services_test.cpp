@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <limits>
 
+#include "platform/application.h"
 #include "platform/prefs.h"
 #include "support/EngineFixture.h"
 
@@ -45,6 +47,47 @@ TEST_F(ServicesTest, CorruptPrefsFileIsLoggedAndIgnored) {
   EXPECT_EQ(again.GetInt("MapCameraX"), 9);
 }
 
+TEST_F(ServicesTest, NonFiniteFloatsAreSavedAsNumbersThatReadBack) {
+  const std::string file = data.Str() + "/store.json";
+  {
+    eng::PrefsStore s(file);
+    s.SetInt("step", 4);
+    s.SetFloat("far", std::numeric_limits<float>::infinity());
+    s.SetFloat("near", -std::numeric_limits<float>::infinity());
+    s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s.SetString("name", std::string("ab\xff", 3));  // not UTF-8: saved all the same
+    ASSERT_TRUE(s.Save());
+  }
+  EXPECT_EQ(data.Read("store.json").find("null"), std::string::npos);
+  eng::PrefsStore again(file);
+  EXPECT_EQ(again.GetInt("step"), 4);
+  EXPECT_EQ(again.GetFloat("far"), std::numeric_limits<float>::max());
+  EXPECT_EQ(again.GetFloat("near"), -std::numeric_limits<float>::max());
+  EXPECT_EQ(again.GetFloat("nan", 1.0f), 0.0f);
+  EXPECT_EQ(again.GetString("name"), "ab\xEF\xBF\xBD");
+  EXPECT_FALSE(log->Contains("dropped"));
+}
+
+TEST_F(ServicesTest, PrefsValuesTheStoreCannotHoldAreDroppedAndTheOthersKept) {
+  data.Write("store.json", R"({"step": 4, "old": null, "big": 1e39, "long": 4294967296, "neg": -3000000000,
+                              "list": [1], "x": 0.25, "name": "n"})");
+  eng::PrefsStore s(data.Str() + "/store.json");
+  EXPECT_EQ(s.GetInt("step"), 4);
+  EXPECT_EQ(s.GetFloat("x"), 0.25f);
+  EXPECT_EQ(s.GetString("name"), "n");
+  for (const char* key : {"old", "big", "long", "neg", "list"}) EXPECT_FALSE(s.HasKey(key)) << key;
+  EXPECT_EQ(log->Count("dropped values it cannot hold: 'big', 'list', 'long', 'neg', 'old'"), 1);
+  EXPECT_FALSE(log->Contains("is corrupt"));
+}
+
+TEST_F(ServicesTest, APrefsFileLargerThanTheBoundIsIgnoredUnread) {
+  data.Write("store.json", "{\"a\": \"" + std::string(eng::PrefsStore::kFileLimit, 'a') + "\"}");
+  eng::PrefsStore s(data.Str() + "/store.json");
+  EXPECT_FALSE(s.HasKey("a"));
+  EXPECT_TRUE(log->Contains("is corrupt"));
+  EXPECT_TRUE(log->Contains("more than"));
+}
+
 TEST_F(ServicesTest, PlayerPrefsLiveInThePersistentFolderAndSaveAtShutdown) {
   eng::PlayerPrefs::SetInt("MapCameraY", 3);
   engine.reset();
@@ -72,6 +115,45 @@ TEST_F(ServicesTest, DeviceIdentifierIsStableAcrossEngines) {
   engine = std::make_unique<eng::Engine>();
   eng::Application::SetPersistentDataPath(data.Str());
   EXPECT_EQ(eng::Application::DeviceUniqueIdentifier(), id);
+}
+
+// A damaged identifier is replaced, said in the log (the player logs in as
+// someone new), and kept aside; the new one is stored whole.
+TEST_F(ServicesTest, ADamagedDeviceIdentifierIsReplacedLoudlyAndKeptAside) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  for (const Case& c : {Case{"empty", ""}, Case{"blank", " \n"}, Case{"random", "\x01\x9c garbage"},
+                        Case{"short", "0123456789abcdef"}, Case{"not hex", std::string(32, 'z')},
+                        Case{"oversized", std::string(8192, 'a')}}) {
+    SCOPED_TRACE(c.name);
+    eng::LogCapture cap;
+    engine.reset();
+    engine = std::make_unique<eng::Engine>();
+    eng::Application::SetPersistentDataPath(data.Str());
+    data.Write("device_id", c.content);
+    const std::string id = eng::Application::DeviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(cap.Count("is damaged"), 1);
+    EXPECT_TRUE(cap.Contains("new account"));
+    EXPECT_EQ(data.Read("device_id"), id + "\n");
+    EXPECT_EQ(data.Read("device_id.damaged"), c.content);
+    EXPECT_FALSE(std::filesystem::exists(data.Str() + "/device_id.tmp"));
+  }
+}
+
+TEST_F(ServicesTest, AGoodDeviceIdentifierIsTakenAsStoredAndAMissingOneQuietly) {
+  const std::string upper = "0123456789ABCDEF0123456789ABCDEF";
+  data.Write("device_id", "  " + upper + "\r\n");
+  EXPECT_EQ(eng::Application::DeviceUniqueIdentifier(), upper);
+  engine.reset();
+  engine = std::make_unique<eng::Engine>();
+  eng::Application::SetPersistentDataPath(data.Str());
+  std::filesystem::remove(data.Str() + "/device_id");
+  EXPECT_NE(eng::Application::DeviceUniqueIdentifier(), upper);
+  EXPECT_FALSE(log->Contains("is damaged"));
+  EXPECT_FALSE(std::filesystem::exists(data.Str() + "/device_id.damaged"));
 }
 
 TEST_F(ServicesTest, QuitEndsTheRealtimeLoop) {

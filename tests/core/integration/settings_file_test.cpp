@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -103,10 +104,88 @@ TEST_P(BrokenSettingsTest, IsLoggedAndRewrittenFromTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsTest,
                          ::testing::Values(BrokenCase{"Truncated", R"({"MusicVol":0.2, "SoundVol")"},
                                            BrokenCase{"NotJson", "music=0.2"}, BrokenCase{"Empty", ""},
-                                           BrokenCase{"NotAnObject", "[1, 2, 3]"},
-                                           BrokenCase{"WrongType", R"({"MusicVol":0.3, "KeepBright":"yes"})"},
-                                           BrokenCase{"ShortArray", R"({"MusicVol":0.3, "Version":[1, 2]})"}),
+                                           BrokenCase{"NotAnObject", "[1, 2, 3]"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, AnUnreadableFileMarksTheVersionsLostAndAGoodOneClearsIt) {
+  data.Write("Setting.txt", R"({"Agreement":true, "Vers)");
+  GameDefine::ReadConfigFile();
+  EXPECT_TRUE(GameDefine::VersionLost);
+  GameDefine::ReadConfigFile();  // the rewritten file
+  EXPECT_FALSE(GameDefine::VersionLost);
+}
+
+TEST_F(SettingsFileTest, AFileLargerThanTheBoundIsNotReadAndIsRewritten) {
+  data.Write("Setting.txt", R"({"MusicVol":0.2,"x":")" + std::string(GameDefine::kSettingsFileLimit, 'a') + "\"}");
+  GameDefine::ReadConfigFile();
+  EXPECT_TRUE(log->Contains("more than"));
+  EXPECT_EQ(GameDefine::_locaData, LocalData{});
+  EXPECT_EQ(Stored()["MusicVol"], 1.0);
+}
+
+// A member the record cannot hold keeps its default; every other member is
+// taken, and the file is rewritten so the next start reads it whole.
+struct BadMemberCase {
+  const char* name;
+  const char* member;  // the member refused
+  const char* json;    // "Agreement":true and "MusicVol":0.3 come before it
+};
+
+class BadMemberTest : public SettingsFileTest, public ::testing::WithParamInterface<BadMemberCase> {};
+
+TEST_P(BadMemberTest, TakesItsDefaultAndKeepsTheOthers) {
+  data.Write("Setting.txt", std::string(R"({"Agreement":true,"MusicVol":0.3,)") + GetParam().json + "}");
+  GameDefine::ReadConfigFile();
+  EXPECT_TRUE(GameDefine::PushSetting_Agreement());
+  EXPECT_FLOAT_EQ(GameDefine::Setting_MusicVol(), 0.3f);
+  LocalData expected;
+  expected.Agreement = true;
+  expected.MusicVol = 0.3f;
+  EXPECT_EQ(GameDefine::_locaData, expected);
+  EXPECT_EQ(log->Count(std::string("'") + GetParam().member + "'"), 1);
+  EXPECT_FALSE(log->Contains("Open config file failed"));
+  EXPECT_EQ(GameDefine::VersionLost, std::string(GetParam().member) == "Version");
+  // Rewritten: the next start reads every member without a word.
+  const auto stored = Stored();
+  EXPECT_EQ(stored["Agreement"], true);
+  GameDefine::_locaData = LocalData{};
+  eng::LogCapture again;
+  GameDefine::ReadConfigFile();
+  EXPECT_EQ(GameDefine::_locaData, expected);
+  EXPECT_TRUE(again.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, BadMemberTest,
+    ::testing::Values(BadMemberCase{"FloatBeyondFloat", "SoundVol", R"("SoundVol":1e39)"},
+                      BadMemberCase{"NullFromAnOlderClient", "SoundVol", R"("SoundVol":null)"},
+                      BadMemberCase{"HugeLastLogin", "LastLogin", R"("LastLogin":1e20)"},
+                      BadMemberCase{"IntegerBeyondInt", "LastLogin", R"("LastLogin":4294967297)"},
+                      BadMemberCase{"FractionalLastLogin", "LastLogin", R"("LastLogin":0.5)"},
+                      BadMemberCase{"NoSuchLoginMethod", "LastLogin", R"("LastLogin":7)"},
+                      BadMemberCase{"WrongType", "KeepBright", R"("KeepBright":"yes")"},
+                      BadMemberCase{"ShortArray", "Version", R"("Version":[1, 2])"},
+                      BadMemberCase{"VersionBeyondInt", "Version", R"("Version":[0, 1e20, 0, 0])"},
+                      BadMemberCase{"NegativeBeyondInt", "NoticeIDs", R"("NoticeIDs":[0, 0, -3e9, 0])"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, NonFiniteFloatsAreWrittenAsNumbersThatReadBack) {
+  GameDefine::ReadConfigFile();
+  GameDefine::PushSetting_Agreement(true);
+  GameDefine::Setting_SoundVol(std::numeric_limits<float>::infinity());
+  GameDefine::Setting_MusicVol(-std::numeric_limits<float>::infinity());
+  GameDefine::_locaData.SpeedUp = std::numeric_limits<float>::quiet_NaN();
+  GameDefine::WriteConfigFile();
+  const auto stored = Stored();
+  for (const char* f : {"SoundVol", "MusicVol", "SpeedUp"}) EXPECT_TRUE(stored[f].is_number()) << f;
+  GameDefine::_locaData = LocalData{};
+  GameDefine::ReadConfigFile();
+  EXPECT_FALSE(log->Contains("kept as it was"));
+  EXPECT_TRUE(GameDefine::PushSetting_Agreement());
+  EXPECT_EQ(GameDefine::Setting_SoundVol(), std::numeric_limits<float>::max());
+  EXPECT_EQ(GameDefine::Setting_MusicVol(), -std::numeric_limits<float>::max());
+  EXPECT_EQ(GameDefine::_locaData.SpeedUp, 0.0f);
+}
 
 TEST_F(SettingsFileTest, LastLoginReadsTheFileAndDropsUnwrittenChanges) {
   GameDefine::ReadConfigFile();

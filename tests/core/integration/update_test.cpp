@@ -203,6 +203,43 @@ TEST_F(BundleUpdateTest, ChangedAndMissingBundlesAreFetchedAndTheVersionWrittenA
   EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "a.ab.part"));
 }
 
+// An unreadable settings file loses the installed versions; the bundles are
+// checked against the local manifest instead of deleted, and the download
+// fetches only what is damaged, missing or changed.
+TEST_F(BundleUpdateTest, UnreadableSettingsKeepTheBundlesThatMatchTheirManifest) {
+  std::ofstream(GameDefine::ConfigFilePath(), std::ios::binary) << R"({"Agreement":true,"SoundVol")";
+  WriteLocal("b.ab", "damaged b");
+  WriteLocal("notes.txt", "not a bundle");
+  GameDefine::Version() = {0, 0, 0, 0};
+  GameDefine::ReadConfigFile();
+  ASSERT_TRUE(GameDefine::VersionLost);
+  UntilPrompt();
+  EXPECT_EQ(ReadLocal("a.ab"), oldA) << "kept until its replacement arrives";
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "b.ab"));
+  EXPECT_EQ(ReadLocal("notes.txt"), "not a bundle");
+  EXPECT_EQ(StoredVersion()[1], 3);
+  EXPECT_EQ(StoredVersion()[2], VersionManager::kUnknownResources);
+  ASSERT_EQ(downloads->QueuedCount(), 4u);  // a.ab changed, b.ab damaged, c.ab new, the manifest
+
+  ClickBox();
+  ASSERT_TRUE(FramesUntil([&] { return checksDone == 1; }));
+  EXPECT_EQ(ReadLocal("a.ab"), newA);
+  EXPECT_EQ(ReadLocal("b.ab"), b);
+  EXPECT_EQ(ReadLocal("c.ab"), c);
+  EXPECT_EQ(StoredVersion(), (std::vector<int>{0, 3, 5, 0}));
+}
+
+// A start that ends before the download keeps slot 2 unknown: the next start
+// checks again rather than taking the folder for older resources.
+TEST_F(BundleUpdateTest, UnknownResourcesAreCheckedAgainOnTheNextStart) {
+  GameDefine::Version() = {0, 3, VersionManager::kUnknownResources, 0};
+  WriteLocal("b.ab", "damaged b");
+  UntilPrompt();
+  EXPECT_EQ(ReadLocal("a.ab"), oldA);
+  EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "b.ab"));
+  EXPECT_EQ(downloads->QueuedCount(), 4u);
+}
+
 TEST_F(BundleUpdateTest, OffWifiThePromptWarns) {
   engine->app().reachability = eng::NetworkReachability::ViaCarrierDataNetwork;
   UntilPrompt();

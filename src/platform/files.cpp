@@ -1,0 +1,127 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+
+namespace eng::files {
+namespace {
+
+std::string Reason(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Closes on every path out.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
+  ReadResult r;
+  Fd f;
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) {
+    r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    r.error = Reason("cannot open", path);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) {
+    r.error = Reason("cannot inspect", path);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.error = path + " is not a file";
+    return r;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    r.status = ReadStatus::TooLarge;
+    r.error = path + " holds " + std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxBytes);
+    return r;
+  }
+  // The size may change under us: read one byte past the bound to notice.
+  std::string buf(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t have = 0;
+  for (;;) {
+    if (have == buf.size()) {
+      if (buf.size() > maxBytes) break;
+      buf.resize(std::min(buf.size() * 2, maxBytes + 1));
+    }
+    const ssize_t n = ::read(f.fd, buf.data() + have, buf.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.error = Reason("cannot read", path);
+      return r;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  if (have > maxBytes) {
+    r.status = ReadStatus::TooLarge;
+    r.error = path + " grew past " + std::to_string(maxBytes) + " bytes";
+    return r;
+  }
+  buf.resize(have);
+  r.bytes = std::move(buf);
+  r.status = ReadStatus::Ok;
+  return r;
+}
+
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string tmp = path + ".tmp";
+  auto fail = [&](std::string why) {
+    ::unlink(tmp.c_str());
+    if (error) *error = std::move(why);
+    return false;
+  };
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  {
+    Fd f;
+    f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.fd < 0) {
+      // Not ours to remove: it may be whatever made the open fail.
+      if (error) *error = Reason("cannot create", tmp);
+      return false;
+    }
+    if (!WriteAll(f.fd, bytes)) return fail(Reason("cannot write", tmp));
+    // Without this a power loss after the rename can leave an empty file.
+    if (::fsync(f.fd) != 0) return fail(Reason("cannot sync", tmp));
+    const int fd = f.fd;
+    f.fd = -1;
+    if (::close(fd) != 0) return fail(Reason("cannot close", tmp));
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(Reason("cannot replace", path));
+  // The rename itself is durable only once the folder is synced.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  Fd dir;
+  dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir.fd >= 0) ::fsync(dir.fd);
+  return true;
+}
+
+}  // namespace eng::files

@@ -1,0 +1,29 @@
+#pragma once
+// Whole-file reads with a size bound and writes that replace a file in one step.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace eng::files {
+
+enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Failed;
+  std::string bytes;  // the content when Ok
+  std::string error;  // why not, for a log line
+  bool Ok() const { return status == ReadStatus::Ok; }
+};
+
+// Reads `path` whole when it holds at most `maxBytes`; a larger file is not
+// read at all (a damaged file must not take the client's memory).
+ReadResult ReadBounded(const std::string& path, size_t maxBytes);
+
+// Replaces `path` with `bytes`: writes "<path>.tmp", syncs it, renames it over
+// `path` and syncs the folder, so after a crash or power loss the file holds
+// either the old or the new content, never half of one. The folder is made
+// when missing. False with `error` set on failure; the old file is kept and
+// the temporary file removed.
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace eng::files
