@@ -8,7 +8,9 @@
 // context keyed once with OpenSSL's padding off (goal: the first at most
 // twice the second). Most of what the send pays over the floor is the
 // cipher waiting for the bytes just written: its 16-byte loads cannot be
-// served from the writer's narrower stores until those reach the cache.
+// served from the writer's narrower stores until those reach the cache, and
+// stores reach it in order, so back to back each send also waits for the
+// previous one's cipher text. The floor reads bytes stored long before.
 //
 // BM_DecodeBurst: a burst of received frames cut from the receive buffer,
 // each looked up by id, constructed and parsed and queued, as one receive
