@@ -1,11 +1,16 @@
 // Network hot paths.
 //
 // BM_EncryptAndFrame: a 64-byte request written into the send buffer,
-// encrypted and framed, as every encrypted send does. BM_BareEvpAes is the
+// encrypted and framed, as every encrypted send does (the message reached
+// through its base class, as the queue holds it). BM_BareEvpAes is the
 // floor: the leanest use of OpenSSL on the same work, one EVP_EncryptUpdate
 // over the request's 60 bytes with their PKCS#7 block, 64 bytes, on a
 // context keyed once with OpenSSL's padding off (goal: the first at most
-// twice the second).
+// twice the second). Most of what the send pays over the floor is the
+// cipher waiting for the bytes just written: its 16-byte loads cannot be
+// served from the writer's narrower stores until those reach the cache, and
+// stores reach it in order, so back to back each send also waits for the
+// previous one's cipher text. The floor reads bytes stored long before.
 //
 // BM_DecodeBurst: a burst of received frames cut from the receive buffer,
 // each looked up by id, constructed and parsed and queued, as one receive
@@ -57,18 +62,21 @@ Request64 MakeRequest() {
 
 void BM_EncryptAndFrame(benchmark::State& state) {
   UEncrypt::SetAESKEY(kKey);
-  const Request64 m = MakeRequest();
+  const Request64 request = MakeRequest();
+  // As the connection's queue holds it: the call stays virtual.
+  const CGameMessage* m = &request;
+  benchmark::DoNotOptimize(m);
   // The connection's send buffer: frames up to 8,192 bytes and the room an
   // encrypted frame needs past them.
   std::array<uint8_t, 8192 + 16> sendBuf{};
   size_t sealed = 0;
   for (auto _ : state) {
-    const int32_t n = m.GetPacketBytes(std::span(sendBuf).first(8192), 0);
+    const int32_t n = m->GetPacketBytes(std::span(sendBuf).first(8192), 0);
     sealed = UEncrypt::EncryptFrameInPlace(sendBuf, static_cast<size_t>(n));
     benchmark::DoNotOptimize(sealed);
     benchmark::DoNotOptimize(sendBuf.data());
   }
-  if (m.Measure().length != 64 || sealed != 68) state.SkipWithError("request is not 64 bytes");
+  if (request.Measure().length != 64 || sealed != 68) state.SkipWithError("request is not 64 bytes");
 }
 
 void BM_BareEvpAes(benchmark::State& state) {

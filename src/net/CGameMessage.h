@@ -81,10 +81,13 @@ class CGameMessage {
 template <class Derived>
 class WireMessage : public CGameMessage {
  public:
-  FrameWrite WriteFrame(std::span<uint8_t> buffer) const override {
-    WireWriter w(buffer, kLengthField);
-    return Finish(w);
+  // The send path's call: writes the frame itself, not through a second
+  // virtual call to WriteFrame.
+  int32_t GetPacketBytes(std::span<uint8_t> msg, int32_t /*offset*/) const override {
+    const FrameWrite r = Write(msg);
+    return r.Ok() ? r.length : kWriteFailed;
   }
+  FrameWrite WriteFrame(std::span<uint8_t> buffer) const override { return Write(buffer); }
   FrameWrite Measure() const override {
     WireWriter w = WireWriter::Counting(kLengthField);
     return Finish(w);
@@ -100,7 +103,23 @@ class WireMessage : public CGameMessage {
   }
 
  private:
-  // Inlined into its two callers, whose writer then never leaves registers:
+  [[gnu::always_inline]] FrameWrite Write(std::span<uint8_t> buffer) const {
+    constexpr size_t kFixedPayload = wire::FixedSize<Derived>();
+    if constexpr (kFixedPayload != wire::kVariable) {
+      // A frame whose size the layout fixes is checked against the buffer
+      // once: the writer's bounds are then constants and its per-field
+      // checks fold away. A buffer too small takes the general path, which
+      // finds the first failure field by field.
+      constexpr size_t kFrame = kFrameHeader + kFixedPayload;
+      if (buffer.size() >= kFrame) {
+        WireWriter w(buffer.first(kFrame), kLengthField);
+        return Finish(w);
+      }
+    }
+    WireWriter w(buffer, kLengthField);
+    return Finish(w);
+  }
+  // Inlined into its callers, whose writer then never leaves registers:
   // called out of line, every byte stored through the writer's buffer
   // pointer could alias the writer itself and forces it to be reloaded.
   [[gnu::always_inline]] FrameWrite Finish(WireWriter& w) const {

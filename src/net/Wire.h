@@ -70,6 +70,33 @@ class WireWriter {
     if (n == 0) return;
     if (uint8_t* p = Claim(n)) std::memset(p, 0, n);
   }
+  // `bytes` then NULs up to `width` (TextTooLong when they do not fit): one
+  // claim, and a fill whose size the caller usually knows at compile time.
+  void PutPadded(std::span<const uint8_t> bytes, size_t width) {
+    if (bytes.size() > width) return Fail(WireError::TextTooLong);
+    if (width == 0) return;
+    if (uint8_t* p = Claim(width)) {
+      std::memset(p, 0, width);
+      if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    }
+  }
+  // Numbers one after another, claimed together.
+  template <class T>
+  void PutNumbers(std::span<const T> values) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (values.empty()) return;
+    uint8_t* p = Claim(values.size_bytes());
+    if (!p) return;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, values.data(), values.size_bytes());
+    } else {
+      for (const T value : values) {
+        const T v = wire_detail::FromLittle(value);
+        std::memcpy(p, &v, sizeof(T));
+        p += sizeof(T);
+      }
+    }
+  }
   // Overwrites an i32 at `at` (a frame's length, written last).
   void PatchI32(size_t at, int32_t value) {
     if (counting_ || error_ != WireError::None || at + 4 > cap_) return;

@@ -26,6 +26,10 @@
 //   record           one nested record
 //   bytes16          u16 count member, then that many raw bytes
 //   bytes16_or_none  as bytes16, but an empty array writes neither field
+//
+// A field word whose width never depends on the value says so with
+// `kSize`; a layout made only of such words has a FixedSize, which lets the
+// frame writer check the buffer once instead of at every field.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -44,6 +48,40 @@ namespace wire {
 template <class... F>
 constexpr auto Layout(F... fields) {
   return std::tuple<F...>(fields...);
+}
+
+// The width of a field, record or layout that depends on the values.
+inline constexpr size_t kVariable = std::numeric_limits<size_t>::max();
+
+template <class F>
+constexpr size_t FieldSize() {
+  if constexpr (requires { F::kSize; })
+    return F::kSize;
+  else
+    return kVariable;
+}
+
+// Bytes every value of record R takes on the wire, or kVariable.
+template <class R>
+constexpr size_t FixedSize() {
+  return []<class... F>(std::type_identity<std::tuple<F...>>) {
+    size_t total = 0;
+    for (const size_t n : {size_t{0}, FieldSize<F>()...}) {
+      if (n == kVariable) return kVariable;
+      total += n;
+    }
+    return total;
+  }(std::type_identity<decltype(R::Fields())>{});
+}
+
+// Width of one list or array element: a number's, or its record's
+// FixedSize (kVariable when that varies).
+template <class E>
+constexpr size_t ElementSize() {
+  if constexpr (std::is_arithmetic_v<E>)
+    return sizeof(E);
+  else
+    return FixedSize<E>();
 }
 
 // Inlined, as the frame writer is (see WireMessage::Finish).
@@ -70,6 +108,7 @@ size_t ReadFieldsCounted(R& rec, WireReader& r) {
 
 template <class T, class M, class W>
 struct Num {
+  static constexpr size_t kSize = sizeof(W);
   M T::*member;
   void Write(const T& o, WireWriter& w) const { w.Put<W>(static_cast<W>(o.*member)); }
   void Read(T& o, WireReader& r) const { o.*member = static_cast<M>(r.Get<W>()); }
@@ -112,13 +151,12 @@ inline std::string TrimmedText(std::span<const uint8_t> bytes) {
 // std::array<uint8_t, N> (the field's bytes as they are).
 template <class T, class M, size_t N, TextRead Mode>
 struct Text {
+  static constexpr size_t kSize = N;
   M T::*member;
   void Write(const T& o, WireWriter& w) const {
     const M& v = o.*member;
     if constexpr (std::is_same_v<M, std::string>) {
-      if (v.size() > N) return w.Fail(WireError::TextTooLong);
-      w.PutBytes({reinterpret_cast<const uint8_t*>(v.data()), v.size()});
-      w.PutZeros(N - v.size());
+      w.PutPadded({reinterpret_cast<const uint8_t*>(v.data()), v.size()}, N);
     } else {
       static_assert(std::is_same_v<M, std::array<uint8_t, N>>, "a text field is a string or a byte array of its width");
       w.PutBytes(v);
@@ -255,9 +293,13 @@ constexpr List<T, uint8_t, R, M T::*> list8(M T::*count, std::vector<R> T::*m) {
 
 template <class T, class E, size_t N>
 struct Array {
+  static constexpr size_t kSize = ElementSize<E>() == kVariable ? kVariable : N * ElementSize<E>();
   std::array<E, N> T::*member;
   void Write(const T& o, WireWriter& w) const {
-    for (const E& e : o.*member) WriteElement(e, w);
+    if constexpr (std::is_arithmetic_v<E>)
+      w.PutNumbers(std::span<const E>(o.*member));
+    else
+      for (const E& e : o.*member) WriteElement(e, w);
   }
   void Read(T& o, WireReader& r) const {
     for (E& e : o.*member) ReadElement(e, r);
@@ -273,6 +315,7 @@ constexpr Array<T, E, N> array(std::array<E, N> T::*m) {
 
 template <class T, class R>
 struct Record {
+  static constexpr size_t kSize = FixedSize<R>();
   R T::*member;
   void Write(const T& o, WireWriter& w) const { WriteFields(o.*member, w); }
   void Read(T& o, WireReader& r) const { ReadFields(o.*member, r); }

@@ -111,6 +111,7 @@ constexpr Records<T, M, R> records(M T::*count, std::vector<R> T::*list) {
 
 template <size_t N>
 struct Skip {
+  static constexpr size_t kSize = N;
   template <class T>
   void Write(const T&, WireWriter& w) const {
     w.PutZeros(N);
@@ -180,6 +181,7 @@ constexpr Map16<T> map16_i32(std::map<int32_t, int32_t> T::*m) {
 
 template <class T, class M, class W>
 struct Custom {
+  static constexpr size_t kSize = sizeof(W);
   M T::*member;
   W (*to)(M);
   M (*from)(W);

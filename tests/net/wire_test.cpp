@@ -8,6 +8,7 @@
 
 #include "net/CGameMessage.h"
 #include "net/MsgTools.h"
+#include "net/WireFieldsMore.h"
 #include "support/FrameBuilder.h"
 
 namespace {
@@ -286,6 +287,79 @@ TEST(WireFrame, FrameLargerThanTheSendBufferIsRefusableBeforeSending) {
   EXPECT_EQ(measured.length, 8193);  // a sender can refuse it from this alone
   EXPECT_EQ(m.WriteFrame(buf).error, WireError::Overflow);
   EXPECT_EQ(m.GetPacketBytes(buf, 0), CGameMessage::kWriteFailed);
+}
+
+// Only words of a fixed width: the frame's size follows from the layout, and
+// the writer checks the buffer once instead of at every field.
+class Fixed final : public WireMessage<Fixed> {
+ public:
+  Fixed() { m_wMsgId = 0x0A0B; }
+  int16_t a = 0;
+  std::string name;
+  std::array<uint32_t, 3> ids{};
+  std::array<Pair, 2> pairs{};
+  std::array<uint8_t, 3> raw{};
+  Pair one;
+  float speed = 0;
+  int64_t last = 0;
+  static constexpr auto Fields() {
+    using T = Fixed;
+    return wire::Layout(wire::i16(&T::a), wire::text<6>(&T::name), wire::array(&T::ids), wire::array(&T::pairs),
+                        wire::skip<2>(), wire::text<3>(&T::raw), wire::record(&T::one),
+                        wire::custom<uint16_t>(
+                            &T::speed, +[](float v) { return static_cast<uint16_t>(v * 100); },
+                            +[](uint16_t v) { return v / 100.0f; }),
+                        wire::i64(&T::last));
+  }
+};
+
+static_assert(wire::FixedSize<Pair>() == 3);
+static_assert(wire::FixedSize<Fixed>() == 2 + 6 + 12 + 6 + 2 + 3 + 3 + 2 + 8);
+static_assert(wire::FixedSize<AllKinds>() == wire::kVariable);
+static_assert(wire::FixedSize<Empty>() == 0);
+
+TEST(WireFrame, AFixedLayoutWritesTheSameFrameIntoEveryBufferItFits) {
+  Fixed m;
+  m.a = -2;
+  m.name = "ab";
+  m.ids = {1, 0x01020304, 0xFFFFFFFF};
+  m.pairs = {Pair{7, -1}, Pair{0x0908, 6}};
+  m.raw = {0, 5, 0};
+  m.one = {0xAABB, 3};
+  m.speed = 1.5f;
+  m.last = -3;
+  const ByteVec expected = Frame(0x0A0B, Bytes()
+                                             .i16(-2)
+                                             .raw({'a', 'b', 0, 0, 0, 0})
+                                             .u32(1)
+                                             .u32(0x01020304)
+                                             .u32(0xFFFFFFFF)
+                                             .raw({7, 0, 0xFF, 0x08, 0x09, 6})
+                                             .raw({0, 0, 0, 5, 0})
+                                             .raw({0xBB, 0xAA, 3})
+                                             .u16(150)
+                                             .i64(-3));
+  ASSERT_EQ(expected.size(), 6 + wire::FixedSize<Fixed>());
+  EXPECT_EQ(m.Measure().length, static_cast<int32_t>(expected.size()));
+  for (size_t capacity = 0; capacity <= expected.size() + 8; ++capacity) {
+    ByteVec buf(capacity, 0xEE);
+    const FrameWrite w = m.WriteFrame(buf);
+    if (capacity < expected.size()) {
+      EXPECT_EQ(w.error, WireError::Overflow) << capacity;
+      continue;
+    }
+    ASSERT_TRUE(w.Ok()) << capacity;
+    EXPECT_EQ(ByteVec(buf.begin(), buf.begin() + w.length), expected) << capacity;
+    EXPECT_EQ(ByteVec(buf.begin() + w.length, buf.end()), ByteVec(capacity - expected.size(), 0xEE)) << capacity;
+  }
+
+  // The first failure is the one reported, in a buffer the frame fits or not.
+  m.name = "abcdefg";
+  ByteVec buf(expected.size());
+  EXPECT_EQ(m.WriteFrame(buf).error, WireError::TextTooLong);
+  EXPECT_EQ(m.WriteFrame(std::span(buf).first(expected.size() - 1)).error, WireError::TextTooLong);
+  EXPECT_EQ(m.WriteFrame(std::span(buf).first(7)).error, WireError::Overflow);
+  EXPECT_EQ(m.Measure().error, WireError::TextTooLong);
 }
 
 class Counts final : public WireMessage<Counts> {

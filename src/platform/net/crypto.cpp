@@ -153,8 +153,16 @@ bool Aes256Ecb::Encrypt(std::span<const uint8_t> plain, std::span<uint8_t> out) 
   // The padded plain text is laid out in `out` and encrypted in place: one
   // call into OpenSSL per message, which costs about as much as the blocks.
   if (!plain.empty() && plain.data() != out.data()) std::memmove(out.data(), plain.data(), plain.size());
-  const size_t pad = total - plain.size();
-  std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
+  // The padding is the tail of the last block: that block is rebuilt (its
+  // plain bytes kept, the rest the pad value) and stored whole. No call for
+  // a fill of 1 to 16 bytes; compilers make the loop a few vector steps.
+  const auto keep = static_cast<uint8_t>(kBlock - (total - plain.size()));
+  const auto pad = static_cast<uint8_t>(total - plain.size());
+  uint8_t* last = out.data() + total - kBlock;
+  uint8_t block[kBlock];
+  std::memcpy(block, last, kBlock);
+  for (uint8_t i = 0; i < kBlock; ++i) block[i] = i < keep ? block[i] : pad;
+  std::memcpy(last, block, kBlock);
   int written = 0;
   return EVP_EncryptUpdate(Ctx(ctx_), out.data(), &written, out.data(), static_cast<int>(total)) == 1 &&
          written == static_cast<int>(total);
