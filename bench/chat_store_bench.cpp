@@ -8,12 +8,17 @@
 //               conversation (n appends in a row)
 //   Load/n:     loading a conversation of n lines (over 24 are cut to 12 and
 //               the file rewritten; the file is restored between runs)
+//   OneRead/lines/senders: one network read's worth of live private lines,
+//               spread over that many senders into an empty folder, and the
+//               frame that follows (which writes what the lines left
+//               pending). Goal: 2,000 lines under 20 ms, however many senders.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -117,5 +122,30 @@ void Load(benchmark::State& state) {
   }
 }
 BENCHMARK(Load)->Arg(24)->Arg(25)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void OneRead(benchmark::State& state) {
+  ChatWorld& w = World();
+  const int lines = static_cast<int>(state.range(0));
+  const auto senders = static_cast<uint64_t>(state.range(1));
+  std::vector<std::shared_ptr<const CMsgRefreshChatRes>> read;
+  for (int i = 0; i < lines; ++i) read.push_back(ChatWorld::Live(10000 + static_cast<uint64_t>(i) % senders, kLine));
+  auto reset = [&] {
+    w.chat->DeleteAllReocrd();
+    w.chat->FriendChatInfo.clear();
+    fs::create_directories(w.chat->ChatPath);
+    w.chat->SaveReadSignFile();
+    w.world.engine.Step(1.0 / 30.0);
+  };
+  reset();
+  for (auto _ : state) {
+    for (const auto& m : read) EventManager::Notify(EventNames::Chat::CommonFresh, {m});
+    w.world.engine.Step(1.0 / 30.0);
+    state.PauseTiming();
+    reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(OneRead)->Args({2000, 1})->Args({2000, 20})->Args({2000, 1000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
