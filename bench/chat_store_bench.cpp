@@ -1,11 +1,11 @@
 // The chat record store's cost per stored line, with real files in a
-// persistent folder inside the run's own temporary folder. Every write
-// replaces its file through a temporary file and a rename, so a line costs a
-// read and a rewrite of the conversation plus the friend list.
-//   LiveLine/n: one live private line into a conversation already holding n
-//               lines (the friend list holds 20 friends)
+// persistent folder inside the run's own temporary folder. Lines wait for the
+// end of the frame's updates, which appends them, one append per
+// conversation, and writes the friend list once.
+//   LiveLine/n: one live private line and its frame, into a conversation
+//               already holding n lines (the friend list holds 20 friends)
 //   History/n:  the history replay of n lines of one friend into an empty
-//               conversation (n appends in a row)
+//               conversation, in one frame
 //   Load/n:     loading a conversation of n lines (over 24 are cut to 12 and
 //               the file rewritten; the file is restored between runs)
 //   OneRead/lines/senders: one network read's worth of live private lines,
@@ -77,6 +77,7 @@ void Fill(uint64_t friendID, int lines) {
   w.chat->DeleteP2PMessage(friendID);
   for (int i = 0; i < lines; ++i)
     EventManager::Notify(EventNames::Chat::P2PMessageFriend, {ChatWorld::Old(friendID, kLine)});
+  w.world.engine.Step(1.0 / 30.0);
 }
 
 void LiveLine(benchmark::State& state) {
@@ -86,6 +87,7 @@ void LiveLine(benchmark::State& state) {
   int64_t added = 0;
   for (auto _ : state) {
     EventManager::Notify(EventNames::Chat::CommonFresh, {ChatWorld::Live(f, kLine)});
+    w.world.engine.Step(1.0 / 30.0);
     if (++added == 24) {
       state.PauseTiming();
       Fill(f, static_cast<int>(state.range(0)));
@@ -94,7 +96,6 @@ void LiveLine(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
-  (void)w;
 }
 BENCHMARK(LiveLine)->Arg(0)->Arg(24)->Arg(200)->Unit(benchmark::kMicrosecond);
 

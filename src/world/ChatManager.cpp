@@ -41,7 +41,7 @@ struct CorruptFile : std::runtime_error {
 };
 
 // Writes that wait for the end of the frame's updates: a burst of chat lines
-// in one frame rewrites the friend list once, not once per line.
+// in one frame costs one append per conversation and one friend list.
 class FrameEndWrites : public eng::EngineService {
  public:
   void Add(std::weak_ptr<int> alive, std::function<void()> write) {
@@ -156,12 +156,12 @@ bool ConversationId(const std::string& name, uint64_t& id) {
 
 ChatManager::~ChatManager() {
   // Nothing the last frame left pending is lost when the store goes.
-  if (friendListPending_) WriteReadSignFile();
+  FlushPending();
 }
 
 void ChatManager::InitChatModel() {
-  // A write pending for the previous account goes to that account's list.
-  if (friendListPending_) WriteReadSignFile();
+  // What is pending for the previous account goes to that account's files.
+  FlushPending();
 
   // Each login replaces the previous subscriptions: one handler per push.
   sbFreshCommon = EventManager::Subscribe(EventNames::Chat::CommonFresh, this, &ChatManager::RecvMessageCommon);
@@ -233,15 +233,81 @@ bool ChatManager::ReadSignFile() {
 
 void ChatManager::SaveReadSignFile() {
   if (!Bound("SaveReadSignFile")) return;
-  if (friendListPending_) return;
+  friendListPending_ = true;
+  ScheduleFlush();
+}
+
+void ChatManager::ScheduleFlush() {
   if (!eng::Engine::HasCurrent()) {
-    WriteReadSignFile();
+    FlushPending();
     return;
   }
-  friendListPending_ = true;
-  eng::Engine::Current().Service<FrameEndWrites>().Add(alive_, [this] {
-    if (friendListPending_) WriteReadSignFile();
+  eng::Engine* engine = &eng::Engine::Current();
+  if (flushOn_ == engine) return;
+  flushOn_ = engine;
+  engine->Service<FrameEndWrites>().Add(alive_, [this] {
+    flushOn_ = nullptr;
+    FlushPending();
   });
+}
+
+void ChatManager::FlushPending() {
+  FlushLines();
+  if (dropped_ > 0) {
+    eng::Log::Info("ChatManager: kept the " + std::to_string(kMaxConversations) + " most recent conversations, " +
+                   std::to_string(dropped_) + " older one(s) removed");
+    dropped_ = 0;
+  }
+  if (friendListPending_) WriteReadSignFile();
+}
+
+void ChatManager::FlushLines() {
+  auto lines = std::exchange(pendingLines_, {});
+  for (const auto& [id, bytes] : lines) {
+    onDisk_.insert(id);
+    AppendLines(P2PPath(id), bytes, false);
+  }
+  if (!pendingGroup_.empty()) AppendLines(MAChatPath, std::exchange(pendingGroup_, {}), true);
+}
+
+void ChatManager::AppendLines(const std::string& path, const ByteVec& lines, bool group) {
+  if (ChatPath.empty()) return;
+  try {
+    if (Append(path, lines) <= cr::kCompactAt) return;
+    ByteVec kept;
+    try {
+      const ByteVec now = ReadAll(path, cr::kMaxChatFileBytes);
+      if (group) {
+        const cr::GroupChat g = cr::ParseGroupChat(now);
+        if (!g.whole) throw CorruptFile(path + " ends inside a record");
+        const size_t first =
+            KeepFrom(g.messages, static_cast<size_t>(std::max(MAX_MA_RECORD_NUM, 0)) * 2, cr::kCompactKeepBytes,
+                     [](const MAChatMessage& m) { return 24 + m.FriendName.size() + m.Content.size(); });
+        for (size_t i = first; i < g.messages.size(); ++i) {
+          const MAChatMessage& m = g.messages[i];
+          cr::PutGroupLine(kept, m.FriendID, m.SendTime, m.FriendName, m.Content);
+        }
+      } else {
+        const cr::Conversation c = cr::ParseConversation(now);
+        if (!c.whole) throw CorruptFile(path + " ends inside a record");
+        const std::string& friendName = c.friendName;
+        const size_t first =
+            KeepFrom(c.messages, static_cast<size_t>(std::max(MAX_P2P_RECORD_NUM, 0)) * 2, cr::kCompactKeepBytes,
+                     [&](const ChatMessage& m) { return 16 + m.Content.size() + (m.IsMe ? 0 : friendName.size()); });
+        for (size_t i = first; i < c.messages.size(); ++i) {
+          const ChatMessage& m = c.messages[i];
+          cr::PutConversationLine(kept, m.SendTime, m.IsMe ? std::string() : friendName, m.Content);
+        }
+      }
+    } catch (const CorruptFile& e) {
+      // Bytes we did not write: kept aside, and the file starts again at these lines.
+      SetAside(path, e.what());
+      kept = lines;
+    }
+    WriteAll(path, kept);
+  } catch (const std::exception& e) {
+    LogFailure("AppendLines", e);
+  }
 }
 
 void ChatManager::WriteReadSignFile() {
@@ -270,6 +336,7 @@ void ChatManager::WriteReadSignFile() {
 
 void ChatManager::ScanConversations() {
   recency_.clear();
+  onDisk_.clear();
   stamp_ = 0;
   std::vector<std::pair<fs::file_time_type, uint64_t>> files;
   std::error_code ec;
@@ -281,7 +348,10 @@ void ChatManager::ScanConversations() {
   // Friends without a file count as the oldest, then files by their last write.
   for (const auto& [id, info] : FriendChatInfo) recency_[id] = ++stamp_;
   std::sort(files.begin(), files.end());
-  for (const auto& [time, id] : files) recency_[id] = ++stamp_;
+  for (const auto& [time, id] : files) {
+    recency_[id] = ++stamp_;
+    onDisk_.insert(id);
+  }
   DropOldestConversations();
 }
 
@@ -291,7 +361,6 @@ void ChatManager::Touch(uint64_t friendID) {
 }
 
 void ChatManager::DropOldestConversations() {
-  size_t dropped = 0;
   bool friendsChanged = false;
   while (recency_.size() > kMaxConversations) {
     auto oldest = recency_.end();
@@ -304,71 +373,40 @@ void ChatManager::DropOldestConversations() {
     const uint64_t id = oldest->first;
     recency_.erase(oldest);
     friendsChanged |= FriendChatInfo.erase(id) > 0;
-    DeleteOneP2PChat(id);
-    ++dropped;
+    // A conversation that never reached the disk has only its pending lines.
+    if (onDisk_.erase(id) > 0)
+      DeleteOneP2PChat(id);
+    else
+      pendingLines_.erase(id);
+    ++dropped_;
   }
-  if (dropped == 0) return;
-  eng::Log::Info("ChatManager: kept the " + std::to_string(kMaxConversations) + " most recent conversations, " +
-                 std::to_string(dropped) + " older one(s) removed");
-  if (friendsChanged) SaveReadSignFile();
+  // Logged with the frame's writes: one line however many went.
+  if (friendsChanged)
+    SaveReadSignFile();
+  else
+    ScheduleFlush();
 }
 
 void ChatManager::WriteMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time) {
   if (!Bound("WriteMessage")) return;
   Touch(friendID);
-  ByteVec record;
-  cr::PutConversationLine(record, time, name, info);
-  const std::string path = P2PPath(friendID);
-  try {
-    if (Append(path, record) <= cr::kCompactAt) return;
-    ByteVec kept;
-    try {
-      cr::Conversation c = cr::ParseConversation(ReadAll(path, cr::kMaxChatFileBytes));
-      if (!c.whole) throw CorruptFile(path + " ends inside a record");
-      const std::string& friendName = c.friendName;
-      const size_t first =
-          KeepFrom(c.messages, static_cast<size_t>(std::max(MAX_P2P_RECORD_NUM, 0)) * 2, cr::kCompactKeepBytes,
-                   [&](const ChatMessage& m) { return 16 + m.Content.size() + (m.IsMe ? 0 : friendName.size()); });
-      for (size_t i = first; i < c.messages.size(); ++i) {
-        const ChatMessage& m = c.messages[i];
-        cr::PutConversationLine(kept, m.SendTime, m.IsMe ? std::string() : friendName, m.Content);
-      }
-    } catch (const CorruptFile& e) {
-      // Bytes we did not write: kept aside, and the file starts again at this line.
-      SetAside(path, e.what());
-      kept = record;
-    }
-    WriteAll(path, kept);
-  } catch (const std::exception& e) {
-    LogFailure("WriteMessage", e);
+  ByteVec& lines = pendingLines_[friendID];
+  cr::PutConversationLine(lines, time, name, info);
+  // A flood of long lines for one conversation waits for no frame.
+  if (lines.size() > cr::kCompactAt) {
+    const ByteVec due = std::exchange(lines, {});
+    pendingLines_.erase(friendID);
+    onDisk_.insert(friendID);
+    AppendLines(P2PPath(friendID), due, false);
   }
+  ScheduleFlush();
 }
 
 void ChatManager::WriteMAMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time) {
   if (!Bound("WriteMAMessage")) return;
-  ByteVec record;
-  cr::PutGroupLine(record, friendID, time, name, info);
-  try {
-    if (Append(MAChatPath, record) <= cr::kCompactAt) return;
-    ByteVec kept;
-    try {
-      cr::GroupChat g = cr::ParseGroupChat(ReadAll(MAChatPath, cr::kMaxChatFileBytes));
-      if (!g.whole) throw CorruptFile(MAChatPath + " ends inside a record");
-      const size_t first =
-          KeepFrom(g.messages, static_cast<size_t>(std::max(MAX_MA_RECORD_NUM, 0)) * 2, cr::kCompactKeepBytes,
-                   [](const MAChatMessage& m) { return 24 + m.FriendName.size() + m.Content.size(); });
-      for (size_t i = first; i < g.messages.size(); ++i) {
-        const MAChatMessage& m = g.messages[i];
-        cr::PutGroupLine(kept, m.FriendID, m.SendTime, m.FriendName, m.Content);
-      }
-    } catch (const CorruptFile& e) {
-      SetAside(MAChatPath, e.what());
-      kept = record;
-    }
-    WriteAll(MAChatPath, kept);
-  } catch (const std::exception& e) {
-    LogFailure("WriteMAMessage", e);
-  }
+  cr::PutGroupLine(pendingGroup_, friendID, time, name, info);
+  if (pendingGroup_.size() > cr::kCompactAt) AppendLines(MAChatPath, std::exchange(pendingGroup_, {}), true);
+  ScheduleFlush();
 }
 
 void ChatManager::ReadOneP2PChat(uint64_t friendID) {
@@ -376,10 +414,12 @@ void ChatManager::ReadOneP2PChat(uint64_t friendID) {
   CurrentChat.PlayerName.clear();
   CurrentChat.FriendID = friendID;
   if (!Bound("ReadOneP2PChat")) return;
+  FlushLines();
   const std::string path = P2PPath(friendID);
   try {
     if (!FileSyn::FileExists(path)) {
       Touch(friendID);
+      onDisk_.insert(friendID);
       WriteAll(path, {});
     }
     cr::Conversation c = cr::ParseConversation(ReadAll(path, cr::kMaxChatFileBytes));
@@ -398,6 +438,7 @@ void ChatManager::ReadOneP2PChat(uint64_t friendID) {
 void ChatManager::ReadMAChat() {
   CurrentMAChatData.Messages.clear();
   if (!Bound("ReadMAChat")) return;
+  FlushLines();
   try {
     if (!FileSyn::FileExists(MAChatPath)) WriteAll(MAChatPath, {});
     cr::GroupChat g = cr::ParseGroupChat(ReadAll(MAChatPath, cr::kMaxChatFileBytes));
@@ -463,11 +504,13 @@ void ChatManager::HasSendMAMessage(const std::string& info) {
 void ChatManager::DeleteP2PMessage(uint64_t somebodyID) {
   FriendChatInfo.erase(somebodyID);
   recency_.erase(somebodyID);
+  onDisk_.erase(somebodyID);
   SaveReadSignFile();
   DeleteOneP2PChat(somebodyID);
 }
 
 void ChatManager::DeleteOneP2PChat(uint64_t friendID) {
+  pendingLines_.erase(friendID);
   if (!Bound("DeleteOneP2PChat")) return;
   try {
     FileSyn::DeleteFile(P2PPath(friendID));
@@ -480,6 +523,7 @@ void ChatManager::DeleteMAReocrd() {
   CurrentMAChatData.HasNew = false;
   CurrentMAChatData.Loaded = false;
   CurrentMAChatData.Messages.clear();
+  pendingGroup_.clear();
   SaveReadSignFile();
   if (!Bound("DeleteMAReocrd")) return;
   try {
@@ -491,9 +535,12 @@ void ChatManager::DeleteMAReocrd() {
 
 void ChatManager::DeleteAllReocrd() {
   if (ChatPath.empty()) return;
-  // The folder goes with everything in it, the list waiting to be written too.
+  // The folder goes with everything in it, what waits to be written too.
   friendListPending_ = false;
+  pendingLines_.clear();
+  pendingGroup_.clear();
   recency_.clear();
+  onDisk_.clear();
   try {
     if (FileSyn::DirectoryExists(ChatPath)) FileSyn::DeleteDirectory(ChatPath);
   } catch (const std::exception& e) {

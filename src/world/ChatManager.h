@@ -11,10 +11,12 @@
 //   group chat "ma":            u64 sender, i64 time, text name, text line
 //   friend list "firends":      u64 id, u8 unread, text name; then one
 //                               group record (id 0, group unread, length 0)
-// A line is appended to its file (a failed append is cut off again); trims
-// and the friend list replace their file through a temporary file and a
-// rename, so a failure leaves the previous file whole. The friend list is
-// written once a frame, after the frame's updates, however many lines came.
+// Lines are appended to their file after the frame's updates, one append per
+// file however many lines came (a failed append is cut off again), and the
+// friend list is written then too, once; a read, a new account and the
+// store's end write what waits first. Trims and the friend list replace their
+// file through a temporary file and a rename, so a failure leaves the
+// previous file whole.
 // What the files may hold is bounded (ChatRecords.h): an append that takes a
 // conversation or the group chat past 256 KiB rewrites it with its newest
 // lines; a read refuses a file over its bound; at most kMaxConversations
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,13 @@ class ChatManager {
   // unreadable.
   bool ReadSignFile();
   void WriteReadSignFile();
+  // The frame's pending lines and friend list, written after its updates
+  // (at once when no engine runs).
+  void ScheduleFlush();
+  void FlushPending();
+  void FlushLines();
+  // Appends whole records; past kCompactAt the file keeps its newest lines.
+  void AppendLines(const std::string& path, const std::vector<uint8_t>& lines, bool group);
   // Learns the conversations on disk and their order of last write.
   void ScanConversations();
   // A line was written to this conversation: it becomes the most recent.
@@ -166,7 +176,16 @@ class ChatManager {
   // Each known conversation's stamp of last write; higher is more recent.
   std::map<uint64_t, uint64_t> recency_;
   uint64_t stamp_ = 0;
+  // Conversations with a file; the others have only pending lines.
+  std::set<uint64_t> onDisk_;
+  // Conversations removed since the last write, for its log line.
+  size_t dropped_ = 0;
   bool friendListPending_ = false;
+  // Records waiting for the frame's end, by conversation, and the group's.
+  std::map<uint64_t, std::vector<uint8_t>> pendingLines_;
+  std::vector<uint8_t> pendingGroup_;
+  // The engine whose frame end will write them; null when none is due.
+  const void* flushOn_ = nullptr;
   // Lets the daily hook, held by the time manager, and the frame's pending
   // write see that the store is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

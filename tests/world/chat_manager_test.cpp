@@ -73,13 +73,18 @@ class ChatStore : public mftest::ChatHandlerTest {
   ChatManager& chat = *Globals::MChatManager;
   const fs::path dir = data.Path() / "4242" / "Chat";
 
-  std::string File(const std::string& name) const { return data.Read("4242/Chat/" + name); }
-  // The friend list once the frame that changed it has ended.
-  std::string Friends() {
+  // What is on disk once the frame has ended: lines and the friend list are
+  // written after the frame's updates.
+  std::string File(const std::string& name) {
     Frames(1);
-    return File("firends");
+    return OnDisk(name);
   }
-  bool Exists(const std::string& name) const { return fs::exists(dir / name); }
+  std::string Friends() { return File("firends"); }
+  std::string OnDisk(const std::string& name) const { return data.Read("4242/Chat/" + name); }
+  bool Exists(const std::string& name) {
+    Frames(1);
+    return fs::exists(dir / name);
+  }
   void Put(const std::string& name, const ByteVec& bytes) const {
     fs::create_directories(dir);
     data.Write("4242/Chat/" + name, Str(bytes));
@@ -443,22 +448,25 @@ TEST_F(ChatStore, AfterDeletingEverythingTheNextLoginAsksAgain) {
 
 // ---- What the files may hold ----
 
-TEST_F(ChatStore, TheFriendListIsWrittenOnceTheFrameEndsWithEveryLineOfIt) {
+TEST_F(ChatStore, LinesAndTheFriendListAreWrittenOnceTheFrameEnds) {
   Put("firends", GroupMark(false));
   chat.InitChatModel();
   for (int i = 0; i < 40; ++i) Push(16525, LiveLine(1, 9001 + i % 4, "F" + std::to_string(i % 4), i, "x"));
-  EXPECT_EQ(File("firends"), Str(GroupMark(false))) << "not rewritten line by line";
+  EXPECT_EQ(OnDisk("firends"), Str(GroupMark(false))) << "not rewritten line by line";
+  EXPECT_FALSE(fs::exists(dir / "9001")) << "nor a conversation appended to line by line";
   // Oldest conversation first.
   EXPECT_EQ(Friends(), Str(Join({FriendRecord(9001, true, "F0"), FriendRecord(9002, true, "F1"),
                                  FriendRecord(9003, true, "F2"), FriendRecord(9004, true, "F3"), GroupMark(false)})));
 }
 
-TEST_F(ChatStore, APendingFriendListIsWrittenWhenTheAccountChangesOrTheStoreGoes) {
+TEST_F(ChatStore, WhatIsPendingIsWrittenWhenTheAccountChangesOrTheStoreGoes) {
   chat.InitChatModel();
   Push(16525, LiveLine(1, 9003, "Bob", 1, "x"));
   PlayerData::Instance()->BasicData.ID = 4343;
   chat.InitChatModel();
-  EXPECT_EQ(File("firends"), Str(Join({FriendRecord(9003, true, "Bob"), GroupMark(false)})));
+  EXPECT_EQ(OnDisk("firends"), Str(Join({FriendRecord(9003, true, "Bob"), GroupMark(false)})));
+  EXPECT_EQ(OnDisk("9003"), Str(P2PRecord(1, "Bob", "x")));
+  Frames(1);
   EXPECT_FALSE(fs::exists(data.Path() / "4343" / "Chat" / "9003"));
 
   PlayerData::Instance()->BasicData.ID = 4242;
@@ -468,8 +476,10 @@ TEST_F(ChatStore, APendingFriendListIsWrittenWhenTheAccountChangesOrTheStoreGoes
     other.InitChatModel();
     other.FriendChatInfo[9005] = {9005, "Cid", 0, true};
     other.SaveReadSignFile();
+    other.HasSendMAMessage("bye");
   }
-  EXPECT_EQ(File("firends"), Str(Join({FriendRecord(9005, true, "Cid"), GroupMark(false)})));
+  EXPECT_EQ(OnDisk("firends"), Str(Join({FriendRecord(9005, true, "Cid"), GroupMark(false)})));
+  EXPECT_FALSE(OnDisk("ma").empty());
   Frames(1);  // the frame's pending write of a store that is gone does nothing
 }
 
