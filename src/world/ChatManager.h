@@ -9,8 +9,9 @@
 // text is an i32 byte count (0 or less: empty) and its UTF-8 bytes.
 //   conversation "<friend id>": i64 time, text name (empty: the player's own), text line
 //   group chat "ma":            u64 sender, i64 time, text name, text line
-//   friend list "firends":      u64 id, u8 unread, text name; then one
-//                               group record (id 0, group unread, length 0)
+//   friend list "firends":      u64 id, u8 unread, text name, least recent
+//                               conversation first; then one group record
+//                               (id 0, group unread, length 0)
 // Lines are appended to their file after the frame's updates, one append per
 // file however many lines came (a failed append is cut off again), and the
 // friend list is written then too, once; a read, a new account and the

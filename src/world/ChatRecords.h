@@ -25,8 +25,9 @@ constexpr size_t kCompactAt = 256 * 1024;
 // What a rewrite after kCompactAt keeps: at most this many bytes of the
 // newest lines (always the newest one).
 constexpr size_t kCompactKeepBytes = 128 * 1024;
-// The friend list holds at most ChatManager::kMaxConversations names of a
-// 64-byte field each; four times that is room for any list we write.
+// The friend list holds at most ChatManager::kMaxConversations entries of
+// 13 bytes and a name from a 64-byte field (under 8 KiB); anything past this
+// was not written by the store.
 constexpr size_t kMaxFriendListBytes = 64 * 1024;
 
 struct Conversation {
