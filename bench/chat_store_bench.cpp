@@ -1,19 +1,24 @@
 // The chat record store's cost per stored line, with real files in a
-// persistent folder inside the run's own temporary folder. Every write
-// replaces its file through a temporary file and a rename, so a line costs a
-// read and a rewrite of the conversation plus the friend list.
-//   LiveLine/n: one live private line into a conversation already holding n
-//               lines (the friend list holds 20 friends)
+// persistent folder inside the run's own temporary folder. Lines wait for the
+// end of the frame's updates, which appends them, one append per
+// conversation, and writes the friend list once.
+//   LiveLine/n: one live private line and its frame, into a conversation
+//               already holding n lines (the friend list holds 20 friends)
 //   History/n:  the history replay of n lines of one friend into an empty
-//               conversation (n appends in a row)
+//               conversation, in one frame
 //   Load/n:     loading a conversation of n lines (over 24 are cut to 12 and
 //               the file rewritten; the file is restored between runs)
+//   OneRead/lines/senders: one network read's worth of live private lines,
+//               spread over that many senders into an empty folder, and the
+//               frame that follows (which writes what the lines left
+//               pending). Goal: 2,000 lines under 20 ms, however many senders.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -72,6 +77,7 @@ void Fill(uint64_t friendID, int lines) {
   w.chat->DeleteP2PMessage(friendID);
   for (int i = 0; i < lines; ++i)
     EventManager::Notify(EventNames::Chat::P2PMessageFriend, {ChatWorld::Old(friendID, kLine)});
+  w.world.engine.Step(1.0 / 30.0);
 }
 
 void LiveLine(benchmark::State& state) {
@@ -81,6 +87,7 @@ void LiveLine(benchmark::State& state) {
   int64_t added = 0;
   for (auto _ : state) {
     EventManager::Notify(EventNames::Chat::CommonFresh, {ChatWorld::Live(f, kLine)});
+    w.world.engine.Step(1.0 / 30.0);
     if (++added == 24) {
       state.PauseTiming();
       Fill(f, static_cast<int>(state.range(0)));
@@ -89,7 +96,6 @@ void LiveLine(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
-  (void)w;
 }
 BENCHMARK(LiveLine)->Arg(0)->Arg(24)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -117,5 +123,30 @@ void Load(benchmark::State& state) {
   }
 }
 BENCHMARK(Load)->Arg(24)->Arg(25)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void OneRead(benchmark::State& state) {
+  ChatWorld& w = World();
+  const int lines = static_cast<int>(state.range(0));
+  const auto senders = static_cast<uint64_t>(state.range(1));
+  std::vector<std::shared_ptr<const CMsgRefreshChatRes>> read;
+  for (int i = 0; i < lines; ++i) read.push_back(ChatWorld::Live(10000 + static_cast<uint64_t>(i) % senders, kLine));
+  auto reset = [&] {
+    w.chat->DeleteAllReocrd();
+    w.chat->FriendChatInfo.clear();
+    fs::create_directories(w.chat->ChatPath);
+    w.chat->SaveReadSignFile();
+    w.world.engine.Step(1.0 / 30.0);
+  };
+  reset();
+  for (auto _ : state) {
+    for (const auto& m : read) EventManager::Notify(EventNames::Chat::CommonFresh, {m});
+    w.world.engine.Step(1.0 / 30.0);
+    state.PauseTiming();
+    reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(OneRead)->Args({2000, 1})->Args({2000, 20})->Args({2000, 1000})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,8 +44,8 @@ void NotifyMessage(const Event<std::shared_ptr<const M>>& event, const M& msg) {
   EventManager::Notify(event, std::make_shared<M>(msg));
 }
 
-// Text from another player, made safe for one log line: control bytes are
-// written as \xNN, so a line break in a message cannot forge a log entry.
+// A name from another player, made safe for one log line: control bytes are
+// written as \xNN, so a line break in it cannot forge a log entry.
 std::string OneLine(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -75,9 +75,11 @@ void NetReceiver::OnFastLoginChatServer(const CMsgChatFastLoginRes& msg) {
 }
 
 void NetReceiver::OnFreshsChatRes(const CMsgRefreshChatRes& msg) {
-  eng::Log::Info(FormatText(
-      "roleID={0};content={1};name={2};isMyWorld={3}",
-      {std::to_string(msg.ddRoleId), OneLine(msg.strChatInfo), OneLine(msg.strName), std::to_string(msg.bMyWord)}));
+  // Chat is the players' private words: the log says who spoke and how many
+  // bytes, never what was said.
+  eng::Log::Info(FormatText("roleID={0};length={1};name={2};isMyWorld={3}",
+                            {std::to_string(msg.ddRoleId), std::to_string(msg.strChatInfo.size()),
+                             OneLine(msg.strName), std::to_string(msg.bMyWord)}));
   NotifyMessage(EventNames::Chat::CommonFresh, msg);
 }
 

@@ -1,12 +1,14 @@
 #include "world/ChatManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <optional>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "config/DataTableManager.h"
 #include "core/EventManager.h"
@@ -14,67 +16,58 @@
 #include "core/FileSyn.h"
 #include "core/Globals.h"
 #include "core/TimeManager.h"
-#include "net/Wire.h"
 #include "net/messages/RadioChatMessages.h"
 #include "platform/application.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+#include "world/ChatRecords.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace cr = chat_records;
 using ByteVec = std::vector<uint8_t>;
 
 constexpr uint16_t kLineP2P = 1;
 constexpr uint16_t kLineGroup = 2;
 constexpr int32_t kDailyChatAllowance = 1005;  // tuning parameter
 constexpr int32_t kMilitaryActionWaiting = 1;
-// A friend-list record is read while this many bytes remain.
-constexpr size_t kFriendRecordMin = 6;
-// The smallest group-chat record: id, time and two empty texts.
-constexpr size_t kGroupRecordMin = 24;
 
-// Raised for a file whose bytes are not whole records.
+// Raised for a file whose bytes are not whole records, or too many of them.
 struct CorruptFile : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class RecordWriter {
+// Writes that wait for the end of the frame's updates: a burst of chat lines
+// in one frame costs one append per conversation and one friend list.
+class FrameEndWrites : public eng::EngineService {
  public:
-  template <class T>
-  void Put(T value) {
-    ByteVec raw(sizeof(T));
-    WireWriter w(raw);
-    w.Put(value);
-    bytes_.insert(bytes_.end(), raw.begin(), raw.end());
+  void Add(std::weak_ptr<int> alive, std::function<void()> write) {
+    pending_.emplace_back(std::move(alive), std::move(write));
   }
-  void Text(const std::string& s) {
-    Put<int32_t>(static_cast<int32_t>(s.size()));
-    bytes_.insert(bytes_.end(), s.begin(), s.end());
+  void OnAfterUpdate() override {
+    auto due = std::exchange(pending_, {});
+    for (auto& [alive, write] : due)
+      if (!alive.expired()) write();
   }
-  const ByteVec& Bytes() const { return bytes_; }
 
  private:
-  ByteVec bytes_;
+  std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> pending_;
 };
 
-std::string ReadText(WireReader& r) {
-  const int32_t n = r.Get<int32_t>();
-  if (n <= 0) return {};
-  const auto b = r.Bytes(static_cast<size_t>(n));
-  return std::string(b.begin(), b.end());
-}
-
-void Check(const WireReader& r, const std::string& path) {
-  if (!r.Ok()) throw CorruptFile(path + " ends inside a record");
-}
-
-ByteVec ReadAll(const std::string& path) {
+ByteVec ReadAll(const std::string& path, size_t limit) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
+  if (size > limit)
+    throw CorruptFile(path + " holds " + std::to_string(size) + " bytes, more than " + std::to_string(limit));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
-  ByteVec data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("cannot read " + path);
+  ByteVec data(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (in.bad() || static_cast<size_t>(in.gcount()) != data.size()) throw std::runtime_error("cannot read " + path);
   return data;
 }
 
@@ -97,10 +90,35 @@ void WriteAll(const std::string& path, const ByteVec& data) {
   }
 }
 
-void Append(const std::string& path, const ByteVec& record) {
-  ByteVec data = FileSyn::FileExists(path) ? ReadAll(path) : ByteVec();
-  data.insert(data.end(), record.begin(), record.end());
-  WriteAll(path, data);
+// Adds one record at the end and gives the file's new size. A write that
+// fails is cut off again, so the file never ends inside a record of ours.
+size_t Append(const std::string& path, const ByteVec& record) {
+  std::error_code ec;
+  const auto before = fs::exists(path, ec) ? fs::file_size(path, ec) : 0;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) throw std::runtime_error("cannot open " + path);
+  out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  out.flush();
+  if (!out) {
+    out.close();
+    fs::resize_file(path, before, ec);
+    throw std::runtime_error("cannot write " + path);
+  }
+  return static_cast<size_t>(before) + record.size();
+}
+
+// The index of the first of the newest lines to keep: at most `count` of
+// them and `bytes` in all, but always the newest.
+template <class Line, class Size>
+size_t KeepFrom(const std::vector<Line>& lines, size_t count, size_t bytes, Size size) {
+  size_t first = lines.size();
+  size_t total = 0;
+  while (first > 0 && lines.size() - first < count) {
+    total += size(lines[first - 1]);
+    if (total > bytes && first != lines.size()) break;
+    --first;
+  }
+  return first;
 }
 
 // Keeps a broken file's bytes beside it and starts the file empty.
@@ -127,9 +145,24 @@ bool Present(const void* msg, const char* handler) {
   return false;
 }
 
+// A conversation file is named by the friend's id and nothing else.
+bool ConversationId(const std::string& name, uint64_t& id) {
+  if (name.empty() || name.size() > 20) return false;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), id);
+  return ec == std::errc() && end == name.data() + name.size() && std::to_string(id) == name;
+}
+
 }  // namespace
 
+ChatManager::~ChatManager() {
+  // Nothing the last frame left pending is lost when the store goes.
+  FlushPending();
+}
+
 void ChatManager::InitChatModel() {
+  // What is pending for the previous account goes to that account's files.
+  FlushPending();
+
   // Each login replaces the previous subscriptions: one handler per push.
   sbFreshCommon = EventManager::Subscribe(EventNames::Chat::CommonFresh, this, &ChatManager::RecvMessageCommon);
   sbFreshMA = EventManager::Subscribe(EventNames::Chat::MAFresh, this, &ChatManager::RecvMessageMA);
@@ -153,6 +186,7 @@ void ChatManager::InitChatModel() {
     }
     NetSender::Instance()->OnChatGetRecord();
   }
+  ScanConversations();
 
   if (TimeManager* time = Globals::MTimeManager.Get()) {
     std::weak_ptr<int> alive = alive_;
@@ -177,30 +211,15 @@ bool ChatManager::ReadSignFile() {
       return false;
     }
     FriendChatInfo.clear();
-    const ByteVec data = ReadAll(FriendListPath);
-    if (data.size() < kFriendRecordMin) {
-      if (!data.empty()) eng::Log::Warning("ChatManager: short friend list " + FriendListPath + " taken as empty");
-      return true;
-    }
-    WireReader r(data);
-    while (r.Remaining() >= kFriendRecordMin) {
-      const uint64_t id = r.Get<uint64_t>();
-      const bool unread = r.Get<uint8_t>() != 0;
-      const int32_t n = r.Get<int32_t>();
-      Check(r, FriendListPath);
-      if (id == 0) {
-        CurrentMAChatData.HasNew = unread;
-        continue;
-      }
+    const cr::FriendList list = cr::ParseFriendList(ReadAll(FriendListPath, cr::kMaxFriendListBytes));
+    if (!list.whole) throw CorruptFile(FriendListPath + " ends inside a record");
+    CurrentMAChatData.HasNew = list.groupUnread;
+    for (const cr::FriendEntry& e : list.friends) {
       FriendInfo info;
-      info.FriendID = id;
-      info.HasNew = unread;
-      if (n > 0) {
-        const auto name = r.Bytes(static_cast<size_t>(n));
-        Check(r, FriendListPath);
-        info.FriendName.assign(name.begin(), name.end());
-      }
-      FriendChatInfo.insert_or_assign(id, std::move(info));
+      info.FriendID = e.id;
+      info.FriendName = e.name;
+      info.HasNew = e.unread;
+      FriendChatInfo.insert_or_assign(e.id, std::move(info));
     }
     return true;
   } catch (const CorruptFile& e) {
@@ -214,47 +233,180 @@ bool ChatManager::ReadSignFile() {
 
 void ChatManager::SaveReadSignFile() {
   if (!Bound("SaveReadSignFile")) return;
-  RecordWriter w;
-  for (const auto& [id, info] : FriendChatInfo) {
-    w.Put<uint64_t>(id);
-    w.Put<uint8_t>(info.HasNew ? 1 : 0);
-    w.Text(info.FriendName);
+  friendListPending_ = true;
+  ScheduleFlush();
+}
+
+void ChatManager::ScheduleFlush() {
+  if (!eng::Engine::HasCurrent()) {
+    FlushPending();
+    return;
   }
-  w.Put<uint64_t>(0);
-  w.Put<uint8_t>(CurrentMAChatData.HasNew ? 1 : 0);
-  w.Put<int32_t>(0);
+  eng::Engine* engine = &eng::Engine::Current();
+  if (flushOn_ == engine) return;
+  flushOn_ = engine;
+  engine->Service<FrameEndWrites>().Add(alive_, [this] {
+    flushOn_ = nullptr;
+    FlushPending();
+  });
+}
+
+void ChatManager::FlushPending() {
+  FlushLines();
+  if (dropped_ > 0) {
+    eng::Log::Info("ChatManager: kept the " + std::to_string(kMaxConversations) + " most recent conversations, " +
+                   std::to_string(dropped_) + " older one(s) removed");
+    dropped_ = 0;
+  }
+  if (friendListPending_) WriteReadSignFile();
+}
+
+void ChatManager::FlushLines() {
+  auto lines = std::exchange(pendingLines_, {});
+  for (const auto& [id, bytes] : lines) {
+    onDisk_.insert(id);
+    AppendLines(P2PPath(id), bytes, false);
+  }
+  if (!pendingGroup_.empty()) AppendLines(MAChatPath, std::exchange(pendingGroup_, {}), true);
+}
+
+void ChatManager::AppendLines(const std::string& path, const ByteVec& lines, bool group) {
+  if (ChatPath.empty()) return;
   try {
-    WriteAll(FriendListPath, w.Bytes());
+    if (Append(path, lines) <= cr::kCompactAt) return;
+    ByteVec kept;
+    try {
+      const ByteVec now = ReadAll(path, cr::kMaxChatFileBytes);
+      if (group) {
+        const cr::GroupChat g = cr::ParseGroupChat(now);
+        if (!g.whole) throw CorruptFile(path + " ends inside a record");
+        const size_t first =
+            KeepFrom(g.messages, static_cast<size_t>(std::max(MAX_MA_RECORD_NUM, 0)) * 2, cr::kCompactKeepBytes,
+                     [](const MAChatMessage& m) { return 24 + m.FriendName.size() + m.Content.size(); });
+        for (size_t i = first; i < g.messages.size(); ++i) {
+          const MAChatMessage& m = g.messages[i];
+          cr::PutGroupLine(kept, m.FriendID, m.SendTime, m.FriendName, m.Content);
+        }
+      } else {
+        const cr::Conversation c = cr::ParseConversation(now);
+        if (!c.whole) throw CorruptFile(path + " ends inside a record");
+        const std::string& friendName = c.friendName;
+        const size_t first =
+            KeepFrom(c.messages, static_cast<size_t>(std::max(MAX_P2P_RECORD_NUM, 0)) * 2, cr::kCompactKeepBytes,
+                     [&](const ChatMessage& m) { return 16 + m.Content.size() + (m.IsMe ? 0 : friendName.size()); });
+        for (size_t i = first; i < c.messages.size(); ++i) {
+          const ChatMessage& m = c.messages[i];
+          cr::PutConversationLine(kept, m.SendTime, m.IsMe ? std::string() : friendName, m.Content);
+        }
+      }
+    } catch (const CorruptFile& e) {
+      // Bytes we did not write: kept aside, and the file starts again at these lines.
+      SetAside(path, e.what());
+      kept = lines;
+    }
+    WriteAll(path, kept);
+  } catch (const std::exception& e) {
+    LogFailure("AppendLines", e);
+  }
+}
+
+void ChatManager::WriteReadSignFile() {
+  friendListPending_ = false;
+  if (ChatPath.empty()) return;
+  // Oldest conversation first, so the file keeps which ones are recent.
+  std::vector<std::pair<uint64_t, uint64_t>> order;
+  order.reserve(FriendChatInfo.size());
+  for (const auto& [id, info] : FriendChatInfo) {
+    const auto seen = recency_.find(id);
+    order.emplace_back(seen == recency_.end() ? 0 : seen->second, id);
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<cr::FriendEntry> entries;
+  entries.reserve(order.size());
+  for (const auto& [stamp, id] : order) {
+    const FriendInfo& info = FriendChatInfo.at(id);
+    entries.push_back({id, info.HasNew, info.FriendName});
+  }
+  try {
+    WriteAll(FriendListPath, cr::FriendListBytes(entries, CurrentMAChatData.HasNew));
   } catch (const std::exception& e) {
     LogFailure("SaveReadSignFile", e);
   }
 }
 
+void ChatManager::ScanConversations() {
+  recency_.clear();
+  onDisk_.clear();
+  stamp_ = 0;
+  std::vector<std::pair<fs::file_time_type, uint64_t>> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(ChatPath, ec), end; !ec && it != end; it.increment(ec)) {
+    uint64_t id = 0;
+    if (!ConversationId(it->path().filename().string(), id) || !it->is_regular_file(ec)) continue;
+    files.emplace_back(it->last_write_time(ec), id);
+  }
+  // Friends without a file count as the oldest, then files by their last write.
+  for (const auto& [id, info] : FriendChatInfo) recency_[id] = ++stamp_;
+  std::sort(files.begin(), files.end());
+  for (const auto& [time, id] : files) {
+    recency_[id] = ++stamp_;
+    onDisk_.insert(id);
+  }
+  DropOldestConversations();
+}
+
+void ChatManager::Touch(uint64_t friendID) {
+  recency_[friendID] = ++stamp_;
+  if (recency_.size() > kMaxConversations) DropOldestConversations();
+}
+
+void ChatManager::DropOldestConversations() {
+  bool friendsChanged = false;
+  while (recency_.size() > kMaxConversations) {
+    auto oldest = recency_.end();
+    for (auto it = recency_.begin(); it != recency_.end(); ++it) {
+      // The open conversation stays, however old.
+      if (it->first == CurrentChat.FriendID && CurrentChat.FriendID != 0) continue;
+      if (oldest == recency_.end() || it->second < oldest->second) oldest = it;
+    }
+    if (oldest == recency_.end()) break;
+    const uint64_t id = oldest->first;
+    recency_.erase(oldest);
+    friendsChanged |= FriendChatInfo.erase(id) > 0;
+    // A conversation that never reached the disk has only its pending lines.
+    if (onDisk_.erase(id) > 0)
+      DeleteOneP2PChat(id);
+    else
+      pendingLines_.erase(id);
+    ++dropped_;
+  }
+  // Logged with the frame's writes: one line however many went.
+  if (friendsChanged)
+    SaveReadSignFile();
+  else
+    ScheduleFlush();
+}
+
 void ChatManager::WriteMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time) {
   if (!Bound("WriteMessage")) return;
-  RecordWriter w;
-  w.Put<int64_t>(time);
-  w.Text(name);
-  w.Text(info);
-  try {
-    Append(P2PPath(friendID), w.Bytes());
-  } catch (const std::exception& e) {
-    LogFailure("WriteMessage", e);
+  Touch(friendID);
+  ByteVec& lines = pendingLines_[friendID];
+  cr::PutConversationLine(lines, time, name, info);
+  // A flood of long lines for one conversation waits for no frame.
+  if (lines.size() > cr::kCompactAt) {
+    const ByteVec due = std::exchange(lines, {});
+    pendingLines_.erase(friendID);
+    onDisk_.insert(friendID);
+    AppendLines(P2PPath(friendID), due, false);
   }
+  ScheduleFlush();
 }
 
 void ChatManager::WriteMAMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time) {
   if (!Bound("WriteMAMessage")) return;
-  RecordWriter w;
-  w.Put<uint64_t>(friendID);
-  w.Put<int64_t>(time);
-  w.Text(name);
-  w.Text(info);
-  try {
-    Append(MAChatPath, w.Bytes());
-  } catch (const std::exception& e) {
-    LogFailure("WriteMAMessage", e);
-  }
+  cr::PutGroupLine(pendingGroup_, friendID, time, name, info);
+  if (pendingGroup_.size() > cr::kCompactAt) AppendLines(MAChatPath, std::exchange(pendingGroup_, {}), true);
+  ScheduleFlush();
 }
 
 void ChatManager::ReadOneP2PChat(uint64_t friendID) {
@@ -262,25 +414,18 @@ void ChatManager::ReadOneP2PChat(uint64_t friendID) {
   CurrentChat.PlayerName.clear();
   CurrentChat.FriendID = friendID;
   if (!Bound("ReadOneP2PChat")) return;
+  FlushLines();
   const std::string path = P2PPath(friendID);
   try {
-    if (!FileSyn::FileExists(path)) WriteAll(path, {});
-    const ByteVec data = ReadAll(path);
-    std::vector<ChatMessage> lines;
-    std::string friendName;
-    WireReader r(data);
-    while (r.Remaining() > 0) {
-      ChatMessage m;
-      m.SendTime = r.Get<int64_t>();
-      const std::string name = ReadText(r);
-      m.IsMe = name.empty();
-      if (!m.IsMe) friendName = name;
-      m.Content = ReadText(r);
-      Check(r, path);
-      lines.push_back(std::move(m));
+    if (!FileSyn::FileExists(path)) {
+      Touch(friendID);
+      onDisk_.insert(friendID);
+      WriteAll(path, {});
     }
-    CurrentChat.Messages = std::move(lines);
-    CurrentChat.PlayerName = std::move(friendName);
+    cr::Conversation c = cr::ParseConversation(ReadAll(path, cr::kMaxChatFileBytes));
+    if (!c.whole) throw CorruptFile(path + " ends inside a record");
+    CurrentChat.Messages = std::move(c.messages);
+    CurrentChat.PlayerName = std::move(c.friendName);
     if (CurrentChat.Messages.size() > static_cast<size_t>(MAX_P2P_RECORD_NUM) * 2) ClearWirteP2PMessage();
   } catch (const CorruptFile& e) {
     SetAside(path, e.what());
@@ -293,22 +438,12 @@ void ChatManager::ReadOneP2PChat(uint64_t friendID) {
 void ChatManager::ReadMAChat() {
   CurrentMAChatData.Messages.clear();
   if (!Bound("ReadMAChat")) return;
+  FlushLines();
   try {
     if (!FileSyn::FileExists(MAChatPath)) WriteAll(MAChatPath, {});
-    const ByteVec data = ReadAll(MAChatPath);
-    std::vector<MAChatMessage> lines;
-    WireReader r(data);
-    while (r.Remaining() > 0) {
-      if (r.Remaining() < kGroupRecordMin) throw CorruptFile(MAChatPath + " ends inside a record");
-      MAChatMessage m;
-      m.FriendID = r.Get<uint64_t>();
-      m.SendTime = r.Get<int64_t>();
-      m.FriendName = ReadText(r);
-      m.Content = ReadText(r);
-      Check(r, MAChatPath);
-      lines.push_back(std::move(m));
-    }
-    CurrentMAChatData.Messages = std::move(lines);
+    cr::GroupChat g = cr::ParseGroupChat(ReadAll(MAChatPath, cr::kMaxChatFileBytes));
+    if (!g.whole) throw CorruptFile(MAChatPath + " ends inside a record");
+    CurrentMAChatData.Messages = std::move(g.messages);
     if (CurrentMAChatData.Messages.size() > static_cast<size_t>(MAX_MA_RECORD_NUM) * 2) ClearWirteAllMAMessage();
   } catch (const CorruptFile& e) {
     SetAside(MAChatPath, e.what());
@@ -322,14 +457,11 @@ void ChatManager::ClearWirteP2PMessage() {
   auto& lines = CurrentChat.Messages;
   const size_t keep = static_cast<size_t>(std::max(MAX_P2P_RECORD_NUM, 0));
   if (lines.size() > keep) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(keep));
-  RecordWriter w;
-  for (const ChatMessage& m : lines) {
-    w.Put<int64_t>(m.SendTime);
-    w.Text(m.IsMe ? std::string() : CurrentChat.PlayerName);
-    w.Text(m.Content);
-  }
+  ByteVec bytes;
+  for (const ChatMessage& m : lines)
+    cr::PutConversationLine(bytes, m.SendTime, m.IsMe ? std::string() : CurrentChat.PlayerName, m.Content);
   try {
-    WriteAll(P2PPath(CurrentChat.FriendID), w.Bytes());
+    WriteAll(P2PPath(CurrentChat.FriendID), bytes);
   } catch (const std::exception& e) {
     LogFailure("ClearWirteP2PMessage", e);
   }
@@ -339,15 +471,10 @@ void ChatManager::ClearWirteAllMAMessage() {
   auto& lines = CurrentMAChatData.Messages;
   const size_t keep = static_cast<size_t>(std::max(MAX_MA_RECORD_NUM, 0));
   if (lines.size() > keep) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(keep));
-  RecordWriter w;
-  for (const MAChatMessage& m : lines) {
-    w.Put<uint64_t>(m.FriendID);
-    w.Put<int64_t>(m.SendTime);
-    w.Text(m.FriendName);
-    w.Text(m.Content);
-  }
+  ByteVec bytes;
+  for (const MAChatMessage& m : lines) cr::PutGroupLine(bytes, m.FriendID, m.SendTime, m.FriendName, m.Content);
   try {
-    WriteAll(MAChatPath, w.Bytes());
+    WriteAll(MAChatPath, bytes);
   } catch (const std::exception& e) {
     LogFailure("ClearWirteAllMAMessage", e);
   }
@@ -376,11 +503,14 @@ void ChatManager::HasSendMAMessage(const std::string& info) {
 
 void ChatManager::DeleteP2PMessage(uint64_t somebodyID) {
   FriendChatInfo.erase(somebodyID);
+  recency_.erase(somebodyID);
+  onDisk_.erase(somebodyID);
   SaveReadSignFile();
   DeleteOneP2PChat(somebodyID);
 }
 
 void ChatManager::DeleteOneP2PChat(uint64_t friendID) {
+  pendingLines_.erase(friendID);
   if (!Bound("DeleteOneP2PChat")) return;
   try {
     FileSyn::DeleteFile(P2PPath(friendID));
@@ -393,6 +523,7 @@ void ChatManager::DeleteMAReocrd() {
   CurrentMAChatData.HasNew = false;
   CurrentMAChatData.Loaded = false;
   CurrentMAChatData.Messages.clear();
+  pendingGroup_.clear();
   SaveReadSignFile();
   if (!Bound("DeleteMAReocrd")) return;
   try {
@@ -404,6 +535,12 @@ void ChatManager::DeleteMAReocrd() {
 
 void ChatManager::DeleteAllReocrd() {
   if (ChatPath.empty()) return;
+  // The folder goes with everything in it, what waits to be written too.
+  friendListPending_ = false;
+  pendingLines_.clear();
+  pendingGroup_.clear();
+  recency_.clear();
+  onDisk_.clear();
   try {
     if (FileSyn::DirectoryExists(ChatPath)) FileSyn::DeleteDirectory(ChatPath);
   } catch (const std::exception& e) {

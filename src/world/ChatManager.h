@@ -9,11 +9,21 @@
 // text is an i32 byte count (0 or less: empty) and its UTF-8 bytes.
 //   conversation "<friend id>": i64 time, text name (empty: the player's own), text line
 //   group chat "ma":            u64 sender, i64 time, text name, text line
-//   friend list "firends":      u64 id, u8 unread, text name; then one
-//                               group record (id 0, group unread, length 0)
-// Every write replaces the file through a temporary file and a rename, so a
-// failure leaves the previous file whole. A file that does not parse is
-// logged, set aside as "<file>.bad" and read as empty.
+//   friend list "firends":      u64 id, u8 unread, text name, least recent
+//                               conversation first; then one group record
+//                               (id 0, group unread, length 0)
+// Lines are appended to their file after the frame's updates, one append per
+// file however many lines came (a failed append is cut off again), and the
+// friend list is written then too, once; a read, a new account and the
+// store's end write what waits first. Trims and the friend list replace their
+// file through a temporary file and a rename, so a failure leaves the
+// previous file whole.
+// What the files may hold is bounded (ChatRecords.h): an append that takes a
+// conversation or the group chat past 256 KiB rewrites it with its newest
+// lines; a read refuses a file over its bound; at most kMaxConversations
+// conversations are kept, the least recently written going first. A file that
+// does not parse or is over its bound is logged, set aside as "<file>.bad"
+// and read as empty.
 //
 // Events it publishes (one argument each): "Chat.NewP2P" with a
 // std::shared_ptr<const ChatManager::ChatMessage> (null when the line is
@@ -23,6 +33,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,7 +80,12 @@ class ChatManager {
     std::vector<MAChatMessage> Messages;
   };
 
+  // Conversations kept on the device; a line from one more sender removes
+  // the least recently written one (file and friend entry), never the open one.
+  static constexpr size_t kMaxConversations = 100;
+
   ChatManager() = default;
+  ~ChatManager();
   ChatManager(const ChatManager&) = delete;
   ChatManager& operator=(const ChatManager&) = delete;
 
@@ -96,7 +112,8 @@ class ChatManager {
   void DeleteMAChatRecord() { DeleteMAReocrd(); }
   // Deletes the player's whole chat folder; the model in memory stays.
   void DeleteAllReocrd();
-  // Rewrites the friend list from memory.
+  // Rewrites the friend list from memory after this frame's updates, once
+  // however many calls (at once when no engine runs).
   void SaveReadSignFile();
 
   std::string ChatPath;
@@ -130,6 +147,19 @@ class ChatManager {
   // Loads the friend list; false when it is missing (then created empty) or
   // unreadable.
   bool ReadSignFile();
+  void WriteReadSignFile();
+  // The frame's pending lines and friend list, written after its updates
+  // (at once when no engine runs).
+  void ScheduleFlush();
+  void FlushPending();
+  void FlushLines();
+  // Appends whole records; past kCompactAt the file keeps its newest lines.
+  void AppendLines(const std::string& path, const std::vector<uint8_t>& lines, bool group);
+  // Learns the conversations on disk and their order of last write.
+  void ScanConversations();
+  // A line was written to this conversation: it becomes the most recent.
+  void Touch(uint64_t friendID);
+  void DropOldestConversations();
   void WriteMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time);
   void WriteMAMessage(uint64_t friendID, const std::string& name, const std::string& info, int64_t time);
   void ClearWirteP2PMessage();
@@ -144,6 +174,20 @@ class ChatManager {
   void RecvRecordP2PFriend(const std::shared_ptr<const CMsgOtherP2pChatInfoRes>& msg);
   void RecvRecordMA(const std::shared_ptr<const CMsgMAChatInfoRes>& msg);
 
-  // Lets the daily hook, held by the time manager, see that the store is gone.
+  // Each known conversation's stamp of last write; higher is more recent.
+  std::map<uint64_t, uint64_t> recency_;
+  uint64_t stamp_ = 0;
+  // Conversations with a file; the others have only pending lines.
+  std::set<uint64_t> onDisk_;
+  // Conversations removed since the last write, for its log line.
+  size_t dropped_ = 0;
+  bool friendListPending_ = false;
+  // Records waiting for the frame's end, by conversation, and the group's.
+  std::map<uint64_t, std::vector<uint8_t>> pendingLines_;
+  std::vector<uint8_t> pendingGroup_;
+  // The engine whose frame end will write them; null when none is due.
+  const void* flushOn_ = nullptr;
+  // Lets the daily hook, held by the time manager, and the frame's pending
+  // write see that the store is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

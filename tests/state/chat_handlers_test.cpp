@@ -115,12 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ChatReplies : public mftest::ChatHandlerTest {};
 
-TEST_F(ChatReplies, ACommonLineIsLoggedOnceOnOneLine) {
+TEST_F(ChatReplies, ACommonLineIsLoggedOnceWithItsSenderAndLengthNeverItsText) {
   Record(EventNames::Chat::CommonFresh);
   Push(16525, CommonLine(0, 1, 42, "Eve", 1700000000, "line one\nroleID=1;forged"));
   EXPECT_EQ(Events(EventNames::Chat::CommonFresh).size(), 1u);
-  EXPECT_TRUE(log->Contains("roleID=42;content=line one\\x0AroleID=1;forged;name=Eve;isMyWorld=0"));
+  EXPECT_TRUE(log->Contains("roleID=42;length=24;name=Eve;isMyWorld=0"));
   EXPECT_EQ(log->Count("roleID="), 1);
+  EXPECT_FALSE(log->Contains("line one"));
+  EXPECT_FALSE(log->Contains("forged"));
 }
 
 TEST_F(ChatReplies, APrivateSendAnswerStopsTheWaitWhateverItsResult) {

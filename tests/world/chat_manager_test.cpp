@@ -17,6 +17,7 @@
 #include "state/PlayerData.h"
 #include "support/ChatFixture.h"
 #include "world/ChatManager.h"
+#include "world/ChatRecords.h"
 
 namespace {
 
@@ -72,8 +73,18 @@ class ChatStore : public mftest::ChatHandlerTest {
   ChatManager& chat = *Globals::MChatManager;
   const fs::path dir = data.Path() / "4242" / "Chat";
 
-  std::string File(const std::string& name) const { return data.Read("4242/Chat/" + name); }
-  bool Exists(const std::string& name) const { return fs::exists(dir / name); }
+  // What is on disk once the frame has ended: lines and the friend list are
+  // written after the frame's updates.
+  std::string File(const std::string& name) {
+    Frames(1);
+    return OnDisk(name);
+  }
+  std::string Friends() { return File("firends"); }
+  std::string OnDisk(const std::string& name) const { return data.Read("4242/Chat/" + name); }
+  bool Exists(const std::string& name) {
+    Frames(1);
+    return fs::exists(dir / name);
+  }
   void Put(const std::string& name, const ByteVec& bytes) const {
     fs::create_directories(dir);
     data.Write("4242/Chat/" + name, Str(bytes));
@@ -202,7 +213,7 @@ TEST_F(ChatStore, ALivePrivateLineIsStoredAndMarksANewFriend) {
   chat.InitChatModel();
   Push(16525, LiveLine(1, 9003, "Bob", 1700000003, "hey"));
   EXPECT_EQ(File("9003"), Str(P2PRecord(1700000003, "Bob", "hey")));
-  EXPECT_EQ(File("firends"), Str(Join({FriendRecord(9003, true, "Bob"), GroupMark(false)})));
+  EXPECT_EQ(Friends(), Str(Join({FriendRecord(9003, true, "Bob"), GroupMark(false)})));
   EXPECT_EQ(chat.FriendChatInfo.at(9003).Time, 1700000003);
   ASSERT_EQ(Events(EventNames::Chat::NewP2PMessage).size(), 1u);
   EXPECT_EQ(Arg<ChatManager::ChatMessage>(EventNames::Chat::NewP2PMessage, 0), nullptr);
@@ -237,7 +248,7 @@ TEST_F(ChatStore, ALiveGroupLineIsStoredAndJoinsTheListOnlyOnceLoaded) {
   EXPECT_TRUE(chat.CurrentMAChatData.HasNew);
   EXPECT_TRUE(chat.CurrentMAChatData.Messages.empty());
   EXPECT_EQ(Arg<ChatManager::MAChatMessage>(EventNames::Chat::NewMAMessage, 0), nullptr);
-  EXPECT_EQ(File("firends"), Str(GroupMark(true)));
+  EXPECT_EQ(Friends(), Str(GroupMark(true)));
 
   chat.CurrentMAChatData.Loaded = true;
   Push(16525, LiveLine(2, 9005, "Dee", 61, "now"));
@@ -268,7 +279,7 @@ TEST_F(ChatStore, HistoryLinesAreStoredWithoutMarkingThemNew) {
   EXPECT_EQ(File("9003"), Str(Join({P2PRecord(70, "", "mine"), P2PRecord(71, "Bob", "his")})));
   ASSERT_EQ(chat.FriendChatInfo.size(), 1u);
   EXPECT_FALSE(chat.FriendChatInfo.at(9003).HasNew);
-  EXPECT_EQ(File("firends"), Str(Join({FriendRecord(9003, false, "Bob"), GroupMark(false)})));
+  EXPECT_EQ(Friends(), Str(Join({FriendRecord(9003, false, "Bob"), GroupMark(false)})));
   EXPECT_TRUE(Events(EventNames::Chat::NewP2PMessage).empty());
 }
 
@@ -411,7 +422,7 @@ TEST_F(ChatStore, DeletingTheGroupChatClearsItsMarksListAndFile) {
   EXPECT_FALSE(chat.CurrentMAChatData.Loaded);
   EXPECT_TRUE(chat.CurrentMAChatData.Messages.empty());
   EXPECT_FALSE(Exists("ma"));
-  EXPECT_EQ(File("firends"), Str(GroupMark(false)));
+  EXPECT_EQ(Friends(), Str(GroupMark(false)));
 }
 
 TEST_F(ChatStore, DeletingAConversationForgetsTheFriendAndTheFile) {
@@ -420,7 +431,7 @@ TEST_F(ChatStore, DeletingAConversationForgetsTheFriendAndTheFile) {
   chat.DeleteP2PMessage(9003);
   EXPECT_TRUE(chat.FriendChatInfo.empty());
   EXPECT_FALSE(Exists("9003"));
-  EXPECT_EQ(File("firends"), Str(GroupMark(false)));
+  EXPECT_EQ(Friends(), Str(GroupMark(false)));
 }
 
 TEST_F(ChatStore, AfterDeletingEverythingTheNextLoginAsksAgain) {
@@ -433,6 +444,167 @@ TEST_F(ChatStore, AfterDeletingEverythingTheNextLoginAsksAgain) {
   chat.InitChatModel();
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_EQ(HistoryRequests(), 1);
+}
+
+// ---- What the files may hold ----
+
+TEST_F(ChatStore, LinesAndTheFriendListAreWrittenOnceTheFrameEnds) {
+  Put("firends", GroupMark(false));
+  chat.InitChatModel();
+  for (int i = 0; i < 40; ++i) Push(16525, LiveLine(1, 9001 + i % 4, "F" + std::to_string(i % 4), i, "x"));
+  EXPECT_EQ(OnDisk("firends"), Str(GroupMark(false))) << "not rewritten line by line";
+  EXPECT_FALSE(fs::exists(dir / "9001")) << "nor a conversation appended to line by line";
+  // Oldest conversation first.
+  EXPECT_EQ(Friends(), Str(Join({FriendRecord(9001, true, "F0"), FriendRecord(9002, true, "F1"),
+                                 FriendRecord(9003, true, "F2"), FriendRecord(9004, true, "F3"), GroupMark(false)})));
+}
+
+TEST_F(ChatStore, WhatIsPendingIsWrittenWhenTheAccountChangesOrTheStoreGoes) {
+  chat.InitChatModel();
+  Push(16525, LiveLine(1, 9003, "Bob", 1, "x"));
+  PlayerData::Instance()->BasicData.ID = 4343;
+  chat.InitChatModel();
+  EXPECT_EQ(OnDisk("firends"), Str(Join({FriendRecord(9003, true, "Bob"), GroupMark(false)})));
+  EXPECT_EQ(OnDisk("9003"), Str(P2PRecord(1, "Bob", "x")));
+  Frames(1);
+  EXPECT_FALSE(fs::exists(data.Path() / "4343" / "Chat" / "9003"));
+
+  PlayerData::Instance()->BasicData.ID = 4242;
+  fs::remove(dir / "firends");
+  {
+    ChatManager other;
+    other.InitChatModel();
+    other.FriendChatInfo[9005] = {9005, "Cid", 0, true};
+    other.SaveReadSignFile();
+    other.HasSendMAMessage("bye");
+  }
+  EXPECT_EQ(OnDisk("firends"), Str(Join({FriendRecord(9005, true, "Cid"), GroupMark(false)})));
+  EXPECT_FALSE(OnDisk("ma").empty());
+  Frames(1);  // the frame's pending write of a store that is gone does nothing
+}
+
+TEST_F(ChatStore, AFolderWrittenInTodaysFormatLoadsAndGrowsByAppending) {
+  const ByteVec old = Join({P2PRecord(1, "Bob", "first"), P2PRecord(2, "", "mine"), P2PRecord(3, "Bob", "third")});
+  Put("9003", old);
+  Put("ma", GroupRecord(9004, 4, "Cid", "group"));
+  Put("firends", Join({FriendRecord(9003, false, "Bob"), FriendRecord(9010, true, "Al"), GroupMark(true)}));
+  chat.InitChatModel();
+  EXPECT_EQ(HistoryRequests(), 0);
+  ASSERT_EQ(chat.FriendChatInfo.size(), 2u);
+  Push(16525, LiveLine(1, 9003, "Bob", 5, "fourth"));
+  EXPECT_EQ(File("9003"), Str(Join({old, P2PRecord(5, "Bob", "fourth")})));
+  chat.ReadOneP2PChat(9003);
+  ASSERT_EQ(chat.CurrentChat.Messages.size(), 4u);
+  EXPECT_TRUE(chat.CurrentChat.Messages[1].IsMe);
+  EXPECT_EQ(chat.CurrentChat.Messages[3].Content, "fourth");
+  chat.ReadMAChat();
+  ASSERT_EQ(chat.CurrentMAChatData.Messages.size(), 1u);
+  EXPECT_EQ(chat.CurrentMAChatData.Messages[0].Content, "group");
+}
+
+struct GrowCase {
+  const char* name;
+  size_t textBytes;
+  int lines;
+  size_t kept;       // the newest lines of the conversation at the end
+  size_t keptGroup;  // and of the group chat, whose records are 8 bytes longer
+};
+
+class GrowingFiles : public ChatStore, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(GrowingFiles, AFilePast256KiBKeepsItsNewestLines) {
+  const GrowCase& c = GetParam();
+  chat.InitChatModel();
+  auto text = [&](int i) { return std::to_string(i) + std::string(c.textBytes - std::to_string(i).size(), '.'); };
+  for (int i = 0; i < c.lines; ++i) {
+    Push(16525, LiveLine(1, 9003, "Bob", i, text(i)));
+    Push(16525, LiveLine(2, 9004, "Cid", i, text(i)));
+  }
+  ByteVec p2p, group;
+  for (int i = c.lines - static_cast<int>(c.kept); i < c.lines; ++i) {
+    const ByteVec a = P2PRecord(i, "Bob", text(i));
+    p2p.insert(p2p.end(), a.begin(), a.end());
+  }
+  for (int i = c.lines - static_cast<int>(c.keptGroup); i < c.lines; ++i) {
+    const ByteVec b = GroupRecord(9004, i, "Cid", text(i));
+    group.insert(group.end(), b.begin(), b.end());
+  }
+  EXPECT_EQ(File("9003"), Str(p2p));
+  EXPECT_EQ(File("ma"), Str(group));
+  chat.ReadOneP2PChat(9003);
+  ASSERT_EQ(chat.CurrentChat.Messages.size(), c.kept);
+  EXPECT_EQ(chat.CurrentChat.Messages.back().Content, text(c.lines - 1));
+}
+
+// 1,019-byte records pass 256 KiB at the 258th (1,027-byte group records at
+// the 256th, two lines before the end); 60,019-byte ones at the 5th, and only
+// two of those fit the 128 KiB a rewrite keeps.
+INSTANTIATE_TEST_SUITE_P(Lines, GrowingFiles,
+                         ::testing::Values(GrowCase{"Short", 1000, 258, 24, 26}, GrowCase{"Long", 60000, 5, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChatStore, FilesOverTheirBoundAreSetAsideUnread) {
+  const std::string big(chat_records::kMaxChatFileBytes + 1, 'z');
+  const std::string bigList(chat_records::kMaxFriendListBytes + 1, 'z');
+  Put("9003", Bytes().raw(big));
+  Put("ma", Bytes().raw(big));
+  Put("firends", Bytes().raw(bigList));
+  chat.InitChatModel();
+  EXPECT_EQ(HistoryRequests(), 1) << "an unreadable friend list asks for the history";
+  EXPECT_EQ(File("firends.bad").size(), bigList.size());
+  chat.ReadOneP2PChat(9003);
+  chat.ReadMAChat();
+  EXPECT_TRUE(chat.CurrentChat.Messages.empty());
+  EXPECT_TRUE(chat.CurrentMAChatData.Messages.empty());
+  EXPECT_EQ(File("9003.bad").size(), big.size());
+  EXPECT_EQ(File("ma.bad").size(), big.size());
+  EXPECT_EQ(File("9003"), "");
+  EXPECT_TRUE(log->Contains("more than 1048576"));
+}
+
+TEST_F(ChatStore, ALineFromOneSenderTooManyRemovesTheLeastRecentConversation) {
+  chat.InitChatModel();
+  const uint64_t first = 10000;
+  chat.ReadOneP2PChat(first);  // the open conversation is never removed
+  for (uint64_t i = 1; i <= ChatManager::kMaxConversations + 1; ++i)
+    Push(16525, LiveLine(1, first + i, "S", static_cast<int64_t>(i), "hi"));
+  EXPECT_TRUE(Exists(std::to_string(first)));
+  EXPECT_FALSE(Exists(std::to_string(first + 1)));
+  EXPECT_FALSE(Exists(std::to_string(first + 2)));
+  EXPECT_TRUE(Exists(std::to_string(first + 3)));
+  EXPECT_EQ(chat.FriendChatInfo.size(), ChatManager::kMaxConversations - 1);
+  EXPECT_FALSE(chat.FriendChatInfo.contains(first + 2));
+  // A line to an older conversation makes it recent again.
+  Push(16525, LiveLine(1, first + 3, "S", 500, "again"));
+  Push(16525, LiveLine(1, first + 500, "S", 501, "new"));
+  EXPECT_TRUE(Exists(std::to_string(first + 3)));
+  EXPECT_FALSE(Exists(std::to_string(first + 4)));
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.path().filename() != "firends";
+  EXPECT_EQ(files, ChatManager::kMaxConversations);
+  EXPECT_TRUE(log->Contains("most recent conversations"));
+  Frames(1);
+  chat.FriendChatInfo.clear();
+  chat.InitChatModel();
+  EXPECT_EQ(chat.FriendChatInfo.size(), ChatManager::kMaxConversations - 1);
+}
+
+TEST_F(ChatStore, ALoginWithTooManyConversationsKeepsTheMostRecentlyWritten) {
+  const auto now = fs::file_time_type::clock::now();
+  const size_t extra = 5;
+  for (size_t i = 0; i < ChatManager::kMaxConversations + extra; ++i) {
+    const std::string name = std::to_string(20000 + i);
+    Put(name, P2PRecord(1, "S", "x"));
+    // Written in reverse order of id: the highest ids are the oldest.
+    fs::last_write_time(dir / name, now - std::chrono::minutes(static_cast<int>(i)));
+  }
+  Put("firends", Join({FriendRecord(20000, false, "S"), FriendRecord(20104, true, "S"), GroupMark(false)}));
+  chat.InitChatModel();
+  for (size_t i = 0; i < ChatManager::kMaxConversations + extra; ++i)
+    EXPECT_EQ(Exists(std::to_string(20000 + i)), i < ChatManager::kMaxConversations) << i;
+  EXPECT_TRUE(chat.FriendChatInfo.contains(20000));
+  EXPECT_FALSE(chat.FriendChatInfo.contains(20104));
+  EXPECT_EQ(Friends(), Str(Join({FriendRecord(20000, false, "S"), GroupMark(false)})));
 }
 
 }  // namespace
