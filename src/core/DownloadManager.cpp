@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/Registration.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 MF_COMPONENT(DownloadManager);
@@ -135,25 +136,11 @@ std::optional<std::vector<uint8_t>> DownloadManager::DownLoadByte(const std::str
 }
 
 bool DownloadManager::CreatModelFile(const std::vector<uint8_t>& info, int64_t /*length*/, const std::string& toPath) {
-  namespace fs = std::filesystem;
-  const fs::path target(toPath);
-  const fs::path temp(toPath + ".part");
-  try {
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("cannot open " + temp.string());
-      out.write(reinterpret_cast<const char*>(info.data()), static_cast<std::streamsize>(info.size()));
-      out.flush();
-      if (!out) throw std::runtime_error("cannot write " + temp.string());
-    }
-    fs::rename(temp, target);
+  std::string error;
+  // ".part": a bundle name may not end in it, so the temporary file never
+  // stands where a bundle would.
+  if (eng::files::WriteAtomic(toPath, {reinterpret_cast<const char*>(info.data()), info.size()}, &error, ".part"))
     return true;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("Write file failed, Exception:") + e.what());
-    std::error_code ec;
-    fs::remove(temp, ec);
-    return false;
-  }
+  eng::Log::Error("Write file failed, Exception:" + error);
+  return false;
 }

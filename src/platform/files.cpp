@@ -89,10 +89,10 @@ ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
   return r;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error, std::string_view tempSuffix) {
   namespace fs = std::filesystem;
   const fs::path target(path);
-  const std::string tmp = path + ".tmp";
+  const std::string tmp = path + std::string(tempSuffix);
   auto fail = [&](std::string why) {
     ::unlink(tmp.c_str());
     if (error) *error = std::move(why);

@@ -19,11 +19,14 @@ struct ReadResult {
 // read at all (a damaged file must not take the client's memory).
 ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 
-// Replaces `path` with `bytes`: writes "<path>.tmp", syncs it, renames it over
+// Replaces `path` with `bytes`: writes "<path><tempSuffix>", syncs it, renames it over
 // `path` and syncs the folder, so after a crash or power loss the file holds
 // either the old or the new content, never half of one. The folder is made
 // when missing. False with `error` set on failure; the old file is kept and
 // the temporary file removed.
-bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// A caller whose folder holds names from outside picks a suffix those
+// names may not end in (the bundle folder reserves ".part").
+bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                 std::string_view tempSuffix = ".tmp");
 
 }  // namespace eng::files

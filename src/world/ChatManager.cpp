@@ -19,6 +19,7 @@
 #include "net/messages/RadioChatMessages.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
@@ -73,21 +74,9 @@ ByteVec ReadAll(const std::string& path, size_t limit) {
 
 // Replaces the file in one step: a failure leaves the previous one whole.
 void WriteAll(const std::string& path, const ByteVec& data) {
-  const std::string temp = path + ".tmp";
-  try {
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("cannot create " + temp);
-      out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-      out.flush();
-      if (!out) throw std::runtime_error("cannot write " + temp);
-    }
-    fs::rename(temp, path);
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    throw;
-  }
+  std::string error;
+  if (!eng::files::WriteAtomic(path, {reinterpret_cast<const char*>(data.data()), data.size()}, &error))
+    throw std::runtime_error(error);
 }
 
 // Adds one record at the end and gives the file's new size. A write that
