@@ -84,12 +84,15 @@ void UpdateTest::Settle(int extra) {
 
 void UpdateTest::Restart() {
   Main::StartGame();
+  // The new holder's managers are in place once it has woken, before any
+  // frame: count its check from the start, since on a slow machine the check
+  // can end within the frames below.
+  version = Globals::MVersionManager.Get();
+  if (version) version->AfterVersionCheck.push_back([this] { ++checksDone; });
   Frames(2);
   ui = Globals::MUIManager.Get();
   holder = Main::GO.Get();
-  version = Globals::MVersionManager.Get();
   downloads = Globals::MDownloadManager.Get();
-  if (version) version->AfterVersionCheck.push_back([this] { ++checksDone; });
 }
 
 void UpdateTest::SetTimeLimits(double total, double blocking) {
