@@ -254,11 +254,13 @@ std::string HexDigest(const std::string& text) {
   return hex::Encode({digest, len});
 }
 
-bool ReadWhole(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// A cache entry larger than what could have been stored is damaged: a miss.
+bool ReadWhole(const std::filesystem::path& path, std::string& out, size_t maxBytes) {
+  files::ReadResult r = files::ReadBounded(path.string(), maxBytes);
+  if (r.status == files::ReadStatus::TooLarge) Log::Warning("Web cache: " + r.error);
+  if (!r.Ok()) return false;
+  out = std::move(r.bytes);
+  return true;
 }
 
 // Replaced in one step, so a reader never sees half a file.
@@ -356,8 +358,8 @@ std::shared_ptr<WebRequest> HttpClient::GetCached(const std::string& url, int ve
   std::string storedVersion;
   std::string body;
   try {
-    if (ReadWhole(folder / (key + ".ver"), storedVersion) && storedVersion == std::to_string(version) &&
-        ReadWhole(folder / (key + ".bin"), body)) {
+    if (ReadWhole(folder / (key + ".ver"), storedVersion, 32) && storedVersion == std::to_string(version) &&
+        ReadWhole(folder / (key + ".bin"), body, static_cast<size_t>(options_.maxBodyBytes))) {
       auto request = std::make_shared<WebRequest>(url, version);
       WebResult r;
       r.bytes.assign(body.begin(), body.end());

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/http.h"
@@ -450,6 +451,23 @@ TEST_F(HttpTest, VersionedCacheAnswersAtOnceAndRefetchesANewVersion) {
   engine = std::make_unique<eng::Engine>();
   eng::Application::SetPersistentDataPath(data.Str());
   EXPECT_TRUE(eng::Http::GetCached(server.Url("/scene.ab"), 3)->FromCache());
+}
+
+TEST_F(HttpTest, ACacheEntryLargerThanABodyMayBeIsAMissAndIsFetchedAgain) {
+  server.Route("/big.ab", HttpResponse::Ok("fresh"));
+  auto first = eng::Http::GetCached(server.Url("/big.ab"), 1);
+  ASSERT_TRUE(StepUntilDone(*first));
+  eng::HttpOptions options = eng::HttpClient::Current().Options();
+  options.maxBodyBytes = 64;
+  eng::HttpClient::Current().SetOptions(options);
+  // The stored body grows past what any reply may now bring.
+  for (const auto& entry : std::filesystem::directory_iterator(eng::HttpClient::Current().CacheFolder()))
+    if (entry.path().extension() == ".bin") std::ofstream(entry.path(), std::ios::binary) << std::string(65, 'x');
+  auto again = eng::Http::GetCached(server.Url("/big.ab"), 1);
+  EXPECT_FALSE(again->FromCache());
+  ASSERT_TRUE(StepUntilDone(*again));
+  EXPECT_EQ(again->Text(), "fresh");
+  EXPECT_EQ(server.Hits("/big.ab"), 2);
 }
 
 TEST_F(HttpTest, FailedDownloadIsNotCached) {
