@@ -3,35 +3,20 @@
 // left behind gives the same identifier on the next start.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
-namespace {
-std::string TempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_device_XXXXXX";
-  if (!mkdtemp(pattern.data())) std::abort();
-  static std::string made;
-  made = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(made, ec);
-  });
-  return pattern;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static eng::Engine engine;
   static const std::string folder = [] {
     eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
-    return TempFolder();
+    return fuzzsupport::TempFolder("device");
   }();
   eng::Application::SetPersistentDataPath(folder);
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,37 +4,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace {
 int warnings = 0;
-
-std::string TempFile() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_prefs_XXXXXX";
-  if (!mkdtemp(pattern.data())) std::abort();
-  static std::string made;
-  made = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(made, ec);
-  });
-  return pattern + "/prefs.json";
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string file = [] {
     eng::Log::SetSink([](eng::LogLevel level, std::string_view) { warnings += level != eng::LogLevel::Info; });
-    return TempFile();
+    return fuzzsupport::TempFolder("prefs") + "/prefs.json";
   }();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (!eng::files::WriteAtomic(file, bytes)) std::abort();

@@ -4,11 +4,11 @@
 // setting on the next start).
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "core/GameDefine.h"
+#include "fuzz_support.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -16,26 +16,13 @@
 
 namespace {
 int warnings = 0;
-
-std::string TempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_settings_XXXXXX";
-  if (!mkdtemp(pattern.data())) std::abort();
-  static std::string made;
-  made = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(made, ec);
-  });
-  return pattern;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static eng::Engine engine;
   static const std::string folder = [] {
     eng::Log::SetSink([](eng::LogLevel level, std::string_view) { warnings += level != eng::LogLevel::Info; });
-    return TempFolder();
+    return fuzzsupport::TempFolder("settings");
   }();
   eng::Application::SetPersistentDataPath(folder);
   if (!eng::files::WriteAtomic(GameDefine::ConfigFilePath(),

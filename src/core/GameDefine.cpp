@@ -1,4 +1,5 @@
 #include "core/GameDefine.h"
+#include "core/JsonNumbers.h"
 #include "core/SDKSender.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,23 +118,10 @@ const char* Take(const nlohmann::json& v, float& field) {
 }
 
 const char* Take(const nlohmann::json& v, int32_t& field) {
-  if (v.is_number_integer()) {
-    // Unsigned values above the signed range are refused before the cast.
-    if (v.is_number_unsigned()) {
-      if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) return "is out of range";
-      field = static_cast<int32_t>(v.get<uint64_t>());
-      return nullptr;
-    }
-    const int64_t i = v.get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return "is out of range";
-    field = static_cast<int32_t>(i);
-    return nullptr;
-  }
-  if (!v.is_number_float()) return "is not a number";
-  const double d = v.get<double>();
-  if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())) return "is out of range";
-  if (d != std::trunc(d)) return "is not a whole number";
-  field = static_cast<int32_t>(d);
+  if (!v.is_number()) return "is not a number";
+  const std::optional<int32_t> i = JsonInt32(v);
+  if (!i) return "is not a whole number in range";
+  field = *i;
   return nullptr;
 }
 

@@ -440,31 +440,26 @@ TEST_F(BundleUpdateTest, BundleWhoseBytesDoNotMatchTheManifestHashIsNotWritten) 
   EXPECT_EQ(checksDone, 0);
 }
 
-TEST_F(BundleUpdateTest, ManifestNamesThatArePathsAreRefused) {
-  ExpectError("Refused bundle name from the server manifest", 3);
+// Paths, and the update's own file names (the manifest, the sizes file, a
+// write's temporary file): none may be a bundle.
+TEST_F(BundleUpdateTest, ManifestNamesThatArePathsOrTheUpdatesOwnFilesAreRefused) {
+  const std::vector<std::string> refused = {"../evil.ab",   "/tmp/abs.ab",   "sub/dir.ab",
+                                            "AssetBundles", "_FileSize.txt", "c.ab.part"};
+  ExpectError("Refused bundle name from the server manifest", static_cast<int>(refused.size()));
   eng::AssetBundleManifest m;
-  for (const std::string name : {"../evil.ab", "/tmp/abs.ab", "sub/dir.ab", "c.ab"})
-    m.Add({name, eng::Hash128::Of(c), {}});
+  for (const std::string& name : refused) m.Add({name, eng::Hash128::Of(c), {}});
+  m.Add({"c.ab", eng::Hash128::Of(c), {}});
   ServeRes("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
   UntilPrompt();
   std::vector<std::string> targets;
   for (const auto& item : downloads->DownloadItems) targets.push_back(item.ToPath);
   EXPECT_EQ(targets, (std::vector<std::string>{GameDefine::AssetbundlePath() + "c.ab",
                                                GameDefine::AssetbundlePath() + "AssetBundles"}));
-  EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: ../evil.ab"));
-  EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: /tmp/abs.ab"));
-  EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: sub/dir.ab"));
-}
-
-TEST_F(BundleUpdateTest, TheUpdatesOwnFileNamesAreRefusedAsBundles) {
-  ExpectError("Refused bundle name from the server manifest", 3);
-  eng::AssetBundleManifest m;
-  for (const std::string name : {"AssetBundles", "_FileSize.txt", "c.ab.part", "c.ab"})
-    m.Add({name, eng::Hash128::Of(c), {}});
-  ServeRes("AssetBundles", eng::AssetBundle::BuildManifestBundle(m));
-  UntilPrompt();
   EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"c.ab", "AssetBundles"}));
+  // The queued manifest is the server's, not the entry that borrowed its name.
   EXPECT_EQ(downloads->DownloadItems.back().hash, eng::Hash128::Of(eng::AssetBundle::BuildManifestBundle(m)));
+  for (const std::string& name : refused)
+    EXPECT_TRUE(log->Contains("Refused bundle name from the server manifest: " + name)) << name;
 }
 
 TEST_F(BundleUpdateTest, StageBundlesAreDeletedNotQueuedWhenScenesDownloadOnDemand) {

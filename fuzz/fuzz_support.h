@@ -1,0 +1,27 @@
+#pragma once
+// What the fuzz targets that write player files share.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <stdlib.h>
+
+namespace fuzzsupport {
+
+// A fresh folder under $TMPDIR (or /tmp) named after `tag`, removed at exit;
+// made once per process (libFuzzer runs every input in the same one).
+inline std::string TempFolder(std::string_view tag) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_" + std::string(tag) + "_XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  static std::string made;
+  made = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+  });
+  return pattern;
+}
+
+}  // namespace fuzzsupport
