@@ -12,6 +12,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
 #include "core/GameDefine.h"
+#include "state/PlayerData.h"
 #include "ui/map/UI_Main.h"
 
 namespace {
@@ -67,7 +68,6 @@ class UIManagerTest : public mftest::ClientTest {
                  R"({"name": "PanelTemplate", "position": [4, 5, 6], "scale": [2, 2, 2],
                      "children": [{"name": "Anchor_Center", "children": [{"name": "BT_Close"}]}]})");
     assets.Write("Resources/UI/UIPerfab/UI_Layer.json", R"({"name": "UI_Layer"})");
-    assets.Write("Resources/UI/UIPerfab/UI_Main.json", R"({"name": "UI_Main"})");
     assets.Write("Resources/UI/UIPerfab/UI_Drama.json", R"({"name": "UI_Drama"})");
     assets.Write("Resources/UI/UIPerfab/UI_Blurred.json", R"({"name": "UI_Blurred",
         "components": [{"type": "UIPanel", "fields": {"depth": 10}}],
@@ -209,6 +209,8 @@ TEST_F(UIManagerTest, DeleteByObjectUsesItsName) {
 
 TEST_F(UIManagerTest, OnlyUIMainNeedsTheShownMapAndNothingButAlwaysScreens) {
   EXPECT_FALSE(ui->OnlyUIMain()) << "no map screen";
+  // A refuge with a fighter: showing the map again is no game over.
+  PlayerData::Instance()->MercenaryDic[1];
   ui->AddUI<UI_Main>();
   EXPECT_FALSE(ui->OnlyUIMain()) << "the start screen is still open";
   ui->DeleteUI("UI_Start");

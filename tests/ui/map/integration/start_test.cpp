@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "support/ScriptedServers.h"
 #include "support/UpdateFixture.h"
+#include "state/PlayerData.h"
 #include "ui/map/UI_Main.h"
 #include "ui/map/UI_Provision.h"
 #include "ui/map/UI_Start.h"
@@ -184,6 +185,8 @@ TEST_F(StartScreenTest, DuringMaintenanceATapOnlyChecksTheVersionAgain) {
 
 TEST_F(StartScreenTest, MapDataTwiceHandsOverToTheMapOnce) {
   GameDefine::Setting_LastLogin(GameDefine::ELoginMethod::DeviceID);
+  // No login pushes reach the model here: one fighter keeps the map from a game over.
+  PlayerData::Instance()->MercenaryDic[1];
   // The login scene's animated objects.
   auto* spin = eng::CreateObject("xx5")->AddComponent<eng::Animator>();
   auto* camera = eng::CreateObject("Camera_denglu")->AddComponent<eng::Animator>();

@@ -1,0 +1,158 @@
+#pragma once
+// The world map's view: its widgets, the district marks, the countdowns and
+// the clock, the badges, the oil-well marker and the hunger panel.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "ui/framework/SPUI_Panel.h"
+
+namespace eng::ui {
+class UICamera;
+class UILabel;
+class UISprite;
+class UIProgressBar;
+class UITweener;
+class BoxCollider;
+}  // namespace eng::ui
+
+class SPUI_Main : public SPUI_Panel {
+ public:
+  enum class EResPointColor : int32_t { White = 0, Red = 2, Green = 4, Colorful = 5 };
+
+  // A progress bar counting down while its object is shown.
+  struct MainResCdData {
+    eng::Object* obj = nullptr;
+    int32_t startTime = 0;  // real seconds since start-up when registered
+    float currentTime = 0;
+    int32_t passTime = 0;
+    int32_t allTime = 0;
+    bool hideOnCmp = true;
+  };
+  // A label counting down to zero.
+  struct GatherUIData {
+    eng::ui::UILabel* obj = nullptr;
+    int32_t startTime = 0;
+    float currentTime = 0;
+    int32_t passTime = 0;
+    int32_t allTime = 0;
+  };
+
+  void Configure(const nlohmann::json& fields) override;  // "mapCamera": path below the screen
+  void InitializeSPUI() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void SetResInfo(int32_t oil, int64_t money, int32_t food, int32_t bullets);
+  void SetResPointState(eng::Object* bt, bool isMain, int32_t state, bool attackedOnce);
+  void SetMainResSate(eng::Object* obj, int32_t passLevelTime, int32_t allLevelTime, int32_t passTrainTime,
+                      int32_t allTrainTime, int32_t passRecoverTime, int32_t allRecoverTime);
+  void SetSecondaryResSate(eng::Object* obj, int32_t passTime, int32_t allTime, int32_t passGatherTime,
+                           int32_t allGatherTime, int64_t startGatherTime, bool isEmpty);
+  void SetUnlimitedResSate(eng::Object* obj, int32_t passTime, int32_t allTime);
+  void ClaarCountDown();
+  void SetTime(int32_t passTime);
+  void NoticeNew(bool has) { ShowNew(BT_Notice, has); }
+  void SignNew(bool has) { ShowNew(BT_Diary, has); }
+  void RadioNew(bool has) { ShowNew(BT_Radio, has); }
+  void AchieveNew(bool has) { ShowNew(BT_Achievement, has); }
+  void OpenUnlimitedMode(bool open);
+  eng::Object* ShowOilWell(eng::Vec2 pos, bool isMining);
+  void HideOilWell();
+  void SetOilTimeCount(const std::string& time);
+  void SetMainHungryBuff(const std::string& icon, const std::string& mainStr, const std::vector<std::string>& effects);
+  void ShowHungryPanel(bool show);
+  void ShowHuangryIcon(bool show);
+  void CanClickHungryBuff(bool can);
+  void ClickBuff() { ShowHungryPanel(true); }
+  void HideBuff() { ShowHungryPanel(false); }
+  void EnableUIResPointEventOil(bool show);
+  void SetBoxDisableNew(bool yes);
+  void DisableChildClider(eng::Object* root);
+
+  // Widgets (paths in the template of UI_Main).
+  eng::Object* BT_Weave = nullptr;
+  eng::Object* BT_Wave = nullptr;
+  eng::Object* BT_Diary = nullptr;
+  eng::Object* BT_Setting = nullptr;
+  eng::Object* BT_Notice = nullptr;
+  eng::Object* BT_Rangking = nullptr;
+  eng::Object* BT_Colloction = nullptr;
+  eng::Object* BT_People = nullptr;
+  eng::Object* BT_Achievement = nullptr;
+  eng::Object* BT_Mercenary = nullptr;
+  eng::Object* BT_Backpack = nullptr;
+  eng::Object* BT_Radio = nullptr;
+  eng::Object* BT_XiaoZhen = nullptr;
+  eng::Object* BT_JiDi = nullptr;
+  eng::Object* BT_BieShu = nullptr;
+  eng::Object* BT_GuCang = nullptr;
+  eng::Object* BT_ShuLin = nullptr;
+  eng::Object* BT_GongLu = nullptr;
+  eng::Object* BT_YiYuan = nullptr;
+  eng::Object* BT_ZhongXinGuangChang = nullptr;
+  eng::Object* BT_C = nullptr;
+  eng::Object* BT_GuoDao = nullptr;
+  eng::Object* BT_ZhongZhiDi = nullptr;
+  eng::Object* BT_XiaoHe = nullptr;
+  eng::Object* BT_JingBei = nullptr;
+  eng::Object* BT_TanPan = nullptr;
+  eng::Object* BT_YangShi = nullptr;
+  eng::Object* BT_DaMen = nullptr;
+  eng::Object* BT_JueDou = nullptr;
+  eng::Object* BT_ZongDu = nullptr;
+  eng::Object* BT_Airport = nullptr;
+  eng::Object* BT_GM = nullptr;
+  eng::Object* EF_Weave = nullptr;
+  eng::ui::UILabel* LB_Money = nullptr;
+  eng::ui::UILabel* LB_Oil = nullptr;
+  eng::ui::UILabel* LB_Bullets = nullptr;
+  eng::ui::UILabel* LB_Food = nullptr;
+  eng::Object* BT_MoneyAdd = nullptr;
+  eng::Object* BT_BulletsAdd = nullptr;
+  eng::Object* BT_FoodAdd = nullptr;
+  eng::Object* maskBlack = nullptr;
+  eng::ui::UILabel* LB_Date = nullptr;
+  eng::ui::UILabel* LB_Time = nullptr;
+  eng::ui::UISprite* LB_WaveDate = nullptr;
+  eng::ui::UILabel* LB_WaveTime = nullptr;
+  eng::Object* PFB_Event = nullptr;
+  eng::Object* Root_Event = nullptr;
+  eng::Object* oilWell = nullptr;
+  eng::Object* PathPoins = nullptr;
+  eng::Object* areaMask = nullptr;
+  eng::Object* hungryIcon = nullptr;
+  eng::Object* hungryFloat = nullptr;
+  std::vector<eng::ui::UITweener*> pathPointTwnrs;
+  std::vector<eng::Object*> respoints;
+  // Set on the template, not looked up.
+  eng::ui::UICamera* mapCamera = nullptr;
+
+  std::vector<MainResCdData> mainResIdItems;
+  std::vector<GatherUIData> gatheringItems;
+  eng::ui::UILabel* oilTime = nullptr;
+  int32_t DataStartTime = 0;
+  float DataLastTime = 0;
+  bool CountingData = false;
+  static constexpr eng::Color MapDeep{105 / 255.0f, 198 / 255.0f, 236 / 255.0f, 1};
+  static constexpr eng::Color RedMark{1, 48 / 255.0f, 48 / 255.0f, 1};
+  bool ENABLE_RESPONT_EVENT_OIL_DRAWMAP = true;
+  std::vector<eng::ui::BoxCollider*> colliderList;
+
+ private:
+  void ShowNew(eng::Object* button, bool has);
+  void SetActive(std::string_view path, eng::Object* from, bool active);
+  void SetColor(eng::Object* bt, eng::Color color);
+  void AddBar(eng::Object* obj, int32_t passTime, int32_t allTime, bool hideOnCmp);
+  void AddLabel(eng::ui::UILabel* label, int32_t passTime, int32_t allTime);
+  static int32_t RealSeconds();
+  eng::Routine ChangeTime();
+  eng::Routine SetTimeLB();
+
+  std::string mapCameraPath_;
+  std::string text_;  // reused by every countdown
+  eng::RoutineHandle changeTime_;
+};
