@@ -643,7 +643,7 @@ eng::Routine VersionManager::UpdateRes() {
 void VersionManager::CheckNetState(int64_t size) {
   std::string message = Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(size);
   if (eng::Application::InternetReachability() != eng::NetworkReachability::ViaLocalAreaNetwork)
-    message += "\n[FF000000]" + Word(1003904) + "[-]";
+    message += std::string("\n") + kMobileDataWarningColour + Word(1003904) + "[-]";
   UIManager* ui = UI();
   if (!ui) return;
   eng::Weak<VersionManager> self(this);

@@ -45,6 +45,9 @@ struct ServerList {
 class VersionManager : public eng::Component {
  public:
   enum class EGameState : int32_t { Open = 0, Initializing = 1, Initialized = 2, Downloading = 3, InGame = 4 };
+  // Mark-up of the off-Wi-Fi warning line (RRGGBBAA: the fourth byte is alpha,
+  // so it must be FF to be seen). The map loader's download prompt uses it too.
+  static constexpr const char* kMobileDataWarningColour = "[FF0000FF]";
 
   // Runs the whole check.
   void Step1_CheckEnv();

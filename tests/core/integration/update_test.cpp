@@ -2,6 +2,7 @@
 // four outcomes, the bundle comparison and the download queue.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "core/HelpUtil.h"
 #include "platform/application.h"
+#include "platform/ui/text.h"
 #include "support/UpdateFixture.h"
 
 namespace {
@@ -243,7 +245,12 @@ TEST_F(BundleUpdateTest, UnknownResourcesAreCheckedAgainOnTheNextStart) {
 TEST_F(BundleUpdateTest, OffWifiThePromptWarns) {
   engine->app().reachability = eng::NetworkReachability::ViaCarrierDataNetwork;
   UntilPrompt();
-  EXPECT_THAT(BoxText(), HasSubstr("\n[FF000000]" + Word(1003904) + "[-]"));
+  EXPECT_THAT(eng::ui::StripMarkup(BoxText()), HasSubstr("\n" + Word(1003904)));
+  // The warning is drawn, in opaque red (a zero alpha byte once hid it).
+  const auto runs = eng::ui::ParseMarkup(BoxText(), eng::Color::White());
+  const auto warning = std::find_if(runs.begin(), runs.end(), [word = Word(1003904)](const auto& r) { return r.text == word; });
+  ASSERT_NE(warning, runs.end());
+  EXPECT_EQ(warning->color, eng::Color::FromBytes(255, 0, 0, 255));
 }
 
 TEST_F(BundleUpdateTest, IdenticalManifestQueuesOnlyTheManifestAndPromptsZeroBytes) {
