@@ -1,5 +1,7 @@
 #include "app/AutoPilot.h"
 
+#include <string>
+
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "core/VersionManager.h"
@@ -13,6 +15,30 @@
 #include "ui/map/UI_Start.h"
 
 namespace {
+
+// The districts the map drew from the model, as "id Type Status".
+std::string Districts(const UI_Main& map) {
+  static const char* const kTypes[] = {"?", "Main", "Secondary", "Endless"};
+  auto status = [](int32_t s) {
+    switch (static_cast<EResPointStatus>(s)) {
+      case EResPointStatus::White: return "White";
+      case EResPointStatus::Red: return "Red";
+      case EResPointStatus::Green: return "Green";
+      case EResPointStatus::Colorful: return "Colorful";
+    }
+    return "?";
+  };
+  std::string out;
+  const auto& dic = PlayerData::Instance()->ResourcePointDic;
+  for (const auto& [id, button] : map.resourcePoints) {
+    auto it = dic.find(id);
+    if (it == dic.end()) continue;
+    const int32_t type = it->second.resPoinType;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(id) + " " + kTypes[type >= 1 && type <= 3 ? type : 0] + " " + status(it->second.resPoinStatus);
+  }
+  return out.empty() ? "none" : out;
+}
 
 void Say(const std::string& line) { eng::Log::Info("marrowfall: " + line); }
 
@@ -87,7 +113,7 @@ bool AutoPilot::AfterFrame() {
   }
   if (!mapOpen_ && ui->GetUI<UI_Main>()) {
     mapOpen_ = true;
-    Say("map screen open (UIManager opened UI_Main)");
+    Say("map screen open (UIManager opened UI_Main), districts: " + Districts(*ui->GetUI<UI_Main>()));
     if (options_.untilMap) return false;
   }
   return true;

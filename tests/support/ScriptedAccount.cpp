@@ -386,7 +386,7 @@ ByteVec ScriptedAccount::DeadTidePayload() const {
   b.u8(Get<uint8_t>(t, "status"))
       .i32(Get<int32_t>(t, "keepTime"))
       .i64(Get<int64_t>(t, "base"))
-      .i32(Get<int32_t>(t, "refuge"))
+      .i32(Get<int32_t>(t, "refugetRespoint"))
       .u16(Count(path));
   for (const auto& p : path) b.f32(p.at(0).get<float>()).f32(p.at(1).get<float>());
   return b;
