@@ -31,6 +31,7 @@
 #include "support/LoopbackWorld.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
+#include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
 #include "ui/map/UI_Provision.h"
 #include "ui/map/UI_Start.h"
@@ -169,6 +170,19 @@ TEST_F(LoginFlow, AStartTapLogsInTheScriptedAccountAndHandsOverToTheMap) {
   ASSERT_NE(Globals::MTimeManager.Get(), nullptr);
   EXPECT_GE(Globals::MTimeManager->ServerLongTimeNow(), 1700000000);
   EXPECT_FALSE(Globals::MRadioManager->RadioMsgTypeState.empty());
+
+  // The map drew the served districts; the tutorial's gathering point still
+  // White makes the endless district a main one for now.
+  EXPECT_EQ(p->ResourcePointDic.at(3000016).resPoinType, static_cast<int32_t>(EResPointType::Main));
+  UI_Main* map = Ui()->GetUI<UI_Main>();
+  ASSERT_NE(map->spui, nullptr);
+  EXPECT_EQ(map->spui->LB_Money->text(), "15000");
+  auto colour = [&](int32_t id) { return map->GetResButton(id)->GetComponent<eng::ui::UISprite>()->color; };
+  EXPECT_EQ(colour(3000003), SPUI_Main::RedMark);
+  EXPECT_EQ(colour(3000001), SPUI_Main::MapDeep);
+  EXPECT_EQ(colour(3000017), eng::Color::Black());
+  EXPECT_TRUE(map->GetResButton(3000003)->Find("Warn")->ActiveSelf());
+  EXPECT_FALSE(map->GetResButton(3000005)->Find("Warn")->ActiveSelf());
 
   // As the game server saw it: connect and key in the clear, then the
   // login encrypted with the key the client sent.
