@@ -23,6 +23,7 @@
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/MapHooks.h"
 #include "world/ChatManager.h"
 #include "world/DeadTideManager.h"
 #include "world/GambleManager.h"
@@ -45,6 +46,54 @@ class ClientHooks final : public NetHooks {
   bool BattleRunning() const override { return !BattleManager::Instance()->isOver; }
   bool Fighting() const override { return BattleManager::Instance()->BattleState == EBattleState::FIGHTING; }
 };
+
+// The map reads the tutorial, the radio and the chats through this.
+class MapServices final : public IMapServices {
+ public:
+  void InitGuidance(UI_Main& map) override {
+    if (GuidanceManager* g = Globals::MGuidanceManager.Get()) {
+      g->Initi(&map);
+      g->ShowCurrentGuidance();
+    }
+  }
+  bool WaitingGuidance() const override {
+    GuidanceManager* g = Globals::MGuidanceManager.Get();
+    return g && g->WaitingGuidace();
+  }
+  bool BranchPending(uint8_t id) const override {
+    GuidanceManager* g = Globals::MGuidanceManager.Get();
+    return g && g->checkBunchGuidance(id);
+  }
+  void BranchGuidance(uint8_t startIndex, uint8_t childBranch) override {
+    if (GuidanceManager* g = Globals::MGuidanceManager.Get()) g->BranchGuidance(startIndex, childBranch);
+  }
+  bool IsFunctionOpen(EModelOpen mode) const override {
+    GuidanceManager* g = Globals::MGuidanceManager.Get();
+    return !g || g->IsFunctionOpen(static_cast<GuidanceManager::EModelOpen>(mode));
+  }
+  int32_t GuidanceStep() const override {
+    GuidanceManager* g = Globals::MGuidanceManager.Get();
+    return g ? g->CurrentStep() : 0;
+  }
+  bool RadioHasNew() const override {
+    RadioManager* r = Globals::MRadioManager.Get();
+    return r && r->HasNew();
+  }
+  bool FriendChatHasNew() const override {
+    if (!Globals::MChatManager) return false;
+    for (const auto& [id, info] : Globals::MChatManager->FriendChatInfo)
+      if (info.HasNew) return true;
+    return false;
+  }
+  bool MilitaryChatHasNew() const override {
+    return Globals::MChatManager && Globals::MChatManager->CurrentMAChatData.HasNew;
+  }
+};
+
+MapServices& TheMapServices() {
+  static MapServices services;
+  return services;
+}
 
 // Installed before main, so the first scene's Main already finds it.
 [[maybe_unused]] const bool kRestartWired = [] {
@@ -115,8 +164,10 @@ void ManagersRoot::Awake() {
   Globals::MNetManager = holder->GetComponent<GSNetMgr>();
   Globals::MGoogleLogin = holder->GetComponent<ThirdPlatformLogin>();
   root::WireConnections(*holder);
+  IMapServices::Install(&TheMapServices());
 }
 
 void ManagersRoot::OnDestroy() {
   if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
+  if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
 }

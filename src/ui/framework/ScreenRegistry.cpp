@@ -16,6 +16,11 @@ std::map<std::string, AddLogic, std::less<>>& Table() {
 
 void Register(std::string_view className, AddLogic add) { Table()[std::string(className)] = add; }
 
+void Unregister(std::string_view className) {
+  auto it = Table().find(className);
+  if (it != Table().end()) Table().erase(it);
+}
+
 AddLogic Find(std::string_view className) {
   auto it = Table().find(className);
   return it == Table().end() ? nullptr : it->second;

@@ -31,6 +31,8 @@ UI_Logic* AddLogicOf(eng::Object* screen) {
 }
 
 void Register(std::string_view className, AddLogic add);
+// Forgets a name (tests that stand a probe in for a screen put the old one back).
+void Unregister(std::string_view className);
 // Null when no screen of that name is registered.
 AddLogic Find(std::string_view className);
 // Every registered class name, sorted.

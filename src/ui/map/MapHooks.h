@@ -3,12 +3,16 @@
 // screen implementing it (ClassName), so the map opens it by name through
 // UIManager::AddUI<I> and hands it what it needs in the callback.
 #include <cstdint>
+#include <map>
+#include <vector>
 
 // The pre-battle screen of a district.
 class IPreBattleView {
  public:
   static constexpr const char* ClassName = "UI_Unlimited";
   virtual ~IPreBattleView() = default;
+  // 3 is the random-event fight, whose battle id is the event; called before SetBaseInfo.
+  virtual void SetFightTypeInfo(int32_t typeInfo, int32_t evtId) = 0;
   virtual void SetBaseInfo(int32_t resPoint) = 0;
   virtual void SetUnlimitedInfo(int32_t resPoint) = 0;
 };
@@ -36,4 +40,84 @@ class IGameOverView {
   enum class ETexture : int32_t { Famine = 0, BattleFiled = 2 };
   virtual ~IGameOverView() = default;
   virtual void ShowTexture(ETexture texture) = 0;
+};
+
+// --- Screens of the mercenary, base, social and system layers ----------------
+
+// The mercenary screen, opened on the first head of its list.
+class IMercenaryView {
+ public:
+  static constexpr const char* ClassName = "UI_Mercenary";
+  enum class EUIStatus : int32_t { Main = 0 };
+  virtual ~IMercenaryView() = default;
+  virtual void SetCurrentUI(EUIStatus status) = 0;
+  // -1 selects the first head.
+  virtual void ChooseOneMer(int32_t id) = 0;
+};
+
+// The trade screen, opened on one resource: 1 money, 3 food, 4 bullets.
+class ITradeView {
+ public:
+  static constexpr const char* ClassName = "UI_Trade";
+  virtual ~ITradeView() = default;
+  virtual void FreshUI(int32_t tp) = 0;
+};
+
+// The sign-in screen opened from the diary button.
+class ISignView {
+ public:
+  static constexpr const char* ClassName = "UI_Sign";
+  virtual ~ISignView() = default;
+  virtual void ShowSign() = 0;
+};
+
+// The random-event dialogue.
+class IEventView {
+ public:
+  static constexpr const char* ClassName = "UI_Event";
+  virtual ~IEventView() = default;
+  virtual void SetCurrentEventId(int32_t id) = 0;
+  // The arguments of "RandomEvent.Open": node id, option ids. Node 0 ends the event.
+  virtual void Fresh(uint16_t node, const std::vector<uint16_t>& options) = 0;
+  // The argument of "RandomEvent.OpenDrop": item id to count.
+  virtual void FreshDrop(const std::map<int32_t, int32_t>& items) = 0;
+};
+
+// The tutorial's overlay, closed when the tide walks before its lesson ran.
+class IGuidanceView {
+ public:
+  static constexpr const char* ClassName = "UI_Guidance";
+  virtual ~IGuidanceView() = default;
+};
+
+// --- World services the map reads ---------------------------------------------
+
+class UI_Main;
+
+// The tutorial, the radio and the chats as the map sees them. The composition
+// root installs the implementation; with none installed the tutorial counts
+// as switched off and no badge shows.
+class IMapServices {
+ public:
+  enum class EModelOpen : int32_t { Default = 0, Unlimted = 1 };
+  virtual ~IMapServices() = default;
+
+  // Tutorial.
+  virtual void InitGuidance(UI_Main& map) = 0;  // prepares it for the map, then shows the current step
+  virtual bool WaitingGuidance() const = 0;     // it waits for the player to come back to the bare map
+  virtual bool BranchPending(uint8_t id) const = 0;
+  virtual void BranchGuidance(uint8_t startIndex, uint8_t childBranch) = 0;
+  virtual bool IsFunctionOpen(EModelOpen mode) const = 0;
+  virtual int32_t GuidanceStep() const = 0;
+
+  // Badges.
+  virtual bool RadioHasNew() const = 0;
+  virtual bool FriendChatHasNew() const = 0;
+  virtual bool MilitaryChatHasNew() const = 0;
+
+  static IMapServices* Get() { return installed_; }
+  static void Install(IMapServices* services) { installed_ = services; }
+
+ private:
+  static inline IMapServices* installed_ = nullptr;
 };

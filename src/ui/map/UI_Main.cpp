@@ -26,6 +26,7 @@ MF_SCREEN(UI_Main);
 
 namespace {
 constexpr int32_t kGameOverHungerPara = 85;
+constexpr uint8_t kFirstDeadBranch = 36;
 
 int32_t PassTime(int64_t start) {
   TimeManager* t = Globals::MTimeManager.Get();
@@ -101,6 +102,8 @@ void UI_Main::InitializeUI() {
   sb_freshOilWell = EventManager::Subscribe(EventNames::OilWell::MapState, this, &UI_Main::ShowOilWell);
   sb_gameOver = EventManager::Subscribe(EventNames::Other::GameOver, this, &UI_Main::CheckGameOver);
   sb_freshMainRes = EventManager::Subscribe(EventNames::Other::MainRes, this, &UI_Main::UpdateResInfo);
+  SubscribeDeadTide();
+  SubscribeEvents();
   RestartCamSaver();
   InitPostion();
   Globals::UIState = Globals::EUIState::Other;
@@ -140,9 +143,14 @@ void UI_Main::InitGameMap() {
   SetRespointButton();
   CheckFuntionState();
   if (CheckGameOver2()) return;
+  CheckNewRadio();
   CheckNewAchieve();
+  CheckNewMAChat();
   ShowSystemNotice();
-  StartGuidanceOnce();
+  StartGuidance();
+  ShowDiary();
+  ShowRandEvents();
+  EnterChainTail();
 }
 
 void UI_Main::OnResume() {
@@ -150,15 +158,61 @@ void UI_Main::OnResume() {
   SetRespointButton();
   CheckFuntionState();
   RestartCamSaver();
+  CheckNewRadio();
   CheckNewAchieve();
+  CheckNewMAChat();
   ShowSystemNotice();
-  StartGuidanceOnce();
+  FreshMapOpen();
+  StartGuidance();
+  ShowDiary();
+  ShowRandEvents();
   if (CheckGameOver2()) return;
+  EnterChainTail();
 }
 
-void UI_Main::StartGuidanceOnce() {
-  // The tutorial itself is wired in by a later step; the flag keeps its "first time only".
+void UI_Main::EnterChainTail() {
+  if (AutoShowRandomEvent()) return;
+  if (OnEnterMainUI()) return;
+  if (CheckFirstDead()) return;
+  SetDeadWeaveButton(false);
+  ShowWeve();
+}
+
+void UI_Main::StartGuidance() {
+  if (!hasInitGuidance && GameDefine::Setting_UseGuidance)
+    if (IMapServices* w = IMapServices::Get()) w->InitGuidance(*this);
   hasInitGuidance = true;
+}
+
+bool UI_Main::OnEnterMainUI() {
+  IMapServices* w = IMapServices::Get();
+  const bool waiting = w && w->WaitingGuidance();
+  EventManager::Notify(EventNames::Guidance::EnterMainUI);
+  return waiting;
+}
+
+bool UI_Main::CheckFirstDead() {
+  IMapServices* w = IMapServices::Get();
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!w || !ui || !ui->OnlyUIMain() || !w->BranchPending(kFirstDeadBranch)) return false;
+  for (const auto& [id, mer] : PlayerData::Instance()->MercenaryDic) {
+    if (mer.HP() <= 0) {
+      w->BranchGuidance(kFirstDeadBranch, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+void UI_Main::CheckNewRadio() {
+  IMapServices* w = IMapServices::Get();
+  if (spui) spui->RadioNew(w && (w->RadioHasNew() || w->FriendChatHasNew()));
+}
+
+void UI_Main::CheckNewMAChat() {
+  IMapServices* w = IMapServices::Get();
+  if (Object* msg = spui && spui->BT_JiDi ? spui->BT_JiDi->Find("Msg") : nullptr)
+    msg->SetActive(w && w->MilitaryChatHasNew());
 }
 
 void UI_Main::SetCountDown() {
@@ -246,9 +300,9 @@ bool UI_Main::CheckGameOver2() {
 }
 
 void UI_Main::CheckFuntionState() {
-  // Whether the endless mode is open is the tutorial's to say; until it is
-  // wired in, the district shows open.
-  if (spui) spui->OpenUnlimitedMode(true);
+  // With no tutorial installed every function is open, as with the tutorial switched off.
+  IMapServices* w = IMapServices::Get();
+  if (spui) spui->OpenUnlimitedMode(!w || w->IsFunctionOpen(IMapServices::EModelOpen::Unlimted));
 }
 
 void UI_Main::ReshUnlimitedTime() {

@@ -53,6 +53,30 @@ class UI_Main : public UI_Logic, public IMapView {
   // True when the game is over (the game-over screen was opened).
   bool CheckGameOver2();
   bool ShowSystemNotice();
+  void CheckNewRadio();
+  void CheckNewMAChat();
+
+  // Tutorial hooks (through IMapServices).
+  void StartGuidance();
+  // True when the tutorial was waiting for the bare map.
+  bool OnEnterMainUI();
+  // True when it started the tutorial branch of the first fallen mercenary.
+  bool CheckFirstDead();
+
+  // The fog drawer on this screen's object (UI_MapDrawer.cpp).
+  void FreshMapOpen();
+
+  // Dead tide (UI_MainDeadTide.cpp).
+  void SubscribeDeadTide();
+  void SetDeadWeaveButton(bool WaveTimeAni);
+  void ShowWeve();
+
+  // Random events and the diary (UI_MainEvents.cpp).
+  void SubscribeEvents();
+  void ShowRandEvents();
+  // True when it opened an event.
+  bool AutoShowRandomEvent();
+  void ShowDiary();
 
   void BTClick_Backpack() { Open("UI_Backpack"); }
   void BTClick_Collection() { Open("UI_Collection"); }
@@ -93,5 +117,6 @@ class UI_Main : public UI_Logic, public IMapView {
   eng::Routine RecoredCamPos();
   eng::Routine OilTimeCount();
   void RestartCamSaver();
-  void StartGuidanceOnce();
+  // Steps 8 to 11 of the entry chain, shared by the resume.
+  void EnterChainTail();
 };

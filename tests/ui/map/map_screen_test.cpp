@@ -1,7 +1,6 @@
 // The world map on a running client: district binding and the routing of a
 // tap by the district's type and status, the game over, the map camera with
-// its animated moves and its saved position. The screens the map opens are
-// probes standing in for them, on templates of their own.
+// its animated moves and its saved position.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -16,7 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
-#include "support/ScreenFixture.h"
+#include "ui/map/MapFixture.h"
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
@@ -24,88 +23,13 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string>& Opened() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
-class UI_Unlimited : public UI_Logic, public IPreBattleView {
- public:
-  static constexpr const char* ClassName = "UI_Unlimited";
-  void InitializeUI() override {}
-  void SetBaseInfo(int32_t id) override { Opened().push_back("UI_Unlimited.SetBaseInfo " + std::to_string(id)); }
-  void SetUnlimitedInfo(int32_t id) override {
-    Opened().push_back("UI_Unlimited.SetUnlimitedInfo " + std::to_string(id));
-  }
-};
-class UI_MainRes : public UI_Logic, public IMainResView {
- public:
-  static constexpr const char* ClassName = "UI_MainRes";
-  void InitializeUI() override {}
-  void ClickedBuildingInMain(int32_t id, bool) override { Opened().push_back("UI_MainRes " + std::to_string(id)); }
-};
-class UI_SecondaryRes : public UI_Logic, public ISecondaryResView {
- public:
-  static constexpr const char* ClassName = "UI_SecondaryRes";
-  void InitializeUI() override {}
-  void ClickedBuilding(int32_t id) override { Opened().push_back("UI_SecondaryRes " + std::to_string(id)); }
-};
-class UI_GameOver : public UI_Logic, public IGameOverView {
- public:
-  static constexpr const char* ClassName = "UI_GameOver";
-  void InitializeUI() override {}
-  void ShowTexture(ETexture t) override {
-    Opened().push_back("UI_GameOver " + std::to_string(static_cast<int>(t)));
-  }
-};
-MF_SCREEN(UI_Unlimited);
-MF_SCREEN(UI_MainRes);
-MF_SCREEN(UI_SecondaryRes);
-MF_SCREEN(UI_GameOver);
 
 namespace {
 
 constexpr const char* kMap = "UI_Main/Anchor_Center/MapPanel/ResPoint/";
 
-class MapTest : public mftest::ScreenTest {
- protected:
-  MapTest() {
-    fs::copy(std::string(MF_ASSETS_DIR), assets.Path(), fs::copy_options::recursive);
-    for (const char* name : {"UI_Unlimited", "UI_MainRes", "UI_SecondaryRes", "UI_GameOver"})
-      assets.Write(std::string("Resources/UI/UIPerfab/") + name + ".json", std::string(R"({"name": ")") + name + "\"}");
-    eng::Application::SetAssetsPath(assets.Str());
-    Opened().clear();
-    ui->DeleteUI("UI_Start");
-    PlayerData::Instance()->MercenaryDic[1];
-  }
-  ResourcePoint& Point(int32_t id, EResPointType type, EResPointStatus status) {
-    ResourcePoint& p = PlayerData::Instance()->ResourcePointDic[id];
-    p.id = id;
-    p.resPoinType = static_cast<int32_t>(type);
-    p.resPoinStatus = static_cast<int32_t>(status);
-    return p;
-  }
-  UI_Main* OpenMap() {
-    ui->AddUI<UI_Main>([](UI_Main* m) { m->InitGameMap(); });
-    map = ui->GetUI<UI_Main>();
-    return map;
-  }
-  eng::Object* Camera() const { return map->spui->mapCamera->GetObject(); }
-  eng::Vec3 CameraAt() const { return Camera()->transform().localPosition; }
-  // Frames of 1/30 s real time covering `seconds` of game time.
-  void GameSeconds(double seconds) { Frames(static_cast<int>(seconds / eng::Time::TimeScale() * 30 + 0.5)); }
-  // Shows the district in the middle of the screen, so a tap reaches it.
-  bool TapDistrict(int32_t id) {
-    eng::Object* bt = map->GetResButton(id);
-    const eng::Vec3 at = bt->transform().localPosition;
-    map->SetCameraPos(at.x, at.y, 0, false);
-    Frames(1);
-    return driver.Tap(bt);
-  }
-
-  mftest::TempDir assets;
-  UI_Main* map = nullptr;
-};
+using mftest::MapTest;
+using mftest::Opened;
 
 TEST_F(MapTest, OpeningBindsTheSeventeenDistrictsByIdAndDrawsTheModel) {
   Point(3000002, EResPointType::Secondary, EResPointStatus::Red);
