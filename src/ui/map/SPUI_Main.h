@@ -2,6 +2,7 @@
 // The world map's view: its widgets, the district marks, the countdowns and
 // the clock, the badges, the oil-well marker and the hunger panel.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class UILabel;
 class UISprite;
 class UIProgressBar;
 class UITweener;
+class UIWidget;
 class BoxCollider;
 }  // namespace eng::ui
 
@@ -72,6 +74,14 @@ class SPUI_Main : public SPUI_Panel {
   void EnableUIResPointEventOil(bool show);
   void SetBoxDisableNew(bool yes);
   void DisableChildClider(eng::Object* root);
+
+  // Colour tweens, one routine each on this view (SPUI_MainTweens.cpp). They
+  // follow the scaled frame time and stop where they are when the map hides.
+  eng::RoutineHandle TweenColor(eng::ui::UIWidget* widget, eng::Color from, eng::Color to, float time);
+  // From the current colour; pure black starts from (45, 45, 45, 128).
+  eng::RoutineHandle TweenColor(eng::ui::UIWidget* widget, eng::Color to, float time);
+  // Waits `time`, hides `hideObj`, then tweens from the current colour over `time`.
+  eng::RoutineHandle TweenColorWhite(eng::ui::UIWidget* widget, eng::Color to, float time, eng::Object* hideObj);
 
   // Widgets (paths in the template of UI_Main).
   eng::Object* BT_Weave = nullptr;
@@ -151,6 +161,9 @@ class SPUI_Main : public SPUI_Panel {
   static int32_t RealSeconds();
   eng::Routine ChangeTime();
   eng::Routine SetTimeLB();
+  // No `from`: the widget's colour when the blend starts (after the wait).
+  static eng::Routine Blend(eng::Weak<eng::ui::UIWidget> widget, std::optional<eng::Color> from, eng::Color to,
+                            float time, double wait, eng::Weak<eng::Object> hideObj);
 
   std::string mapCameraPath_;
   std::string text_;  // reused by every countdown
