@@ -102,6 +102,11 @@ void UI_Main::InitializeUI() {
   sb_freshOilWell = EventManager::Subscribe(EventNames::OilWell::MapState, this, &UI_Main::ShowOilWell);
   sb_gameOver = EventManager::Subscribe(EventNames::Other::GameOver, this, &UI_Main::CheckGameOver);
   sb_freshMainRes = EventManager::Subscribe(EventNames::Other::MainRes, this, &UI_Main::UpdateResInfo);
+  sb_newRadioMsg = EventManager::Subscribe(EventNames::Radio::NewMsg, this, &UI_Main::CheckNewRadio);
+  // The handles are members: they end with the screen, so `this` never outlives them.
+  sb_newMAChatMsg = EventManager::Subscribe(EventNames::Chat::NewMAMessage, [this](const auto&) { CheckNewMAChat(); });
+  sb_newP2PChatMsg =
+      EventManager::Subscribe(EventNames::Chat::NewP2PMessage, [this](const auto&) { CheckNewRadio(); });
   SubscribeDeadTide();
   SubscribeEvents();
   RestartCamSaver();
@@ -363,7 +368,7 @@ void UI_Main::ShowOilWell() {
     return;
   }
   const bool mining = PassTime(w.StartDigTime) < w.KeepDigTime;
-  const eng::Vec2 pos{std::clamp(w.Pos.x, -2360.0f, 445.0f), std::clamp(w.Pos.y, -700.0f, 143.0f)};
+  const eng::Vec2 pos = FormatPos({w.Pos.x, w.Pos.y});
   Object* marker = spui->ShowOilWell(pos, mining);
   if (marker) {
     auto& click = eng::ui::UIEventListener::Get(marker)->onClick;
@@ -433,6 +438,17 @@ void UI_Main::MoveToMapDrawer(int32_t id) {
 }
 
 Object* UI_Main::PathRoot() const { return OptionalNode("Anchor_Center/MapPanel"); }
+
+Object* UI_Main::PathPoint() const { return spui ? spui->PathPoins : nullptr; }
+
+eng::Vec2 UI_Main::FormatPos(eng::Vec2 startPoint) {
+  return {std::clamp(startPoint.x, -2360.0f, 445.0f), std::clamp(startPoint.y, -700.0f, 143.0f)};
+}
+
+eng::Routine UI_Main::enMain(bool show) {
+  co_await eng::NextFrame{};
+  EnableMain(show);
+}
 
 void UI_Main::RestartCamSaver() {
   StopRoutine(routineCamPos);

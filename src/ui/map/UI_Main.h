@@ -42,6 +42,12 @@ class UI_Main : public UI_Logic, public IMapView {
   void EnableResPointEventOil(bool show) override;
   void MoveToMapDrawer(int32_t id);
   eng::Object* PathRoot() const;
+  // The tutorial's path-target marker.
+  eng::Object* PathPoint() const;
+  // A map position clamped to where markers may stand.
+  static eng::Vec2 FormatPos(eng::Vec2 startPoint);
+  // EnableMain one frame later.
+  eng::Routine enMain(bool show);
 
   // Handlers.
   void ClickResPoint(eng::Object* sender);
@@ -97,7 +103,7 @@ class UI_Main : public UI_Logic, public IMapView {
 
   SPUI_Main* spui = nullptr;
   Subscription sb_respointOilWillRefresh, sb_unlinimitedRefresh, sb_newAchieveMsg, sb_freshOilWell, sb_gameOver,
-      sb_freshMainRes;
+      sb_freshMainRes, sb_newRadioMsg, sb_newMAChatMsg, sb_newP2PChatMsg;
   eng::RoutineHandle routineCamPos;
   eng::RoutineHandle oilTimeRoutine;
   bool hasInitGuidance = false;

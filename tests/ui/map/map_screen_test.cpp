@@ -20,6 +20,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
+#include "world/ChatManager.h"
+#include "world/RadioManager.h"
 
 namespace fs = std::filesystem;
 
@@ -195,6 +197,48 @@ TEST_F(MapTest, TheCameraIsSavedOnceASecondOnlyAfterAChange) {
   Camera()->transform().localPosition = {-450, -200, 0};
   GameSeconds(0.6);
   EXPECT_EQ(eng::PlayerPrefs::GetFloat("MapCameraX", 0), -450) << "the position at the second's end";
+}
+
+}  // namespace
+
+namespace {
+
+bool NewMark(eng::Object* button) { return button->Find("NEW")->ActiveSelf(); }
+
+TEST_F(MapTest, TheRadioBadgeCountsUnreadRadioThenPrivateChatsAndTheBaseMarkTheGroupChat) {
+  ASSERT_NE(OpenMap(), nullptr);
+  RadioManager* radio = Globals::MRadioManager.Get();
+  ChatManager* chat = Globals::MChatManager;
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(chat, nullptr);
+  eng::Object* radioBt = map->spui->BT_Radio;
+  eng::Object* baseMsg = map->spui->BT_JiDi->Find("Msg");
+  EXPECT_FALSE(NewMark(radioBt));
+  EXPECT_FALSE(baseMsg->ActiveSelf());
+
+  auto muted = std::make_shared<RadioMessageType>();
+  muted->HasIngnore = true;
+  radio->AllRadioMsg[7].Type = muted;
+  EventManager::Notify(EventNames::Radio::NewMsg);
+  EXPECT_FALSE(NewMark(radioBt)) << "an unread message of a muted kind";
+  radio->AllRadioMsg[8].Type = std::make_shared<RadioMessageType>();
+  EventManager::Notify(EventNames::Radio::NewMsg);
+  EXPECT_TRUE(NewMark(radioBt));
+
+  radio->AllRadioMsg[8].HasRead = true;
+  chat->FriendChatInfo[42].HasNew = true;
+  EventManager::Notify(EventNames::Chat::NewP2PMessage, std::shared_ptr<const ChatMessage>());
+  EXPECT_TRUE(NewMark(radioBt)) << "a private conversation with news counts for the radio";
+  chat->FriendChatInfo[42].HasNew = false;
+  map->OnResume();
+  EXPECT_FALSE(NewMark(radioBt));
+
+  chat->CurrentMAChatData.HasNew = true;
+  EventManager::Notify(EventNames::Chat::NewMAMessage, std::shared_ptr<const MAChatMessage>());
+  EXPECT_TRUE(baseMsg->ActiveSelf());
+  chat->CurrentMAChatData.HasNew = false;
+  map->OnResume();
+  EXPECT_FALSE(baseMsg->ActiveSelf());
 }
 
 }  // namespace
