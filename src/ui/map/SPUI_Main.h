@@ -83,6 +83,29 @@ class SPUI_Main : public SPUI_Panel {
   // Waits `time`, hides `hideObj`, then tweens from the current colour over `time`.
   eng::RoutineHandle TweenColorWhite(eng::ui::UIWidget* widget, eng::Color to, float time, eng::Object* hideObj);
 
+  // Fog drawer widgets (SPUI_MainDrawer.cpp). `activeNum`: pieces used in the
+  // area, `maxNum`: pieces it needs, `restNum`: pieces in the bag.
+  // The area's root under AreaMask; sets `SpName` to its mask picture for
+  // `activeNum` (areas 2 and 3 only; else null and `SpName` untouched).
+  eng::Object* GetDrawerRoot(int32_t id, int32_t activeNum, std::string& AtName, std::string& SpName);
+  // Builds the drawer over the area and returns its button (named after the area).
+  eng::Object* CreateDrawer(int32_t id, int32_t activeNum, int32_t maxNum, int32_t restNum);
+  void FreshDrawer(int32_t id, int32_t activeNum, int32_t maxNum, int32_t restNum, bool _animation);
+  // Fades the drawer out after 1 s and removes it when the fade starts.
+  void FadeOutDrawer();
+  // After 1.2 s shows the button and fades its widget in from transparent black.
+  eng::RoutineHandle OpenRespoint(eng::Object* obj);
+  eng::Object* ShowDownloadIcon(int32_t locationID, bool show);
+  // The icon comes on after 2 s whatever `show` says.
+  eng::Object* ShowDownloadIconFadeIn(int32_t locationID, bool show);
+  void ShowLocationMask(int32_t locationID, bool show);
+  static std::string MaskTexture(int32_t id, int32_t activeNum);
+  static constexpr const char* kDrawerTemplate = "UI/UIPerfab/MapPG";
+  static constexpr eng::Color kDrawerLabelEmpty{106 / 255.0f, 106 / 255.0f, 106 / 255.0f, 1};
+  static constexpr eng::Color kDrawerLabel{206 / 255.0f, 155 / 255.0f, 75 / 255.0f, 1};
+  static constexpr eng::Color kDrawerGain{1, 1, 0, 1};
+  eng::Weak<eng::Object> MapDrawer;
+
   // Widgets (paths in the template of UI_Main).
   eng::Object* BT_Weave = nullptr;
   eng::Object* BT_Wave = nullptr;

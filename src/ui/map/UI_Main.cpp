@@ -19,6 +19,7 @@
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
+#include "ui/map/UI_MapDrawer.h"
 
 using eng::Object;
 
@@ -76,6 +77,7 @@ void UI_Main::InitializeUI() {
   spui = View<SPUI_Main>();
   UIManager* ui = Globals::MUIManager.Get();
   if (spui && ui && spui->mapCamera) ui->uicameraMap(spui->mapCamera);
+  AttachMapDrawer();
   if (spui) {
     OnClick(spui->BT_Backpack, &UI_Main::BTClick_Backpack);
     OnClick(spui->BT_Colloction, &UI_Main::BTClick_Collection);
@@ -143,6 +145,7 @@ void UI_Main::GMShow() {
 
 void UI_Main::InitGameMap() {
   ++gameMapInits;
+  if (mapDraw) mapDraw->Init();
   if (SoundManager* s = Globals::MSoundManager.Get()) s->PlayBGM("BG_Main");
   SetCountDown();
   SetRespointButton();

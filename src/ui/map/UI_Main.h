@@ -14,6 +14,7 @@
 
 class ResourcePoint;
 class SPUI_Main;
+class UI_MapDrawer;
 
 class UI_Main : public UI_Logic, public IMapView {
  public:
@@ -71,6 +72,9 @@ class UI_Main : public UI_Logic, public IMapView {
 
   // The fog drawer on this screen's object (UI_MapDrawer.cpp).
   void FreshMapOpen();
+  // Finds the drawer on this object, adding it the first time.
+  void AttachMapDrawer();
+  UI_MapDrawer* mapDraw = nullptr;
 
   // Dead tide (UI_MainDeadTide.cpp).
   void SubscribeDeadTide();
