@@ -394,11 +394,15 @@ eng::Routine UI_Main::OilTimeCount() {
 }
 
 void UI_Main::ClickTrade(Object* sender) {
-  if (!spui || !sender) return;
-  const int32_t tp = sender == spui->BT_MoneyAdd ? 1 : sender == spui->BT_FoodAdd ? 3 : 4;
-  // The trade screen takes its page once it exists; until then the tap opens it by name.
-  (void)tp;
-  Open("UI_Trade");
+  const int32_t tp = !spui || !sender                ? 1
+                     : sender == spui->BT_FoodAdd     ? 3
+                     : sender == spui->BT_BulletsAdd ? 4
+                                                      : 1;
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<ITradeView>([tp](ITradeView* v) { v->FreshUI(tp); });
+}
+
+void UI_Main::BTClick_Diary() {
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<ISignView>([](ISignView* v) { v->ShowSign(); });
 }
 
 void UI_Main::Open(const char* screen) {

@@ -100,7 +100,7 @@ class UI_Main : public UI_Logic, public IMapView {
   void ClickJIDi() { Open("UI_MilitaryAction"); }
   void ClickTrade(eng::Object* sender);
   void BTClickAirportRemould() { Open("UI_AirportRemould"); }
-  void BTClick_Diary() { Open("UI_Sign"); }
+  void BTClick_Diary();
   void BTClick_Notice() { Open("UI_Notice"); }
   void ShowGMUI() { Open("UI_GMTool"); }
   void OpenOilWell() { Open("UI_OilWell"); }
@@ -115,6 +115,9 @@ class UI_Main : public UI_Logic, public IMapView {
   // Counts InitGameMap calls; the start screen calls it once at the hand-over.
   int gameMapInits = 0;
   bool resPointEventOilEnabled = true;
+
+  // Random events and the diary (UI_MainEvents.cpp).
+  std::vector<eng::Object*> EventList;
 
  private:
   void InitPostion();

@@ -1,0 +1,20 @@
+#pragma once
+// The military-action screen, as the map opens it with no call: its title and the close button
+// back to the map.
+#include "ui/framework/SPUI_Panel.h"
+#include "ui/framework/UI_Logic.h"
+
+class SPUI_MilitaryAction : public SPUI_Panel {
+ public:
+  void InitializeSPUI() override;
+  eng::Object* BT_Close1 = nullptr;
+};
+
+class UI_MilitaryAction : public UI_Logic {
+ public:
+  static constexpr const char* ClassName = "UI_MilitaryAction";
+  void InitializeUI() override;
+  // Closes the screen and shows the map again.
+  void OnClickClose() { RetrunMain(); }
+  SPUI_MilitaryAction* spui = nullptr;
+};

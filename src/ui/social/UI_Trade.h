@@ -1,0 +1,62 @@
+#pragma once
+// The trade screen: oil into money, food, bullets or plane oil. The opener
+// names the good (FreshUI) and sets the close flag, which decides where
+// closing goes.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/routine.h"
+#include "ui/framework/SPUI_Panel.h"
+#include "ui/framework/UI_Logic.h"
+#include "ui/map/MapHooks.h"
+
+namespace eng::ui {
+class UIInput;
+class UILabel;
+class UISprite;
+}  // namespace eng::ui
+
+class SPUI_Trade : public SPUI_Panel {
+ public:
+  void InitializeSPUI() override;
+  // The good's icon, the units one oil buys and the cap of the entered amount.
+  void SetInfo(const std::string& icon, int32_t val, int32_t maxOil);
+  // The entry back to nothing: field and yield "0".
+  void Reset();
+
+  eng::Object* BT_Close = nullptr;
+  eng::ui::UIInput* Input = nullptr;
+  eng::ui::UISprite* SP_Icon = nullptr;
+  eng::ui::UILabel* LB_Val = nullptr;
+  eng::ui::UILabel* LB_Left = nullptr;
+  int32_t MaxOil = 0;
+  int32_t Val = 0;
+  int32_t currentVal = 0;
+};
+
+class UI_Trade : public UI_Logic, public ITradeView {
+ public:
+  static constexpr const char* ClassName = "UI_Trade";
+  // Units of the good one oil buys, rounded up; money also by the day's
+  // factor. Null for a type that cannot be traded.
+  static std::optional<float> Rate(int32_t type, int32_t day);
+
+  void InitializeUI() override;
+  // Clears the entry and keeps the rate of `tp` shown (1 money, 3 food,
+  // 4 bullets, 5 plane oil), following the day.
+  void FreshUI(int32_t tp) override;
+  void Reset();
+  // Back to the map (flag 0) or a plain close (any other flag).
+  void CloseUI();
+
+  SPUI_Trade* spui = nullptr;
+  // Set by the opener before FreshUI; 0 returns to the map.
+  uint8_t flag = 0;
+  uint8_t TradeType = 0;
+  int32_t partites = 0;
+
+ private:
+  eng::Routine DA(int32_t type);
+  eng::RoutineHandle rateRoutine_;
+};
