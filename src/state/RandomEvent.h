@@ -14,5 +14,7 @@ class RandomEvent {
     int32_t BattleField = 0;
     eng::Vec2 eventLocation{};
   };
+  // The event the player is handling.
+  int32_t currentEventID = 0;
   std::map<int32_t, RdmEvent> RdmEvts;
 };

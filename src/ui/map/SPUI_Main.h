@@ -106,6 +106,17 @@ class SPUI_Main : public SPUI_Panel {
   static constexpr eng::Color kDrawerGain{1, 1, 0, 1};
   eng::Weak<eng::Object> MapDrawer;
 
+  // Random-event markers (SPUI_MainEvents.cpp).
+  struct EventUI {
+    int32_t id = 0;
+    bool isFight = false;
+    uint8_t diff = 0;  // fight difficulty 1..3, 0 when unknown
+    eng::Vec3 pos{};
+  };
+  // Rebuilds the markers, lower on the map drawn over higher; returns eventBts.
+  const std::vector<eng::Object*>& SetEvent(std::vector<EventUI> ids);
+  std::vector<eng::Object*> eventBts;
+
   // Widgets (paths in the template of UI_Main).
   eng::Object* BT_Weave = nullptr;
   eng::Object* BT_Wave = nullptr;

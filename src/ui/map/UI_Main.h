@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/EventManager.h"
+#include "core/OrderedMap.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "ui/framework/ScreenHooks.h"
@@ -87,6 +89,13 @@ class UI_Main : public UI_Logic, public IMapView {
   // True when it opened an event.
   bool AutoShowRandomEvent();
   void ShowDiary();
+  void BTClickEvent(eng::Object* sender);
+  void OnClickEvent(int32_t id);
+  void AddEventUI(uint16_t node, const std::vector<uint16_t>& options);
+  void AddEventUI2(const OrderedMap<int32_t, int32_t>& items);
+  // The markers drawn, as the view holds them.
+  std::vector<eng::Object*> EventList;
+  Subscription sb_freshRdmEvent, subOpenEvent, subOpenEventDrop;
 
   void BTClick_Backpack() { Open("UI_Backpack"); }
   void BTClick_Collection() { Open("UI_Collection"); }
@@ -115,9 +124,6 @@ class UI_Main : public UI_Logic, public IMapView {
   // Counts InitGameMap calls; the start screen calls it once at the hand-over.
   int gameMapInits = 0;
   bool resPointEventOilEnabled = true;
-
-  // Random events and the diary (UI_MainEvents.cpp).
-  std::vector<eng::Object*> EventList;
 
  private:
   void InitPostion();

@@ -183,6 +183,14 @@ TEST_F(LoginFlow, AStartTapLogsInTheScriptedAccountAndHandsOverToTheMap) {
   EXPECT_EQ(colour(3000017), eng::Color::Black());
   EXPECT_TRUE(map->GetResButton(3000003)->Find("Warn")->ActiveSelf());
   EXPECT_FALSE(map->GetResButton(3000005)->Find("Warn")->ActiveSelf());
+  // The account's events as markers: the story above the fight at 3000003.
+  ASSERT_EQ(map->EventList.size(), 2u);
+  EXPECT_EQ(map->EventList[0]->Name(), "1");
+  EXPECT_EQ(map->EventList[1]->Name(), "4");
+  EXPECT_FLOAT_EQ(map->EventList[1]->transform().localPosition.x, 210.0f);
+  EXPECT_FLOAT_EQ(map->EventList[1]->transform().localPosition.y, -35.25f);
+  EXPECT_FALSE(map->EventList[0]->Find("Down")->ActiveSelf());
+  EXPECT_TRUE(map->EventList[1]->Find("Down")->ActiveSelf());
 
   // As the game server saw it: connect and key in the clear, then the
   // login encrypted with the key the client sent.
