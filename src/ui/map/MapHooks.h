@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "core/OrderedMap.h"
+
 // The pre-battle screen of a district.
 class IPreBattleView {
  public:
@@ -79,8 +81,8 @@ class IEventView {
   virtual void SetCurrentEventId(int32_t id) = 0;
   // The arguments of "RandomEvent.Open": node id, option ids. Node 0 ends the event.
   virtual void Fresh(uint16_t node, const std::vector<uint16_t>& options) = 0;
-  // The argument of "RandomEvent.OpenDrop": item id to count.
-  virtual void FreshDrop(const std::map<int32_t, int32_t>& items) = 0;
+  // The argument of "RandomEvent.OpenDrop": item id to count, in the server's order.
+  virtual void FreshDrop(const OrderedMap<int32_t, int32_t>& items) = 0;
 };
 
 // The tutorial's overlay, closed when the tide walks before its lesson ran.

@@ -115,9 +115,7 @@ void UI_Main::AddEventUI(uint16_t node, const std::vector<uint16_t>& options) {
 void UI_Main::AddEventUI2(const OrderedMap<int32_t, int32_t>& items) {
   UIManager* ui = Globals::MUIManager.Get();
   if (!ui) return;
-  std::map<int32_t, int32_t> drops;
-  for (const auto& [id, count] : items) drops[id] = count;
-  ui->AddUI<IEventView>([drops = std::move(drops)](IEventView* v) {
+  ui->AddUI<IEventView>([drops = items](IEventView* v) {
     v->SetCurrentEventId(PlayerData::Instance()->RandomEventData.currentEventID);
     v->FreshDrop(drops);
   });

@@ -217,7 +217,7 @@ void UI_Event::InitializeUI() {
   subFresh = EventManager::Subscribe(EventNames::RandomEvent::Fresh, this,
                                      static_cast<void (UI_Event::*)(uint16_t, const std::vector<uint16_t>&)>(&UI_Event::Fresh));
   subFreshDrop = EventManager::Subscribe(EventNames::RandomEvent::FreshDrop, this,
-                                         static_cast<void (UI_Event::*)(const OrderedMap<int32_t, int32_t>&)>(&UI_Event::FreshDrop));
+                                         &UI_Event::FreshDrop);
 }
 
 const NodeObject* UI_Event::LoadEventConfig(int32_t node) {
@@ -270,12 +270,6 @@ void UI_Event::ShowOptions(const std::vector<uint16_t>& options) {
     list.emplace_back(id, text->value_or(""));
   }
   if (spui) spui->ShowOptions(list);
-}
-
-void UI_Event::FreshDrop(const std::map<int32_t, int32_t>& items) {
-  OrderedMap<int32_t, int32_t> ordered;
-  for (const auto& [id, n] : items) ordered.Set(id, n);
-  FreshDrop(ordered);
 }
 
 void UI_Event::FreshDrop(const OrderedMap<int32_t, int32_t>& items) { ShowItems(items); }

@@ -89,8 +89,7 @@ class UI_Event : public UI_Logic, public IEventView {
 
   void SetCurrentEventId(int32_t id) override { CurrentEventId = id; }
   void Fresh(uint16_t node, const std::vector<uint16_t>& options) override;
-  void FreshDrop(const std::map<int32_t, int32_t>& items) override;
-  void FreshDrop(const OrderedMap<int32_t, int32_t>& items);
+  void FreshDrop(const OrderedMap<int32_t, int32_t>& items) override;
   // The plain reward window: the items with names and icons; the close
   // button hides it, runs onClose (when given) and closes the screen.
   void ShowItemsElsewhere(const OrderedMap<int32_t, int32_t>& itemList, std::function<void(eng::Object*)> onClose);

@@ -40,7 +40,7 @@ class ProbeEvent : public UI_Logic, public IEventView {
     for (uint16_t o : options) s += " " + std::to_string(o);
     Opened().push_back(s);
   }
-  void FreshDrop(const std::map<int32_t, int32_t>& items) override {
+  void FreshDrop(const OrderedMap<int32_t, int32_t>& items) override {
     std::string s = "UI_Event.FreshDrop";
     for (const auto& [id, n] : items) s += " " + std::to_string(id) + "x" + std::to_string(n);
     Opened().push_back(s);
@@ -288,8 +288,8 @@ TEST_F(MapEventsTest, ATapOnAStoryMarkerAsksTheServerAndItsReplyOpensTheDialogue
   drops.Set(1101, 2);
   drops.Set(3, 40);
   EventManager::Notify(EventNames::RandomEvent::OpenDrop, drops);
-  EXPECT_THAT(Opened(), ElementsAre("UI_Event.SetCurrentEventId 1", "UI_Event.FreshDrop 3x40 1101x2"))
-      << "the open dialogue takes the drops";
+  EXPECT_THAT(Opened(), ElementsAre("UI_Event.SetCurrentEventId 1", "UI_Event.FreshDrop 1101x2 3x40"))
+      << "the open dialogue takes the drops in the server's order";
 }
 
 TEST_F(MapEventsTest, AnEventWithoutARowOrAMarkerWithoutANumberDoesNothing) {
