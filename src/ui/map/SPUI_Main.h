@@ -117,6 +117,29 @@ class SPUI_Main : public SPUI_Panel {
   const std::vector<eng::Object*>& SetEvent(std::vector<EventUI> ids);
   std::vector<eng::Object*> eventBts;
 
+  // Dead tide: wave countdown, map tint, fallen and spared districts, path marker (SPUI_MainTide.cpp).
+  struct ResPointsData {
+    eng::Object* currResPointName = nullptr;  // the object the widget was found under
+    eng::Object* obj = nullptr;
+    eng::Color currentColor;
+  };
+  void CanOptWaveBt(bool can, int32_t restTime, bool ani);
+  void ShowWaveTime(bool show, bool waveTimeAni);
+  void SetWavesTime(int32_t resTime);
+  void HideWeaveBt(bool hide, bool ani);
+  void MapFade(bool isIn, float time);
+  void ButtonsFadeOut(float time);
+  void ButtonsFadeIn(float time);
+  void FindListActivateResPt();
+  void FindChildObj(eng::Object* parent);
+  void GreenButton(eng::Object* obj);
+  void GreenButton2(eng::Object* obj);
+  void EnablePathTargetAni(bool enable);
+  std::vector<ResPointsData> activeResPoints;
+  std::vector<ResPointsData> noactiveResPoints;
+  static constexpr eng::Color colorTransparent{1, 1, 1, 0};
+  eng::RoutineHandle waveTimeRoutine;
+
   // Widgets (paths in the template of UI_Main).
   eng::Object* BT_Weave = nullptr;
   eng::Object* BT_Wave = nullptr;

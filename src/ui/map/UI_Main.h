@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -80,8 +81,24 @@ class UI_Main : public UI_Logic, public IMapView {
 
   // Dead tide (UI_MainDeadTide.cpp).
   void SubscribeDeadTide();
+  void ShowPreDeadTide();
+  // The warning marker and countdown; the argument is not used.
   void SetDeadWeaveButton(bool WaveTimeAni);
+  // Starts the walk, restarting one already under way.
   void ShowWeve();
+  eng::Routine CurveShow(float passTime);
+  void FindFallPoint(eng::Vec2 nowPos);
+  void ShowWaveOverUI();
+  void ShowWaveOverUI2();
+  void ZombieGone();
+  // The test console's dry run: the ids the walk would overrun, in order, joined by ",".
+  std::string TestDead();
+  void FindFallPoint2(eng::Vec2 nowPos);
+  Subscription sb_deadTideStart, sb_deadTideShow, sb_deadTideOver, sb_deadTideOverIMT;
+  float walkingWeavePassTime = 0;
+  eng::RoutineHandle tideWalkRoutine;
+  // A walk tinted and locked the map and ZombieGone has not restored it yet.
+  bool tideTinted = false;
 
   // Random events and the diary (UI_MainEvents.cpp).
   void SubscribeEvents();
