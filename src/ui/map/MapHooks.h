@@ -3,10 +3,15 @@
 // screen implementing it (ClassName), so the map opens it by name through
 // UIManager::AddUI<I> and hands it what it needs in the callback.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "core/OrderedMap.h"
+
+namespace eng {
+class Object;
+}
 
 // The pre-battle screen of a district.
 class IPreBattleView {
@@ -24,7 +29,8 @@ class IMainResView {
  public:
   static constexpr const char* ClassName = "UI_MainRes";
   virtual ~IMainResView() = default;
-  virtual void ClickedBuildingInMain(int32_t resPoint, bool fromGuidance) = 0;
+  // The map passes false; the backpack true (the screen opens on its LevelUp page and shows the backpack again).
+  virtual void ClickedBuildingInMain(int32_t resPoint, bool fromBackpack) = 0;
 };
 
 // A secondary district the player holds.
@@ -83,6 +89,17 @@ class IEventView {
   virtual void Fresh(uint16_t node, const std::vector<uint16_t>& options) = 0;
   // The argument of "RandomEvent.OpenDrop": item id to count, in the server's order.
   virtual void FreshDrop(const OrderedMap<int32_t, int32_t>& items) = 0;
+};
+
+// --- Reward pop-up (the main resource-point screen) ---------------------------
+
+// The random-event dialogue used as a plain reward window.
+class IRewardView {
+ public:
+  static constexpr const char* ClassName = "UI_Event";
+  virtual ~IRewardView() = default;
+  // Lists item id -> count; the close button also runs `onClose` when given.
+  virtual void ShowItemsElsewhere(const std::map<int32_t, int32_t>& items, std::function<void(eng::Object*)> onClose) = 0;
 };
 
 // The tutorial's overlay, closed when the tide walks before its lesson ran.

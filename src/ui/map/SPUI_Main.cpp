@@ -349,6 +349,7 @@ void SPUI_Main::SetBoxDisableNew(bool yes) {
   if (yes) {
     if (areaMask)
       for (Object* o : areaMask->Children()) DisableChildClider(o);
+    if (Object* drawer = MapDrawer.Get()) DisableChildClider(drawer);
     return;
   }
   for (BoxCollider* box : colliderList) box->SetEnabled(true);

@@ -448,6 +448,10 @@ Object* UI_Main::PathRoot() const { return OptionalNode("Anchor_Center/MapPanel"
 
 Object* UI_Main::PathPoint() const { return spui ? spui->PathPoins : nullptr; }
 
+void UI_Main::PlayPathPointAni(bool play) {
+  if (spui) spui->EnablePathTargetAni(play);
+}
+
 eng::Vec2 UI_Main::FormatPos(eng::Vec2 startPoint) {
   return {std::clamp(startPoint.x, -2360.0f, 445.0f), std::clamp(startPoint.y, -700.0f, 143.0f)};
 }

@@ -48,6 +48,7 @@ class UI_Main : public UI_Logic, public IMapView {
   eng::Object* PathRoot() const;
   // The tutorial's path-target marker.
   eng::Object* PathPoint() const;
+  void PlayPathPointAni(bool play);
   // A map position clamped to where markers may stand.
   static eng::Vec2 FormatPos(eng::Vec2 startPoint);
   // EnableMain one frame later.

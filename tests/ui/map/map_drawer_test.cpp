@@ -335,4 +335,19 @@ TEST_F(MapDrawerTest, ATapWithoutPiecesDoesNothing) {
   EXPECT_EQ(Held(), before);
 }
 
+TEST_F(MapDrawerTest, ALockedMapTakesNoTapOnTheDrawerUntilUnlocked) {
+  Area(2, 3);
+  Pieces(kPrisonItem, 2);
+  ASSERT_NE(OpenMap(), nullptr);
+  ui->OnlyDriveMap(true);
+  const auto before = Held();
+  TapInArea(2, S(2).BT_Drewer.Get());
+  Frames(2);
+  EXPECT_EQ(ui->GetUI<UI_MapLoader>(), nullptr) << "the tide's lock covers the drawer";
+  EXPECT_EQ(Held(), before);
+  ui->OnlyDriveMap(false);
+  ASSERT_TRUE(TapInArea(2, S(2).BT_Drewer.Get()));
+  EXPECT_NE(ui->GetUI<UI_MapLoader>(), nullptr);
+}
+
 }  // namespace
