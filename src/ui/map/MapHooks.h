@@ -99,7 +99,8 @@ class IRewardView {
   static constexpr const char* ClassName = "UI_Event";
   virtual ~IRewardView() = default;
   // Lists item id -> count; the close button also runs `onClose` when given.
-  virtual void ShowItemsElsewhere(const std::map<int32_t, int32_t>& items, std::function<void(eng::Object*)> onClose) = 0;
+  virtual void ShowItemsElsewhere(const OrderedMap<int32_t, int32_t>& items,
+                                  std::function<void(eng::Object*)> onClose) = 0;
 };
 
 // The tutorial's overlay, closed when the tide walks before its lesson ran.

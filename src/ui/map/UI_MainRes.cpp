@@ -238,7 +238,11 @@ void UI_MainRes::OnClickGetFood() {
 void UI_MainRes::FreshFood(int32_t gained) {
   StartFoodRoutine();
   if (UIManager* ui = Globals::MUIManager.Get())
-    ui->AddUI<IRewardView>([gained](IRewardView* v) { v->ShowItemsElsewhere({{kFoodItem, gained}}, nullptr); });
+    ui->AddUI<IRewardView>([gained](IRewardView* v) {
+      OrderedMap<int32_t, int32_t> items;
+      items.Set(kFoodItem, gained);
+      v->ShowItemsElsewhere(items, nullptr);
+    });
 }
 
 void UI_MainRes::RefreshLvUpUI() {

@@ -82,7 +82,7 @@ class SPUI_Event : public SPUI_Panel {
   eng::RoutineHandle linesRoutine_;
 };
 
-class UI_Event : public UI_Logic, public IEventView {
+class UI_Event : public UI_Logic, public IEventView, public IRewardView {
  public:
   static constexpr const char* ClassName = "UI_Event";
   void InitializeUI() override;
@@ -92,7 +92,8 @@ class UI_Event : public UI_Logic, public IEventView {
   void FreshDrop(const OrderedMap<int32_t, int32_t>& items) override;
   // The plain reward window: the items with names and icons; the close
   // button hides it, runs onClose (when given) and closes the screen.
-  void ShowItemsElsewhere(const OrderedMap<int32_t, int32_t>& itemList, std::function<void(eng::Object*)> onClose);
+  void ShowItemsElsewhere(const OrderedMap<int32_t, int32_t>& itemList,
+                          std::function<void(eng::Object*)> onClose) override;
   void CloseThisElsewhere(eng::Object* obj = nullptr);
 
   // Sends the tapped option, or 0 to go on.

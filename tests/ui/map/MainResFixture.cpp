@@ -10,8 +10,10 @@
 
 namespace mftest {
 
-void ProbeReward::ShowItemsElsewhere(const std::map<int32_t, int32_t>& items, std::function<void(eng::Object*)>) {
-  Shown().push_back(items);
+void ProbeReward::ShowItemsElsewhere(const OrderedMap<int32_t, int32_t>& items, std::function<void(eng::Object*)>) {
+  std::map<int32_t, int32_t> copy;
+  for (const auto& [id, n] : items) copy[id] = n;
+  Shown().push_back(copy);
 }
 std::vector<std::map<int32_t, int32_t>>& ProbeReward::Shown() {
   static std::vector<std::map<int32_t, int32_t>> shown;

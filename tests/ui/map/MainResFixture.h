@@ -18,7 +18,7 @@ class ProbeReward : public UI_Logic, public IRewardView {
  public:
   static constexpr const char* ClassName = "UI_Event";
   void InitializeUI() override {}
-  void ShowItemsElsewhere(const std::map<int32_t, int32_t>& items, std::function<void(eng::Object*)> onClose) override;
+  void ShowItemsElsewhere(const OrderedMap<int32_t, int32_t>& items, std::function<void(eng::Object*)> onClose) override;
   static std::vector<std::map<int32_t, int32_t>>& Shown();
 };
 
