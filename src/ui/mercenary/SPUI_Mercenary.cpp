@@ -1,8 +1,5 @@
 #include "ui/mercenary/SPUI_Mercenary.h"
 
-#include <charconv>
-#include <vector>
-
 #include "config/Language.h"
 #include "core/Registration.h"
 #include "platform/color.h"
