@@ -405,6 +405,14 @@ void UI_Main::BTClick_Diary() {
   if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<ISignView>([](ISignView* v) { v->ShowSign(); });
 }
 
+void UI_Main::BTClick_Mercenary() {
+  if (UIManager* ui = Globals::MUIManager.Get())
+    ui->AddUI<IMercenaryView>([](IMercenaryView* v) {
+      v->SetCurrentUI(IMercenaryView::EUIStatus::Main);
+      v->ChooseOneMer(-1);
+    });
+}
+
 void UI_Main::Open(const char* screen) {
   if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI(std::string(screen));
 }

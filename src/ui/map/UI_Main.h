@@ -117,7 +117,7 @@ class UI_Main : public UI_Logic, public IMapView {
 
   void BTClick_Backpack() { Open("UI_Backpack"); }
   void BTClick_Collection() { Open("UI_Collection"); }
-  void BTClick_Mercenary() { Open("UI_Mercenary"); }
+  void BTClick_Mercenary();
   void BTClick_People() { Open("UI_People"); }
   void BTAchievement() { Open("UI_Achievement"); }
   void BTClickRadio() { Open("UI_Radio"); }

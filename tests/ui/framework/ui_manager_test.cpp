@@ -299,6 +299,7 @@ TEST_F(UIManagerTest, LoadChildrenPanelWarmsTheMercenaryTemplateAndOpensNothing)
 }
 
 TEST_F(UIManagerTest, LoadPerfabOfAMissingTemplateSaysSo) {
+  fs::remove(assets.Path() / "Resources/UI/UIPerfab/UI_Mercenary.json");
   ExpectError("didn't find UI_Mercenary's perfab", 1);
   ui->LoadChildrenPanel();
   EXPECT_EQ(eng::FindObject("UI_Mercenary"), nullptr);
