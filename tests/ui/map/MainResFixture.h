@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/FrameBuilder.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/map/UI_MainRes.h"
 
 namespace mftest {

@@ -21,7 +21,7 @@
 #include "state/PlayerData.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
 #include "ui/map/UI_MapDrawer.h"

@@ -15,7 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/map/SPUI_Main.h"
 
 namespace {

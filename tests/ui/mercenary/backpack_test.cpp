@@ -9,7 +9,7 @@
 #include "core/EventNames.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/mercenary/UI_Backpack.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/ui.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/map/SPUI_Main.h"
 
 namespace mftest {

@@ -19,7 +19,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
 #include "ui/social/UI_Event.h"

@@ -1,4 +1,4 @@
-#include "ui/map/MapFixture.h"
+#include "support/MapFixture.h"
 
 #include <filesystem>
 
