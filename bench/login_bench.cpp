@@ -42,6 +42,7 @@
 #include "core/EventManager.h"
 #include "app/GameComponents.h"
 #include "core/GameDefine.h"
+#include "core/TimeManager.h"
 #include "core/Globals.h"
 #include "core/VersionManager.h"
 #include "net/CSNetMgr.h"
@@ -429,3 +430,58 @@ BENCHMARK(BM_MapFrameConnectionsLive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFrameConnectionsClosed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One frame of the map with everything on it: all seventeen districts drawn
+// with their marks, a dead tide walking its curve (the fall test against every
+// district each physics step) and a dozen event markers. Connections closed,
+// so the frame is the map's own. The tide's path zigzags across the map long
+// enough that the walk never ends inside the run.
+void BM_MapFrameTideWalkAndEvents(benchmark::State& state) {
+  Client client;
+  std::string why;
+  if (!client.ToMap(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->Discoonnect();
+  if (CSNetMgr* cs = Globals::MCSNetManager.Get()) cs->Discoonnect();
+  client.RunUntil([] { return false; }, 0.5);
+  UIManager* ui = Globals::MUIManager.Get();
+  UI_Main* map = ui ? ui->GetUI<UI_Main>() : nullptr;
+  TimeManager* time = Globals::MTimeManager.Get();
+  if (!map || !time) {
+    state.SkipWithError("no map screen or clock");
+    return;
+  }
+  PlayerData* pd = PlayerData::Instance();
+  const int32_t statuses[] = {2, 4, 5};
+  for (int32_t id = 3000001; id <= 3000017; ++id) {
+    ResourcePoint& p = pd->ResourcePointDic[id];
+    if (p.id != 0) continue;
+    p.id = id;
+    p.resPoinType = id == 3000016 ? 3 : 2;
+    p.resPoinStatus = statuses[id % 3];
+    p.attackedOnce = true;
+  }
+  DeadTide& tide = pd->DeadTideData;
+  tide.path.clear();
+  for (int i = 0; i < 400; ++i) tide.path.push_back({i % 2 ? 400.0f : -2300.0f, -600.0f + (i % 7) * 110.0f});
+  tide.startTime = static_cast<int64_t>(time->ServerLongTimeNow());
+  tide.keepTime = 100000;
+  tide.SetStatus(DeadTide::DEAD_TIDE_STATUS_DO);
+  pd->RandomEventData.RdmEvts.clear();
+  for (int i = 0; i < 12; ++i) {
+    RandomEvent::RdmEvent& e = pd->RandomEventData.RdmEvts[100 + i];
+    e.ID = 100 + i;
+    e.isBattleEvent = i % 2 == 0;
+    e.BattleField = 3000002;
+    e.eventLocation = {-2200.0f + i * 200.0f, -650.0f + i * 70.0f};
+  }
+  map->SetRespointButton();
+  map->ShowRandEvents();
+  map->ShowWeve();
+  client.engine->Step(1.0 / 30.0);
+  for (auto _ : state) client.engine->Step(1.0 / 30.0);
+  state.counters["event_markers"] = benchmark::Counter(static_cast<double>(map->EventList.size()));
+}
+BENCHMARK(BM_MapFrameTideWalkAndEvents)->Unit(benchmark::kMicrosecond);

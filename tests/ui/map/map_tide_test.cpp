@@ -177,7 +177,7 @@ TEST_F(TideTest, AWalkStartedEarlierCatchesUpInOneFrameThenTintsLocksAndSteps) {
   EXPECT_TRUE(UI("UI_Main/Anchor_Center/MapPanel/T_shichao_fenwei")->ActiveSelf());
   GameSeconds(2.1);
   for (const char* path : {"UI_Main/Anchor_Center/MapPanel/GD_Item/Road",
-                           "UI_Main/Anchor_Center/MapPanel/AreaMask/Area2"})
+                           "UI_Main/Anchor_Center/MapPanel/AreaMask/2"})
     EXPECT_EQ(WidgetAt(path)->color, SPUI_Main::MapDeep) << path;
 }
 

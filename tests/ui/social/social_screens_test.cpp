@@ -13,6 +13,7 @@
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "world/GuidanceManager.h"
 #include "core/TimeManager.h"
 #include "net/GSNetMgr.h"
 #include "net/messages/EventGuideMessages.h"
@@ -188,6 +189,9 @@ class SignTest : public MapTest {
 
 TEST_F(SignTest, TheDiaryButtonOpensTheCalendarMarkedFromTheRecord) {
   ASSERT_NE(OpenMap(), nullptr);
+  Globals::MGuidanceManager->CurrentStep(100610);  // the tutorial shows the diary from here on
+  map->ShowDiary();
+  Frames(1);
   StartedDaysAgo(3);
   PlayerData::Instance()->SignUp.Signed = {1, 0, 1, 0, 0, 0, 0, 0};
   ASSERT_TRUE(driver.Tap(map->spui->BT_Diary));
@@ -336,16 +340,17 @@ TEST(EventOptionWeight, TheFirstCharacterIsNotCountedAndWideOnesCountTwice) {
 }
 
 TEST_F(EventTest, NodeZeroRemovesTheMarkerForgetsTheEventAndShowsTheMap) {
+  auto& events = PlayerData::Instance()->RandomEventData.RdmEvts;
+  events[1] = {.ID = 1, .AutoShow = false, .isBattleEvent = false, .BattleField = 0, .eventLocation = {0, 0}};
+  events[2] = {.ID = 2, .AutoShow = false, .isBattleEvent = false, .BattleField = 0, .eventLocation = {100, 50}};
   ASSERT_NE(OpenMap(), nullptr);
-  PlayerData::Instance()->RandomEventData.RdmEvts[1].ID = 1;
-  eng::Object* marker = eng::CreateObject("1");
-  eng::Object* other = eng::CreateObject("2");
-  map->EventList = {other, marker};
+  ASSERT_EQ(map->EventList.size(), 2u);
   map->Hide(true);
   OpenEvent(1);
   EventManager::Notify(EventNames::RandomEvent::Fresh, uint16_t{0}, std::vector<uint16_t>{});
   Frames(1);
-  EXPECT_THAT(map->EventList, ::testing::ElementsAre(other));
+  ASSERT_EQ(map->EventList.size(), 1u) << "the map shown again draws what is left";
+  EXPECT_EQ(map->EventList[0]->Name(), "2");
   EXPECT_EQ(PlayerData::Instance()->RandomEventData.RdmEvts.count(1), 0u);
   EXPECT_EQ(ui->GetUI<UI_Event>(), nullptr);
   EXPECT_TRUE(map->GetObject()->ActiveSelf());
