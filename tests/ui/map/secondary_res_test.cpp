@@ -208,6 +208,15 @@ TEST_F(SecondaryRes, HeadsToggleUpToFiveAndTheRowFollows) {
   EXPECT_TRUE(Shown("Start/BT_Left"));
   EXPECT_TRUE(Shown("Start/BT_Right"));
   EXPECT_TRUE(view->SV_Hero->Enabled());
+  // The arrows spring the list to either end: six heads and the template.
+  ASSERT_TRUE(Tap("Start/BT_Right"));
+  auto* spring = view->SV_Hero->GetObject()->GetComponent<eng::ui::SpringPanel>();
+  ASSERT_NE(spring, nullptr);
+  EXPECT_FLOAT_EQ(spring->target.x, 523 - 95 * 7);
+  ASSERT_TRUE(Tap("Start/BT_Left"));
+  EXPECT_FLOAT_EQ(spring->target.x, -47);
+  EXPECT_FLOAT_EQ(spring->target.y, -110.9f);
+  Frames(60);
   for (int32_t id : {1001, 1002, 1020, 2001, 2002}) ASSERT_TRUE(driver.Tap(Head(id))) << id;
   EXPECT_THAT(Row("Start/GatherHero/Item"), ElementsAre("1001", "1002", "1020", "2001", "2002"));
   EXPECT_THAT(screen->choosedMer, ElementsAre(1001, 1002, 1020, 2001, 2002));
