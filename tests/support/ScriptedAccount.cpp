@@ -437,6 +437,16 @@ std::vector<ByteVec> ScriptedAccount::Replies(uint16_t requestId, const ByteVec&
       return {Frame(16533, Bytes().u8(0))};
     case 64:  // main tutorial step
       return {Frame(16465)};
+    case 21: {  // start gathering: accepted as asked, for the point's gathering time, from now
+      if (payload.size() < 28) return {};
+      const int32_t point = static_cast<int32_t>(ReadU32(payload, 0));
+      int32_t seconds = 1800;
+      for (const auto& p : doc_.at("resourcePoints"))
+        if (Get<int32_t>(p, "id") == point) seconds = Opt<int32_t>(p, "gatherTime", seconds);
+      Bytes b;
+      b.i32(0).raw(std::span(payload).subspan(0, 28)).i64(Get<int64_t>(doc_, "serverTime")).i32(seconds);
+      return {Frame(16412, b)};
+    }
     default:
       return {};
   }

@@ -37,7 +37,8 @@ TEST(RunCommand, ServesTheAccountLogsInAndStopsAtTheMap) {
                                        "marrowfall: logged in: role 77, player code 0000000123, name \"Warden\"",
                                        "marrowfall: map screen open (UIManager opened UI_Main), districts: "
                                        "3000001 Main Green, 3000002 Secondary Green, 3000003 Secondary Red, "
-                                       "3000005 Secondary White, 3000016 Main Red, 3000017 Secondary White",
+                                       "3000004 Secondary Colorful, 3000005 Secondary White, 3000016 Main Red, "
+                                       "3000017 Secondary White",
                                        "snapshot: the screen (1280 x 720 pixels) written to " + picture,
                                        "run: the client logged in and reached the map",
                                        "loopback: stopped"};
