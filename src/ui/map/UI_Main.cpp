@@ -145,6 +145,7 @@ void UI_Main::GMShow() {
 
 void UI_Main::InitGameMap() {
   ++gameMapInits;
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->LoadChildrenPanel();
   if (mapDraw) mapDraw->Init();
   if (SoundManager* s = Globals::MSoundManager.Get()) s->PlayBGM("BG_Main");
   SetCountDown();
