@@ -56,6 +56,7 @@
 #include "state/PlayerData.h"
 #include "support/LoopbackWorld.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
 #include "ui/map/UI_Start.h"
 
@@ -481,7 +482,18 @@ void BM_MapFrameTideWalkAndEvents(benchmark::State& state) {
   map->ShowRandEvents();
   map->ShowWeve();
   client.engine->Step(1.0 / 30.0);
-  for (auto _ : state) client.engine->Step(1.0 / 30.0);
+  eng::Object* horde = map->spui ? map->spui->EF_Weave : nullptr;
+  eng::Vec3 at = horde ? horde->transform().localPosition : eng::Vec3{};
+  int64_t walked = 0;
+  for (auto _ : state) {
+    client.engine->Step(1.0 / 30.0);
+    const eng::Vec3 now = horde ? horde->transform().localPosition : eng::Vec3{};
+    walked += now.x != at.x || now.y != at.y;
+    at = now;
+  }
   state.counters["event_markers"] = benchmark::Counter(static_cast<double>(map->EventList.size()));
+  // Share of the measured frames in which the horde moved (1: the walk ran throughout).
+  state.counters["horde_walking"] =
+      benchmark::Counter(static_cast<double>(walked) / static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
 }
 BENCHMARK(BM_MapFrameTideWalkAndEvents)->Unit(benchmark::kMicrosecond);
