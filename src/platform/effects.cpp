@@ -1,6 +1,8 @@
 #include "platform/effects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -12,52 +14,180 @@ void ParticleSystem::Configure(const nlohmann::json& fields) {
   playOnAwake = fields.value("playOnAwake", playOnAwake);
   duration = fields.value("duration", duration);
   loop = fields.value("loop", loop);
+  emission_ = fields.value("emission", emission_);
+  rate = std::max(0.0, fields.value("rate", rate));
+  lifetime = std::max(0.0, fields.value("lifetime", lifetime));
+  maxParticles = std::max(0, fields.value("maxParticles", maxParticles));
 }
 
 void ParticleSystem::OnEnable() {
-  if (playOnAwake && !playing_) Play();
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  playing_ = false;
+  Clear();
 }
 
 void ParticleSystem::Update() {
+  const double dt = eng::Time::DeltaTime();
+  for (double& age : ages_) age += dt;
+  std::erase_if(ages_, [this](double age) { return age >= lifetime; });
   if (!playing_) return;
-  time_ += eng::Time::DeltaTime();
-  if (!loop && time_ >= duration) playing_ = false;
+  // Only the part of the frame inside the emission window bears particles.
+  double emitting = dt;
+  time_ += dt;
+  if (!loop && time_ >= duration) {
+    emitting = std::max(0.0, dt - (time_ - duration));
+    playing_ = false;
+  }
+  if (!emission_ || lifetime <= 0) return;
+  owed_ += rate * emitting;
+  while (owed_ >= 1) {
+    owed_ -= 1;
+    if (static_cast<int>(ages_.size()) < maxParticles) ages_.push_back(0);
+  }
 }
 
 void ParticleSystem::Play() {
+  Clear();
   playing_ = true;
   time_ = 0;
+  owed_ = 0;
   ++playCount_;
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
 
+void ParticleSystem::Clear() { ages_.clear(); }
+
+namespace {
+double Finite(const nlohmann::json& j, const char* key, double fallback, const std::string& clip) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (!it->is_number()) throw std::runtime_error("clip '" + clip + "': '" + key + "' must be a number");
+  double v = it->get<double>();
+  if (!std::isfinite(v)) throw std::runtime_error("clip '" + clip + "': '" + key + "' must be finite");
+  return v;
+}
+}  // namespace
+
 void Animation::Configure(const nlohmann::json& fields) {
   clip = fields.value("clip", clip);
-  if (auto it = fields.find("clips"); it != fields.end()) clips = it->get<std::vector<std::string>>();
-  if (!clip.empty() && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
+  if (auto it = fields.find("clips"); it != fields.end()) {
+    if (!it->is_array()) throw std::runtime_error("'clips' must be a list of names or clip objects");
+    for (const auto& entry : *it) {
+      AnimationClip c;
+      if (entry.is_string()) {
+        c.name = entry.get<std::string>();
+      } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
+        c.name = entry["name"].get<std::string>();
+        c.length = Finite(entry, "length", c.length, c.name);
+        c.speed = Finite(entry, "speed", c.speed, c.name);
+        if (auto loop = entry.find("loop"); loop != entry.end()) {
+          if (!loop->is_boolean()) throw std::runtime_error("clip '" + c.name + "': 'loop' must be true or false");
+          c.loop = loop->get<bool>();
+        }
+      } else {
+        throw std::runtime_error("a clip must be a name or an object with a \"name\": " + entry.dump());
+      }
+      if (c.name.empty()) throw std::runtime_error("a clip has an empty name");
+      if (c.length <= 0) throw std::runtime_error("clip '" + c.name + "': length must be above 0");
+      if (c.speed < 0) throw std::runtime_error("clip '" + c.name + "': speed must not be negative");
+      AddClip(std::move(c));
+    }
+  }
+  if (!clip.empty() && !HasClip(clip)) AddClip({clip});
   playAutomatically = fields.value("playAutomatically", playAutomatically);
 }
 
+void Animation::AddClip(AnimationClip c) {
+  c.length = c.length > 0 && std::isfinite(c.length) ? c.length : 1.0;
+  c.speed = std::isfinite(c.speed) ? std::max(0.0, c.speed) : 1.0;
+  for (AnimationClip& have : clips_)
+    if (have.name == c.name) {
+      have = std::move(c);
+      return;
+    }
+  clips_.push_back(std::move(c));
+}
+
+const AnimationClip* Animation::Find(const std::string& name) const {
+  for (const AnimationClip& c : clips_)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 void Animation::OnEnable() {
-  if (playAutomatically && current_.empty()) Play();
+  if (playAutomatically) Play();
 }
 
 void Animation::Update() {
-  if (!current_.empty()) time_ += eng::Time::DeltaTime();
+  if (!playing_) return;
+  const AnimationClip* c = Find(current_);
+  if (!c) {
+    playing_ = false;
+    return;
+  }
+  time_ += eng::Time::DeltaTime() * c->speed;
+  if (time_ < c->length) return;
+  if (c->loop) {
+    time_ = std::fmod(time_, c->length);
+  } else {
+    time_ = c->length;
+    playing_ = false;
+  }
 }
 
 bool Animation::Play() { return !clip.empty() && Play(clip); }
 
 bool Animation::Play(const std::string& clipName) {
-  if (clipName != clip && std::find(clips.begin(), clips.end(), clipName) == clips.end()) return false;
+  if (!HasClip(clipName)) return false;
   current_ = clipName;
+  playing_ = true;
   time_ = 0;
+  lastFade_ = 0;
   ++playCount_;
   return true;
 }
 
-void Animation::Stop() { current_.clear(); }
+bool Animation::CrossFade(const std::string& clipName, double fadeTime) {
+  if (!Play(clipName)) return false;
+  lastFade_ = std::max(0.0, fadeTime);
+  return true;
+}
+
+void Animation::Stop() { playing_ = false; }
+
+double Animation::ClipLength(const std::string& clipName) const {
+  const AnimationClip* c = Find(clipName);
+  return c ? c->length : 0;
+}
+
+double Animation::Speed(const std::string& clipName) const {
+  const AnimationClip* c = Find(clipName);
+  return c ? c->speed : 1;
+}
+
+bool Animation::SetSpeed(const std::string& clipName, double speed) {
+  for (AnimationClip& c : clips_)
+    if (c.name == clipName) {
+      c.speed = std::isfinite(speed) ? std::max(0.0, speed) : 1.0;
+      return true;
+    }
+  return false;
+}
+
+void Animation::SetTime(double seconds) {
+  const AnimationClip* c = Find(current_);
+  if (!c || !std::isfinite(seconds)) return;
+  time_ = std::clamp(seconds, 0.0, c->length);
+}
+
+double Animation::NormalizedTime() const {
+  const AnimationClip* c = Find(current_);
+  return c ? time_ / c->length : 0;
+}
 
 void Animator::Configure(const nlohmann::json& fields) {
   playing_ = fields.value("playing", playing_);

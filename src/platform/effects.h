@@ -9,54 +9,113 @@
 
 namespace eng {
 
-// Template fields: {"playOnAwake": true, "duration": 1.5, "loop": false}.
+// Template fields: {"playOnAwake": true, "duration": 1.5, "loop": false,
+// "emission": true, "rate": 10, "lifetime": 1, "maxParticles": 1000}.
+// Particles are counted, not drawn: while playing with emission on, `rate`
+// are born per scaled second and each lives `lifetime` seconds. Leaving the
+// active hierarchy stops and clears the system, so a pooled object that comes
+// back plays from the beginning (with playOnAwake).
 class ParticleSystem : public Component {
  public:
   void Configure(const nlohmann::json& fields) override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   // Starts (or restarts) the emission from the beginning.
   void Play();
+  // Ends the emission; particles already born live out their lifetime.
   void Stop();
+  // Removes every live particle; playback goes on.
+  void Clear();
   bool IsPlaying() const { return playing_; }
+  // Playing, or particles still alive.
+  bool IsAlive() const { return playing_ || !ages_.empty(); }
   // Scaled seconds since the last Play.
   double Time() const { return time_; }
   int PlayCount() const { return playCount_; }
+  int ParticleCount() const { return static_cast<int>(ages_.size()); }
+  // Off: a playing system bears no particles (its clock goes on).
+  void SetEmission(bool on) { emission_ = on; }
+  bool EmissionEnabled() const { return emission_; }
 
   bool playOnAwake = true;
   double duration = 1.0;
   bool loop = false;
+  double rate = 10;
+  double lifetime = 1;
+  int maxParticles = 1000;
 
  private:
   bool playing_ = false;
+  bool emission_ = true;
   double time_ = 0;
+  double owed_ = 0;  // fraction of a particle carried to the next frame
   int playCount_ = 0;
+  std::vector<double> ages_;
 };
 
-// Template fields: {"clip": "idle", "clips": ["idle", "run"], "playAutomatically": true}.
+// A clip as the player knows it: its length in seconds, whether it wraps,
+// and its playback speed.
+struct AnimationClip {
+  std::string name;
+  double length = 1.0;
+  bool loop = true;
+  double speed = 1.0;
+};
+
+// Template fields: {"clip": "Idle", "playAutomatically": true, "clips": [...]}
+// where each clip is a name (a looping clip of 1 s) or
+// {"name": "Walk", "length": 1.2, "loop": true, "speed": 1}. A bad clip entry
+// throws std::runtime_error naming it.
+// The current clip advances by scaled time x its speed: a looping one wraps
+// at its length, another stops there (its time stays at the length).
 class Animation : public Component {
  public:
   void Configure(const nlohmann::json& fields) override;
   void OnEnable() override;
   void Update() override;
-  // Plays the default clip; false when there is none.
+  // Plays the default clip from its start; false when there is none.
   bool Play();
-  // Plays the named clip; false when the animation has no such clip.
+  // Plays the named clip from its start; false when the animation has no such clip.
   bool Play(const std::string& clipName);
+  // Switches to the named clip from its start; the fade is not blended, so a
+  // fade time only says that one was asked for (LastFadeTime).
+  bool CrossFade(const std::string& clipName, double fadeTime);
+  // Stops playback; the current clip and its time stay readable.
   void Stop();
-  bool IsPlaying() const { return !current_.empty(); }
-  bool IsPlaying(const std::string& clipName) const { return current_ == clipName; }
+  bool IsPlaying() const { return playing_; }
+  bool IsPlaying(const std::string& clipName) const { return playing_ && current_ == clipName; }
+  bool HasClip(const std::string& clipName) const { return Find(clipName) != nullptr; }
+  // Seconds; 0 for a clip the animation does not have.
+  double ClipLength(const std::string& clipName) const;
+  // 1 for a clip the animation does not have; a negative speed is taken as 0.
+  double Speed(const std::string& clipName) const;
+  bool SetSpeed(const std::string& clipName, double speed);
+  // The clip played last, playing or not; empty before any.
   const std::string& CurrentClip() const { return current_; }
+  // Seconds into the current clip (within the current loop).
   double Time() const { return time_; }
+  // Moves within the current clip (clamped to 0..length); does not start it.
+  void SetTime(double seconds);
+  // Time over length of the current clip: 0..1 (1 once a non-looping clip ended).
+  double NormalizedTime() const;
+  double LastFadeTime() const { return lastFade_; }
   int PlayCount() const { return playCount_; }
+  const std::vector<AnimationClip>& Clips() const { return clips_; }
+  // Adds a clip, or replaces the one of the same name.
+  void AddClip(AnimationClip clip);
 
-  std::string clip;                // the default clip
-  std::vector<std::string> clips;  // every clip, the default one included
+  std::string clip;  // the default clip
   bool playAutomatically = true;
 
  private:
+  const AnimationClip* Find(const std::string& name) const;
+
+  std::vector<AnimationClip> clips_;
   std::string current_;
+  bool playing_ = false;
   double time_ = 0;
+  double lastFade_ = 0;
   int playCount_ = 0;
 };
 

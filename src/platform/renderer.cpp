@@ -14,14 +14,23 @@ Color Material::GetColor(const std::string& name) const {
   return it == colors_.end() ? Color::White() : it->second;
 }
 
+float Material::GetFloat(const std::string& name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
 void Renderer::Configure(const nlohmann::json& fields) {
   sortingOrder = fields.value("sortingOrder", sortingOrder);
   if (auto it = fields.find("material"); it != fields.end() && it->is_object()) {
     for (const auto& [name, value] : it->items()) {
+      if (value.is_number()) {
+        material_.SetFloat(name, value.get<float>());
+        continue;
+      }
       std::optional<Color> c;
       if (value.is_string()) c = Color::FromHex(value.get<std::string>());
       if (!c) {
-        Log::Warning("Renderer: material property " + name + " is not an RRGGBBAA colour");
+        Log::Warning("Renderer: material property " + name + " is neither an RRGGBBAA colour nor a number");
         continue;
       }
       material_.SetColor(name, *c);

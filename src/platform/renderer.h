@@ -15,10 +15,10 @@
 
 namespace eng {
 
-// A material: the colour properties its shader declares.
+// A material: the colour and float properties its shader declares.
 class Material {
  public:
-  bool HasProperty(const std::string& name) const { return colors_.count(name) != 0; }
+  bool HasProperty(const std::string& name) const { return colors_.count(name) != 0 || floats_.count(name) != 0; }
   // Sets a declared property; an undeclared one is added (as the engine does).
   void SetColor(const std::string& name, Color c) { colors_[name] = c; }
   // The property's colour; white when undeclared.
@@ -28,6 +28,10 @@ class Material {
   void color(Color c) { SetColor("_Color", c); }
   // Declares a property (template data) without changing a set colour.
   void Declare(const std::string& name, Color c) { colors_.try_emplace(name, c); }
+  // Float properties ("_MinY", "_MaxY", ...); an undeclared one is added on set.
+  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+  // 0 when undeclared.
+  float GetFloat(const std::string& name) const;
 
   std::string mainTexture;      // resource path of the main texture; empty: none
   Vec2 mainTextureScale{1, 1};  // how often the texture repeats across the surface
@@ -35,11 +39,12 @@ class Material {
 
  private:
   std::map<std::string, Color> colors_;
+  std::map<std::string, float> floats_;
 };
 
 class Renderer : public Component {
  public:
-  // Template fields: "sortingOrder"; "material": {"<property>": "RRGGBBAA", ...};
+  // Template fields: "sortingOrder"; "material": {"<property>": "RRGGBBAA" or a number, ...};
   // the material's "mainTexture" (path), "mainTextureScale" and
   // "mainTextureOffset" ([x, y]).
   void Configure(const nlohmann::json& fields) override;

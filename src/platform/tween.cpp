@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
 
 namespace eng {
 
@@ -330,6 +331,25 @@ TweenPtr Scale(Object* obj, Vec3 scale, double d) {
 TweenPtr Scale(Object* obj, float scale, double d) { return Scale(obj, Vec3{scale, scale, scale}, d); }
 TweenPtr LocalRotate(Object* obj, Vec3 euler, double d) {
   return OnObject(obj, GetEuler, SetEuler, [euler](Vec3) { return euler; }, d);
+}
+
+TweenPtr FadeAlpha(Renderer* renderer, float alpha, double duration, std::string property) {
+  Weak<Renderer> w(renderer);
+  auto start = std::make_shared<float>(1.0f);
+  TweenPtr t = Tween::Create(
+      duration,
+      [w, start, property] {
+        if (Renderer* r = w.Get()) *start = r->material().GetColor(property).a;
+      },
+      [w, start, alpha, property](float f) {
+        Renderer* r = w.Get();
+        if (!r) return;
+        Color c = r->material().GetColor(property);
+        c.a = *start + (alpha - *start) * f;
+        r->material().SetColor(property, c);
+      });
+  t->SetTarget(renderer ? renderer->GetObject() : nullptr);
+  return t;
 }
 
 TweenPtr DelayedCall(double delay, std::function<void()> fn) {

@@ -15,12 +15,15 @@
 // object; SetTarget for others) dies quietly when that object is destroyed.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/color.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
 namespace eng {
+
+class Renderer;
 
 enum class Ease {
   Linear,
@@ -130,6 +133,10 @@ TweenPtr LocalMoveZ(Object* obj, float z, double duration);
 TweenPtr Scale(Object* obj, Vec3 scale, double duration);
 TweenPtr Scale(Object* obj, float scale, double duration);
 TweenPtr LocalRotate(Object* obj, Vec3 eulerDegrees, double duration);
+
+// A material colour's alpha (the rest of the colour as it is when the fade
+// starts), bound to the renderer's object; nothing once the renderer is gone.
+TweenPtr FadeAlpha(Renderer* renderer, float alpha, double duration, std::string property = "_Color");
 
 // Calls `fn` after `delay` seconds.
 TweenPtr DelayedCall(double delay, std::function<void()> fn);
