@@ -43,7 +43,8 @@ void ParticleSystem::Update() {
   }
   if (!emission_ || lifetime <= 0) return;
   owed_ += rate * emitting;
-  while (owed_ >= 1) {
+  // Summed frame times fall a hair short of round figures.
+  while (owed_ >= 1 - 1e-9) {
     owed_ -= 1;
     if (static_cast<int>(ages_.size()) < maxParticles) ages_.push_back(0);
   }

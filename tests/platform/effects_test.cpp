@@ -234,7 +234,6 @@ TEST_F(EffectsTest, AlphaFadeFollowsScaledTimeAndKeepsTheHue) {
   r->material().SetColor("_TintColor", eng::Color{0.2f, 0.4f, 0.6f, 1});
   eng::Tweens::FadeAlpha(r, 0, 1.5)->SetEase(eng::Ease::Linear);
   eng::Tweens::FadeAlpha(r, 0.5f, 1.0, "_TintColor")->SetEase(eng::Ease::Linear);
-  Frames(1, 0.1);  // a tween made now first moves next frame
   Frames(1, 0.3);
   const float start = 128 / 255.0f;
   EXPECT_NEAR(r->material().color().a, start * (1 - 0.3f / 1.5f), 1e-5);
@@ -258,7 +257,8 @@ TEST_F(EffectsTest, FadeEndsQuietlyWithItsRendererOrObject) {
   eng::Tweens::FadeAlpha(r, 0, 1);
   Frames(2, 0.1);
   eng::DestroyImmediate(r);
-  Frames(2, 0.1);  // the renderer is gone; the fade touches nothing
+  Frames(10, 0.1);  // the renderer is gone; the fade runs out touching nothing
+  EXPECT_EQ(eng::Tweens::ActiveCount(), 0u);
 
   eng::Object* p = engine->CreateObject("Other");
   auto* r2 = p->AddComponent<eng::MeshRenderer>();
