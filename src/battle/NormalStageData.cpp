@@ -120,3 +120,11 @@ eng::Vec3 NormalStageData::McyPos(int32_t pos) {
   if (pos < 0 || pos >= static_cast<int32_t>(kStations.size())) return {};
   return kStations[static_cast<size_t>(pos)];
 }
+
+BattleStageResult NormalStageData::Result() const {
+  BattleStageResult r;
+  r.waves.reserve(allMonster.monsterWaves.size());
+  for (const MonsterWave& w : allMonster.monsterWaves) r.waves.push_back({w.id, w.monsters.size()});
+  r.monsterState = monsterState;
+  return r;
+}

@@ -8,6 +8,7 @@
 
 #include "net/messages/CommonRecords.h"
 #include "platform/math.h"
+#include "state/FightedHero.h"
 
 class CMsgBattleMonsterInfo;
 
@@ -66,6 +67,10 @@ class NormalStageData {
   static eng::Vec3 LinePos(int32_t pos);
   // Station of formation slot 0..4; the origin for any other number.
   static eng::Vec3 McyPos(int32_t pos);
+
+  // The waves and state bytes the battle result reports; points into this
+  // plan's monsterState, so the plan must outlive it.
+  BattleStageResult Result() const;
 
   // Total planned time in seconds.
   float allTime() const { return static_cast<float>(_time) / 1000.0f; }

@@ -1,10 +1,12 @@
 #include "state/NetSender.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/AirplaneData.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
@@ -292,6 +294,77 @@ void NetSender::OnPlaneInfo(const AirplaneData& data) {
     info.m_szStatus.reserve(plane.parachuteList.size());
     for (const AirplaneData::Parachute& p : plane.parachuteList) info.m_szStatus.push_back(p.clicked ? 1 : 0);
     msg->m_listPlaneInfo.push_back(std::move(info));
+  }
+  ToGame(std::move(msg));
+}
+
+void NetSender::OnBattleOver(int32_t resPointID, uint8_t /*fightType*/, int16_t rlt, int32_t bulletCost,
+                             OrderedMap<int32_t, FightedHero>& fightedDic, const BattleStageResult& stageData,
+                             int32_t hero1008DropCount, int32_t callHelicopterCount, int32_t battlePoints) {
+  auto msg = std::make_shared<CMsgBattleResultReq>();
+  PlayerData* player = PlayerData::Instance();
+  msg->nResPointID = resPointID;
+  msg->m_Bullets = bulletCost;
+  player->BattleWin = rlt == 1;
+  msg->nCallPlane = callHelicopterCount;
+  msg->m_byWin = rlt;
+  msg->wDropCount = Low16(hero1008DropCount);
+  msg->nBattlePoint = battlePoints;
+
+  msg->m_listMercenary.reserve(fightedDic.size());
+  for (auto& [key, hero] : fightedDic) {
+    if (hero.finallHp < 0) hero.finallHp = 0;
+    FightedMercenary rec;
+    rec.m_nId = hero.id;
+    rec.m_nExp = numtext::SaturatingAdd(hero.startExp, hero.addExp);
+    rec.m_nHp = hero.finallHp;
+    const auto found = player->MercenaryDic.find(hero.id);
+    if (found == player->MercenaryDic.end()) {
+      // Its hit points and experience still count; there are no statistics.
+      eng::Log::Warning("battle result: hero " + std::to_string(hero.id) + " is not in the model; sent without statistics");
+      msg->m_listMercenary.push_back(std::move(rec));
+      continue;
+    }
+    const MercenaryData& merc = found->second;
+    if (const auto& st = merc.StatisitcsData) {
+      rec.nKillZombie = st->killNum;
+      rec.nMaxShot = st->maxCIR;
+      rec.nShotHead = st->headShotCount;
+      rec.nUseSpecialSkill = st->skillCount;
+      rec.nGamblingWin = st->guessWinCount;
+      rec.nEmotionNum = st->emotionInBattle;
+    }
+    rec.m_nEmotionID = merc.CurrentEmotion;
+    const size_t from = static_cast<size_t>(std::max(hero.StartEmitonActivedCount, 0));
+    // The count is one byte on the wire.
+    for (size_t i = from; i < merc.ActivedEmontion.size() && rec.m_addedEmotion.size() < 255; ++i) {
+      const int32_t mood = merc.ActivedEmontion[i];
+      rec.m_addedEmotion.push_back(static_cast<uint8_t>(mood & 0xFF));
+      eng::Log::Info("hero " + std::to_string(hero.id) + " ,add emotion " + std::to_string(mood) +
+                     ",current emotion " + std::to_string(merc.CurrentEmotion));
+    }
+    rec.m_addedEmotionCount = static_cast<uint8_t>(rec.m_addedEmotion.size());
+    msg->m_listMercenary.push_back(std::move(rec));
+  }
+
+  const std::span<const uint8_t> state = stageData.monsterState;
+  size_t offset = 0;
+  msg->m_listMonsterInfo.reserve(stageData.waves.size());
+  for (const BattleStageResult::Wave& wave : stageData.waves) {
+    BattleMonsterResultInfo group;
+    group.wGroupId = wave.id;
+    const size_t have = offset < state.size() ? std::min(wave.monsterCount, state.size() - offset) : 0;
+    group.szMonsterStatus.assign(state.begin() + static_cast<std::ptrdiff_t>(offset),
+                                 state.begin() + static_cast<std::ptrdiff_t>(offset + have));
+    if (have < wave.monsterCount) {
+      // A short state list would shift every later wave; report the missing zombies as not killed.
+      eng::Log::Error("battle result: wave " + std::to_string(wave.id) + " lacks " +
+                      std::to_string(wave.monsterCount - have) + " state bytes");
+      group.szMonsterStatus.resize(wave.monsterCount, 1);
+    }
+    group.wMonsterCount = static_cast<uint16_t>(group.szMonsterStatus.size());
+    offset += wave.monsterCount;
+    msg->m_listMonsterInfo.push_back(std::move(group));
   }
   ToGame(std::move(msg));
 }

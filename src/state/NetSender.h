@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/OrderedMap.h"
+#include "state/FightedHero.h"
 
 class AirplaneData;
 
@@ -76,6 +77,12 @@ class NetSender {
   // type: 1 endless, 2 resource point, 3 random event (resPointID is then the event).
   void OnBattleStart(uint8_t type, int32_t resPointID);
   void OnPlaneInfo(const AirplaneData& data);
+  // 24 on the game server: the outcome (rlt 1 won) and what each hero and
+  // zombie came to; sets PlayerData::BattleWin. A hero's negative finallHp is
+  // clamped to 0 in `fightedDic` itself. fightType is not sent.
+  void OnBattleOver(int32_t resPointID, uint8_t fightType, int16_t rlt, int32_t bulletCost,
+                    OrderedMap<int32_t, FightedHero>& fightedDic, const BattleStageResult& stageData,
+                    int32_t hero1008DropCount, int32_t callHelicopterCount, int32_t battlePoints);
   void OnUpdateFightOilPlane(int32_t id, int32_t oil);
   void OnAchievementUpdate(uint16_t id, int32_t value);
   void OnUnlockZombieManual(const std::vector<int32_t>& newMonster);

@@ -139,3 +139,29 @@ TEST_F(StageData, TheSignalBombCountComesFromPlaneSetting8) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageResult, WavesAreReportedWithTheirSizesOverThePlansStateBytes) {
+  NormalStageData plan;
+  plan.allMonster.monsterWaves.resize(3);
+  plan.allMonster.monsterWaves[0].id = 4;
+  plan.allMonster.monsterWaves[0].monsters.resize(3);
+  plan.allMonster.monsterWaves[1].id = 5;
+  plan.allMonster.monsterWaves[2].id = 6;
+  plan.allMonster.monsterWaves[2].monsters.resize(2);
+  plan.monsterState = {1, 1, 0, 1, 0};
+  const BattleStageResult r = plan.Result();
+  ASSERT_EQ(r.waves.size(), 3u);
+  EXPECT_EQ(r.waves[0].id, 4);
+  EXPECT_EQ(r.waves[0].monsterCount, 3u);
+  EXPECT_EQ(r.waves[1].monsterCount, 0u);
+  EXPECT_EQ(r.waves[2].id, 6);
+  EXPECT_EQ(r.waves[2].monsterCount, 2u);
+  EXPECT_EQ(r.monsterState.data(), plan.monsterState.data()) << "a view, not a copy";
+  EXPECT_EQ(r.monsterState.size(), 5u);
+  plan.monsterState[4] = 1;  // kills booked after the view was taken show through it
+  EXPECT_EQ(r.monsterState[4], 1);
+}
+
+}  // namespace

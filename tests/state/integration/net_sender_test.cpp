@@ -10,6 +10,7 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "platform/services/analytics.h"
+#include "state/PlayerData.h"
 #include "state/NetSender.h"
 #include "support/FrameBuilder.h"
 #include "support/NetClientFixture.h"
@@ -62,6 +63,61 @@ OrderedMap<int32_t, int64_t> OnlyPlayerBet() {
 }
 
 const std::string kLongUid(70, 'u');
+
+// Two heroes in the model: 9101 gained moods 7 and 12 (after 2 it had),
+// 9102 gained none. 9103 fought but is no longer in the model.
+OrderedMap<int32_t, FightedHero> FoughtHeroes() {
+  MercenaryData a;
+  a.CurrentEmotion = 12;
+  a.ActivedEmontion = {3, 5, 7, 12 + 256};  // only the low byte of a mood goes out
+  a.StatisitcsData->killNum = 11;
+  a.StatisitcsData->maxCIR = 250;
+  a.StatisitcsData->headShotCount = 4;
+  a.StatisitcsData->skillCount = 2;
+  a.StatisitcsData->guessWinCount = 1;
+  a.StatisitcsData->emotionInBattle = 2;
+  MercenaryData b;
+  b.CurrentEmotion = 5;
+  b.ActivedEmontion = {5};
+  PlayerData::Instance()->MercenaryDic.insert_or_assign(9101, a);
+  PlayerData::Instance()->MercenaryDic.insert_or_assign(9102, b);
+  PlayerData::Instance()->MercenaryDic.erase(9103);
+  OrderedMap<int32_t, FightedHero> fought;
+  FightedHero& first = fought.Set(9102, FightedHero(9102, 500));
+  first.addExp = 30;
+  first.finallHp = -40;
+  first.StartEmitonActivedCount = 1;
+  FightedHero& second = fought.Set(9101, FightedHero(9101, 100));
+  second.finallHp = 77;
+  second.StartEmitonActivedCount = 2;
+  FightedHero& gone = fought.Set(9103, FightedHero(9103, 9));
+  gone.addExp = 1;
+  gone.finallHp = 5;
+  return fought;
+}
+
+// Waves of 3, 0 and 2 zombies over five state bytes.
+const uint8_t kStates[] = {1, 0, 1, 0, 0};
+BattleStageResult ThreeWaves() { return {{{11, 3}, {12, 0}, {13, 2}}, kStates}; }
+
+void BattleOver(int16_t rlt) {
+  auto fought = FoughtHeroes();
+  S().OnBattleOver(3000002, 2, rlt, 45, fought, ThreeWaves(), 1, 2, 1000);
+  EXPECT_EQ(fought.Find(9102)->finallHp, 0) << "the caller sees the clamped hit points";
+  EXPECT_EQ(PlayerData::Instance()->BattleWin, rlt == 1);
+}
+
+Bytes BattleOverBytes(int16_t rlt) {
+  return std::move(Id(24)
+                       .i32(3000002).i16(rlt).i32(45).i32(1000).u16(1).i32(2).u16(3).u16(3)
+                       .u16(11).u16(3).raw({1, 0, 1})
+                       .u16(12).u16(0)
+                       .u16(13).u16(2).raw({0, 0})
+                       .i32(9102).i32(530).i32(0).i32(5).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).u8(0)
+                       .i32(9101).i32(100).i32(77).i32(12).i32(11).i32(250).i32(4).i32(2).i32(1).i32(2)
+                       .u8(2).raw({7, 12})
+                       .i32(9103).i32(10).i32(5).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).u8(0));
+}
 
 std::vector<SendCase> GameCases() {
   return {
@@ -126,6 +182,19 @@ std::vector<SendCase> GameCases() {
       {"PlaneInfoOneByteperParachute", [] { S().OnPlaneInfo(TwoPlanes()); },
        Id(34).u8(2).u8(0).u8(0).u8(3).u8(1).u8(0).u8(1).u8(1).u8(0).u8(0), false},
       {"PlaneInfoNoPlanes", [] { S().OnPlaneInfo(AirplaneData{}); }, Id(34).u8(0), false},
+      {"BattleOverWon", [] { BattleOver(1); }, BattleOverBytes(1)},
+      {"BattleOverEscapedClearsTheWin",
+       [] {
+         PlayerData::Instance()->BattleWin = true;
+         BattleOver(-1);
+       },
+       BattleOverBytes(-1)},
+      {"BattleOverNoHeroesNoWaves",
+       [] {
+         OrderedMap<int32_t, FightedHero> none;
+         S().OnBattleOver(7001, 3, 0, 0, none, BattleStageResult{}, 0, 0, 0);
+       },
+       Id(24).i32(7001).i16(0).i32(0).i32(0).u16(0).i32(0).u16(0).u16(0)},
       {"PlaneOil", [] { S().OnUpdateFightOilPlane(2, 150); }, Id(112).i32(2).i32(150), false},
       {"AchievementUpdateTypeFirst", [] { S().OnAchievementUpdate(16, 7); }, Id(91).u16(16).i32(7), false},
       {"UnlockZombieManual",
@@ -235,6 +304,20 @@ TEST_F(SenderFlows, RequestsMadeBeforeTheLoginLeaveAfterItInOrder) {
   std::vector<uint16_t> ids;
   for (const auto& f : RequestsSince(0)) ids.push_back(f.id);
   EXPECT_THAT(ids, ::testing::ElementsAre(133, 134, 2, 23, 41));
+}
+
+TEST_F(SenderFlows, BattleResultWithTooFewStateBytesReportsTheRestAsStanding) {
+  ExpectError("battle result: wave 2 lacks 2 state bytes", 1);
+  LogIn();
+  const size_t before = conn->FrameCount();
+  OrderedMap<int32_t, FightedHero> none;
+  const uint8_t two[] = {0, 0};
+  S().OnBattleOver(7001, 3, 0, 0, none, BattleStageResult{{{1, 1}, {2, 3}}, two}, 0, 0, 0);
+  ASSERT_TRUE(Until([&] { return !RequestsSince(before).empty(); }));
+  EXPECT_EQ(RequestsSince(before)[0].plain,
+            ByteVec(Id(24).i32(7001).i16(0).i32(0).i32(0).u16(0).i32(0).u16(2).u16(0)
+                        .u16(1).u16(1).u8(0)
+                        .u16(2).u16(3).raw({0, 1, 1})));
 }
 
 TEST_F(SenderFlows, MainTutorialStepIsStoredAndReportedAsTheUserLevel) {
