@@ -20,8 +20,7 @@
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
-#include "support/ClientFixture.h"
-#include "support/LoopbackWorld.h"
+#include "support/LoopbackClientFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_SecondaryRes.h"
 #include "ui/map/UI_Main.h"
@@ -36,69 +35,7 @@ using ::testing::ElementsAre;
 
 constexpr int32_t kPoint = 3000004;  // the account's Colorful secondary district
 
-class GatherFlow : public mftest::ClientTest {
- protected:
-  GatherFlow()
-      : world(std::make_shared<const mftest::ScriptedAccount>(mftest::ScriptedAccount::Default()), "0.3.0",
-              &mftest::ServerRsaKey::Shared2048()),
-        driver(*engine) {
-    eng::Screen::SetResolution(1280, 720);
-    engine->app().reachability = eng::NetworkReachability::ViaLocalAreaNetwork;
-    UEncrypt::ClearAESKEY();
-    BattleManager::Instance()->isOver = true;
-    BattleManager::Instance()->BattleState = EBattleState::NONE;
-    // A fresh install of this build: the loopback update list names the login server.
-    GameDefine::UseHotUpgrade = true;
-    GameDefine::UseProvision = true;
-    GameDefine::DefineVersion = "0.3.0";
-    GameDefine::ResourceWebPath = world.UpdateUrl();
-    GameDefine::Setting_LoginServerIp.clear();
-    GameDefine::Setting_LoginServerPort = world.login.server.Port();
-    StartClient();
-    if (VersionManager* vm = Globals::MVersionManager.Get()) vm->AfterVersionCheck.push_back([this] { ++checks; });
-  }
-
-  UIManager* Ui() const { return Globals::MUIManager.Get(); }
-
-  // Real frames, each as long as the real time since the last one.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    auto last = std::chrono::steady_clock::now();
-    const auto end = last + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(2ms);
-      const auto now = std::chrono::steady_clock::now();
-      engine->Step(std::max(0.001, std::chrono::duration<double>(now - last).count()));
-      last = now;
-    }
-    return done();
-  }
-
-  void ReachMap() {
-    ASSERT_TRUE(RunUntil([&] { return checks > 0; })) << "the update check did not end";
-    UI_Provision* terms = Ui()->GetUI<UI_Provision>();
-    ASSERT_NE(terms, nullptr);
-    ASSERT_TRUE(driver.Tap(terms->GetObject()->Find("Anchor_Center/BT_OK")));
-    ASSERT_TRUE(RunUntil([&] {
-      UI_Start* start = Ui() ? Ui()->GetUI<UI_Start>() : nullptr;
-      return start && start->BT_EnterGame && start->BT_EnterGame->ActiveInHierarchy() && !Ui()->showingLoading;
-    }));
-    ASSERT_TRUE(driver.Tap(Ui()->GetUI<UI_Start>()->BT_EnterGame));
-    ASSERT_TRUE(RunUntil([&] { return Ui()->GetUI<UI_Main>() != nullptr && Globals::GameState == 1; }))
-        << "the map screen did not open";
-    RunUntil([&] { return !Ui()->showingLoading; }, 5s);
-  }
-
-  // A tap as the player makes it: once nothing waits for a reply.
-  bool Tap(eng::Object* o) {
-    if (!RunUntil([&] { return !Ui()->showingLoading; }, 5s)) return false;
-    return driver.Tap(o);
-  }
-
-  mftest::LoopbackWorld world;
-  eng::ui::UIDriver driver;
-  int checks = 0;
-};
+using GatherFlow = mftest::LoopbackClientTest;
 
 TEST_F(GatherFlow, ATapChoosesAndStartsAndTheReplyRedrawsTheScreen) {
   ReachMap();

@@ -27,8 +27,7 @@
 #include "platform/ui/ui.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
-#include "support/ClientFixture.h"
-#include "support/LoopbackWorld.h"
+#include "support/LoopbackClientFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
 #include "ui/map/SPUI_Main.h"
@@ -41,70 +40,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LoginFlow : public mftest::ClientTest {
+class LoginFlow : public mftest::LoopbackClientTest {
  protected:
-  LoginFlow()
-      : world(std::make_shared<const mftest::ScriptedAccount>(mftest::ScriptedAccount::Default()), "0.3.0",
-              &mftest::ServerRsaKey::Shared2048()),
-        driver(*engine) {
-    eng::Screen::SetResolution(1280, 720);
-    engine->app().reachability = eng::NetworkReachability::ViaLocalAreaNetwork;
-    UEncrypt::ClearAESKEY();
-    BattleManager::Instance()->isOver = true;
-    BattleManager::Instance()->BattleState = EBattleState::NONE;
-    // A fresh install of this build: the update check runs against the
-    // loopback update server, whose list names the login server.
-    GameDefine::UseHotUpgrade = true;
-    GameDefine::UseProvision = true;
-    GameDefine::DefineVersion = "0.3.0";
-    GameDefine::ResourceWebPath = world.UpdateUrl();
-    GameDefine::Setting_LoginServerIp.clear();
-    GameDefine::Setting_LoginServerPort = world.login.server.Port();
-    StartClient();
-    HookCheck();
-  }
-
-  UIManager* Ui() const { return Globals::MUIManager.Get(); }
-
-  void HookCheck() {
-    if (VersionManager* vm = Globals::MVersionManager.Get()) vm->AfterVersionCheck.push_back([this] { ++checks; });
-  }
-
-  // Real frames, each as long as the real time since the last one.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    auto last = std::chrono::steady_clock::now();
-    const auto end = last + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(2ms);
-      const auto now = std::chrono::steady_clock::now();
-      engine->Step(std::max(0.001, std::chrono::duration<double>(now - last).count()));
-      last = now;
-    }
-    return done();
-  }
-
-  bool StartReady() const {
-    UIManager* ui = Ui();
-    UI_Start* start = ui ? ui->GetUI<UI_Start>() : nullptr;
-    return start && start->BT_EnterGame && start->BT_EnterGame->ActiveInHierarchy() && !ui->showingLoading;
-  }
-
-  // Waits for the check, agrees to the terms and taps Start.
-  void TapStart() {
-    ASSERT_TRUE(RunUntil([&] { return checks > 0; })) << "the update check did not end";
-    UI_Provision* terms = Ui()->GetUI<UI_Provision>();
-    ASSERT_NE(terms, nullptr) << "a fresh install asks for the terms";
-    ASSERT_TRUE(driver.Tap(terms->GetObject()->Find("Anchor_Center/BT_OK")));
-    ASSERT_TRUE(RunUntil([&] { return StartReady(); }));
-    ASSERT_TRUE(driver.Tap(Ui()->GetUI<UI_Start>()->BT_EnterGame));
-  }
-
-  void ReachMap() {
-    TapStart();
-    ASSERT_TRUE(RunUntil([&] { return Ui()->GetUI<UI_Main>() != nullptr; })) << "the map screen did not open";
-  }
-
   std::string BoxText() const {
     UI_MessageBox* box = Ui() ? Ui()->GetUI<UI_MessageBox>() : nullptr;
     if (!box || !box->GetObject()->ActiveSelf()) return {};
@@ -131,9 +68,6 @@ class LoginFlow : public mftest::ClientTest {
     EXPECT_EQ(Ui()->GetUI<UI_Main>(), nullptr);
   }
 
-  mftest::LoopbackWorld world;
-  eng::ui::UIDriver driver;
-  int checks = 0;
 };
 
 TEST_F(LoginFlow, AStartTapLogsInTheScriptedAccountAndHandsOverToTheMap) {
