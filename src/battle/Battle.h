@@ -1,0 +1,99 @@
+#pragma once
+// The battle controller on "FIGHTLOGIC": it places the formation, spawns the
+// wave plan zombie by zombie, watches for the win and the loss, pauses, expires
+// the heroes' moods, ends the battle with a result and a wait, sends the
+// result and, once the server accepted it, settles the battle. Every timing
+// is a routine of this component on scaled time.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/FightHooks.h"
+#include "battle/NormalStageData.h"
+#include "core/EventManager.h"
+#include "core/OrderedMap.h"
+#include "net/messages/FightType.h"
+#include "platform/object.h"
+#include "platform/ui/event.h"
+#include "state/FightedHero.h"
+
+class Hero;
+class MonsterManager;
+class MercenaryData;
+
+// Shared effect resources of planes and helicopter.
+struct FightEffects {
+  static constexpr const char* PlaneEffectBomb = "Effects/zhadan_dantou";
+  static constexpr const char* PlaneEffectExpilotion = "Effects/T_baozha_zongdu";
+  static constexpr const char* APQ_Dandao = "Effects/T_APQ_dandao";
+  static constexpr const char* APQ_Dimian = "Effects/T_APQ_dimian_dankong";
+  static constexpr const char* APQ_Qianghuo = "Effects/T_APQ_QKhuoyan02";
+  static constexpr const char* APQ_Yan = "Effects/T_APQ_QKyanwu";
+  static constexpr const char* APQ_KuoSan = "Effects/T_APQ_KSyanwu03";
+};
+
+class Battle : public eng::Component {
+ public:
+  static constexpr const char* ClassName = "Battle";
+
+  // --- Operations ----------------------------------------------------------
+  // The fight scene's after-load callback starts the battle.
+  void InitBattle();
+  void PauseBattle(bool pause);
+  // Ends the battle once: 1 won (3 s), 0 lost (1 s), -1 escaped (0.5 s).
+  void GameOver(bool win, bool escape);
+  // Experience of a kill for every battle-team mercenary with a record.
+  void AddExp(int32_t exp);
+  // Settlement once the server accepted the result.
+  void AccountBattle(int32_t lastRec, int32_t nowRec);
+
+  // Preload of every model, effect and sound pool the battle needs.
+  void AddResouse();
+  // The actor of one mercenary at a station, wired to the lanes and to this.
+  Hero* BronMercenary(MercenaryData& data, eng::Vec3 pos, int32_t formationIndex);
+
+  void OnDestroy() override;
+
+  // --- State ---------------------------------------------------------------
+  EFightType FightType = EFightType::RESOURCE_POINT;
+  bool battlePause = false;
+  std::shared_ptr<NormalStageData> stageData;
+  float FCfactor = 0;
+  eng::Weak<MonsterManager> zombieManager;
+  IFightView* uiFight() const;
+  bool gameOver = false;
+  int16_t reslutINT = 0;
+  Subscription sub;  // "Battle.Account" while the result is pending
+  int32_t ammoChange = 0;
+  bool Result = false;
+  int32_t Hero1008ShowTimes = 0;
+  std::map<int32_t, eng::Weak<Hero>> mercenarys;  // slot -> hero; zombies look targets up here
+  OrderedMap<int32_t, FightedHero> fightedDic;     // in the order the records were made
+  std::map<int32_t, int32_t>& BattleTeam() const;  // the player model's own map
+  eng::RoutineHandle routine;                      // the loss watch
+
+  eng::ui::Event<int32_t> OnZombieBron;  // spawn count, after every spawn
+  int32_t zombieIndex() const { return zombieIndex_; }
+
+  // Group effects of heroes 1016 and 1020 and the slot markers; they grow
+  // with formation editing.
+  void HideHero1016Effect();
+  void SetHero1020Effect();
+  void CreateFromationPos();
+
+ private:
+  void RegisterUI();
+  void Formation();
+  void HeroDead(Hero* hero);
+  void SetDropItemNum(const std::vector<AccountItemRow>& rows);
+  eng::Routine Waves(bool rageByMonster);
+  eng::Routine LossWatch();
+  eng::Routine WinWatch();
+  eng::Routine MoodExpiry();
+  eng::Routine EndRoutine(int16_t result, float wait);
+  eng::Routine SetTimeScaleLater(bool pause);
+
+  int32_t zombieIndex_ = 0;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// What the battle core uses of the layers above it: the fight display and the
+// settlement screen (battle screens), the tutorial and the betting rules
+// (world services). The screens implement their interface and are found open
+// through UIManager::GetUI<I> / opened with AddUI<I> by ClassName; the world
+// services are installed by the composition root. Without them the battle
+// shows nothing, counts the tutorial as switched off and bets nothing.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/event.h"
+
+namespace eng {
+class Object;
+}
+
+// The fight display.
+class IFightView {
+ public:
+  static constexpr const char* ClassName = "UI_Fight";
+  virtual ~IFightView() = default;
+
+  // Events the battle subscribes.
+  eng::ui::Event<> EClicksetformation;
+  eng::ui::Event<> EClicksetformationok;
+  eng::ui::Event<> EClickEscape;
+  eng::ui::Event<bool> ClickPause;
+  eng::ui::Event<int32_t> EChooseFormation;  // formation index 0..2
+  // Registers the callback run whenever the hero chooser's slide ends.
+  virtual void MercenaryPanelCallback(std::function<void()> callback) = 0;
+
+  // Raises the display's own ClickPause with `pause`.
+  void PasueGame(bool pause) { ClickPause(pause); }
+
+  virtual void CanClickTopButton(bool can) = 0;
+  virtual void CanClickCallHelicopter(bool show) = 0;
+  virtual void CanNotEcape() = 0;
+  virtual void ChooseFormation(int32_t index) = 0;
+  virtual void SetProgress(float value) = 0;  // 0..1
+  virtual void SetKillNum(int32_t num) = 0;
+  // Once per battle: pauses the battle and offers the bullet trade.
+  virtual void PointOutBulletEmpty() = 0;
+  virtual void UpdateResInfo() = 0;
+  // The HUD marker zombie drops are thrown toward.
+  virtual eng::Object* moneyPoint() const = 0;
+};
+
+// Rows of the settlement screen's two lists.
+struct AccountHeroRow {  // SPUI_Account::HeroDeiails
+  std::string icon;
+  int32_t level = 0;
+  int32_t exp = 0;  // earned in the battle
+  float expBefore = 0;
+  float expNow = 0;  // above 1 when the hero went up a level
+  int32_t hp = 0;
+};
+struct AccountItemRow {  // SPUI_Account::ItemDeiails
+  std::string icon;
+  int32_t id = 0;
+  int32_t num = 0;
+  int32_t rank = 0;
+  bool isUp = false;  // a gain rather than a loss
+};
+
+// The settlement screen.
+class IAccountView {
+ public:
+  static constexpr const char* ClassName = "UI_Account";
+  virtual ~IAccountView() = default;
+  virtual void SetInformation(const std::vector<AccountHeroRow>& mylist, const std::vector<AccountItemRow>& mitemlist,
+                              bool win, int32_t lastRec, int32_t nowRec, int32_t fightType) = 0;
+};
+
+// The tutorial and the betting rules as the battle sees them.
+class IBattleWorld {
+ public:
+  virtual ~IBattleWorld() = default;
+  virtual int32_t GuidanceStep() const = 0;
+  virtual void GuidanceStep(int32_t step) = 0;
+  virtual void NextGuidance() = 0;
+  // Bettors met: gender 1 a man, 0 a woman.
+  virtual void AddBettor(int32_t gender) = 0;
+  virtual void AddDropTallies(int32_t money, int32_t food, int32_t ammo) = 0;
+  virtual void AccountGamble(int32_t result) = 0;
+
+  static IBattleWorld* Get() { return installed_; }
+  static void Install(IBattleWorld* world) { installed_ = world; }
+
+ private:
+  static inline IBattleWorld* installed_ = nullptr;
+};

@@ -1,0 +1,148 @@
+#pragma once
+// A zombie of the battle: it walks its lane toward the heroes, waits behind
+// the zombie ahead, attacks the hero it reaches, takes hits in timed parts,
+// heals, dies with one of three clips, fades and goes back to its pool.
+//
+// Its movement routines (walk, daze, attack, hit reaction) step once per
+// physics step and only one of them runs at a time: each starts the next and
+// ends itself, and the latest handle of each kind is kept so a hit can stop
+// it. Every routine is the zombie's own and stops at its death.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleEnums.h"
+#include "battle/MonsterData.h"
+#include "battle/NormalStageData.h"
+#include "platform/object.h"
+
+namespace eng {
+class Animation;
+}
+class MPoolObject;
+class Hero;
+class HPBar;
+class Number3D;
+
+class Monster : public eng::Component {
+ public:
+  static constexpr const char* ClassName = "Monster";
+
+  struct AnimationStruct {
+    std::string name;
+    float length = 0;  // seconds, read from the clip when the zombie wakes
+  };
+  enum class EBeHitType : int32_t { Default = 0, BeBroke = 1, Dizzy = 2, Lighting = 3 };
+  // Effect paths; the skills overwrite the first two with the working hero's.
+  struct Effect {
+    static inline std::string Hero1025Effect = "Effects/T_vorlash_guai";
+    static inline std::string Hero1017Effect = "Effects/T_pendrik_xuanyun";
+    static inline std::string ShdowEffect = "Effects/jiangshi_yinYing";
+    static inline std::string RageEffect = "Effects/T_jiangshi_kuangbao02";
+  };
+  using ZombieDead = std::function<void(Monster*)>;
+  using FrowardZombie = std::function<float(Monster*)>;
+  using MonsterAttack = std::function<void(Monster*)>;
+
+  void Awake() override;
+
+  // Prepares a (possibly reused) zombie for its spawn.
+  void InitZombie(int32_t id, bool upSide, ZombieDead Edead, FrowardZombie fZombieX, float fcP,
+                  std::shared_ptr<MPoolObject> res);
+
+  // The one entry for damage: `flag` 0 a hero, 1 none (air strike), 2 the
+  // helicopter. With `attackTimes` the value lands in parts, each after its
+  // delay from the previous one.
+  void MonsterBeHit(Hero* hero, EAttackType attackType, int32_t value, const std::string& effect, eng::Vec3 hitPos,
+                    const std::vector<float>* attackTimes, EBeHitType beHitType, int32_t flag);
+
+  eng::Vec3 GetBloodPointWithTpye(EAttackType type, bool heroUpside);
+  eng::Vec3 GetBloodPoint(int32_t point) const;
+  // The hero in reach, or none.
+  Hero* GetEnemy() const;
+  bool FindHero() const { return GetEnemy() != nullptr; }
+  bool CloseToForwardZombie();
+  bool CanReWalk();
+
+  void Rage(float speedMtp);
+  void RageEFT(bool yes);
+  void ShowGoodEffect();
+
+  void Dead(const AnimationStruct& ani);
+  void DesHp(int32_t hp, Hero* hero);
+  void AddEffect(const std::string& path, eng::Object* parent);
+  void RemoveEffect(const std::string& path, float time);
+  void PlayDamageEffect(const std::string& name, eng::Vec3 targetPos);
+  void PlayAnimtion(const AnimationStruct& clip, float fadeTime);
+  bool isPlayAni(const std::string& name) const;
+
+  // Skill marks the lanes put on zombies.
+  void Hero1010Tag(float parm, const std::string& effect);
+  void Hero1008Tag(const std::string& effect);
+
+  bool pause() const { return pause_; }
+  void pause(bool v);
+
+  int32_t Path() const { return path_; }
+  void Path(int32_t lane) { path_ = lane; }
+  const NormalStageData::MonsterItem& monster() const { return monster_; }
+  void monster(NormalStageData::MonsterItem item) { monster_ = std::move(item); }
+  int32_t exp() const { return exp_; }
+
+  // --- Members the lanes, the blows and the skills read ------------------
+  float ZombieSoundStart = 0;  // P2401
+  float ZombieSoundWaite = 0;  // P2402
+  float aniPauseTime = 0;
+  bool isUpSide = false;
+  ZombieDead EDead;
+  FrowardZombie FrowardZombieXpos;
+  MonsterAttack monsterAttack;
+  float speed = 0;
+  AnimationStruct AS_AttackA{"Attack_a"}, AS_AttackB1{"Attack_b1"}, AS_AttackB2{"Attack_b2"}, AS_AttackC{"Attack_c"},
+      AS_Walk{"Walk"}, AS_Idle1{"Idle_001"}, AS_Idle2{"Idle_002"}, AS_BeHit{"Hit"}, AS_Die1{"Die_001"},
+      AS_Die2{"Die_002"}, AS_Die3{"Die_003"};
+  eng::Animation* anim = nullptr;
+  std::shared_ptr<MonsterData> monsterData;  // none once the body fades
+  eng::Object* gen = nullptr;                // child "z_gen"
+  HPBar* UI3D = nullptr;
+  Number3D* mumber3d = nullptr;
+  float intervalDis = 1.2f;
+  float intervalDisTolerance = 0.5f;
+  eng::Vec3 zombieSpeed{};
+  float ZombieParm = 1;
+  std::shared_ptr<MPoolObject> res;
+  int32_t maxHp = 0;
+  float fX = 0;
+  int32_t HP = 0;
+  AnimationStruct currentAnimation;
+  eng::RoutineHandle routinAniWalk, routinAniDaze, routinAniAttack;
+  bool beHit = false;
+  eng::Object* EFT_Rage = nullptr;
+  std::map<std::string, std::shared_ptr<MPoolObject>> effectObjs;
+
+  // Skill state (the status effects build on these).
+  bool isLightning = false;
+  bool BeHero1008Tag = false;
+  float hero1010Tag = 1;
+
+ private:
+  eng::Routine StartDaze();
+  eng::Routine Walk();
+  eng::Routine Daze();
+  eng::Routine Attack();
+  eng::Routine BeBroke();
+  eng::Routine Heal();
+  eng::Routine Shadow();
+  eng::Routine HitParts(Hero* hero, EAttackType attackType, int32_t value, std::string effect, eng::Vec3 hitPos,
+                        std::vector<float> attackTimes, bool timed, EBeHitType beHitType);
+  eng::Routine DeadRoutine(AnimationStruct ani);
+  void BeAttack(Hero* hero, EAttackType attackType, int32_t value, const std::string& effect, eng::Vec3 pos);
+
+  bool pause_ = false;
+  int32_t path_ = 0;
+  NormalStageData::MonsterItem monster_;
+  int32_t exp_ = 0;
+};

@@ -1,0 +1,124 @@
+#pragma once
+// The zombies of one fight: seven lanes in spawn order (a lane's first zombie
+// is its front-most), spawning from the wave plan, deaths with their drops and
+// drop caps, the tutorial bomber, and the target queries of hero fire, skills,
+// helicopter and air strike. Lives on "FIGHTLOGIC" beside the battle controller.
+//
+// Lanes are keys 1..7, always present, visited in key order; every list
+// query returns a new list in that order.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/DropCap.h"
+#include "battle/NormalStageData.h"
+#include "battle/units/EmotionBuff.h"
+#include "battle/units/Hero.h"
+#include "core/OrderedMap.h"
+#include "net/messages/FightType.h"
+#include "platform/object.h"
+
+class Monster;
+class EmotionBuff;
+class IFightView;
+
+class MonsterManager : public eng::Component {
+ public:
+  static constexpr const char* ClassName = "MonsterManager";
+  enum class ERageState : int32_t { None = 0, PreRage = 1, Raging = 2 };
+
+  void Awake() override;
+
+  // --- Driven by the battle controller -----------------------------------
+  void ClearZombieDic();
+  // Spawns the zombie of one wave item; none (and its state byte 0) when its
+  // zombie row is missing.
+  Monster* CreatOneZombie(const NormalStageData::MonsterItem& item, float maxFC, bool trigerRage);
+  bool IsFall();
+  int32_t GetPosState() const;
+  void Pause(bool pause);
+
+  // --- Called by the zombies -------------------------------------------
+  void WhenMonsterDead(Monster* zombie);
+  float GetForwardZombie(Monster* zombie) const;
+  Monster* GetFrontZombie(Monster* zombie) const;
+  void DeleteZombie(Monster* zombie);
+
+  // --- Drops ------------------------------------------------------------
+  int32_t ChekItem(int32_t id, int32_t count) { return dropCap.ChekItem(id, count); }
+  bool HasMonster(float from) const;
+
+  // --- Target queries -----------------------------------------------------
+  Monster* FindFirstZombie() const;
+  static bool InAttackRange(float fromPos, float attackRange, const Monster* zombie);
+  Monster* FirstMonsterInAttackRange(float fromPos, float attackRange) const;
+  Monster* FirstMonsterInAttackRange(float fromPos, float attackRange, float minAttakLimit) const;
+  std::vector<Monster*> FindAllMonster(float from, float range) const;
+  std::vector<Monster*> FindFistInEachLine(float fromPos, float attackRange) const;
+  std::vector<Monster*> FindFistLine(float fromPos, float attackRange) const;
+  Monster* FindFirstTypeMonster(float from, float range, MonsterData::EShieldType shieldType) const;
+  Monster* RandomOneMonster(float minX, eng::Vec3& targetZombiePos, float& zombieSpeed, float maxX) const;
+  std::vector<Monster*> RandomOneMonster(float minX, float wth, eng::Vec3& targetZombiePos, float maxX) const;
+  std::vector<Monster*> RandomOneMonster(float minX, float explotionRadius, eng::Vec3& targetZombiePos,
+                                         float& zombieSpeed, float maxX) const;
+  Monster* HelicopterGetMonster(float minX, float maxX) const;
+  std::vector<Monster*> RandomOnePoint(float minX, float maxX, float explotionRadius, int32_t allCount, int32_t index,
+                                       eng::Vec3& targetPos) const;
+  std::vector<Monster*> GetMonsterByPoint(eng::Vec3 targetPos, float explotionRadius) const;
+  std::vector<Monster*> Hero1017AOE(eng::Vec3 fromPos, float explotionRadius) const {
+    return GetMonsterByPoint(fromPos, explotionRadius);
+  }
+  Monster* RandomOneFormZomibe(const Monster* centerMonster, float explotionRadius) const;
+  // One burst-fire shot: a zombie, or (zombie none, *missPoint set) a miss
+  // point, or neither.
+  Monster* ChongFengQiang3(float fromPos, float attackRange, eng::Vec3* missPoint, bool* missed) const;
+  void TagMonster(int32_t count, float parm, const Hero* hero);
+  void TagDropMonster(const std::string& effect);
+  Hero::EState FindMonster(Hero* hero);
+
+  // --- Hero fire, skills, blows and rage ---------------------------------
+  // These grow with the hit resolution and skills; a blow now lands plainly.
+  void HeroFire(Hero* hero, bool normalAttack);
+  void HeroSkill(Hero* hero, int32_t name, float time);
+  void MonsterAttack(Monster* monster);
+  void CheckRage(int32_t g);
+  void RageOneZombie(Monster* mo);
+
+  // --- State -------------------------------------------------------------
+  float FLine = NormalStageData::FLine, MLine = NormalStageData::MLine, BLine = NormalStageData::BLine;
+  float val1 = 0.6f, val2 = 0.3f, myRange = 1, miniLine = 0, meleeThreshold = 0;
+  std::string resPath = "ZombiePrefab/";
+  EFightType fightType = EFightType::RESOURCE_POINT;
+  std::vector<int32_t> NewZombie;
+  IFightView* uiFight() const;
+  std::map<int32_t, std::vector<Monster*>> allZombie;
+  int32_t deadCount = 0;
+  // The stage's own lists, handed in by the battle controller; the stage
+  // data outlives the fight.
+  std::vector<uint8_t>* monsterState = nullptr;
+  std::vector<std::vector<NormalStageData::MonsterDropItem>>* Hero1008Drops = nullptr;
+  int32_t Hero1008SkillShow = 0;
+  DropCap dropCap;  // ItemCount lives here
+  int32_t StartBullets = 0;
+  OrderedMap<int32_t, int32_t> allDropItem;
+  Monster* firstMonster = nullptr;
+  bool battlePause = false;
+  int32_t skillCount = 0;
+  eng::Weak<EmotionBuff> buffManager;
+
+  eng::Weak<Hero> hero1020;
+  float hero1020Share = 0;
+  int32_t AllRageTime = 0;
+  float PassRageTime = 0;
+  float RageSpeedMtp = 1;
+  ERageState RageState = ERageState::None;
+
+ private:
+  void InitZombieDict();
+  void InitItemCount();
+  void ThrowDrops(Monster* zombie, const std::vector<NormalStageData::MonsterDropItem>& lines, bool big,
+                  OrderedMap<int32_t, int32_t>* tally);
+  std::vector<Monster*> AllZombies() const;
+};

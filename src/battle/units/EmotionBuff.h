@@ -1,0 +1,35 @@
+#pragma once
+// The heroes' moods and skill buffs during a battle; the battle adds one to
+// its own object. This holds the mood list the battle expires now; the mood
+// effects and the timed skill buffs come with the heroes' own work.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/object.h"
+
+class HeroFightData;
+
+class EmotionBuff : public eng::Component {
+ public:
+  static constexpr const char* ClassName = "EmotionBuff";
+
+  // Fight data of the heroes that carry a running mood (EmotionID,
+  // EmotionStartTime in server seconds, EmotionKeepTime in seconds).
+  static inline std::vector<std::shared_ptr<HeroFightData>> allBuffRecored;
+  // Moods gained in this battle.
+  static inline int32_t emoCount = 0;
+
+  // Undoes mood `buff` of `data` and drops the record from the list.
+  static void RomveBuff(const std::shared_ptr<HeroFightData>& data, int32_t buff);
+  // Ends hero 1016's team buff at its next check.
+  static void RemoveHero1016Buff() { hero1016BuffEnded_ = true; }
+  static bool Hero1016BuffEnded() { return hero1016BuffEnded_; }
+
+  // A new battle's buffs start from nothing.
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline bool hero1016BuffEnded_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The hit-point bar over a unit: it eases toward the current value.
+#include <cstdint>
+
+#include "platform/object.h"
+
+class HPBar : public eng::Component {
+ public:
+  static constexpr const char* ClassName = "HPBar";
+  int32_t HpCeiling() const { return ceiling_; }
+  void HpCeiling(int32_t v);
+  int32_t Hp() const { return hp_; }
+  void Hp(int32_t v);
+  // The fill shown now, 0..1; it eases toward Hp / HpCeiling on scaled time.
+  float Shown() const { return shown_; }
+
+  void Update() override;
+
+ private:
+  int32_t ceiling_ = 0;
+  int32_t hp_ = 0;
+  float shown_ = 1;
+};
