@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/DropCap.h"
+#include "battle/MonsterData.h"
 #include "battle/NormalStageData.h"
 #include "battle/units/EmotionBuff.h"
 #include "battle/units/Hero.h"
