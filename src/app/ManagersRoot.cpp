@@ -1,6 +1,7 @@
 #include "app/ManagersRoot.h"
 
 #include "battle/BattleManager.h"
+#include "battle/FightHooks.h"
 #include "config/DataTableManager.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
@@ -95,6 +96,42 @@ MapServices& TheMapServices() {
   return services;
 }
 
+// The battle reads the tutorial and fills the betting tallies through this.
+class BattleWorld final : public IBattleWorld {
+ public:
+  int32_t GuidanceStep() const override {
+    GuidanceManager* g = Globals::MGuidanceManager.Get();
+    return g ? g->CurrentStep() : 0;
+  }
+  void GuidanceStep(int32_t step) override {
+    if (GuidanceManager* g = Globals::MGuidanceManager.Get()) g->CurrentStep(step);
+  }
+  void NextGuidance() override {
+    if (GuidanceManager* g = Globals::MGuidanceManager.Get()) g->NextGuidance();
+  }
+  void AddBettor(int32_t gender) override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    if (!g) return;
+    if (gender == 1) ++g->ManNum;
+    else if (gender == 0) ++g->WomanNum;
+  }
+  void AddDropTallies(int32_t money, int32_t food, int32_t ammo) override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    if (!g) return;
+    g->DropMoneyNum += money;
+    g->DropFoodNum += food;
+    g->DropAmmoNum += ammo;
+  }
+  void AccountGamble(int32_t result) override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->AccountGamble(result);
+  }
+};
+
+BattleWorld& TheBattleWorld() {
+  static BattleWorld world;
+  return world;
+}
+
 // Installed before main, so the first scene's Main already finds it.
 [[maybe_unused]] const bool kRestartWired = [] {
   Main::Wire({
@@ -165,9 +202,11 @@ void ManagersRoot::Awake() {
   Globals::MGoogleLogin = holder->GetComponent<ThirdPlatformLogin>();
   root::WireConnections(*holder);
   IMapServices::Install(&TheMapServices());
+  IBattleWorld::Install(&TheBattleWorld());
 }
 
 void ManagersRoot::OnDestroy() {
   if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
+  if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
 }

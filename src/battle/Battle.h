@@ -22,6 +22,7 @@
 class Hero;
 class MonsterManager;
 class MercenaryData;
+class UI_Logic;
 
 // Shared effect resources of planes and helicopter.
 struct FightEffects {
@@ -87,7 +88,15 @@ class Battle : public eng::Component {
   void RegisterUI();
   void Formation();
   void HeroDead(Hero* hero);
+  // Adds the item rows' money, food and bullets to the betting rules' tallies.
   void SetDropItemNum(const std::vector<AccountItemRow>& rows);
+  // Lost and escaped battles take the heroes off the field at the end.
+  void DestroyHeroes(bool immediately);
+  // The display's formation-editing events; they grow with formation editing.
+  void EnterFormationEdit();
+  void ConfirmFormation();
+  void SwitchFormation(int32_t index);
+  void MercenaryPanelSlid();
   eng::Routine Waves(bool rageByMonster);
   eng::Routine LossWatch();
   eng::Routine WinWatch();
@@ -96,4 +105,9 @@ class Battle : public eng::Component {
   eng::Routine SetTimeScaleLater(bool pause);
 
   int32_t zombieIndex_ = 0;
+  // The display closes on its own; it is found again through its component.
+  eng::Weak<UI_Logic> uiFight_;
+  struct ViewHandlers {
+    uint64_t setFormation = 0, formationOk = 0, escape = 0, pause = 0, chooseFormation = 0;
+  } viewHandlers_;
 };

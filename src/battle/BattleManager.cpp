@@ -1,9 +1,9 @@
 #include "battle/BattleManager.h"
 
+#include "battle/FightHooks.h"
 #include "battle/units/CameraMove.h"
 #include "battle/units/Helicopter.h"
 #include "core/Globals.h"
-#include "ui/battle/UI_Fight.h"
 #include "ui/framework/UIManager.h"
 
 BattleManager* BattleManager::Instance() {
@@ -20,7 +20,7 @@ void BattleManager::RestBattleParams() {
 
 void BattleManager::PauseBattle(bool yes) {
   if (UIManager* ui = Globals::MUIManager.Get()) {
-    if (UI_Fight* fight = ui->GetUI<UI_Fight>()) fight->PasueGame(yes);
+    if (IFightView* fight = ui->GetUI<IFightView>()) fight->PasueGame(yes);
   }
   if (CameraMove* cam = CameraMove::_instance.Get()) {
     if (yes) cam->down = false;

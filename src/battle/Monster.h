@@ -125,6 +125,7 @@ class Monster : public eng::Component {
 
   // Skill state (the status effects build on these).
   bool isLightning = false;
+  int32_t lightningDamage = 0;  // the chain lightning's damage, set by a Lighting hit
   bool BeHero1008Tag = false;
   float hero1010Tag = 1;
 
@@ -136,10 +137,15 @@ class Monster : public eng::Component {
   eng::Routine BeBroke();
   eng::Routine Heal();
   eng::Routine Shadow();
-  eng::Routine HitParts(Hero* hero, EAttackType attackType, int32_t value, std::string effect, eng::Vec3 hitPos,
-                        std::vector<float> attackTimes, bool timed, EBeHitType beHitType);
+  // The hero is held weakly: it may be destroyed while a part is pending.
+  eng::Routine HitParts(eng::Weak<Hero> hero, EAttackType attackType, int32_t value, std::string effect,
+                        eng::Vec3 hitPos, std::vector<float> attackTimes, bool timed, EBeHitType beHitType);
   eng::Routine DeadRoutine(AnimationStruct ani);
   void BeAttack(Hero* hero, EAttackType attackType, int32_t value, const std::string& effect, eng::Vec3 pos);
+  void DazeEffect();
+  void PlaySound(const std::string& name) const;
+
+  eng::RoutineHandle routinBeBroke_;
 
   bool pause_ = false;
   int32_t path_ = 0;

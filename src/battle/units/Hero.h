@@ -7,13 +7,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/units/IHeroPosInfo.h"
 #include "platform/object.h"
 #include "platform/ui/event.h"
 
 class HeroFightData;
+class HPBar;
 class MercenaryData;
+class MPoolObject;
+class Number3D;
 
 class Hero : public eng::Component, public IHeroPosInfo {
  public:
@@ -52,6 +56,11 @@ class Hero : public eng::Component, public IHeroPosInfo {
   void AttackByZombie(int32_t value, bool isHeavy, const std::string& beHitEffect);
   bool IsDead() const { return dead_; }
 
+  // The hero's bar and floating numbers, added when it wakes.
+  HPBar* hpBar() const { return hpBar_.Get(); }
+  Number3D* damageNumber() const { return damageNumber_.Get(); }
+  void Awake() override;
+
   // --- Effects shown at the hero ------------------------------------------
   void AddBuffEffect(const std::string& name, float time);
   void RemoveBuffEffect(const std::string& name);
@@ -63,8 +72,19 @@ class Hero : public eng::Component, public IHeroPosInfo {
   eng::Vec3 GetSkillFirePos() const override;
 
  private:
+  // Hit points += amount, with the tutorial's stop before the last hit.
+  void ChangeHp(int32_t amount);
+  void Dead();
+  void PlayDamageEffect(const std::string& name);
+  eng::Object* EffectPoint() const;
+  void ShowPooled(const std::string& name, float time);
+
   int32_t pos_ = 0;
   bool dead_ = false;
   MercenaryData* mercenaryData_ = nullptr;
   std::shared_ptr<HeroFightData> heroFightData_;
+  eng::Weak<HPBar> hpBar_;
+  eng::Weak<Number3D> damageNumber_;
+  std::vector<std::shared_ptr<MPoolObject>> buffEffects_;
+  eng::Weak<eng::Object> hero1020Effect_;
 };

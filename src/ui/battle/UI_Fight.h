@@ -1,14 +1,53 @@
 #pragma once
-// The fight display. The battle subscribes to its events.
-#include "platform/ui/event.h"
+// The fight display. The battle subscribes to its events and reaches it
+// through IFightView; until the display itself is built it keeps what the
+// battle tells it, so the battle's effects on it can be read back.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "battle/FightHooks.h"
+#include "platform/object.h"
 #include "ui/framework/UI_Logic.h"
 
-class UI_Fight : public UI_Logic {
+class UI_Fight : public UI_Logic, public IFightView {
  public:
   static constexpr const char* ClassName = "UI_Fight";
   void InitializeUI() override {}
 
-  eng::ui::Event<bool> ClickPause;
-  // Raises the display's own pause event.
-  void PasueGame(bool pause) { ClickPause(pause); }
+  void MercenaryPanelCallback(std::function<void()> callback) override;
+  void CanClickTopButton(bool can) override { canClickTopButton_ = can; }
+  void CanClickCallHelicopter(bool show) override { canCallHelicopter_ = show; }
+  void CanNotEcape() override { canEscape_ = false; }
+  void ChooseFormation(int32_t index) override { formation_ = index; }
+  void SetProgress(float value) override { progress_ = value; }
+  void SetKillNum(int32_t num) override { killNum_ = num; }
+  void PointOutBulletEmpty() override { ++bulletEmptyNotices_; }
+  void UpdateResInfo() override { ++resInfoUpdates_; }
+  eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
+
+  // The hero chooser's slide ended: runs every registered callback.
+  void MercenaryPanelSlideEnded();
+  void moneyPoint(eng::Object* marker) { moneyPoint_ = marker; }
+
+  bool canClickTopButton() const { return canClickTopButton_; }
+  bool canCallHelicopter() const { return canCallHelicopter_; }
+  bool canEscape() const { return canEscape_; }
+  int32_t formation() const { return formation_; }
+  float progress() const { return progress_; }
+  int32_t killNum() const { return killNum_; }
+  int32_t bulletEmptyNotices() const { return bulletEmptyNotices_; }
+  int32_t resInfoUpdates() const { return resInfoUpdates_; }
+
+ private:
+  std::vector<std::function<void()>> panelCallbacks_;
+  eng::Weak<eng::Object> moneyPoint_;
+  bool canClickTopButton_ = true;
+  bool canCallHelicopter_ = false;
+  bool canEscape_ = true;
+  int32_t formation_ = 0;
+  float progress_ = 0;
+  int32_t killNum_ = 0;
+  int32_t bulletEmptyNotices_ = 0;
+  int32_t resInfoUpdates_ = 0;
 };

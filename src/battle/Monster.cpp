@@ -1,0 +1,494 @@
+#include "battle/Monster.h"
+
+#include <algorithm>
+#include <array>
+
+#include "battle/AccountVal.h"
+#include "battle/Battle.h"
+#include "battle/BattleManager.h"
+#include "battle/HeroFightData.h"
+#include "battle/units/HPBar.h"
+#include "battle/units/Hero.h"
+#include "battle/units/Number3D.h"
+#include "config/DataTableManager.h"
+#include "core/Globals.h"
+#include "core/Registration.h"
+#include "core/ResourceManager.h"
+#include "core/SoundManager.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/renderer.h"
+#include "platform/tween.h"
+#include "state/MercenaryData.h"
+#include "state/PlayerData.h"
+#include "ui/framework/UIManager.h"
+
+MF_COMPONENT(Monster);
+
+namespace {
+
+constexpr float kNoZombieAhead = -1000;
+constexpr const char* kDazeEffect = "Effects/biaoqing_xuerou";
+constexpr const char* kBigDropEffect = "Effects/T_dabao";
+
+ResourceManager* Pools() { return Globals::MResourceManager.Get(); }
+
+double StepLength() { return eng::Time::FixedDeltaTime(); }
+
+// Blood points by number: head 0..2, waist 3..5, legs 6..7.
+constexpr std::array<const char*, 8> kBloodPoints = {
+    "z_tou/BloodPoint0", "z_tou/BloodPoint1", "z_tou/BloodPoint2", "z_yao/BloodPoint3",
+    "z_yao/BloodPoint4", "z_yao/BloodPoint5", "z_gen/BloodPoint6", "z_gen/BloodPoint7"};
+
+}  // namespace
+
+void Monster::Awake() {
+  anim = GetObject()->GetComponent<eng::Animation>();
+  mumber3d = GetObject()->AddComponent<Number3D>();
+  UI3D = GetObject()->AddComponent<HPBar>();
+  for (AnimationStruct* clip : {&AS_AttackA, &AS_AttackB1, &AS_AttackB2, &AS_AttackC, &AS_Walk, &AS_Idle1, &AS_Idle2,
+                                &AS_BeHit, &AS_Die1, &AS_Die2, &AS_Die3})
+    clip->length = anim ? static_cast<float>(anim->ClipLength(clip->name)) : 0;
+  if (!anim) eng::Log::Error("zombie " + GetObject()->Name() + " has no Animation");
+  gen = GetObject()->Find("z_gen");
+  if (DataTableManager* tables = Globals::MDataTableManager.Get()) {
+    ZombieSoundStart = tables->GetFuncPara(2401);
+    ZombieSoundWaite = tables->GetFuncPara(2402);
+  }
+}
+
+void Monster::InitZombie(int32_t id, bool upSide, ZombieDead Edead, FrowardZombie fZombieX, float fcP,
+                         std::shared_ptr<MPoolObject> pooled) {
+  StopAllRoutines();
+  beHit = false;
+  BeHero1008Tag = false;
+  isLightning = false;
+  lightningDamage = 0;
+  hero1010Tag = 1;
+  EFT_Rage = nullptr;
+  pause_ = false;
+
+  EDead = std::move(Edead);
+  FrowardZombieXpos = std::move(fZombieX);
+  isUpSide = upSide;
+  intervalDis = 1.2f + eng::Random::Range(0.0f, 0.6f) * 1.2f;
+  GetObject()->SetTag("Monster");
+
+  monsterData = std::make_shared<MonsterData>(id, fcP);
+  ZombieParm = fcP;
+
+  speed = monsterData->Speed();
+  if (anim) anim->SetSpeed(AS_Walk.name, 1);
+  zombieSpeed = {-speed, 0, 0};
+
+  maxHp = monsterData->MaxHP();
+  monsterData->HP(maxHp);
+  exp_ = monsterData->Exp();
+  if (UI3D) {
+    UI3D->HpCeiling(maxHp);
+    UI3D->Hp(maxHp);  // a reused zombie's bar would still read its last life
+  }
+
+  routinAniDaze = StartRoutine(StartDaze());
+  StartRoutine(Heal());
+  HP = monsterData->HP();
+  res = std::move(pooled);
+  StartRoutine(Shadow());
+
+  // A body that faded in a former life is visible again.
+  for (eng::Renderer* r : GetObject()->GetComponentsInChildren<eng::Renderer>(true))
+    r->material().color(eng::Color::White());
+  if (!monsterData->Sound_1.empty() && eng::Random::Value() < ZombieSoundStart) PlaySound(monsterData->Sound_1);
+}
+
+void Monster::PlaySound(const std::string& name) const {
+  if (SoundManager* s = Globals::MSoundManager.Get()) s->PlaySound(name);
+}
+
+// ---------------------------------------------------------------- movement
+
+void Monster::DazeEffect() {
+  if (!(eng::Random::Value() > 0)) return;
+  ResourceManager* pools = Pools();
+  if (!pools) return;
+  auto fx = pools->PoolCreateObjectLocal(kDazeEffect, GetObject(), {0, 0.026f, 0}, {});
+  if (!fx) return;
+  if (eng::Object* o = fx->obj.Get(); o && o->ChildCount() > 0)
+    if (auto* r = o->Child(0)->GetComponent<eng::Renderer>()) r->material().color(eng::Color::White());
+  pools->PoolDeleteObject(fx, 2);
+}
+
+eng::Routine Monster::StartDaze() {
+  DazeEffect();
+  PlayAnimtion(AS_Idle2, 0.3f);
+  do {
+    co_await eng::WaitPhysicsStep{};
+  } while (isPlayAni(AS_Idle2.name));
+  PlayAnimtion(AS_Idle1, 0);
+  const double d = eng::Random::Value();
+  for (double waited = 0; waited < d; waited += StepLength()) co_await eng::WaitPhysicsStep{};
+  routinAniWalk = StartRoutine(Walk());
+}
+
+eng::Routine Monster::Walk() {
+  PlayAnimtion(AS_Walk, 0.3f);
+  for (;;) {
+    if (beHit) co_return;
+    if (CloseToForwardZombie()) {
+      routinAniDaze = StartRoutine(Daze());
+      co_return;
+    }
+    if (FindHero()) {
+      PlayAnimtion(AS_AttackA, 0.3f);
+      do {
+        co_await eng::WaitPhysicsStep{};
+      } while (isPlayAni(AS_AttackA.name));
+      routinAniAttack = StartRoutine(Attack());
+      co_return;
+    }
+    co_await eng::WaitPhysicsStep{};
+    transform().SetPosition(transform().Position() + zombieSpeed * static_cast<float>(StepLength()));
+  }
+}
+
+eng::Routine Monster::Daze() {
+  for (;;) {
+    if (monsterData && !monsterData->Sound_2.empty() && eng::Random::Value() < ZombieSoundWaite)
+      PlaySound(monsterData->Sound_2);
+    DazeEffect();
+    PlayAnimtion(AS_Idle2, 0.3f);
+    do {
+      co_await eng::WaitPhysicsStep{};
+    } while (pause_ || isPlayAni(AS_Idle2.name));
+    PlayAnimtion(AS_Idle1, 0);
+    double t = 0;
+    const double T = eng::Random::Range(2.0f, 3.0f);
+    for (;;) {
+      co_await eng::WaitPhysicsStep{};
+      if (pause_) continue;
+      if (CanReWalk()) {
+        routinAniWalk = StartRoutine(Walk());
+        co_return;
+      }
+      t += StepLength();
+      if (t > T) {
+        PlayAnimtion(AS_Idle2, 0);
+        break;
+      }
+    }
+  }
+}
+
+eng::Routine Monster::Attack() {
+  StopRoutine(routinAniWalk);
+  for (;;) {
+    while (pause_) co_await eng::WaitPhysicsStep{};
+    if (FindHero()) {
+      if (monsterAttack) monsterAttack(this);
+      if (HP <= 0) co_return;
+      const AnimationStruct& blow = eng::Random::Value() < 0.7f ? AS_AttackB1 : AS_AttackB2;
+      PlayAnimtion(blow, 0);
+      do {
+        co_await eng::WaitPhysicsStep{};
+      } while (pause_ || isPlayAni(blow.name));
+    } else {
+      PlayAnimtion(AS_AttackC, 0);
+      do {
+        co_await eng::WaitPhysicsStep{};
+      } while (pause_ || isPlayAni(AS_AttackC.name));
+      routinAniWalk = StartRoutine(Walk());
+      co_return;
+    }
+  }
+}
+
+eng::Routine Monster::BeBroke() {
+  beHit = true;
+  StopRoutine(routinAniDaze);
+  StopRoutine(routinAniAttack);
+  StopRoutine(routinAniWalk);
+  PlayAnimtion(AS_BeHit, 0.1f);
+  do {
+    co_await eng::WaitPhysicsStep{};
+  } while (isPlayAni(AS_BeHit.name));
+  beHit = false;
+  routinAniWalk = StartRoutine(Walk());
+}
+
+bool Monster::CloseToForwardZombie() {
+  fX = FrowardZombieXpos ? FrowardZombieXpos(this) : kNoZombieAhead;
+  if (fX == kNoZombieAhead) return false;
+  return transform().Position().x - fX < intervalDis;
+}
+
+bool Monster::CanReWalk() {
+  fX = FrowardZombieXpos ? FrowardZombieXpos(this) : kNoZombieAhead;
+  if (fX == kNoZombieAhead) return true;
+  return transform().Position().x - fX > intervalDis + intervalDisTolerance;
+}
+
+Hero* Monster::GetEnemy() const {
+  Battle* battle = BattleManager::Instance()->MBattle.Get();
+  if (!battle || !monsterData) return nullptr;
+  static constexpr std::array<int32_t, 5> kUpSide = {0, 1, 2, 3, 4};
+  static constexpr std::array<int32_t, 5> kDownSide = {1, 0, 2, 4, 3};
+  const auto& order = isUpSide ? kUpSide : kDownSide;
+  auto heroAt = [&](int32_t slot) -> Hero* {
+    auto it = battle->mercenarys.find(slot);
+    return it == battle->mercenarys.end() ? nullptr : it->second.Get();
+  };
+  Hero* candidate = nullptr;
+  for (size_t i = 0; i < 4 && !candidate; ++i) {
+    Hero* h = heroAt(order[i]);
+    if (h && h->mercenaryData() && h->mercenaryData()->HP() > 0) candidate = h;
+  }
+  // The last slot stands in even for a fallen hero, so the blow still lands.
+  if (!candidate) candidate = heroAt(order[4]);
+  if (!candidate) return nullptr;
+  const float own = transform().Position().x;
+  const float hx = candidate->transform().Position().x;
+  return own - hx < monsterData->AttackRange() && own > hx ? candidate : nullptr;
+}
+
+// ------------------------------------------------------------------ looks
+
+eng::Routine Monster::Shadow() {
+  AddEffect(Effect::ShdowEffect, GetObject());
+  auto it = effectObjs.find(Effect::ShdowEffect);
+  eng::Weak<eng::Object> shadow = it != effectObjs.end() && it->second ? it->second->obj.Get() : nullptr;
+  if (eng::Object* s = shadow.Get()) s->transform().localScale = {0.01f, 0.01f, 0.01f};
+  for (;;) {
+    if (eng::Object* s = shadow.Get()) s->transform().localPosition = {gen ? gen->transform().localPosition.x : 0, 0, 0};
+    co_await eng::NextFrame{};
+  }
+}
+
+eng::Routine Monster::Heal() {
+  if (!monsterData || monsterData->Recover() <= 0) co_return;
+  auto second = static_cast<int64_t>(eng::Time::TimeSinceLevelLoad());
+  for (;;) {
+    co_await eng::WaitPhysicsStep{};
+    if (pause_ || !monsterData) continue;
+    const auto now = static_cast<int64_t>(eng::Time::TimeSinceLevelLoad());
+    if (now == second) continue;
+    second = now;
+    const int32_t max = monsterData->MaxHP();
+    const int32_t hp = monsterData->HP();
+    const auto healed = static_cast<int32_t>(static_cast<float>(max) * monsterData->Recover() + static_cast<float>(hp));
+    DesHp(-(std::min(healed, max) - hp), nullptr);
+  }
+}
+
+void Monster::Rage(float speedMtp) {
+  RageEFT(speedMtp > 1);
+  if (anim) anim->SetSpeed(AS_Walk.name, speedMtp);
+  speed = (monsterData ? monsterData->Speed() : 0) * speedMtp;
+  zombieSpeed = {-speed, 0, 0};
+}
+
+void Monster::RageEFT(bool yes) {
+  if (yes) {
+    AddEffect(Effect::RageEffect, GetObject()->Find("z_yao"));
+    auto it = effectObjs.find(Effect::RageEffect);
+    EFT_Rage = it != effectObjs.end() && it->second ? it->second->obj.Get() : nullptr;
+  }
+  if (!EFT_Rage) return;
+  for (eng::Object* child : EFT_Rage->Children())
+    if (auto* ps = child->GetComponent<eng::ParticleSystem>()) ps->SetEmission(yes);
+}
+
+void Monster::ShowGoodEffect() {
+  if (ResourceManager* pools = Pools())
+    if (auto fx = pools->PoolCreateObject(kBigDropEffect, transform().Position())) pools->PoolDeleteObject(fx, 5);
+  for (eng::Renderer* r : GetObject()->GetComponentsInChildren<eng::Renderer>(true)) r->SetEnabled(false);
+}
+
+void Monster::AddEffect(const std::string& path, eng::Object* parent) {
+  auto it = effectObjs.find(path);
+  if (it != effectObjs.end() && it->second && it->second->obj.Get()) return;
+  ResourceManager* pools = Pools();
+  if (!pools) return;
+  effectObjs[path] = pools->PoolCreateObjectLocal(path, parent, {}, {});
+}
+
+void Monster::RemoveEffect(const std::string& path, float time) {
+  auto it = effectObjs.find(path);
+  if (it == effectObjs.end()) return;
+  std::shared_ptr<MPoolObject> entry = it->second;
+  effectObjs.erase(it);
+  eng::Object* obj = entry ? entry->obj.Get() : nullptr;
+  if (!obj) {
+    eng::Log::Error("===" + path);
+    return;
+  }
+  obj->SetParent(nullptr);
+  if (ResourceManager* pools = Pools()) pools->PoolDeleteObject(entry, time);
+}
+
+void Monster::PlayDamageEffect(const std::string& name, eng::Vec3 targetPos) {
+  if (name.empty()) return;
+  ResourceManager* pools = Pools();
+  if (!pools) return;
+  if (auto fx = pools->PoolCreateObject(name, targetPos)) pools->PoolDeleteObject(fx, 2);
+}
+
+void Monster::PlayAnimtion(const AnimationStruct& clip, float fadeTime) {
+  currentAnimation = clip;
+  if (!anim) return;
+  if (fadeTime <= 0) {
+    anim->Stop();
+    anim->Play(clip.name);
+  } else {
+    anim->CrossFade(clip.name, fadeTime);
+  }
+}
+
+bool Monster::isPlayAni(const std::string& name) const {
+  return anim && anim->CurrentClip() == name && anim->Time() < anim->ClipLength(name);
+}
+
+void Monster::pause(bool v) {
+  if (v == pause_) return;
+  pause_ = v;
+  if (!anim) return;
+  if (v) {
+    aniPauseTime = static_cast<float>(anim->Time());
+    anim->Stop();
+  } else {
+    anim->Play(currentAnimation.name);
+    anim->SetTime(aniPauseTime);
+  }
+}
+
+void Monster::Hero1010Tag(float parm, const std::string& effect) {
+  hero1010Tag = parm;
+  AddEffect(effect, GetObject());
+}
+
+void Monster::Hero1008Tag(const std::string& effect) {
+  BeHero1008Tag = true;
+  AddEffect(effect, GetObject());
+}
+
+// ------------------------------------------------------------------ damage
+
+void Monster::MonsterBeHit(Hero* hero, EAttackType attackType, int32_t value, const std::string& effect,
+                           eng::Vec3 hitPos, const std::vector<float>* attackTimes, EBeHitType beHitType,
+                           int32_t flag) {
+  if (!GetObject()->ActiveInHierarchy()) return;
+  if (AccountVal* score = BattleManager::Instance()->MAccountVa.get()) {
+    if (flag == 0 && hero && hero->heroFightData())
+      score->AddAcrualDMG(value, 0, EHeroName(hero->heroFightData()->Hero));
+    else if (flag == 2)
+      score->AddAcrualDMG(value, 2, "Helicopter");
+    score->GetFinal();
+  }
+  const bool timed = attackTimes && !attackTimes->empty();
+  StartRoutine(HitParts(hero, attackType, value, effect, hitPos, timed ? *attackTimes : std::vector<float>{}, timed,
+                        beHitType));
+}
+
+eng::Routine Monster::HitParts(eng::Weak<Hero> hero, EAttackType attackType, int32_t value, std::string effect,
+                               eng::Vec3 hitPos, std::vector<float> attackTimes, bool timed, EBeHitType beHitType) {
+  if (beHitType == EBeHitType::BeBroke) {
+    StopRoutine(routinBeBroke_);
+    routinBeBroke_ = StartRoutine(BeBroke());
+  }
+  if (!timed) {
+    BeAttack(hero.Get(), attackType, value, effect, hitPos);
+  } else {
+    const auto k = static_cast<int32_t>(attackTimes.size());
+    const int32_t part = value / k;
+    for (int32_t i = 0; i < k; ++i) {
+      co_await eng::WaitSeconds{attackTimes[static_cast<size_t>(i)]};
+      BeAttack(hero.Get(), attackType, i == k - 1 ? value - (k - 1) * part : part, effect, hitPos);
+    }
+  }
+  if (HP <= 0) co_return;
+  if (beHitType == EBeHitType::Dizzy) {
+    // The stun itself belongs to the skill effects; the flag is theirs to read.
+  } else if (beHitType == EBeHitType::Lighting) {
+    lightningDamage = value;
+    isLightning = true;
+  }
+}
+
+void Monster::BeAttack(Hero* hero, EAttackType attackType, int32_t value, const std::string& effect, eng::Vec3 pos) {
+  if (hero1010Tag != 1) value = static_cast<int32_t>(static_cast<float>(value) * hero1010Tag);
+  if (!monsterData || monsterData->HP() <= 0) return;
+  int32_t dmg = std::min(monsterData->HP(), value);
+  switch (attackType) {
+    case EAttackType::Miss:
+      if (mumber3d) mumber3d->Creat3DLabel(0, 0, false);
+      return;
+    case EAttackType::Normal:
+    case EAttackType::Critical:
+      PlaySound("SoundNormal");
+      DesHp(dmg, hero);
+      if (monsterData && monsterData->HP() <= 0) Dead(attackType == EAttackType::Normal ? AS_Die1 : AS_Die2);
+      break;
+    case EAttackType::HeadShot:
+      PlaySound("SoundHeadShot");
+      dmg = monsterData->HP();
+      DesHp(dmg, hero);
+      Dead(AS_Die3);
+      break;
+  }
+  if (mumber3d) mumber3d->Creat3DLabel(-dmg, static_cast<int32_t>(attackType), false);
+  PlayDamageEffect(effect, pos);
+}
+
+void Monster::DesHp(int32_t hp, Hero* hero) {
+  if (!monsterData || monsterData->HP() <= 0) return;
+  monsterData->HP(monsterData->HP() - hp);
+  HP = monsterData->HP();
+  if (UI3D) UI3D->Hp(HP);
+  if (HP <= 0 && hero)
+    if (HeroFightData* fd = hero->heroFightData(); fd && fd->Statisitcs) ++fd->Statisitcs->killNum;
+}
+
+eng::Vec3 Monster::GetBloodPoint(int32_t point) const {
+  if (point < 0 || point >= static_cast<int32_t>(kBloodPoints.size())) return {};
+  eng::Object* p = GetObject()->Find(kBloodPoints[static_cast<size_t>(point)]);
+  return p ? p->transform().Position() : eng::Vec3{};
+}
+
+eng::Vec3 Monster::GetBloodPointWithTpye(EAttackType type, bool heroUpside) {
+  if (type == EAttackType::HeadShot || (heroUpside && !isUpSide)) return GetBloodPoint(eng::Random::Range(0, 3));
+  if (!heroUpside && isUpSide) return GetBloodPoint(eng::Random::Range(3, 8));
+  return GetBloodPoint(eng::Random::Range(0, 8));
+}
+
+// ------------------------------------------------------------------- death
+
+void Monster::Dead(const AnimationStruct& ani) {
+  StopAllRoutines();
+  if (EDead) EDead(this);
+  GetObject()->SetTag("Untagged");
+  transform().SetPosition(transform().Position() + eng::Vec3{0, 0, 0.1f});
+  int32_t drops = 0;
+  for (const auto& d : monster_.DropItem) drops += d.count;
+  if (drops > PlayerData::Instance()->DataReadOnly.BigDrop) return;  // the burst hid the body for good
+  if (ResourceManager* pools = Pools())
+    for (auto it = effectObjs.rbegin(); it != effectObjs.rend(); ++it)
+      if (it->second) pools->PoolDeleteObject(it->second, 0);
+  effectObjs.clear();
+  EFT_Rage = nullptr;
+  StartRoutine(DeadRoutine(ani));
+}
+
+eng::Routine Monster::DeadRoutine(AnimationStruct ani) {
+  PlayAnimtion(ani, 0);
+  co_await eng::WaitSeconds{ani.length};
+  monsterData.reset();
+  UIManager* ui = Globals::MUIManager.Get();
+  for (eng::Renderer* r : GetObject()->GetComponentsInChildren<eng::Renderer>(true)) {
+    if (!r->material().HasProperty("_Color")) continue;
+    r->material().color(eng::Color::FromBytes(255, 255, 255, 128));
+    eng::TweenPtr fade = eng::Tweens::FadeAlpha(r, 0, 1.5);
+    if (ui) ui->AddTweener(fade);
+  }
+  co_await eng::WaitSeconds{2};
+  if (ResourceManager* pools = Pools()) pools->PoolDeleteObject(res, 0);
+}

@@ -1,0 +1,59 @@
+#include "support/BattleFixture.h"
+
+#include "battle/Battle.h"
+#include "battle/MonsterManager.h"
+#include "config/MonsterConfig.h"
+#include "config/MonsterEffectConfig.h"
+#include "core/Globals.h"
+#include "ui/framework/UIManager.h"
+
+namespace mftest {
+
+BattleTest::BattleTest() {
+  eng::Random::InitState(20260522);
+  sound = holder->AddComponent<SoundManager>();
+  ui = holder->AddComponent<UIManager>();
+  Globals::MSoundManager = sound;
+  Globals::MUIManager = ui;
+  fightLogic = engine->CreateObject("FIGHTLOGIC");
+  Frames(1);
+}
+
+BattleTest::~BattleTest() {
+  battle->MBattle = nullptr;
+  battle->MMonsterManager = nullptr;
+  battle->MAccountVa.reset();
+  battle->MStageData.reset();
+  battle->isPause = false;
+}
+
+void BattleTest::Seconds(double seconds) {
+  const int n = static_cast<int>(seconds / StepLength() + 0.5);
+  Steps(n);
+}
+
+Monster* BattleTest::SpawnZombie(int32_t id, eng::Vec3 pos, bool upSide, float fcP) {
+  const MonsterConfig::MonsterObject* row = tables->GetConfig<MonsterConfig>()->GetConfigElementByID(id);
+  if (!row) {
+    ADD_FAILURE() << "no monster row " << id;
+    return nullptr;
+  }
+  const MonsterEffectConfig::MonsterEffectObject* look =
+      tables->GetConfig<MonsterEffectConfig>()->GetConfigElementByID(row->MonsterRes);
+  if (!look || !look->ResName) {
+    ADD_FAILURE() << "no look row for monster " << id;
+    return nullptr;
+  }
+  auto res = resources->PoolCreateObject("ZombiePrefab/" + look->ResName->str(), pos);
+  eng::Object* obj = res ? res->obj.Get() : nullptr;
+  Monster* zombie = obj ? obj->GetComponent<Monster>() : nullptr;
+  if (!zombie) {
+    ADD_FAILURE() << "no zombie template for monster " << id;
+    return nullptr;
+  }
+  zombie->InitZombie(
+      id, upSide, [this](Monster*) { ++deaths; }, [this](Monster*) { return forwardX; }, fcP, res);
+  return zombie;
+}
+
+}  // namespace mftest
