@@ -6,7 +6,6 @@
 
 #include "battle/AccountVal.h"
 #include "battle/BattleManager.h"
-#include "battle/MonsterData.h"  // MonsterManager.h names it
 #include "battle/MonsterManager.h"
 #include "battle/units/CameraMove.h"
 #include "battle/units/EmotionBuff.h"
@@ -333,7 +332,8 @@ eng::Routine Battle::EndRoutine(int16_t result, float wait) {
   ammoChange = player->BasicData.Bullets() - (lanes ? lanes->StartBullets : 0);
   Helicopter* heli = bm->MHelicopter.Get();
   NetSender::Instance()->OnBattleOver(bm->ResPointID, static_cast<uint8_t>(FightType), result, bm->AmmoCostAll,
-                                      fightedDic, stageData->Result(), lanes ? lanes->Hero1008SkillShow : 0,
+                                      fightedDic, stageData ? stageData->Result() : BattleStageResult{},
+                                      lanes ? lanes->Hero1008SkillShow : 0,
                                       heli ? heli->callCount : 0, nowRec);
   if (heli) heli->AccountGame();
   if (SignalPlane* planes = bm->MSignalPlane.Get()) planes->AccountPlane();

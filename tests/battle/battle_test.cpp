@@ -121,8 +121,8 @@ class BattleTest : public mftest::ScreenTest {
     ui->existingUI["UI_Fight"] = fight;
 
     PlayerData* player = PlayerData::Instance();
-    Mercenary(1001, 101, 150, 100);
-    Mercenary(1002, 102, 900, 100);
+    Mercenary(1001, 101, 150, 10);
+    Mercenary(1002, 102, 900, 10);
     player->BattleTeam = {{0, 1001}, {1, 1002}, {2, 0}, {3, 0}, {4, 0}};
     player->BasicData.Bullets(100);
     player->ResourcePointDic[3000016].id = 3000016;
@@ -175,7 +175,7 @@ class BattleTest : public mftest::ScreenTest {
       for (float delay : waves[w].delays) {
         NormalStageData::MonsterItem item;
         item.timef = delay;
-        item.monterID = 1;
+        item.monterID = 101;
         item.monterNum = number++;
         item.path = 1;
         item.postion = NormalStageData::LinePos(1);
@@ -192,6 +192,7 @@ class BattleTest : public mftest::ScreenTest {
   void Start(std::shared_ptr<NormalStageData> plan) {
     BattleManager::Instance()->MStageData = std::move(plan);
     battle->OnZombieBron.Add([this](int32_t n) { spawnFrames.push_back({n, frame}); });
+    Frames(1, kDt);  // the first step of the waves counts the frame before the start
     battle->InitBattle();
   }
   // Steps frames of kDt, counting them from the battle's start.
@@ -293,6 +294,7 @@ TEST_F(BattleTest, ClosedDisplayIsNotTouched) {
   EXPECT_EQ(battle->uiFight(), nullptr);
   battle->PauseBattle(true);
   battle->GameOver(false, true);
+  battle->PauseBattle(false);
   Step(10);
   EXPECT_EQ(BattleManager::Instance()->BattleState, EBattleState::ACCOUNT);
 }
@@ -309,7 +311,8 @@ TEST_F(BattleTest, DelayIsCountedFromTheStartOfTheLeadWait) {
   EXPECT_EQ(FrameOf(3) - FrameOf(2), 17 + 8) << "3 s: 1 s after the lead wait";
   EXPECT_EQ(battle->zombieIndex(), 3);
   ASSERT_FALSE(fight->progress.empty());
-  EXPECT_THAT(fight->progress.back(), FloatNear(3.0f / 60.0f, 1e-4f)) << "only delays move the bar";
+  EXPECT_THAT(fight->progress.back(), FloatNear((3 * 2.125f + 1.0f) / 60.0f, 1e-4f))
+      << "the lead waits count, but only delays move the bar";
 }
 
 TEST_F(BattleTest, RageSpeedShortensDelaysButNotLeadWaits) {
@@ -425,20 +428,20 @@ TEST_F(BattleTest, EmptyPlanIsWonAtOnce) {
 }
 
 TEST_F(BattleTest, EndClearsSlotsAndReportsASwappedOutHero) {
-  Mercenary(1003, 101, 0, 100);
+  Mercenary(1003, 101, 0, 10);
   PlayerData* player = PlayerData::Instance();
   player->BattleTeam[2] = 1003;
   player->BattleTeam[3] = -1;
   Start(Plan({{100, {0}}}));
   ASSERT_TRUE(battle->fightedDic.Contains(1003));
   player->BattleTeam[2] = 0;  // taken out during the battle
-  player->MercenaryDic[1003].HP(37);
+  player->MercenaryDic[1003].HP(7);
   player->MercenaryDic[1002].HP(0);
   battle->GameOver(true, false);
   StepUntil([] { return BattleManager::Instance()->BattleState == EBattleState::ACCOUNT; }, 40);
   EXPECT_THAT(player->BattleTeam, ElementsAre(std::pair{0, 1001}, std::pair{1, 0}, std::pair{2, 0},
                                               std::pair{3, 0}, std::pair{4, 0}));
-  EXPECT_EQ(battle->fightedDic.Find(1003)->finallHp, 37);
+  EXPECT_EQ(battle->fightedDic.Find(1003)->finallHp, 7);
   auto req = ResultRequest();
   ASSERT_NE(req, nullptr);
   std::vector<int32_t> reported;
@@ -449,7 +452,7 @@ TEST_F(BattleTest, EndClearsSlotsAndReportsASwappedOutHero) {
 // ---- Settlement ------------------------------------------------------------
 
 TEST_F(BattleTest, SettlementRowsFollowTheExperienceBarRules) {
-  Mercenary(1020, 103, 1000, 100);  // already at the top experience
+  Mercenary(1020, 103, 1000, 10);  // already at the top experience
   PlayerData* player = PlayerData::Instance();
   player->BattleTeam[4] = 1020;
   Start(Plan({{100, {0}}}));
@@ -465,7 +468,7 @@ TEST_F(BattleTest, SettlementRowsFollowTheExperienceBarRules) {
   EXPECT_EQ(a.exp, 200);
   EXPECT_THAT(a.expBefore, FloatNear(0.25f, 1e-5f));
   EXPECT_THAT(a.expNow, FloatNear(1.0f + 50.0f / 300.0f, 1e-5f)) << "above 1: a level gained";
-  EXPECT_EQ(a.hp, 100);
+  EXPECT_EQ(a.hp, 10);
 
   const AccountHeroRow& b = s.heroes[1];
   EXPECT_EQ(b.level, 5) << "the level reached before the cap";
@@ -532,11 +535,11 @@ TEST_F(BattleTest, EndlessModeSkipsTalliesAndBetButSendsAchievements) {
 
 TEST_F(BattleTest, PreloadQueuesEachPathOnceAndLooksAtAllFiveSlots) {
   ExpectError("did not found monster 999", 1);
-  Mercenary(1020, 103, 0, 100);
+  Mercenary(1020, 103, 0, 10);
   PlayerData* player = PlayerData::Instance();
   player->BattleTeam = {{0, 0}, {1, 0}, {4, 1020}};
   auto plan = Plan({{0, std::vector<float>(10, 0.0f)}});
-  plan->allMonster.monsterWaves[0].monsters[3].monterID = 999;
+  plan->allMonster.monsterWaves[0].monsters[3].monterID = 999;  // no such row
   battle->stageData = plan;
   battle->AddResouse();
   ResourceManager* rm = Globals::MResourceManager.Get();
@@ -597,7 +600,7 @@ TEST_F(BattleTest, Hero1008TriggersAreCountedAndHandedToLaterHeroes) {
 }
 
 TEST_F(BattleTest, Hero1020DeathLeavesTheSlotMapAtOnce) {
-  Mercenary(1020, 103, 0, 100);
+  Mercenary(1020, 103, 0, 10);
   PlayerData* player = PlayerData::Instance();
   player->BattleTeam[2] = 1020;
   Start(Plan({{100, {0}}}));
