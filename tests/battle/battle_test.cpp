@@ -13,6 +13,7 @@
 #include "battle/BattleManager.h"
 #include "battle/HeroFightData.h"
 #include "battle/MonsterData.h"
+#include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/Hero.h"
@@ -373,6 +374,37 @@ TEST_F(BattleTest, GameSpeedIsRestoredOnResume) {
   EXPECT_FALSE(BattleManager::Instance()->isPause);
 }
 
+TEST_F(BattleTest, PlaneMarksAreAskedOnlyOnceTheirTutorialBranchIsDone) {
+  PlayerData::Instance()->Guidance.BranchRecord[11] = true;
+  Start(Plan({{0, {0, 0}}, {100, {0}}}));
+  EXPECT_EQ(battle->zombieIndex(), 2);
+  std::vector<int32_t> counts;
+  battle->OnZombieBron.Add([&](int32_t n) { counts.push_back(n); });
+  battle->GameOver(false, false);
+  EXPECT_TRUE(counts.empty());
+  EXPECT_EQ(logic->GetComponent<SignalPlane>()->shownPlanes(), 0) << "the battle has no plane data";
+}
+
+TEST_F(BattleTest, MoodsAreRemovedOnceTheirTimeOnServerTimeIsUp) {
+  Start(Plan({{100, {0}}}));
+  TimeManager* time = Globals::MTimeManager.Get();
+  ASSERT_NE(time, nullptr);
+  const auto now = static_cast<int64_t>(time->ServerLongTimeNow());
+  MercenaryData& m = PlayerData::Instance()->MercenaryDic[1001];
+  auto over = std::make_shared<HeroFightData>(m);
+  over->EmotionID = 3;
+  over->EmotionStartTime = now - 10;
+  over->EmotionKeepTime = 10;
+  auto running = std::make_shared<HeroFightData>(m);
+  running->EmotionID = 4;
+  running->EmotionStartTime = now - 10;
+  running->EmotionKeepTime = 60;
+  EmotionBuff::allBuffRecored = {over, running};
+  Step(1);
+  ASSERT_EQ(EmotionBuff::allBuffRecored.size(), 1u);
+  EXPECT_EQ(EmotionBuff::allBuffRecored[0], running);
+}
+
 // ---- Endings -----------------------------------------------------------------
 
 struct Ending {
@@ -420,6 +452,29 @@ INSTANTIATE_TEST_SUITE_P(Codes, BattleEndings,
                          ::testing::Values(Ending{"Escape", -1, true, 0.5}, Ending{"Win", 1, false, 3.0},
                                            Ending{"Loss", 0, true, 1.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BattleTest, ZombiePastTheBackLineLosesTheBattle) {
+  lanes->BLine = 100;  // every zombie on the field is past it
+  Start(Plan({{0, {0}}, {100, {0}}}));
+  EXPECT_TRUE(battle->gameOver);
+  EXPECT_EQ(battle->reslutINT, 0);
+  Step(12);
+  auto req = ResultRequest();
+  ASSERT_NE(req, nullptr);
+  EXPECT_EQ(req->m_byWin, 0);
+}
+
+TEST_F(BattleTest, LastZombieGoneAfterTheLastSpawnWinsTheBattle) {
+  Start(Plan({{0, {0}}}));
+  Step(3);
+  EXPECT_FALSE(battle->gameOver) << "a zombie is still on the field";
+  Monster* last = lanes->FindFirstZombie();
+  ASSERT_NE(last, nullptr);
+  lanes->DeleteZombie(last);
+  Step(1);
+  EXPECT_TRUE(battle->gameOver);
+  EXPECT_EQ(battle->reslutINT, 1);
+}
 
 TEST_F(BattleTest, EmptyPlanIsWonAtOnce) {
   Start(Plan({}));
