@@ -391,7 +391,8 @@ void Monster::MonsterBeHit(Hero* hero, EAttackType attackType, int32_t value, co
 
 eng::Routine Monster::HitParts(eng::Weak<Hero> hero, EAttackType attackType, int32_t value, std::string effect,
                                eng::Vec3 hitPos, std::vector<float> attackTimes, bool timed, EBeHitType beHitType) {
-  if (beHitType == EBeHitType::BeBroke) {
+  // A body in its death clip does not flinch.
+  if (beHitType == EBeHitType::BeBroke && HP > 0) {
     StopRoutine(routinBeBroke_);
     routinBeBroke_ = StartRoutine(BeBroke());
   }

@@ -3,6 +3,7 @@
 // death with its fade and the pool, and the pause.
 #include <gmock/gmock.h>
 
+#include "battle/AccountVal.h"
 #include "battle/Battle.h"
 #include "battle/HeroFightData.h"
 #include "battle/units/HPBar.h"
@@ -444,6 +445,50 @@ TEST_F(MonsterHeroTest, AKillCountsForTheHeroEvenWhenTheHeroGoesBeforeAPendingPa
   Seconds(0.3);
   EXPECT_EQ(other->HP, 0) << "the parts still land";
   EXPECT_EQ(stats->killNum, 1) << "no hero to credit any more";
+}
+
+TEST_F(MonsterHeroTest, TheScoreBooksHeroAndHelicopterDamageButNotTheAirStrike) {
+  battle->MAccountVa = std::make_shared<AccountVal>(true, 0);
+  Monster* z = SpawnZombie(903, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  Hero* h = PlaceHero(0, 1001, 10, 4.0f);
+  z->MonsterBeHit(h, EAttackType::Normal, 40, "", {}, nullptr, Monster::EBeHitType::Default, 0);
+  z->MonsterBeHit(nullptr, EAttackType::Miss, 15, "", {}, nullptr, Monster::EBeHitType::Default, 2);
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 99, "", {}, nullptr, Monster::EBeHitType::Default, 1);
+  const auto& lines = battle->MAccountVa->DesingerHeroList;
+  EXPECT_EQ(lines.size(), 2u);
+  ASSERT_NE(lines.Find("Hero1001"), nullptr);
+  EXPECT_EQ(lines.Find("Hero1001")->AcrualDMG, 40);
+  ASSERT_NE(lines.Find("Helicopter"), nullptr);
+  EXPECT_EQ(lines.Find("Helicopter")->AcrualDMG, 15) << "the score books the shot, hit or not";
+  EXPECT_FLOAT_EQ(battle->MAccountVa->ActualDMG, 55);
+  EXPECT_EQ(z->HP, 500 - 40 - 99);
+
+  z->GetObject()->SetActive(false);
+  z->MonsterBeHit(h, EAttackType::Normal, 40, "", {}, nullptr, Monster::EBeHitType::Default, 0);
+  EXPECT_EQ(lines.Find("Hero1001")->AcrualDMG, 40) << "an inactive zombie takes no hits";
+}
+
+TEST_F(MonsterTest, AHitReactionInterruptsTheWalkAndWalksOnAfterTheClip) {
+  Monster* z = SpawnZombie(903, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  ASSERT_TRUE(WalksWithin(z, 3));
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 5, "", {}, nullptr, Monster::EBeHitType::BeBroke, 1);
+  EXPECT_TRUE(z->beHit);
+  EXPECT_EQ(z->anim->CurrentClip(), "Hit");
+  const float x = z->transform().Position().x;
+  Seconds(z->AS_BeHit.length - 0.06);
+  EXPECT_FLOAT_EQ(z->transform().Position().x, x) << "it does not walk while flinching";
+  EXPECT_TRUE(WalksWithin(z, 0.2));
+  EXPECT_FALSE(z->beHit);
+  EXPECT_EQ(z->currentAnimation.name, "Walk");
+
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 1000, "", {}, nullptr, Monster::EBeHitType::Default, 1);
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 5, "", {}, nullptr, Monster::EBeHitType::BeBroke, 1);
+  EXPECT_EQ(z->anim->CurrentClip(), "Die_001") << "a dead zombie does not flinch";
+  const float deadX = z->transform().Position().x;
+  Seconds(1);
+  EXPECT_FLOAT_EQ(z->transform().Position().x, deadX);
 }
 
 }  // namespace
