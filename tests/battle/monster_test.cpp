@@ -72,6 +72,19 @@ TEST_F(MonsterTest, EachSpawnDrawsAGapBetween1_2And1_92) {
   EXPECT_GT(hi - lo, 0.3f) << "the gap is drawn anew, not fixed";
 }
 
+TEST_F(MonsterTest, TheSpawnSoundPlaysWithItsChance) {
+  int played = 0;
+  for (int i = 0; i < 40; ++i) {
+    const size_t before = sound->played.size();
+    Monster* z = SpawnZombie(902, {10, 0, 0});
+    ASSERT_NE(z, nullptr);
+    if (sound->played.size() > before && sound->played.back() == z->monsterData->Sound_1) ++played;
+    z->Dead(z->AS_Die1);
+  }
+  EXPECT_GT(played, 2) << "P2401 gives it a chance";
+  EXPECT_LT(played, 30) << "not on every spawn";
+}
+
 TEST_F(MonsterTest, BlockedZombieKeepsItsGapAndWalksOnOnlyBeyondGapPlusHalf) {
   Monster* z = SpawnZombie(902, {10, 0, 0});
   ASSERT_NE(z, nullptr);
