@@ -391,7 +391,8 @@ void Monster::MonsterBeHit(Hero* hero, EAttackType attackType, int32_t value, co
 
 eng::Routine Monster::HitParts(eng::Weak<Hero> hero, EAttackType attackType, int32_t value, std::string effect,
                                eng::Vec3 hitPos, std::vector<float> attackTimes, bool timed, EBeHitType beHitType) {
-  if (beHitType == EBeHitType::BeBroke) {
+  // A body in its death clip does not flinch.
+  if (beHitType == EBeHitType::BeBroke && HP > 0) {
     StopRoutine(routinBeBroke_);
     routinBeBroke_ = StartRoutine(BeBroke());
   }
@@ -405,10 +406,9 @@ eng::Routine Monster::HitParts(eng::Weak<Hero> hero, EAttackType attackType, int
       BeAttack(hero.Get(), attackType, i == k - 1 ? value - (k - 1) * part : part, effect, hitPos);
     }
   }
-  if (HP <= 0) co_return;
-  if (beHitType == EBeHitType::Dizzy) {
-    // The stun itself belongs to the skill effects; the flag is theirs to read.
-  } else if (beHitType == EBeHitType::Lighting) {
+  // The stun of a Dizzy hit and the lightning's jumps are the skill effects'
+  // own; a living zombie only keeps what they need to start from.
+  if (HP > 0 && beHitType == EBeHitType::Lighting) {
     lightningDamage = value;
     isLightning = true;
   }

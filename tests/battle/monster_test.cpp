@@ -3,6 +3,7 @@
 // death with its fade and the pool, and the pause.
 #include <gmock/gmock.h>
 
+#include "battle/AccountVal.h"
 #include "battle/Battle.h"
 #include "battle/HeroFightData.h"
 #include "battle/units/HPBar.h"
@@ -26,6 +27,8 @@ constexpr const char* kRows = R"(<Items>
   <Item ID="901" Name="slow" MonsterRes="3" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="500"
         Shield="0" Dodge="0" Recover="0.01" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
   <Item ID="902" Name="plain" MonsterRes="1" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="120"
+        Shield="0" Dodge="0" Recover="0" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
+  <Item ID="903" Name="sturdy" MonsterRes="3" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="500"
         Shield="0" Dodge="0" Recover="0" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
 </Items>)";
 
@@ -69,6 +72,19 @@ TEST_F(MonsterTest, EachSpawnDrawsAGapBetween1_2And1_92) {
   EXPECT_GT(hi - lo, 0.3f) << "the gap is drawn anew, not fixed";
 }
 
+TEST_F(MonsterTest, TheSpawnSoundPlaysWithItsChance) {
+  int played = 0;
+  for (int i = 0; i < 40; ++i) {
+    const size_t before = sound->played.size();
+    Monster* z = SpawnZombie(902, {10, 0, 0});
+    ASSERT_NE(z, nullptr);
+    if (sound->played.size() > before && sound->played.back() == z->monsterData->Sound_1) ++played;
+    z->Dead(z->AS_Die1);
+  }
+  EXPECT_GT(played, 2) << "P2401 gives it a chance";
+  EXPECT_LT(played, 30) << "not on every spawn";
+}
+
 TEST_F(MonsterTest, BlockedZombieKeepsItsGapAndWalksOnOnlyBeyondGapPlusHalf) {
   Monster* z = SpawnZombie(902, {10, 0, 0});
   ASSERT_NE(z, nullptr);
@@ -87,7 +103,8 @@ TEST_F(MonsterTest, BlockedZombieKeepsItsGapAndWalksOnOnlyBeyondGapPlusHalf) {
   EXPECT_FLOAT_EQ(z->transform().Position().x, stopped) << "a gap within the tolerance keeps it waiting";
 
   forwardX = stopped - (z->intervalDis + z->intervalDisTolerance) - 0.02f;
-  EXPECT_TRUE(WalksWithin(z, 0.1)) << "beyond gap + 0.5 it walks on at once";
+  // It looks at the gap every step once its idle clip has played out.
+  EXPECT_TRUE(WalksWithin(z, z->AS_Idle2.length + 0.1)) << "beyond gap + 0.5 it walks on";
   EXPECT_EQ(z->currentAnimation.name, "Walk");
 }
 
@@ -97,29 +114,39 @@ struct PartsCase {
   std::vector<int32_t> parts;
 };
 
+// Each part lands in the first frame at or after its delay from the previous
+// part (the delays are floats, so up to one frame later).
 TEST_F(MonsterTest, ATimedHitLandsInIntegerPartsEachAfterItsDelay) {
   const PartsCase cases[] = {{100, {0.1f, 0.2f, 0.1f, 0.3f}, {25, 25, 25, 25}}, {10, {0.2f, 0.1f, 0.3f}, {3, 3, 4}}};
   for (const PartsCase& c : cases) {
     SCOPED_TRACE(c.value);
-    Monster* z = SpawnZombie(901, {10, 0, 0});
+    Monster* z = SpawnZombie(903, {10, 0, 0});
     ASSERT_NE(z, nullptr);
     Hit(z, EAttackType::Normal, c.value, &c.delays);
     EXPECT_EQ(z->HP, 500) << "nothing lands before the first delay";
-    int32_t expected = 500;
-    double due = 0, now = 0;
-    for (size_t i = 0; i < c.delays.size(); ++i) {
-      due += c.delays[i];
-      Seconds(due - 0.04 - now);
-      EXPECT_EQ(z->HP, expected) << "part " << i << " early";
-      Seconds(0.08);
-      now = due + 0.04;
-      expected -= c.parts[i];
-      EXPECT_EQ(z->HP, expected) << "part " << i;
+    std::vector<int32_t> landed;
+    std::vector<double> at;
+    int32_t last = z->HP;
+    const double start = eng::Time::Now();
+    for (int i = 0; i < 100; ++i) {
+      Step();
+      if (z->HP == last) continue;
+      landed.push_back(last - z->HP);
+      at.push_back(eng::Time::Now());
+      last = z->HP;
+    }
+    EXPECT_THAT(landed, ElementsAreArray(c.parts));
+    ASSERT_EQ(at.size(), c.delays.size());
+    double previous = start;
+    for (size_t i = 0; i < at.size(); ++i) {
+      EXPECT_GE(at[i] - previous, c.delays[i] - 1e-6) << "part " << i << " early";
+      EXPECT_LE(at[i] - previous, c.delays[i] + StepLength() + 1e-6) << "part " << i << " late";
+      previous = at[i];
     }
     std::vector<int32_t> shown;
     for (int32_t p : c.parts) shown.push_back(-p);
     EXPECT_THAT(Numbers(z), ElementsAreArray(shown));
-    EXPECT_EQ(z->UI3D->Hp(), expected);
+    EXPECT_EQ(z->UI3D->Hp(), last);
     z->Dead(z->AS_Die1);
   }
 }
@@ -370,7 +397,7 @@ TEST_F(MonsterHeroTest, WithNoLivingHeroInTheFirstFourSlotsTheLastSlotStandsInWi
   ASSERT_NE(z, nullptr);
   PlaceHero(0, 1001, 0, 4.5f);
   PlaceHero(3, 1003, 0, 4.5f);
-  Hero* last = PlaceHero(4, 1004, 0, 4.0f);
+  Hero* last = PlaceHero(4, 1020, 0, 4.0f);
   EXPECT_EQ(z->GetEnemy(), last) << "slot 4 is taken even with no hit points";
   last->transform().localPosition = {3.4f, 0, 0};
   EXPECT_EQ(z->GetEnemy(), nullptr) << "1.6 away is beyond AttackRange 1.5";
@@ -387,7 +414,7 @@ TEST_F(MonsterHeroTest, DownSideZombiesTrySlotOneFirstAndSlotThreeLast) {
   ASSERT_NE(z, nullptr);
   Hero* h0 = PlaceHero(0, 1001, 10, 4.5f);
   Hero* h1 = PlaceHero(1, 1002, 10, 4.5f);
-  Hero* h3 = PlaceHero(3, 1004, 0, 4.5f);
+  Hero* h3 = PlaceHero(3, 1020, 0, 4.5f);
   EXPECT_EQ(z->GetEnemy(), h1);
   battleComp->mercenarys.erase(1);
   EXPECT_EQ(z->GetEnemy(), h0);
@@ -431,6 +458,50 @@ TEST_F(MonsterHeroTest, AKillCountsForTheHeroEvenWhenTheHeroGoesBeforeAPendingPa
   Seconds(0.3);
   EXPECT_EQ(other->HP, 0) << "the parts still land";
   EXPECT_EQ(stats->killNum, 1) << "no hero to credit any more";
+}
+
+TEST_F(MonsterHeroTest, TheScoreBooksHeroAndHelicopterDamageButNotTheAirStrike) {
+  battle->MAccountVa = std::make_shared<AccountVal>(true, 0);
+  Monster* z = SpawnZombie(903, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  Hero* h = PlaceHero(0, 1001, 10, 4.0f);
+  z->MonsterBeHit(h, EAttackType::Normal, 40, "", {}, nullptr, Monster::EBeHitType::Default, 0);
+  z->MonsterBeHit(nullptr, EAttackType::Miss, 15, "", {}, nullptr, Monster::EBeHitType::Default, 2);
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 99, "", {}, nullptr, Monster::EBeHitType::Default, 1);
+  const auto& lines = battle->MAccountVa->DesingerHeroList;
+  EXPECT_EQ(lines.size(), 2u);
+  ASSERT_NE(lines.Find("Hero1001"), nullptr);
+  EXPECT_EQ(lines.Find("Hero1001")->AcrualDMG, 40);
+  ASSERT_NE(lines.Find("Helicopter"), nullptr);
+  EXPECT_EQ(lines.Find("Helicopter")->AcrualDMG, 15) << "the score books the shot, hit or not";
+  EXPECT_FLOAT_EQ(battle->MAccountVa->ActualDMG, 55);
+  EXPECT_EQ(z->HP, 500 - 40 - 99);
+
+  z->GetObject()->SetActive(false);
+  z->MonsterBeHit(h, EAttackType::Normal, 40, "", {}, nullptr, Monster::EBeHitType::Default, 0);
+  EXPECT_EQ(lines.Find("Hero1001")->AcrualDMG, 40) << "an inactive zombie takes no hits";
+}
+
+TEST_F(MonsterTest, AHitReactionInterruptsTheWalkAndWalksOnAfterTheClip) {
+  Monster* z = SpawnZombie(903, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  ASSERT_TRUE(WalksWithin(z, 3));
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 5, "", {}, nullptr, Monster::EBeHitType::BeBroke, 1);
+  EXPECT_TRUE(z->beHit);
+  EXPECT_EQ(z->anim->CurrentClip(), "Hit");
+  const float x = z->transform().Position().x;
+  Seconds(z->AS_BeHit.length - 0.06);
+  EXPECT_FLOAT_EQ(z->transform().Position().x, x) << "it does not walk while flinching";
+  EXPECT_TRUE(WalksWithin(z, 0.2));
+  EXPECT_FALSE(z->beHit);
+  EXPECT_EQ(z->currentAnimation.name, "Walk");
+
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 1000, "", {}, nullptr, Monster::EBeHitType::Default, 1);
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 5, "", {}, nullptr, Monster::EBeHitType::BeBroke, 1);
+  EXPECT_EQ(z->anim->CurrentClip(), "Die_001") << "a dead zombie does not flinch";
+  const float deadX = z->transform().Position().x;
+  Seconds(1);
+  EXPECT_FLOAT_EQ(z->transform().Position().x, deadX);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace mftest {
 
 BattleTest::BattleTest() {
+  tables->InitDataTable();  // the tuning parameters are read from the shipped table
   eng::Random::InitState(20260522);
   sound = holder->AddComponent<SoundManager>();
   ui = holder->AddComponent<UIManager>();
