@@ -686,10 +686,32 @@ TEST_F(SpawnTest, TutorialBomberAfterEnoughKillsWithTheAreaClear) {
   EXPECT_EQ(lanes->deadCount, 4);
 }
 
-TEST_F(SpawnTest, SkillsAreCountedAndABlowWithNoHeroInReachIsHarmless) {
+TEST_F(SpawnTest, ThePlainBlowTakesTheRecordsAttackFromTheHeroInReach) {
+  // The effect named by its full template path, so the hit shows on the hero.
+  mftest::OverrideTable<MonsterEffectConfig>(
+      tables,
+      "<Items><Item Id=\"1\" Name=\"Walker\" ResName=\"z_walker\" NormalAttackEffect=\"Effects/hit_z_walker\""
+      " Gender=\"1\" HP=\"3\" Attack=\"2\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Desc=\"\" Rank=\"1\"/>"
+      "</Items>");
+  Battle* fightBattle = fightLogic->AddComponent<Battle>();
+  battle->MBattle = fightBattle;
+  Hero* hero = MakeHero();
+  hero->transform().SetPosition({0, 0, 0});
   Monster* z = lanes->CreatOneZombie(Wave(101, 0, 3), 1, false);
   ASSERT_NE(z, nullptr);
-  lanes->MonsterAttack(z);  // nobody in reach: nothing happens
+  const int32_t hp = hero->mercenaryData()->HP();
+  z->transform().SetPosition({5, 0, 0});
+  lanes->MonsterAttack(z);  // nobody in reach yet
+  fightBattle->mercenarys[1] = hero;
+  lanes->MonsterAttack(z);
+  EXPECT_EQ(hero->mercenaryData()->HP(), hp) << "out of the zombie's reach";
+  z->transform().SetPosition({1, 0, 0});
+  z->monsterAttack(z);
+  EXPECT_LT(hero->mercenaryData()->HP(), hp);
+  EXPECT_EQ(hero->mercenaryData()->HP(), std::max(0, hp - z->monsterData->Attack()));
+}
+
+TEST_F(SpawnTest, SkillsAreCounted) {
   lanes->HeroSkill(nullptr, 1010, 1);
   lanes->HeroSkill(nullptr, 1010, 1);
   EXPECT_EQ(lanes->skillCount, 2);
