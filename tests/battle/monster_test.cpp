@@ -27,6 +27,8 @@ constexpr const char* kRows = R"(<Items>
         Shield="0" Dodge="0" Recover="0.01" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
   <Item ID="902" Name="plain" MonsterRes="1" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="120"
         Shield="0" Dodge="0" Recover="0" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
+  <Item ID="903" Name="sturdy" MonsterRes="3" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="500"
+        Shield="0" Dodge="0" Recover="0" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
 </Items>)";
 
 class MonsterTest : public mftest::BattleTest {
@@ -87,7 +89,8 @@ TEST_F(MonsterTest, BlockedZombieKeepsItsGapAndWalksOnOnlyBeyondGapPlusHalf) {
   EXPECT_FLOAT_EQ(z->transform().Position().x, stopped) << "a gap within the tolerance keeps it waiting";
 
   forwardX = stopped - (z->intervalDis + z->intervalDisTolerance) - 0.02f;
-  EXPECT_TRUE(WalksWithin(z, 0.1)) << "beyond gap + 0.5 it walks on at once";
+  // It looks at the gap every step once its idle clip has played out.
+  EXPECT_TRUE(WalksWithin(z, z->AS_Idle2.length + 0.1)) << "beyond gap + 0.5 it walks on";
   EXPECT_EQ(z->currentAnimation.name, "Walk");
 }
 
@@ -97,29 +100,39 @@ struct PartsCase {
   std::vector<int32_t> parts;
 };
 
+// Each part lands in the first frame at or after its delay from the previous
+// part (the delays are floats, so up to one frame later).
 TEST_F(MonsterTest, ATimedHitLandsInIntegerPartsEachAfterItsDelay) {
   const PartsCase cases[] = {{100, {0.1f, 0.2f, 0.1f, 0.3f}, {25, 25, 25, 25}}, {10, {0.2f, 0.1f, 0.3f}, {3, 3, 4}}};
   for (const PartsCase& c : cases) {
     SCOPED_TRACE(c.value);
-    Monster* z = SpawnZombie(901, {10, 0, 0});
+    Monster* z = SpawnZombie(903, {10, 0, 0});
     ASSERT_NE(z, nullptr);
     Hit(z, EAttackType::Normal, c.value, &c.delays);
     EXPECT_EQ(z->HP, 500) << "nothing lands before the first delay";
-    int32_t expected = 500;
-    double due = 0, now = 0;
-    for (size_t i = 0; i < c.delays.size(); ++i) {
-      due += c.delays[i];
-      Seconds(due - 0.04 - now);
-      EXPECT_EQ(z->HP, expected) << "part " << i << " early";
-      Seconds(0.08);
-      now = due + 0.04;
-      expected -= c.parts[i];
-      EXPECT_EQ(z->HP, expected) << "part " << i;
+    std::vector<int32_t> landed;
+    std::vector<double> at;
+    int32_t last = z->HP;
+    const double start = eng::Time::Now();
+    for (int i = 0; i < 100; ++i) {
+      Step();
+      if (z->HP == last) continue;
+      landed.push_back(last - z->HP);
+      at.push_back(eng::Time::Now());
+      last = z->HP;
+    }
+    EXPECT_THAT(landed, ElementsAreArray(c.parts));
+    ASSERT_EQ(at.size(), c.delays.size());
+    double previous = start;
+    for (size_t i = 0; i < at.size(); ++i) {
+      EXPECT_GE(at[i] - previous, c.delays[i] - 1e-6) << "part " << i << " early";
+      EXPECT_LE(at[i] - previous, c.delays[i] + StepLength() + 1e-6) << "part " << i << " late";
+      previous = at[i];
     }
     std::vector<int32_t> shown;
     for (int32_t p : c.parts) shown.push_back(-p);
     EXPECT_THAT(Numbers(z), ElementsAreArray(shown));
-    EXPECT_EQ(z->UI3D->Hp(), expected);
+    EXPECT_EQ(z->UI3D->Hp(), last);
     z->Dead(z->AS_Die1);
   }
 }
@@ -370,7 +383,7 @@ TEST_F(MonsterHeroTest, WithNoLivingHeroInTheFirstFourSlotsTheLastSlotStandsInWi
   ASSERT_NE(z, nullptr);
   PlaceHero(0, 1001, 0, 4.5f);
   PlaceHero(3, 1003, 0, 4.5f);
-  Hero* last = PlaceHero(4, 1004, 0, 4.0f);
+  Hero* last = PlaceHero(4, 1020, 0, 4.0f);
   EXPECT_EQ(z->GetEnemy(), last) << "slot 4 is taken even with no hit points";
   last->transform().localPosition = {3.4f, 0, 0};
   EXPECT_EQ(z->GetEnemy(), nullptr) << "1.6 away is beyond AttackRange 1.5";
@@ -387,7 +400,7 @@ TEST_F(MonsterHeroTest, DownSideZombiesTrySlotOneFirstAndSlotThreeLast) {
   ASSERT_NE(z, nullptr);
   Hero* h0 = PlaceHero(0, 1001, 10, 4.5f);
   Hero* h1 = PlaceHero(1, 1002, 10, 4.5f);
-  Hero* h3 = PlaceHero(3, 1004, 0, 4.5f);
+  Hero* h3 = PlaceHero(3, 1020, 0, 4.5f);
   EXPECT_EQ(z->GetEnemy(), h1);
   battleComp->mercenarys.erase(1);
   EXPECT_EQ(z->GetEnemy(), h0);
