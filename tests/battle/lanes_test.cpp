@@ -2,22 +2,26 @@
 // x and lanes, the drop cap as the lanes fill it, and what a hero does next.
 #include <gmock/gmock.h>
 
-#include <set>
+#include <map>
 
+#include "battle/Battle.h"
 #include "battle/FightHooks.h"
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "battle/NormalStageData.h"
+#include "battle/units/Gravity.h"
 #include "battle/units/Hero.h"
+#include "battle/units/SignalPlane.h"
 #include "config/ConfigConfig.h"
 #include "config/ItemConfig.h"
 #include "config/MonsterConfig.h"
 #include "config/MonsterEffectConfig.h"
 #include "config/PlaneConfig.h"
+#include "platform/effects.h"
 #include "state/MercenaryData.h"
 #include "state/PlayerData.h"
-#include "support/HolderFixture.h"
+#include "support/BattleFixture.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Logic.h"
@@ -50,11 +54,11 @@ class FakeFight : public UI_Logic, public IFightView {
   eng::Object* point = nullptr;
 };
 
-class LanesTest : public mftest::HolderTest {
+class LanesTest : public mftest::BattleTest {
  protected:
   LanesTest() {
     tables->InitDataTable();
-    // P8 10%, P9 20%: val1 0.7, val2 0.2; reach 1.5, grenade minimum 2, melee 1.
+    // P8 10%, P9 20%: val1 0.7, val2 0.2; reach 1.5, grenade minimum 2, melee 1; bomber after 3 kills.
     tables->configData = mftest::OverrideTable<ConfigConfig>(
         tables,
         "<Items><Item Id=\"8\" ParamValue=\"1000\"/><Item Id=\"9\" ParamValue=\"2000\"/>"
@@ -62,35 +66,35 @@ class LanesTest : public mftest::HolderTest {
         "<Item Id=\"1101\" ParamValue=\"3\"/><Item Id=\"52\" ParamValue=\"10\"/><Item Id=\"18\" ParamValue=\"50\"/>"
         "</Items>");
     mftest::OverrideTable<ItemConfig>(tables, "<Items>" + Item(4001, 14, "50", 1000) + Item(2001, 0, "", 99) +
-                                                  "</Items>");
-    mftest::OverrideTable<MonsterConfig>(
-        tables,
-        "<Items><Item ID=\"1\" MonsterRes=\"7\" MonsterType=\"0\" Shield=\"0\" EXP=\"1\" Attack=\"5\" HP=\"10\""
-        " AttackSpeed=\"1\" AttackRange=\"1\" Dodge=\"0\" Recover=\"0\" HeavyHit=\"0\" Speed=\"1\" Rage=\"1\"/>"
-        "</Items>");
-    mftest::OverrideTable<MonsterEffectConfig>(
-        tables,
-        "<Items><Item Id=\"7\" Name=\"Crawler\" ResName=\"z_crawl\" NormalAttackEffect=\"hit_c\" Gender=\"1\""
-        " HP=\"1\" Attack=\"1\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Desc=\"\" Rank=\"1\"/></Items>");
+                                                  Item(2002, 0, "", 500) + "</Items>");
+    // Bombing strip 0..10, four bombs of radius 2: the edge is 10 x 4 / 5 + 2 - 0.5 = 9.5.
+    mftest::OverrideTable<PlaneConfig>(tables,
+                                       "<Items><Item ID=\"9\" Config=\"0,10\"/><Item ID=\"10\" Config=\"4\"/>"
+                                       "<Item ID=\"11\" Config=\"2\"/></Items>");
     PlayerData::RestData();
     PlayerData::Instance()->BasicData.Bullets(980);
-    ui = holder->AddComponent<UIManager>();
-    Globals::MUIManager = ui;
     fight = engine->CreateObject("UI_Fight")->AddComponent<FakeFight>();
+    fight->point = engine->CreateObject("moneyPoint");
     ui->existingUI["UI_Fight"] = fight;
-    lanes = engine->CreateObject("FIGHTLOGIC")->AddComponent<MonsterManager>();
+    lanes = fightLogic->AddComponent<MonsterManager>();
+    battle->MMonsterManager = lanes;
   }
-  ~LanesTest() override { PlayerData::RestData(); }
+  ~LanesTest() override {
+    PlayerData::RestData();
+    IBattleWorld::Install(nullptr);
+    battle->MSignalPlane = nullptr;
+  }
 
   static std::string Item(int id, int funcType, const std::string& function, int limit) {
     return "<Item Id=\"" + std::to_string(id) + "\" Type=\"5\" FuncType=\"" + std::to_string(funcType) +
            "\" Function=\"" + function + "\" Price=\"0\" StoreLimit=\"" + std::to_string(limit) + "\" Rank=\"1\"/>";
   }
 
-  // A zombie standing at `pos` at the back of `lane`, alive.
+  // A zombie standing at `pos` at the back of `lane`, alive, not spawned.
   Monster* Put(int lane, float x, float y = 0, float z = 0) {
     eng::Object* obj = engine->CreateObject("zombie" + std::to_string(++made));
     obj->transform().SetPosition(eng::Vec3{x, y, z});
+    obj->AddComponent<eng::Animation>();
     Monster* m = obj->AddComponent<Monster>();
     m->Path(lane);
     m->HP = 10;
@@ -98,7 +102,25 @@ class LanesTest : public mftest::HolderTest {
     return m;
   }
 
-  UIManager* ui = nullptr;
+  // A hero of mercenary 1001 at formation slot 2.
+  Hero* MakeHero() {
+    MercenaryData data;
+    data.SetMercenaryData(1001, 0, 0, 0, 100000, 0, 0, 0, {101});
+    PlayerData::Instance()->MercenaryDic.emplace(1001, std::move(data));
+    Hero* hero = engine->CreateObject("hero")->AddComponent<Hero>();
+    hero->InitData(1001);
+    hero->pos(2);
+    return hero;
+  }
+
+  // Drop objects in flight, with their high-throw flag.
+  std::vector<bool> Thrown() const {
+    std::vector<bool> out;
+    for (eng::Object* o : engine->RootObjects())
+      if (Gravity* g = o->GetComponent<Gravity>(); g && o->ActiveSelf()) out.push_back(g->big());
+    return out;
+  }
+
   FakeFight* fight = nullptr;
   MonsterManager* lanes = nullptr;
   int made = 0;
@@ -200,7 +222,7 @@ TEST_F(LanesTest, ShieldTypeQueryFallsBackToTheFront) {
   Monster* front = Put(2, 1);
   Monster* heavyFar = Put(4, 4);
   Monster* heavyNear = Put(6, 3);
-  for (Monster* m : {front, heavyFar, heavyNear}) m->monsterData = std::make_shared<MonsterData>(1, 1.0f);
+  for (Monster* m : {front, heavyFar, heavyNear}) m->monsterData = std::make_shared<MonsterData>(101, 1.0f);
   front->monsterData->ShieldType = MonsterData::EShieldType::Bit;
   heavyFar->monsterData->ShieldType = MonsterData::EShieldType::Heavy;
   heavyNear->monsterData->ShieldType = MonsterData::EShieldType::Heavy;
@@ -409,6 +431,8 @@ TEST_F(LanesTest, PauseReachesEveryZombie) {
 // ---- Skill marks ----
 
 TEST_F(LanesTest, TagMonsterChoosesDistinctZombies) {
+  Hero* hero = MakeHero();
+  hero->heroFightData()->SkillEffectExtra = {"Effects/beiji"};
   std::vector<Monster*> all = {Put(1, 3), Put(1, 5), Put(4, 2), Put(6, 8)};
   const auto tagged = [&] {
     std::vector<Monster*> out;
@@ -431,7 +455,7 @@ TEST_F(LanesTest, TagMonsterChoosesDistinctZombies) {
   for (const Case& c : cases) {
     for (Monster* m : all) m->hero1010Tag = 1;
     ScriptRandom(c.draws);
-    lanes->TagMonster(c.count, 0.5f, nullptr);
+    lanes->TagMonster(c.count, 0.5f, hero);
     std::vector<Monster*> want;
     for (int i : c.expected) want.push_back(all[static_cast<size_t>(i)]);
     EXPECT_EQ(tagged(), want) << "count " << c.count;
@@ -440,20 +464,8 @@ TEST_F(LanesTest, TagMonsterChoosesDistinctZombies) {
 
 // ---- What a hero does next ----
 
-class FindMonsterTest : public LanesTest {
- protected:
-  FindMonsterTest() {
-    MercenaryData data;
-    data.SetMercenaryData(1001, 0, 0, 0, 100000, 0, 0, 0, {101});
-    PlayerData::Instance()->MercenaryDic.emplace(1001, std::move(data));
-    hero = engine->CreateObject("hero")->AddComponent<Hero>();
-    hero->InitData(1001);
-    hero->pos(2);
-  }
-  Hero* hero = nullptr;
-};
-
-TEST_F(FindMonsterTest, AnswerPerAttackTypeAndAmmunition) {
+TEST_F(LanesTest, FindMonsterAnswersPerAttackTypeAndAmmunition) {
+  Hero* hero = MakeHero();
   using T = WeaponData::EWeaponAttackType;
   using S = Hero::EState;
   const float station = NormalStageData::McyPos(2).x;
@@ -490,6 +502,219 @@ TEST_F(FindMonsterTest, AnswerPerAttackTypeAndAmmunition) {
     EXPECT_EQ(lanes->FindMonster(hero), c.state) << c.why;
     EXPECT_EQ(fight->bulletWarnings, c.warnings) << c.why;
   }
+}
+
+// ---- Spawning ----
+
+class CountingWorld : public IBattleWorld {
+ public:
+  int32_t GuidanceStep() const override { return 0; }
+  void GuidanceStep(int32_t) override {}
+  void NextGuidance() override {}
+  void AddBettor(int32_t gender) override { bettors.push_back(gender); }
+  void AddDropTallies(int32_t, int32_t, int32_t) override {}
+  void AccountGamble(int32_t) override {}
+  std::vector<int32_t> bettors;
+};
+
+class SpawnTest : public LanesTest {
+ protected:
+  SpawnTest() {
+    IBattleWorld::Install(&world);
+    lanes->monsterState = &states;
+  }
+  // A wave item of zombie `id` with spawn number `num` at the start of `lane`.
+  static NormalStageData::MonsterItem Wave(int id, int num, int lane,
+                                           std::vector<NormalStageData::MonsterDropItem> drops = {}) {
+    NormalStageData::MonsterItem item;
+    item.monterID = id;
+    item.monterNum = num;
+    item.path = lane;
+    item.postion = NormalStageData::LinePos(lane);
+    item.DropItem = std::move(drops);
+    return item;
+  }
+  CountingWorld world;
+  std::vector<uint8_t> states = std::vector<uint8_t>(4, 1);
+};
+
+TEST_F(SpawnTest, ZombieJoinsItsLaneWiredAndNamed) {
+  Monster* z = lanes->CreatOneZombie(Wave(101, 2, 6), 1, false);
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->GetObject()->Name(), "2_101");
+  EXPECT_EQ(z->Path(), 6);
+  EXPECT_TRUE(z->isUpSide) << "lane 6 lies above lane 4";
+  EXPECT_EQ(z->transform().Position(), NormalStageData::LinePos(6));
+  EXPECT_THAT(lanes->allZombie[6], ElementsAre(z));
+  EXPECT_TRUE(static_cast<bool>(z->monsterAttack));
+  EXPECT_TRUE(static_cast<bool>(z->EDead));
+  EXPECT_EQ(z->HP, 120);
+
+  Monster* behind = lanes->CreatOneZombie(Wave(102, 3, 6), 1, false);
+  ASSERT_NE(behind, nullptr);
+  EXPECT_FLOAT_EQ(behind->FrowardZombieXpos(behind), NormalStageData::LinePos(6).x) << "the delegate asks the lanes";
+  Monster* low = lanes->CreatOneZombie(Wave(101, 1, 4), 1, false);
+  ASSERT_NE(low, nullptr);
+  EXPECT_FALSE(low->isUpSide);
+
+  auto& handbook = PlayerData::Instance()->ZombieAltData;
+  EXPECT_THAT(lanes->NewZombie, ElementsAre(1, 2)) << "look rows, once each";
+  EXPECT_THAT(handbook.ZombiesIdData, ElementsAre(1, 2));
+  EXPECT_TRUE(handbook.HasNewZombie);
+  EXPECT_THAT(world.bettors, ElementsAre(1, 0, 1)) << "walker male, runner female";
+  EXPECT_THAT(states, ElementsAre(1, 1, 1, 1));
+}
+
+TEST_F(SpawnTest, HandbookAlreadyKnownAndEndlessFightsBetNothing) {
+  PlayerData::Instance()->ZombieAltData.ZombiesIdData = {1};
+  lanes->fightType = EFightType::UNLIMITED_MODE;
+  ASSERT_NE(lanes->CreatOneZombie(Wave(101, 0, 1), 1, false), nullptr);
+  EXPECT_THAT(lanes->NewZombie, IsEmpty());
+  EXPECT_FALSE(PlayerData::Instance()->ZombieAltData.HasNewZombie);
+  EXPECT_THAT(world.bettors, IsEmpty());
+}
+
+TEST_F(SpawnTest, ARunningRageTakesTheNewZombieAtOnce) {
+  lanes->RageState = MonsterManager::ERageState::Raging;
+  lanes->RageSpeedMtp = 2;
+  Monster* z = lanes->CreatOneZombie(Wave(101, 0, 2), 1, true);
+  ASSERT_NE(z, nullptr);
+  EXPECT_FLOAT_EQ(z->speed, 0.8f * 2);
+  lanes->RageState = MonsterManager::ERageState::None;
+  EXPECT_FLOAT_EQ(lanes->CreatOneZombie(Wave(101, 1, 2), 1, true)->speed, 0.8f);
+}
+
+TEST_F(SpawnTest, MissingZombieRowSpawnsNothingAndClearsItsState) {
+  ExpectError("wave zombie 999 has no monster row", 2);
+  ExpectError("zombie state index 9 outside the stage's 4 state bytes", 1);
+  EXPECT_EQ(lanes->CreatOneZombie(Wave(999, 1, 3), 1, false), nullptr);
+  EXPECT_THAT(states, ElementsAre(1, 0, 1, 1));
+  EXPECT_EQ(lanes->CreatOneZombie(Wave(999, 9, 3), 1, false), nullptr) << "a server number outside the list";
+  EXPECT_THAT(lanes->FindAllMonster(0, 100), IsEmpty());
+}
+
+// ---- Deaths ----
+
+TEST_F(SpawnTest, DeathDropsByTheSumOfItsLines) {
+  struct Case {
+    std::vector<NormalStageData::MonsterDropItem> lines;
+    const char* sound;
+    std::vector<bool> thrown;
+    std::map<int32_t, int32_t> dropped;
+    const char* why;
+  };
+  const auto line = [](int id, int count) { return NormalStageData::MonsterDropItem{id, count, 0, "icon"}; };
+  const std::vector<Case> cases = {
+      {{}, "SoundItemDrop", {}, {}, "no drop lines"},
+      {{line(2002, 6), line(2001, 4)}, "SoundItemDrop", std::vector<bool>(10, false), {{2002, 6}, {2001, 4}},
+       "ten: a normal drop"},
+      {{line(2002, 11)}, "SoundPlentyItemDrop", std::vector<bool>(11, true), {{2002, 11}}, "eleven: a big drop"},
+      {{line(4001, 3)}, "SoundItemDrop", {}, {}, "the bullet pack is capped to 0 at 980 of 1000"},
+  };
+  int num = 0;
+  for (const Case& c : cases) {
+    lanes->allDropItem.clear();
+    Monster* z = lanes->CreatOneZombie(Wave(101, num++, 3, c.lines), 1, false);
+    ASSERT_NE(z, nullptr) << c.why;
+    sound->played.clear();
+    z->Dead(z->AS_Die1);
+    EXPECT_THAT(Played(), ::testing::Contains(std::string(c.sound))) << c.why;
+    EXPECT_EQ(Thrown(), c.thrown) << c.why;
+    std::map<int32_t, int32_t> dropped(lanes->allDropItem.begin(), lanes->allDropItem.end());
+    EXPECT_EQ(dropped, c.dropped) << c.why;
+    EXPECT_THAT(lanes->allZombie[3], IsEmpty()) << c.why;
+    EXPECT_EQ(states[static_cast<size_t>(num - 1)], 0) << c.why;
+    Frames(60);  // the drops land and go back to their pool
+  }
+}
+
+TEST_F(SpawnTest, DeathCountsKillsExperienceAndHero1008Drops) {
+  Battle* fightBattle = fightLogic->AddComponent<Battle>();
+  battle->MBattle = fightBattle;
+  PlayerData::Instance()->BattleTeam = {{0, 1001}};
+  fightBattle->fightedDic.Set(1001, FightedHero{});
+  lanes->fightType = EFightType::UNLIMITED_MODE;
+  std::vector<std::vector<NormalStageData::MonsterDropItem>> lists = {{{2001, 2, 0, "a"}}};
+  lanes->Hero1008Drops = &lists;
+
+  Monster* a = lanes->CreatOneZombie(Wave(101, 0, 1), 1, false);
+  Monster* b = lanes->CreatOneZombie(Wave(101, 1, 2), 1, false);
+  Monster* c = lanes->CreatOneZombie(Wave(101, 2, 5), 1, false);
+  ASSERT_TRUE(a && b && c);
+  a->Hero1008Tag("Effects/beiji");
+  b->Hero1008Tag("Effects/beiji");
+  a->Dead(a->AS_Die1);
+  EXPECT_EQ(fightBattle->fightedDic.Find(1001)->addExp, 10);
+  EXPECT_EQ(Thrown().size(), 2u) << "the hero-1008 list";
+  EXPECT_EQ(lanes->Hero1008SkillShow, 1);
+  EXPECT_EQ(*lanes->allDropItem.Find(2001), 2);
+
+  ExpectError("hero 1008 drop list index 1 outside the stage's 1 lists", 1);
+  b->Dead(b->AS_Die1);
+  EXPECT_EQ(lanes->Hero1008SkillShow, 1);
+  EXPECT_EQ(*lanes->allDropItem.Find(2001), 2);
+  c->Dead(c->AS_Die1);
+  EXPECT_EQ(PlayerData::Instance()->UnlimitedModeData.currentKilling, 3);
+  EXPECT_THAT(fight->kills, ElementsAre(1, 2, 3));
+  EXPECT_EQ(fightBattle->fightedDic.Find(1001)->addExp, 30);
+  EXPECT_THAT(states, ElementsAre(0, 0, 0, 1));
+}
+
+TEST_F(SpawnTest, TutorialBomberAfterEnoughKillsWithTheAreaClear) {
+  SignalPlane* plane = engine->CreateObject("SignalPlane")->AddComponent<SignalPlane>();
+  battle->MSignalPlane = plane;
+  const auto kill = [&](int lane, float x) {
+    Monster* z = lanes->CreatOneZombie(Wave(101, 0, lane), 1, false);
+    z->transform().SetPosition({x, 0, 0});
+    z->Dead(z->AS_Die1);
+  };
+  kill(1, 2);
+  kill(2, 2);
+  EXPECT_EQ(plane->shownPlanes(), 0) << "two kills of three";
+  Monster* far = lanes->CreatOneZombie(Wave(101, 1, 7), 1, false);
+  far->transform().SetPosition({9.6f, 0, 0});
+  kill(3, 2);
+  EXPECT_EQ(plane->shownPlanes(), 0) << "a zombie beyond the edge 9.5";
+  far->transform().SetPosition({9.5f, 0, 0});
+  kill(3, 2);
+  EXPECT_EQ(plane->shownPlanes(), 1) << "every zombie at or before the edge";
+  EXPECT_EQ(lanes->deadCount, 4);
+
+  PlayerData::Instance()->Guidance.BranchRecord[11] = true;
+  kill(4, 2);
+  EXPECT_EQ(plane->shownPlanes(), 1) << "branch 11 done";
+  EXPECT_EQ(lanes->deadCount, 4);
+}
+
+TEST_F(SpawnTest, ThePlainBlowTakesTheRecordsAttackFromTheHeroInReach) {
+  // The effect named by its full template path, so the hit shows on the hero.
+  mftest::OverrideTable<MonsterEffectConfig>(
+      tables,
+      "<Items><Item Id=\"1\" Name=\"Walker\" ResName=\"z_walker\" NormalAttackEffect=\"Effects/hit_z_walker\""
+      " Gender=\"1\" HP=\"3\" Attack=\"2\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Desc=\"\" Rank=\"1\"/>"
+      "</Items>");
+  Battle* fightBattle = fightLogic->AddComponent<Battle>();
+  battle->MBattle = fightBattle;
+  Hero* hero = MakeHero();
+  hero->transform().SetPosition({0, 0, 0});
+  Monster* z = lanes->CreatOneZombie(Wave(101, 0, 3), 1, false);
+  ASSERT_NE(z, nullptr);
+  const int32_t hp = hero->mercenaryData()->HP();
+  z->transform().SetPosition({5, 0, 0});
+  lanes->MonsterAttack(z);  // nobody in reach yet
+  fightBattle->mercenarys[1] = hero;
+  lanes->MonsterAttack(z);
+  EXPECT_EQ(hero->mercenaryData()->HP(), hp) << "out of the zombie's reach";
+  z->transform().SetPosition({1, 0, 0});
+  z->monsterAttack(z);
+  EXPECT_LT(hero->mercenaryData()->HP(), hp);
+  EXPECT_EQ(hero->mercenaryData()->HP(), std::max(0, hp - z->monsterData->Attack()));
+}
+
+TEST_F(SpawnTest, SkillsAreCounted) {
+  lanes->HeroSkill(nullptr, 1010, 1);
+  lanes->HeroSkill(nullptr, 1010, 1);
+  EXPECT_EQ(lanes->skillCount, 2);
 }
 
 }  // namespace
