@@ -593,7 +593,9 @@ void MonsterManager::MonsterAttack(Monster* monster) {
   if (!monster || !monster->monsterData) return;
   if (Hero* h = monster->GetEnemy()) {
     const auto& effect = monster->monsterData->monsterEffect.NormalAttackEffect;
-    h->AttackByZombie(monster->monsterData->Attack(), false, effect ? effect->str() : std::string());
+    // The table names the effect; its template lives under Effects/, as the preload queues it.
+    const std::string path = effect && !effect->empty() ? "Effects/" + effect->str() : std::string();
+    h->AttackByZombie(monster->monsterData->Attack(), false, path);
   }
 }
 

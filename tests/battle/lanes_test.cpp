@@ -687,10 +687,10 @@ TEST_F(SpawnTest, TutorialBomberAfterEnoughKillsWithTheAreaClear) {
 }
 
 TEST_F(SpawnTest, ThePlainBlowTakesTheRecordsAttackFromTheHeroInReach) {
-  // The effect named by its full template path, so the hit shows on the hero.
+  // The effect named as the shipped table names it; the blow finds it under Effects/.
   mftest::OverrideTable<MonsterEffectConfig>(
       tables,
-      "<Items><Item Id=\"1\" Name=\"Walker\" ResName=\"z_walker\" NormalAttackEffect=\"Effects/hit_z_walker\""
+      "<Items><Item Id=\"1\" Name=\"Walker\" ResName=\"z_walker\" NormalAttackEffect=\"hit_z_walker\""
       " Gender=\"1\" HP=\"3\" Attack=\"2\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Desc=\"\" Rank=\"1\"/>"
       "</Items>");
   Battle* fightBattle = fightLogic->AddComponent<Battle>();

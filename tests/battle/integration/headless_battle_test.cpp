@@ -1,0 +1,292 @@
+// A whole battle without its screens: a real login delivers the wave plan,
+// the pre-battle set-up builds the fight's logic object, frames of a fixed
+// length run it to its end, and the scripted game server decrypts the
+// result request the client sends.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "battle/AccountVal.h"
+#include "battle/Battle.h"
+#include "battle/AirplaneData.h"
+#include "battle/BattleManager.h"
+#include "battle/Monster.h"
+#include "battle/MonsterManager.h"
+#include "battle/NormalStageData.h"
+#include "battle/units/Helicopter.h"
+#include "battle/units/Hero.h"
+#include "battle/units/SignalPlane.h"
+#include "config/DataTableManager.h"
+#include "core/EventManager.h"
+#include "core/EventNames.h"
+#include "core/Globals.h"
+#include "core/ResourceManager.h"
+#include "core/SoundManager.h"
+#include "state/PlayerData.h"
+#include "support/FrameBuilder.h"
+#include "support/LoginFlowFixture.h"
+#include "support/ScriptedServers.h"
+#include "ui/battle/UI_Fight.h"
+#include "world/RadioManager.h"
+
+namespace {
+
+using mftest::ByteVec;
+using mftest::Bytes;
+using mftest::Frame;
+
+constexpr double kDt = 1.0 / 30.0;
+constexpr int32_t kPoint = 3000016;
+constexpr uint64_t kSeed = 20261228;
+constexpr int kFrameLimit = 3000;  // 100 s of battle
+
+// Two waves. The first: a runner (102) on lane 7 already in reach of the
+// hero in slot 0, carrying two bullets (item 4), and a runner on lane 1 a
+// few steps in front of slot 1. The second, half a second later: one more
+// runner from the far end of lane 1, still walking when the battle is lost.
+ByteVec Plan() {
+  Bytes plan;
+  plan.u16(2).u16(0);
+  plan.u16(1).u16(0).u16(2);
+  plan.u16(0).u16(0).i32(102).f32(-2.5f).u8(7).u8(1).i32(4).i32(2);
+  plan.u16(1).u16(0).i32(102).f32(0.0f).u8(1).u8(0);
+  plan.u16(2).u16(500).u16(1);
+  plan.u16(0).u16(250).i32(102).f32(0.0f).u8(1).u8(0);
+  return Frame(16437, plan);
+}
+
+class HeadlessBattle : public mftest::LoginFlowTest {
+ protected:
+  HeadlessBattle() {
+    game.OnRequest([this](mftest::ServerConnection&, const mftest::ClientFrame& f) {
+      if (f.id != 24) return;
+      std::lock_guard lock(mu_);
+      results_.push_back(f.plain);
+    });
+  }
+  ~HeadlessBattle() override {
+    BattleManager* bm = BattleManager::Instance();
+    bm->MStageData.reset();
+    bm->MAccountVa.reset();
+    bm->isPause = false;
+  }
+
+  // Logs in on the current client; the wave plan arrives with "Battle.Start".
+  void LogInForBattle() {
+    Managers();
+    stage_.reset();
+    Subscription start = EventManager::Subscribe(
+        EventNames::Battle::Start,
+        [this](const std::shared_ptr<NormalStageData>& stage, const std::shared_ptr<AirplaneData>&) { stage_ = stage; });
+    LogInWith({Plan()});
+    ASSERT_NE(stage_, nullptr) << "no battle start in the login";
+  }
+
+  // The managers the battle needs beside those of the login.
+  void Managers() {
+    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
+    if (!Globals::MDataTableManager) {
+      Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
+      Globals::MDataTableManager->InitDataTable();
+    }
+    if (!Globals::MRadioManager) Globals::MRadioManager = holder->AddComponent<RadioManager>();
+    if (!Globals::MSoundManager) Globals::MSoundManager = holder->AddComponent<SoundManager>();
+  }
+
+  // The player's side: two heroes, 1001 in slot 0 (10 HP) and 1002 in slot 1 (5 HP).
+  void Team() {
+    PlayerData* player = PlayerData::Instance();
+    Mercenary(1001, 101, 150, 10);
+    Mercenary(1002, 102, 900, 5);
+    player->BattleTeam = {{0, 1001}, {1, 1002}, {2, 0}, {3, 0}, {4, 0}};
+    player->BasicData.Bullets(100);
+    player->ResourcePointDic[kPoint].id = kPoint;
+  }
+  static void Mercenary(int32_t id, int32_t weapon, int32_t exp, int32_t hp) {
+    MercenaryData& m = PlayerData::Instance()->MercenaryDic[id];
+    m.SetMercenaryData(id, weapon, exp, 1, hp, 0, 0, 0, {});
+    m.MercenaryStates = EMercenaryStates::ACTIVE;
+  }
+
+  // What the pre-battle screen does, up to the start of the fight.
+  void SetUpAndStart() {
+    BattleManager* bm = BattleManager::Instance();
+    bm->RestBattleParams();
+    bm->MStageData = stage_;
+    bm->SignalPlaneData = nullptr;
+    bm->MAccountVa = std::make_shared<AccountVal>(false, 0);
+    bm->ResPointID = kPoint;
+    bm->FightType = EFightType::RESOURCE_POINT;
+    bm->FightMapType = EFightMapType::RedSecondary;
+    bm->IsWild = false;
+    bm->FCfactor = 1;
+    logic = engine->CreateObject("FIGHTLOGIC");
+    lanes = logic->AddComponent<MonsterManager>();
+    battle = logic->AddComponent<Battle>();
+    auto* heli = logic->AddComponent<Helicopter>();
+    auto* planes = logic->AddComponent<SignalPlane>();
+    bm->MMonsterManager = lanes;
+    bm->MBattle = battle;
+    bm->MHelicopter = heli;
+    bm->MSignalPlane = planes;
+    battle->AddResouse();
+    ResourceManager* rm = Globals::MResourceManager.Get();
+    for (int i = 0; i < 200 && rm->loadingFightRes(); ++i) engine->Step(kDt);
+    ASSERT_FALSE(rm->loadingFightRes()) << "the fight's pools did not load";
+    // Frames from here on start on a physics step, whatever the login's
+    // real-time frames left over, and draw from a known seed.
+    const auto& clock = engine->clock();
+    engine->Step(clock.fixedTime + clock.fixedDeltaTime - clock.time);
+    eng::Random::InitState(kSeed);
+    battle->InitBattle();
+  }
+
+  // Fixed frames until the result request reached the server; its plain bytes.
+  ByteVec RunToResult(const std::function<void(int)>& eachFrame = {}) {
+    const size_t before = Results();
+    for (int frame = 0; frame < kFrameLimit; ++frame) {
+      if (eachFrame) eachFrame(frame);
+      engine->Step(kDt);
+      if (BattleManager::Instance()->BattleState == EBattleState::ACCOUNT) break;
+    }
+    EXPECT_EQ(BattleManager::Instance()->BattleState, EBattleState::ACCOUNT) << "the battle did not end";
+    // The request is on its way; the loopback needs real time to carry it.
+    for (int i = 0; i < 500; ++i) {
+      {
+        std::lock_guard lock(mu_);
+        if (results_.size() > before) return results_.back();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      engine->Step(0);
+    }
+    ADD_FAILURE() << "the server got no result request";
+    return {};
+  }
+
+  size_t Results() {
+    std::lock_guard lock(mu_);
+    return results_.size();
+  }
+
+  eng::Object* logic = nullptr;
+  MonsterManager* lanes = nullptr;
+  Battle* battle = nullptr;
+  std::shared_ptr<NormalStageData> stage_;
+
+ private:
+  std::mutex mu_;
+  std::vector<ByteVec> results_;
+};
+
+std::string Hex(const ByteVec& b) {
+  std::string out;
+  char buf[4];
+  for (uint8_t c : b) {
+    std::snprintf(buf, sizeof buf, "%02x ", c);
+    out += buf;
+  }
+  return out;
+}
+
+// One hero record as the server reads it: id, experience, hit points, mood,
+// then the six statistics (kills first), then no new moods.
+Bytes& HeroRecord(Bytes& b, int32_t id, int32_t exp, int32_t hp, int32_t kills) {
+  b.i32(id).i32(exp).i32(hp).i32(0);
+  b.i32(kills).i32(0).i32(0).i32(0).i32(0).i32(0);
+  return b.u8(0);
+}
+
+// Result, bullets 0, score 0, no hero-1008 lists, no helicopter call, two
+// groups (1: two zombies, 2: one), then the heroes in the order they were placed.
+ByteVec Expected(int16_t result, std::initializer_list<uint8_t> wave1, uint8_t wave2, int32_t exp1001,
+                 int32_t hp1001, int32_t exp1002, int32_t hp1002, int32_t kills1001 = 0) {
+  Bytes b;
+  b.u16(24).i32(kPoint).i16(result).i32(0).i32(0).u16(0).i32(0).u16(2).u16(2);
+  b.u16(1).u16(2).raw(wave1);
+  b.u16(2).u16(1).u8(wave2);
+  HeroRecord(b, 1001, exp1001, hp1001, kills1001);
+  HeroRecord(b, 1002, exp1002, hp1002, 0);
+  return b;
+}
+
+TEST_F(HeadlessBattle, ZombiesKillTheHeroesWalkPastTheBackLineAndTheLossIsReported) {
+  LogInForBattle();
+  Team();
+  SetUpAndStart();
+  ASSERT_EQ(battle->mercenarys.size(), 2u);
+  const ByteVec sent = RunToResult();
+  EXPECT_EQ(Hex(sent), Hex(Expected(0, {1, 1}, 1, 150, 0, 900, 0)))
+      << "lost: no zombie killed, both heroes at 0 hit points";
+  EXPECT_EQ(PlayerData::Instance()->MercenaryDic[1001].HP(), 0) << "killed by the blows, not by the end";
+  EXPECT_EQ(PlayerData::Instance()->MercenaryDic[1002].HP(), 0);
+  EXPECT_FALSE(PlayerData::Instance()->BattleWin);
+}
+
+TEST_F(HeadlessBattle, ZombieKilledByAHitClearsItsStateByteAndCountsItsDrop) {
+  LogInForBattle();
+  Team();
+  SetUpAndStart();
+  Monster* front = lanes->FindFirstZombie();
+  ASSERT_NE(front, nullptr);
+  ASSERT_EQ(front->Path(), 7);
+  Hero* shooter = battle->mercenarys[0].Get();
+  ASSERT_NE(shooter, nullptr);
+  front->MonsterBeHit(shooter, EAttackType::Normal, front->HP, "", front->transform().Position(), nullptr,
+                      Monster::EBeHitType::Default, 0);
+  EXPECT_NE(lanes->FindFirstZombie(), front) << "a dead zombie leaves its lane at once";
+  EXPECT_EQ(stage_->monsterState[0], 0);
+  EXPECT_EQ(lanes->allDropItem.Find(4) ? *lanes->allDropItem.Find(4) : 0, 2);
+  const ByteVec sent = RunToResult();
+  // The runner's 12 experience went to both heroes of the team, the kill to the shooter.
+  EXPECT_EQ(Hex(sent), Hex(Expected(0, {0, 1}, 1, 150 + 12, 0, 900 + 12, 0, 1)));
+}
+
+TEST_F(HeadlessBattle, EscapeThroughTheFightDisplayIsReportedWithTheHeroesAlive) {
+  LogInForBattle();
+  Team();
+  eng::Object* display = engine->CreateObject("UI_Fight");
+  auto* fight = display->AddComponent<UI_Fight>();
+  ui->existingUI["UI_Fight"] = fight;
+  SetUpAndStart();
+  ASSERT_EQ(battle->uiFight(), static_cast<IFightView*>(fight));
+  int32_t blow = 0;
+  bool escaped = false;
+  const ByteVec sent = RunToResult([&](int) {
+    // The player runs at the first blow.
+    if (escaped || PlayerData::Instance()->MercenaryDic[1001].HP() == 10) return;
+    escaped = true;
+    Monster* front = lanes->FindFirstZombie();
+    ASSERT_NE(front, nullptr);
+    blow = front->monsterData->Attack();
+    fight->EClickEscape();
+  });
+  EXPECT_FALSE(fight->canEscape());
+  ASSERT_GT(blow, 0);
+  const int32_t left = PlayerData::Instance()->MercenaryDic[1001].HP();
+  EXPECT_EQ(left, 10 - blow) << "one blow before the escape, none after it";
+  EXPECT_EQ(Hex(sent), Hex(Expected(-1, {1, 1}, 1, 150, left, 900, 5)));
+}
+
+TEST_F(HeadlessBattle, SameSeedStageAndInputsSendTheSameResult) {
+  LogInForBattle();
+  Team();
+  SetUpAndStart();
+  const ByteVec first = RunToResult();
+  ASSERT_EQ(Results(), 1u);
+
+  RebuildClient();
+  LogInForBattle();
+  Team();
+  SetUpAndStart();
+  const ByteVec second = RunToResult();
+  ASSERT_EQ(Results(), 2u);
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
