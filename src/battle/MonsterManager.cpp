@@ -35,7 +35,6 @@ namespace {
 constexpr int32_t kFirstLane = 1;
 constexpr int32_t kLaneCount = 7;
 constexpr int32_t kBomberBranch = 11;
-constexpr int32_t kBomberKills = 1101;
 constexpr float kNoZombieAhead = -1000;
 constexpr float kDefaultMaxX = 16;
 
@@ -200,7 +199,7 @@ void MonsterManager::WhenMonsterDead(Monster* zombie) {
 
   if (!BranchDone(kBomberBranch)) {
     ++deadCount;
-    if (tables && deadCount >= tables->GetFuncParaInt(kBomberKills)) {
+    if (tables && deadCount >= tables->GetFuncParaInt(1101)) {
       const PlaneConfig* planes = tables->GetConfig<PlaneConfig>();
       int32_t bombs = 0;
       float radius = 0;

@@ -1,0 +1,720 @@
+// The lanes of zombies: target queries over zombies placed by hand at chosen
+// x and lanes, the drop cap as the lanes fill it, and what a hero does next.
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "battle/Battle.h"
+#include "battle/FightHooks.h"
+#include "battle/HeroFightData.h"
+#include "battle/Monster.h"
+#include "battle/MonsterManager.h"
+#include "battle/NormalStageData.h"
+#include "battle/units/Gravity.h"
+#include "battle/units/Hero.h"
+#include "battle/units/SignalPlane.h"
+#include "config/ConfigConfig.h"
+#include "config/ItemConfig.h"
+#include "config/MonsterConfig.h"
+#include "config/MonsterEffectConfig.h"
+#include "config/PlaneConfig.h"
+#include "platform/effects.h"
+#include "state/MercenaryData.h"
+#include "state/PlayerData.h"
+#include "support/BattleFixture.h"
+#include "support/TableOverride.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UI_Logic.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Raw draw that makes eng::Random::Value() return `v`.
+uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+
+// The fight display as far as the lanes talk to it.
+class FakeFight : public UI_Logic, public IFightView {
+ public:
+  void InitializeUI() override {}
+  void MercenaryPanelCallback(std::function<void()>) override {}
+  void CanClickTopButton(bool) override {}
+  void CanClickCallHelicopter(bool) override {}
+  void CanNotEcape() override {}
+  void ChooseFormation(int32_t) override {}
+  void SetProgress(float) override {}
+  void SetKillNum(int32_t num) override { kills.push_back(num); }
+  void PointOutBulletEmpty() override { ++bulletWarnings; }
+  void UpdateResInfo() override {}
+  eng::Object* moneyPoint() const override { return point; }
+
+  std::vector<int32_t> kills;
+  int bulletWarnings = 0;
+  eng::Object* point = nullptr;
+};
+
+class LanesTest : public mftest::BattleTest {
+ protected:
+  LanesTest() {
+    tables->InitDataTable();
+    // P8 10%, P9 20%: val1 0.7, val2 0.2; reach 1.5, grenade minimum 2, melee 1; bomber after 3 kills.
+    tables->configData = mftest::OverrideTable<ConfigConfig>(
+        tables,
+        "<Items><Item Id=\"8\" ParamValue=\"1000\"/><Item Id=\"9\" ParamValue=\"2000\"/>"
+        "<Item Id=\"14\" ParamValue=\"1.5\"/><Item Id=\"13\" ParamValue=\"2\"/><Item Id=\"10\" ParamValue=\"1\"/>"
+        "<Item Id=\"1101\" ParamValue=\"3\"/><Item Id=\"52\" ParamValue=\"10\"/><Item Id=\"18\" ParamValue=\"50\"/>"
+        "</Items>");
+    mftest::OverrideTable<ItemConfig>(tables, "<Items>" + Item(4001, 14, "50", 1000) + Item(2001, 0, "", 99) +
+                                                  Item(2002, 0, "", 500) + "</Items>");
+    // Bombing strip 0..10, four bombs of radius 2: the edge is 10 x 4 / 5 + 2 - 0.5 = 9.5.
+    mftest::OverrideTable<PlaneConfig>(tables,
+                                       "<Items><Item ID=\"9\" Config=\"0,10\"/><Item ID=\"10\" Config=\"4\"/>"
+                                       "<Item ID=\"11\" Config=\"2\"/></Items>");
+    PlayerData::RestData();
+    PlayerData::Instance()->BasicData.Bullets(980);
+    fight = engine->CreateObject("UI_Fight")->AddComponent<FakeFight>();
+    fight->point = engine->CreateObject("moneyPoint");
+    ui->existingUI["UI_Fight"] = fight;
+    lanes = fightLogic->AddComponent<MonsterManager>();
+    battle->MMonsterManager = lanes;
+  }
+  ~LanesTest() override {
+    PlayerData::RestData();
+    IBattleWorld::Install(nullptr);
+    battle->MSignalPlane = nullptr;
+  }
+
+  static std::string Item(int id, int funcType, const std::string& function, int limit) {
+    return "<Item Id=\"" + std::to_string(id) + "\" Type=\"5\" FuncType=\"" + std::to_string(funcType) +
+           "\" Function=\"" + function + "\" Price=\"0\" StoreLimit=\"" + std::to_string(limit) + "\" Rank=\"1\"/>";
+  }
+
+  // A zombie standing at `pos` at the back of `lane`, alive, not spawned.
+  Monster* Put(int lane, float x, float y = 0, float z = 0) {
+    eng::Object* obj = engine->CreateObject("zombie" + std::to_string(++made));
+    obj->transform().SetPosition(eng::Vec3{x, y, z});
+    obj->AddComponent<eng::Animation>();
+    Monster* m = obj->AddComponent<Monster>();
+    m->Path(lane);
+    m->HP = 10;
+    lanes->allZombie[lane].push_back(m);
+    return m;
+  }
+
+  // A hero of mercenary 1001 at formation slot 2.
+  Hero* MakeHero() {
+    MercenaryData data;
+    data.SetMercenaryData(1001, 0, 0, 0, 100000, 0, 0, 0, {101});
+    PlayerData::Instance()->MercenaryDic.emplace(1001, std::move(data));
+    Hero* hero = engine->CreateObject("hero")->AddComponent<Hero>();
+    hero->InitData(1001);
+    hero->pos(2);
+    return hero;
+  }
+
+  // Drop objects in flight, with their high-throw flag.
+  std::vector<bool> Thrown() const {
+    std::vector<bool> out;
+    for (eng::Object* o : engine->RootObjects())
+      if (Gravity* g = o->GetComponent<Gravity>(); g && o->ActiveSelf()) out.push_back(g->big());
+    return out;
+  }
+
+  FakeFight* fight = nullptr;
+  MonsterManager* lanes = nullptr;
+  int made = 0;
+};
+
+// ---- Waking ----
+
+TEST_F(LanesTest, WakingReadsTheTuningAndTheHeldCounts) {
+  EXPECT_FLOAT_EQ(lanes->val1, 0.7f);
+  EXPECT_FLOAT_EQ(lanes->val2, 0.2f);
+  EXPECT_FLOAT_EQ(lanes->myRange, 1.5f);
+  EXPECT_FLOAT_EQ(lanes->miniLine, 2);
+  EXPECT_FLOAT_EQ(lanes->meleeThreshold, 1);
+  EXPECT_EQ(lanes->StartBullets, 980);
+  EXPECT_EQ(lanes->allZombie.size(), 7u);
+  EXPECT_EQ(lanes->allZombie.begin()->first, 1);
+  EXPECT_EQ(lanes->allZombie.rbegin()->first, 7);
+  ASSERT_NE(lanes->dropCap.ItemCount.Find(4), nullptr);
+  EXPECT_EQ(*lanes->dropCap.ItemCount.Find(4), 980);
+
+  // (1000 - 980) / 50 truncates to 0: no bullet pack may drop.
+  EXPECT_EQ(lanes->ChekItem(4001, 3), 0);
+  EXPECT_EQ(*lanes->dropCap.ItemCount.Find(4), 980);
+  EXPECT_EQ(lanes->ChekItem(2001, 150), 99) << "an item not held is capped at its store limit";
+  EXPECT_EQ(lanes->ChekItem(2001, 5), 0);
+}
+
+TEST_F(LanesTest, ClearingTheLanesKeepsTheSevenKeys) {
+  Put(3, 5);
+  lanes->ClearZombieDic();
+  ASSERT_EQ(lanes->allZombie.size(), 7u);
+  for (const auto& [lane, zombies] : lanes->allZombie) EXPECT_THAT(zombies, IsEmpty()) << "lane " << lane;
+}
+
+// ---- Fronts, the loss rule and the usable slots ----
+
+TEST_F(LanesTest, FrontsLossAndPositionState) {
+  EXPECT_EQ(lanes->FindFirstZombie(), nullptr);
+  EXPECT_EQ(lanes->GetPosState(), 0) << "no zombie";
+  EXPECT_FALSE(lanes->IsFall());
+
+  Monster* a = Put(4, 6);
+  Monster* b = Put(2, 6);
+  Put(2, 1);  // behind b in its lane: not a front
+  EXPECT_EQ(lanes->FindFirstZombie(), b) << "equal x: the lower lane";
+  Put(6, 6);
+  EXPECT_EQ(lanes->FindFirstZombie(), b);
+  a->transform().SetPosition({5.5f, 0, 0});
+  EXPECT_EQ(lanes->FindFirstZombie(), a);
+
+  struct Case {
+    float x;
+    int state;
+    bool lost;
+  };
+  const float f = NormalStageData::FLine, m = NormalStageData::MLine, back = NormalStageData::BLine;
+  const Case cases[] = {{5, 0, false}, {f, 0, false}, {f - 0.01f, 2, false}, {m, 2, false},
+                        {m - 0.01f, 3, false}, {back, 3, false}, {back - 0.01f, 5, true}};
+  for (const Case& c : cases) {
+    a->transform().SetPosition({c.x, 0, 0});
+    EXPECT_EQ(lanes->GetPosState(), c.state) << "x " << c.x;
+    EXPECT_EQ(lanes->IsFall(), c.lost) << "x " << c.x;
+    EXPECT_EQ(lanes->firstMonster, a);
+  }
+}
+
+// ---- Range queries ----
+
+TEST_F(LanesTest, RangeQueriesScanEachLaneFromItsFront) {
+  // Hero at 0, reach 5.
+  Monster* l1a = Put(1, 3);
+  Put(1, 7);  // out of reach: ends lane 1 although l1c is in reach
+  Monster* l1c = Put(1, 4);
+  Monster* l3a = Put(3, 2);
+  Monster* l3b = Put(3, 4.5f);
+  Monster* l5a = Put(5, 9);
+  (void)l1c;
+  (void)l5a;
+
+  EXPECT_THAT(lanes->FindAllMonster(0, 5), ElementsAre(l1a, l3a, l3b));
+  EXPECT_THAT(lanes->FindFistInEachLine(0, 5), ElementsAre(l1a, l3a));
+  EXPECT_THAT(lanes->FindFistLine(0, 5), ElementsAre(l3a, l3b)) << "the lane of the front-most";
+  EXPECT_EQ(lanes->FirstMonsterInAttackRange(0, 5), l3a);
+  EXPECT_EQ(lanes->FirstMonsterInAttackRange(0, 1.5f), nullptr);
+  EXPECT_TRUE(MonsterManager::InAttackRange(10, 7, l1a)) << "both sides of the hero";
+
+  // Grenade window 2.5 < d < 5: lane 1 gives l1a (3); l3a at 2 is too close.
+  EXPECT_EQ(lanes->FirstMonsterInAttackRange(0, 5, 2.5f), l1a);
+  EXPECT_EQ(lanes->FirstMonsterInAttackRange(0, 5, 3.5f), l3b) << "lane 1 stops at l1b";
+  EXPECT_EQ(lanes->FirstMonsterInAttackRange(0, 5, 4.6f), nullptr);
+
+  lanes->ClearZombieDic();
+  EXPECT_THAT(lanes->FindAllMonster(0, 5), IsEmpty());
+  EXPECT_THAT(lanes->FindFistLine(0, 5), IsEmpty());
+  EXPECT_THAT(lanes->FindFistInEachLine(0, 5), IsEmpty());
+}
+
+TEST_F(LanesTest, ShieldTypeQueryFallsBackToTheFront) {
+  Monster* front = Put(2, 1);
+  Monster* heavyFar = Put(4, 4);
+  Monster* heavyNear = Put(6, 3);
+  for (Monster* m : {front, heavyFar, heavyNear}) m->monsterData = std::make_shared<MonsterData>(101, 1.0f);
+  front->monsterData->ShieldType = MonsterData::EShieldType::Bit;
+  heavyFar->monsterData->ShieldType = MonsterData::EShieldType::Heavy;
+  heavyNear->monsterData->ShieldType = MonsterData::EShieldType::Heavy;
+
+  EXPECT_EQ(lanes->FindFirstTypeMonster(0, 5, MonsterData::EShieldType::Heavy), heavyNear);
+  EXPECT_EQ(lanes->FindFirstTypeMonster(0, 5, MonsterData::EShieldType::Light), front);
+  EXPECT_EQ(lanes->FindFirstTypeMonster(0, 0.5f, MonsterData::EShieldType::Light), nullptr);
+}
+
+// ---- Random picks ----
+
+TEST_F(LanesTest, RandomOneMonsterUsesSixteenWhenMaxXIsNegative) {
+  Monster* inside = Put(3, 15.5f, 1, 2);
+  Put(5, 16.5f);
+  Put(1, 0.5f);  // before minX
+  inside->speed = 0.8f;
+  ScriptRandom({0});
+  eng::Vec3 pos;
+  float speed = -1;
+  EXPECT_EQ(lanes->RandomOneMonster(1, pos, speed, -1), inside);
+  EXPECT_EQ(pos, (eng::Vec3{15.5f, 1, 2}));
+  EXPECT_FLOAT_EQ(speed, 0.8f);
+
+  lanes->ClearZombieDic();
+  Put(4, 17);
+  EXPECT_EQ(lanes->RandomOneMonster(1, pos, speed, -1), nullptr);
+  EXPECT_EQ(pos, (eng::Vec3{0, 0, 0}));
+  EXPECT_FLOAT_EQ(speed, 0);
+}
+
+TEST_F(LanesTest, WidthPickWithoutCandidateLeavesARandomXOnTheGround) {
+  Put(2, 18);
+  eng::Random::InitState(7);
+  for (int i = 0; i < 20; ++i) {
+    eng::Vec3 pos{9, 9, 9};
+    EXPECT_THAT(lanes->RandomOneMonster(2.0f, 3.0f, pos, -1), IsEmpty());
+    EXPECT_GE(pos.x, 2);
+    EXPECT_LE(pos.x, 16);
+    EXPECT_EQ(pos.y, 0);
+    EXPECT_EQ(pos.z, 0);
+  }
+}
+
+TEST_F(LanesTest, WidthPickTakesEveryZombieWithinHalfTheWidth) {
+  Monster* a = Put(1, 5);
+  Monster* b = Put(3, 6.4f);
+  Monster* d = Put(6, 6.6f);  // past maxX: no candidate, but within the width
+  Put(7, 3.6f);
+  // The x draw, then candidate 1 of a, b and the one at 3.6: b.
+  ScriptRandom({0, 1});
+  eng::Vec3 pos;
+  EXPECT_THAT(lanes->RandomOneMonster(0.0f, 3.0f, pos, 6.5f), ElementsAre(a, b, d));
+  EXPECT_FLOAT_EQ(pos.x, 6.4f);
+}
+
+TEST_F(LanesTest, ExplosionPickAimsNearTheChosenZombie) {
+  Monster* a = Put(1, 5, 0, 0);
+  Monster* b = Put(2, 8, 0, 0);
+  b->speed = 1.25f;
+  eng::Vec3 pos;
+  float speed = -1;
+  // x draw 0; candidate 1 (b); d = -1 + 2 x 1 = 1 -> target x 8 + 2/3.
+  ScriptRandom({0, 1, 0xFFFFFFFFu});
+  EXPECT_THAT(lanes->RandomOneMonster(0.0f, 1.0f, pos, speed, -1), ElementsAre(b));
+  EXPECT_FLOAT_EQ(pos.x, 8 + 2.0f / 3);
+  EXPECT_FLOAT_EQ(speed, 1.25f);
+  (void)a;
+
+  lanes->ClearZombieDic();
+  EXPECT_THAT(lanes->RandomOneMonster(3.0f, 1.0f, pos, speed, 5), IsEmpty());
+  EXPECT_EQ(speed, 0);
+  EXPECT_GE(pos.x, 3);
+  EXPECT_LE(pos.x, 5);
+}
+
+TEST_F(LanesTest, HelicopterReachesEveryLaneFromEveryStart) {
+  for (int lane = 1; lane <= 7; ++lane) {
+    for (uint32_t start = 0; start < 7; ++start) {
+      lanes->ClearZombieDic();
+      Put(lane, 20);  // outside the window
+      Monster* target = Put(lane, 5);
+      ScriptRandom({start});
+      EXPECT_EQ(lanes->HelicopterGetMonster(2, 10), target) << "lane " << lane << " start " << start + 1;
+    }
+  }
+  lanes->ClearZombieDic();
+  EXPECT_EQ(lanes->HelicopterGetMonster(2, 10), nullptr);
+}
+
+TEST_F(LanesTest, HelicopterVisitsLanesCyclicallyFromTheDrawnStart) {
+  Monster* two = Put(2, 5);
+  Monster* six = Put(6, 5);
+  ScriptRandom({4});  // start lane 5: 5, 6 -> six
+  EXPECT_EQ(lanes->HelicopterGetMonster(0, 10), six);
+  ScriptRandom({6});  // start lane 7: 7, 1, 2 -> two
+  EXPECT_EQ(lanes->HelicopterGetMonster(0, 10), two);
+}
+
+TEST_F(LanesTest, PointsAndChainPicks) {
+  Monster* near = Put(1, 4.1f, -1.706f, 4.485f);
+  Put(2, 6, -1.706f, 4.485f);
+  eng::Vec3 target;
+  ScriptRandom({Draw(0.5)});  // no jitter: x = 0 + 12 x 1 / 3 = 4
+  EXPECT_THAT(lanes->RandomOnePoint(0, 12, 0.5f, 2, 1, target), ElementsAre(near));
+  EXPECT_NEAR(target.x, 4, 1e-4);
+  EXPECT_FLOAT_EQ(target.y, -1.706f);
+  EXPECT_FLOAT_EQ(target.z, 4.485f);
+
+  lanes->ClearZombieDic();
+  Monster* centre = Put(3, 0);
+  Monster* lit = Put(4, 0.5f);
+  Monster* free = Put(5, 0, 0.5f);
+  Put(6, 3);
+  lit->isLightning = true;
+  EXPECT_THAT(lanes->GetMonsterByPoint({0, 0, 0}, 1), ElementsAre(centre, lit, free));
+  EXPECT_THAT(lanes->Hero1017AOE({0, 0, 0}, 0.6f), ElementsAre(centre, lit, free));
+  eng::Random::InitState(3);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lanes->RandomOneFormZomibe(centre, 1), free);
+  free->isLightning = true;
+  EXPECT_EQ(lanes->RandomOneFormZomibe(centre, 1), nullptr);
+}
+
+TEST_F(LanesTest, BurstShotHitsTheFrontANeighbourOrMisses) {
+  Monster* m = Put(4, 3, 0, 0);
+  Monster* n1 = Put(2, 4.5f);  // within myRange 1.5 of m
+  Monster* n2 = Put(6, 3.5f);
+  Put(7, 3.2f);                // three lanes away: no neighbour
+  Put(1, 4);                   // three lanes away
+  struct Case {
+    double a;
+    uint32_t pick;
+    Monster* hit;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0.69, 0, m, "a below val1"},
+      {0.80, 1, n2, "a below val1 + val2: a neighbour"},
+      {0.95, 0, n1, "two neighbours: still a neighbour"},
+  };
+  for (const Case& c : cases) {
+    ScriptRandom({Draw(c.a), Draw(0.5), Draw(0.5), c.pick});
+    eng::Vec3 miss{};
+    bool missed = true;
+    EXPECT_EQ(lanes->ChongFengQiang3(0, 5, &miss, &missed), c.hit) << c.why;
+    EXPECT_FALSE(missed) << c.why;
+  }
+
+  // One neighbour left: the last band misses, the middle band takes it.
+  lanes->DeleteZombie(n2);
+  eng::Vec3 miss{};
+  bool missed = false;
+  ScriptRandom({Draw(0.95), Draw(0.0), Draw(1.0)});
+  EXPECT_EQ(lanes->ChongFengQiang3(0, 5, &miss, &missed), nullptr);
+  EXPECT_TRUE(missed);
+  EXPECT_FLOAT_EQ(miss.x, 3 + 1.5f);
+  EXPECT_FLOAT_EQ(miss.y, 0.5f);
+  EXPECT_FLOAT_EQ(miss.z, 0.5f);
+  ScriptRandom({Draw(0.8), Draw(0.5), Draw(0.5), 0});
+  EXPECT_EQ(lanes->ChongFengQiang3(0, 5, &miss, &missed), n1);
+
+  lanes->DeleteZombie(n1);
+  ScriptRandom({Draw(0.8), Draw(0.5), Draw(0.5)});
+  EXPECT_EQ(lanes->ChongFengQiang3(0, 5, &miss, &missed), nullptr);
+  EXPECT_TRUE(missed) << "no neighbour: the middle band misses too";
+
+  missed = true;
+  EXPECT_EQ(lanes->ChongFengQiang3(0, 2, &miss, &missed), nullptr) << "front out of reach";
+  EXPECT_FALSE(missed);
+}
+
+// ---- Lane neighbours ----
+
+TEST_F(LanesTest, ZombieAheadInTheSameLane) {
+  Monster* first = Put(3, 4);
+  Monster* second = Put(3, 6);
+  Monster* other = Put(5, 2);
+  EXPECT_FLOAT_EQ(lanes->GetForwardZombie(first), -1000);
+  EXPECT_FLOAT_EQ(lanes->GetForwardZombie(second), 4);
+  EXPECT_FLOAT_EQ(lanes->GetForwardZombie(other), -1000);
+  EXPECT_EQ(lanes->GetFrontZombie(first), nullptr);
+  EXPECT_EQ(lanes->GetFrontZombie(second), first);
+  EXPECT_EQ(lanes->GetFrontZombie(nullptr), nullptr);
+  second->HP = 0;
+  EXPECT_EQ(lanes->GetFrontZombie(second), nullptr) << "dead";
+  second->HP = 5;
+  lanes->DeleteZombie(first);
+  EXPECT_EQ(lanes->GetFrontZombie(first), nullptr) << "not in its lane any more";
+  EXPECT_EQ(lanes->GetFrontZombie(second), nullptr);
+  EXPECT_FLOAT_EQ(lanes->GetForwardZombie(second), -1000);
+  EXPECT_FALSE(lanes->HasMonster(6));
+  EXPECT_TRUE(lanes->HasMonster(5.9f));
+}
+
+TEST_F(LanesTest, PauseReachesEveryZombie) {
+  Monster* a = Put(1, 3);
+  Monster* b = Put(7, 5);
+  lanes->Pause(true);
+  EXPECT_TRUE(lanes->battlePause);
+  EXPECT_TRUE(a->pause());
+  EXPECT_TRUE(b->pause());
+  lanes->Pause(false);
+  EXPECT_FALSE(a->pause());
+  EXPECT_FALSE(b->pause());
+}
+
+// ---- Skill marks ----
+
+TEST_F(LanesTest, TagMonsterChoosesDistinctZombies) {
+  Hero* hero = MakeHero();
+  hero->heroFightData()->SkillEffectExtra = {"Effects/beiji"};
+  std::vector<Monster*> all = {Put(1, 3), Put(1, 5), Put(4, 2), Put(6, 8)};
+  const auto tagged = [&] {
+    std::vector<Monster*> out;
+    for (Monster* m : all)
+      if (m->hero1010Tag != 1) out.push_back(m);
+    return out;
+  };
+  struct Case {
+    int count;
+    std::deque<uint32_t> draws;
+    std::vector<int> expected;  // indexes into all
+  };
+  const Case cases[] = {
+      {0, {}, {}},
+      {4, {3, 2, 1, 0}, {0, 1, 2, 3}},
+      {9, {}, {0, 1, 2, 3}},
+      {2, {2, 2}, {0, 2}},  // a repeat ends the draws; the walk fills in from the start
+      {3, {3, 0, 1}, {0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    for (Monster* m : all) m->hero1010Tag = 1;
+    ScriptRandom(c.draws);
+    lanes->TagMonster(c.count, 0.5f, hero);
+    std::vector<Monster*> want;
+    for (int i : c.expected) want.push_back(all[static_cast<size_t>(i)]);
+    EXPECT_EQ(tagged(), want) << "count " << c.count;
+  }
+}
+
+// ---- What a hero does next ----
+
+TEST_F(LanesTest, FindMonsterAnswersPerAttackTypeAndAmmunition) {
+  Hero* hero = MakeHero();
+  using T = WeaponData::EWeaponAttackType;
+  using S = Hero::EState;
+  const float station = NormalStageData::McyPos(2).x;
+  struct Case {
+    T type;
+    int ammoCost;
+    float zombieAt;  // distance from the station; < 0 none
+    S state;
+    int warnings;
+    const char* why;
+  };
+  const Case cases[] = {
+      {T::ShouQiang, 1, 3, S::Attack, 0, "beyond the melee threshold"},
+      {T::ShouQiang, 1, 0.5f, S::Melee, 0, "close"},
+      {T::ShouQiang, 1, -1, S::Idle, 0, "nothing in reach"},
+      {T::Dao, 1, 0.5f, S::Attack, 0, "a blade always attacks"},
+      {T::LiuDan, 1, 3, S::Attack, 0, "a grenade target beyond the minimum"},
+      {T::LiuDan, 1, 1.5f, S::Idle, 0, "too close for a grenade, too far for melee"},
+      {T::LiuDan, 1, 0.5f, S::Melee, 0, "close"},
+      {T::ShouQiang, 981, 0.5f, S::Melee, 0, "out of bullets but close"},
+      {T::ShouQiang, 981, 3, S::Idle, 1, "out of bullets"},
+      {T::ShouQiang, 981, -1, S::Idle, 1, "out of bullets, nothing in reach"},
+      {T::ShouQiang, 0, 3, S::Attack, 0, "a weapon without ammunition cost"},
+  };
+  for (const Case& c : cases) {
+    lanes->ClearZombieDic();
+    fight->bulletWarnings = 0;
+    if (c.zombieAt >= 0) Put(3, station + c.zombieAt);
+    HeroFightData* stats = hero->heroFightData();
+    ASSERT_NE(stats, nullptr);
+    stats->AttackType = c.type;
+    stats->AttackRange = 5;
+    stats->AmmoCost = c.ammoCost;
+    EXPECT_EQ(lanes->FindMonster(hero), c.state) << c.why;
+    EXPECT_EQ(fight->bulletWarnings, c.warnings) << c.why;
+  }
+}
+
+// ---- Spawning ----
+
+class CountingWorld : public IBattleWorld {
+ public:
+  int32_t GuidanceStep() const override { return 0; }
+  void GuidanceStep(int32_t) override {}
+  void NextGuidance() override {}
+  void AddBettor(int32_t gender) override { bettors.push_back(gender); }
+  void AddDropTallies(int32_t, int32_t, int32_t) override {}
+  void AccountGamble(int32_t) override {}
+  std::vector<int32_t> bettors;
+};
+
+class SpawnTest : public LanesTest {
+ protected:
+  SpawnTest() {
+    IBattleWorld::Install(&world);
+    lanes->monsterState = &states;
+  }
+  // A wave item of zombie `id` with spawn number `num` at the start of `lane`.
+  static NormalStageData::MonsterItem Wave(int id, int num, int lane,
+                                           std::vector<NormalStageData::MonsterDropItem> drops = {}) {
+    NormalStageData::MonsterItem item;
+    item.monterID = id;
+    item.monterNum = num;
+    item.path = lane;
+    item.postion = NormalStageData::LinePos(lane);
+    item.DropItem = std::move(drops);
+    return item;
+  }
+  CountingWorld world;
+  std::vector<uint8_t> states = std::vector<uint8_t>(4, 1);
+};
+
+TEST_F(SpawnTest, ZombieJoinsItsLaneWiredAndNamed) {
+  Monster* z = lanes->CreatOneZombie(Wave(101, 2, 6), 1, false);
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->GetObject()->Name(), "2_101");
+  EXPECT_EQ(z->Path(), 6);
+  EXPECT_TRUE(z->isUpSide) << "lane 6 lies above lane 4";
+  EXPECT_EQ(z->transform().Position(), NormalStageData::LinePos(6));
+  EXPECT_THAT(lanes->allZombie[6], ElementsAre(z));
+  EXPECT_TRUE(static_cast<bool>(z->monsterAttack));
+  EXPECT_TRUE(static_cast<bool>(z->EDead));
+  EXPECT_EQ(z->HP, 120);
+
+  Monster* behind = lanes->CreatOneZombie(Wave(102, 3, 6), 1, false);
+  ASSERT_NE(behind, nullptr);
+  EXPECT_FLOAT_EQ(behind->FrowardZombieXpos(behind), NormalStageData::LinePos(6).x) << "the delegate asks the lanes";
+  Monster* low = lanes->CreatOneZombie(Wave(101, 1, 4), 1, false);
+  ASSERT_NE(low, nullptr);
+  EXPECT_FALSE(low->isUpSide);
+
+  auto& handbook = PlayerData::Instance()->ZombieAltData;
+  EXPECT_THAT(lanes->NewZombie, ElementsAre(1, 2)) << "look rows, once each";
+  EXPECT_THAT(handbook.ZombiesIdData, ElementsAre(1, 2));
+  EXPECT_TRUE(handbook.HasNewZombie);
+  EXPECT_THAT(world.bettors, ElementsAre(1, 0, 1)) << "walker male, runner female";
+  EXPECT_THAT(states, ElementsAre(1, 1, 1, 1));
+}
+
+TEST_F(SpawnTest, HandbookAlreadyKnownAndEndlessFightsBetNothing) {
+  PlayerData::Instance()->ZombieAltData.ZombiesIdData = {1};
+  lanes->fightType = EFightType::UNLIMITED_MODE;
+  ASSERT_NE(lanes->CreatOneZombie(Wave(101, 0, 1), 1, false), nullptr);
+  EXPECT_THAT(lanes->NewZombie, IsEmpty());
+  EXPECT_FALSE(PlayerData::Instance()->ZombieAltData.HasNewZombie);
+  EXPECT_THAT(world.bettors, IsEmpty());
+}
+
+TEST_F(SpawnTest, ARunningRageTakesTheNewZombieAtOnce) {
+  lanes->RageState = MonsterManager::ERageState::Raging;
+  lanes->RageSpeedMtp = 2;
+  Monster* z = lanes->CreatOneZombie(Wave(101, 0, 2), 1, true);
+  ASSERT_NE(z, nullptr);
+  EXPECT_FLOAT_EQ(z->speed, 0.8f * 2);
+  lanes->RageState = MonsterManager::ERageState::None;
+  EXPECT_FLOAT_EQ(lanes->CreatOneZombie(Wave(101, 1, 2), 1, true)->speed, 0.8f);
+}
+
+TEST_F(SpawnTest, MissingZombieRowSpawnsNothingAndClearsItsState) {
+  ExpectError("wave zombie 999 has no monster row", 2);
+  ExpectError("zombie state index 9 outside the stage's 4 state bytes", 1);
+  EXPECT_EQ(lanes->CreatOneZombie(Wave(999, 1, 3), 1, false), nullptr);
+  EXPECT_THAT(states, ElementsAre(1, 0, 1, 1));
+  EXPECT_EQ(lanes->CreatOneZombie(Wave(999, 9, 3), 1, false), nullptr) << "a server number outside the list";
+  EXPECT_THAT(lanes->FindAllMonster(0, 100), IsEmpty());
+}
+
+// ---- Deaths ----
+
+TEST_F(SpawnTest, DeathDropsByTheSumOfItsLines) {
+  struct Case {
+    std::vector<NormalStageData::MonsterDropItem> lines;
+    const char* sound;
+    std::vector<bool> thrown;
+    std::map<int32_t, int32_t> dropped;
+    const char* why;
+  };
+  const auto line = [](int id, int count) { return NormalStageData::MonsterDropItem{id, count, 0, "icon"}; };
+  const std::vector<Case> cases = {
+      {{}, "SoundItemDrop", {}, {}, "no drop lines"},
+      {{line(2002, 6), line(2001, 4)}, "SoundItemDrop", std::vector<bool>(10, false), {{2002, 6}, {2001, 4}},
+       "ten: a normal drop"},
+      {{line(2002, 11)}, "SoundPlentyItemDrop", std::vector<bool>(11, true), {{2002, 11}}, "eleven: a big drop"},
+      {{line(4001, 3)}, "SoundItemDrop", {}, {}, "the bullet pack is capped to 0 at 980 of 1000"},
+  };
+  int num = 0;
+  for (const Case& c : cases) {
+    lanes->allDropItem.clear();
+    Monster* z = lanes->CreatOneZombie(Wave(101, num++, 3, c.lines), 1, false);
+    ASSERT_NE(z, nullptr) << c.why;
+    sound->played.clear();
+    z->Dead(z->AS_Die1);
+    EXPECT_THAT(Played(), ::testing::Contains(std::string(c.sound))) << c.why;
+    EXPECT_EQ(Thrown(), c.thrown) << c.why;
+    std::map<int32_t, int32_t> dropped(lanes->allDropItem.begin(), lanes->allDropItem.end());
+    EXPECT_EQ(dropped, c.dropped) << c.why;
+    EXPECT_THAT(lanes->allZombie[3], IsEmpty()) << c.why;
+    EXPECT_EQ(states[static_cast<size_t>(num - 1)], 0) << c.why;
+    Frames(60);  // the drops land and go back to their pool
+  }
+}
+
+TEST_F(SpawnTest, DeathCountsKillsExperienceAndHero1008Drops) {
+  Battle* fightBattle = fightLogic->AddComponent<Battle>();
+  battle->MBattle = fightBattle;
+  PlayerData::Instance()->BattleTeam = {{0, 1001}};
+  fightBattle->fightedDic.Set(1001, FightedHero{});
+  lanes->fightType = EFightType::UNLIMITED_MODE;
+  std::vector<std::vector<NormalStageData::MonsterDropItem>> lists = {{{2001, 2, 0, "a"}}};
+  lanes->Hero1008Drops = &lists;
+
+  Monster* a = lanes->CreatOneZombie(Wave(101, 0, 1), 1, false);
+  Monster* b = lanes->CreatOneZombie(Wave(101, 1, 2), 1, false);
+  Monster* c = lanes->CreatOneZombie(Wave(101, 2, 5), 1, false);
+  ASSERT_TRUE(a && b && c);
+  a->Hero1008Tag("Effects/beiji");
+  b->Hero1008Tag("Effects/beiji");
+  a->Dead(a->AS_Die1);
+  EXPECT_EQ(fightBattle->fightedDic.Find(1001)->addExp, 10);
+  EXPECT_EQ(Thrown().size(), 2u) << "the hero-1008 list";
+  EXPECT_EQ(lanes->Hero1008SkillShow, 1);
+  EXPECT_EQ(*lanes->allDropItem.Find(2001), 2);
+
+  ExpectError("hero 1008 drop list index 1 outside the stage's 1 lists", 1);
+  b->Dead(b->AS_Die1);
+  EXPECT_EQ(lanes->Hero1008SkillShow, 1);
+  EXPECT_EQ(*lanes->allDropItem.Find(2001), 2);
+  c->Dead(c->AS_Die1);
+  EXPECT_EQ(PlayerData::Instance()->UnlimitedModeData.currentKilling, 3);
+  EXPECT_THAT(fight->kills, ElementsAre(1, 2, 3));
+  EXPECT_EQ(fightBattle->fightedDic.Find(1001)->addExp, 30);
+  EXPECT_THAT(states, ElementsAre(0, 0, 0, 1));
+}
+
+TEST_F(SpawnTest, TutorialBomberAfterEnoughKillsWithTheAreaClear) {
+  SignalPlane* plane = engine->CreateObject("SignalPlane")->AddComponent<SignalPlane>();
+  battle->MSignalPlane = plane;
+  const auto kill = [&](int lane, float x) {
+    Monster* z = lanes->CreatOneZombie(Wave(101, 0, lane), 1, false);
+    z->transform().SetPosition({x, 0, 0});
+    z->Dead(z->AS_Die1);
+  };
+  kill(1, 2);
+  kill(2, 2);
+  EXPECT_EQ(plane->shownPlanes(), 0) << "two kills of three";
+  Monster* far = lanes->CreatOneZombie(Wave(101, 1, 7), 1, false);
+  far->transform().SetPosition({9.6f, 0, 0});
+  kill(3, 2);
+  EXPECT_EQ(plane->shownPlanes(), 0) << "a zombie beyond the edge 9.5";
+  far->transform().SetPosition({9.5f, 0, 0});
+  kill(3, 2);
+  EXPECT_EQ(plane->shownPlanes(), 1) << "every zombie at or before the edge";
+  EXPECT_EQ(lanes->deadCount, 4);
+
+  PlayerData::Instance()->Guidance.BranchRecord[11] = true;
+  kill(4, 2);
+  EXPECT_EQ(plane->shownPlanes(), 1) << "branch 11 done";
+  EXPECT_EQ(lanes->deadCount, 4);
+}
+
+TEST_F(SpawnTest, ThePlainBlowTakesTheRecordsAttackFromTheHeroInReach) {
+  // The effect named by its full template path, so the hit shows on the hero.
+  mftest::OverrideTable<MonsterEffectConfig>(
+      tables,
+      "<Items><Item Id=\"1\" Name=\"Walker\" ResName=\"z_walker\" NormalAttackEffect=\"Effects/hit_z_walker\""
+      " Gender=\"1\" HP=\"3\" Attack=\"2\" Speed=\"1\" Armor=\"1\" Dodge=\"1\" Recover=\"1\" Desc=\"\" Rank=\"1\"/>"
+      "</Items>");
+  Battle* fightBattle = fightLogic->AddComponent<Battle>();
+  battle->MBattle = fightBattle;
+  Hero* hero = MakeHero();
+  hero->transform().SetPosition({0, 0, 0});
+  Monster* z = lanes->CreatOneZombie(Wave(101, 0, 3), 1, false);
+  ASSERT_NE(z, nullptr);
+  const int32_t hp = hero->mercenaryData()->HP();
+  z->transform().SetPosition({5, 0, 0});
+  lanes->MonsterAttack(z);  // nobody in reach yet
+  fightBattle->mercenarys[1] = hero;
+  lanes->MonsterAttack(z);
+  EXPECT_EQ(hero->mercenaryData()->HP(), hp) << "out of the zombie's reach";
+  z->transform().SetPosition({1, 0, 0});
+  z->monsterAttack(z);
+  EXPECT_LT(hero->mercenaryData()->HP(), hp);
+  EXPECT_EQ(hero->mercenaryData()->HP(), std::max(0, hp - z->monsterData->Attack()));
+}
+
+TEST_F(SpawnTest, SkillsAreCounted) {
+  lanes->HeroSkill(nullptr, 1010, 1);
+  lanes->HeroSkill(nullptr, 1010, 1);
+  EXPECT_EQ(lanes->skillCount, 2);
+}
+
+}  // namespace
