@@ -82,7 +82,7 @@ class FireTest : public mftest::BattleTest {
   }
 
   // Hero 1001 at slot 2 with plain numbers: hit 2 (chance 0.5 against dodge 1),
-  // weapon attack 100, melee 40, no critical, no head shot.
+  // weapon attack 100 with penetration 10, melee 40, no critical, no head shot.
   Hero* MakeHero(AttackType type = AttackType::ShouQiang, int32_t id = 1001) {
     MercenaryData m;
     m.SetMercenaryData(1001, 101, 0, 0, 100000, 0, 0, 0, {101});
@@ -99,7 +99,7 @@ class FireTest : public mftest::BattleTest {
     d->hitValue = d->meleeHitValue = 2;
     d->_weaponAttack = 100;
     d->_meleeAttack = 40;
-    d->weaponPenetration = 0;
+    d->weaponPenetration = 10;
     d->_critlcalRate = d->critlcalRate = 0;
     d->headShotValue = 0;
     d->AttackRange = 30;
@@ -162,7 +162,6 @@ TEST_F(FireTest, TheRollDecidesMissHitAndCriticalFromItsDraws) {
     EXPECT_EQ(lanes->attackTpye, c.outcome);
     Seconds(0.5);
     EXPECT_EQ(before - z->HP, c.hpLost);
-    PlayerData::Instance()->MercenaryDic.clear();
   }
 }
 
@@ -202,7 +201,8 @@ TEST_F(FireTest, HeadShotRateAndShieldFactor) {
 TEST_F(FireTest, AHeadShotTakesTheCurrentHitPointsWhateverTheShield) {
   Hero* hero = MakeHero();
   hero->heroFightData()->val_headshotC1 = 0.01f;
-  Monster* z = Zombie(3, 10, 905);  // shield 100, 60 hit points: a = 0.1, a x b = 10
+  hero->heroFightData()->headShotValue = 50;
+  Monster* z = Zombie(3, 10, 905);  // shield 100, 60 hit points: a = 0.1, a x b = 10, rate 0.2
   z->HP = 37;
   ScriptRandom({Draw(0.1), Draw(0.0), Draw(0.26)});
   lanes->AttackMethod(hero, z, true, nullptr, Monster::EBeHitType::Default);
@@ -215,14 +215,13 @@ TEST_F(FireTest, AHeadShotTakesTheCurrentHitPointsWhateverTheShield) {
 TEST_F(FireTest, MeleeBlowsUseTheBladeOrTheFists) {
   struct {
     AttackType type;
-    int32_t damage;  // zombie shield 10, penetration 0, u = 0.952
-  } const cases[] = {{AttackType::Dao, 86}, {AttackType::ShouQiang, 39}};
+    int32_t damage;  // shield 50 over penetration 10, u = 0.952
+  } const cases[] = {{AttackType::Dao, 58}, {AttackType::ShouQiang, 39}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Hero* hero = MakeHero(c.type);
     ScriptRandom({Draw(0.26)});
-    EXPECT_EQ(hero->heroFightData()->GetHitVal(10, true), c.damage);
-    PlayerData::Instance()->MercenaryDic.clear();
+    EXPECT_EQ(hero->heroFightData()->GetHitVal(50, true), c.damage);
   }
 }
 
@@ -245,7 +244,7 @@ TEST_F(FireTest, AShotSpendsBulletsOnlyWhenThereAreEnough) {
   PlayerData::Instance()->BasicData.Bullets(5);
   Monster* z = Zombie(3, 10);
   const int32_t before = z->HP;
-  ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26), Draw(0.1), Draw(0.9), Draw(0.26)});
+  ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26), 0, Draw(0.1), Draw(0.9), Draw(0.26), 0});  // each roll ends with its blood point
   lanes->HeroFire(hero, true);
   lanes->HeroFire(hero, true);  // 2 left: not spent, still shot
   EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), 2);
@@ -259,7 +258,7 @@ TEST_F(FireTest, AShotgunFillsTheLanesWithoutTargetsAtFullRange) {
   Hero* hero = MakeHero(AttackType::XianDan);
   Zombie(2, 10);
   Zombie(5, 12);
-  ScriptRandom({Draw(0.9), Draw(0.26), Draw(0.9), Draw(0.26)});
+  ScriptRandom({Draw(0.9), Draw(0.26), 0, Draw(0.9), Draw(0.26), 0});
   lanes->HeroFire(hero, true);
   const std::vector<ITail*> tails = Tracers();
   ASSERT_EQ(tails.size(), 7u);
@@ -298,8 +297,8 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
     Monster* z = Zombie(4, 6);
     z->speed = 0;
     const int32_t before = z->HP;
-    // Aim range, the aimed zombie, its spread 0, both speeds, then the roll at landing.
-    ScriptRandom({Draw(0.5), 0, Draw(0.5), Draw(0.0), Draw(0.0), Draw(0.1), Draw(0.9), Draw(0.26)});
+    // Aim range, the aimed zombie, its spread 0, both speeds 8.
+    ScriptRandom({Draw(0.5), 0, Draw(0.5), Draw(0.0), Draw(0.0)});
     const size_t soundsBefore = Played().size();
     lanes->HeroFire(hero, true);
     const std::vector<std::string> played = Played();
@@ -313,12 +312,14 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
     Step();
     EXPECT_FALSE(shell->landed());
     EXPECT_EQ(z->HP, before);
-    Seconds(2.5);  // (6 - x) / 8 s of flight
+    Seconds(1.2);  // of (6 - x) / 8 = 1.47 s of flight
+    EXPECT_FALSE(shell->landed());
+    ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26)});  // the roll at landing
+    Seconds(0.5);
     EXPECT_TRUE(shell->landed());
     Seconds(0.5);
     EXPECT_EQ(before - z->HP, 96);
     lanes->allZombie[4].clear();
-    PlayerData::Instance()->MercenaryDic.clear();
   }
 }
 
