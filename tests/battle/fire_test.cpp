@@ -168,6 +168,10 @@ TEST_F(FireTest, TheRollDecidesMissHitAndCriticalFromItsDraws) {
 TEST_F(FireTest, TheoryDamageCountsOnEveryRollWithTheAchievementFactor) {
   PlayerData::Instance()->Achievement.AchivementCritical = 0;
   Hero* hero = MakeHero();
+  // Built while the multiplier is 0, the fight data never rolls a critical.
+  const HeroFightData built(*hero->mercenaryData());
+  EXPECT_GT(built.critlcalRate, 0);
+  EXPECT_EQ(built.CritlcalRate(), 0);
   hero->heroFightData()->critlcalRate = 0.25f;
   Monster* z = Zombie(3, 10);
   ScriptRandom({Draw(0.9), Draw(0.5)});  // a miss
