@@ -123,11 +123,41 @@ class Monster : public eng::Component {
   eng::Object* EFT_Rage = nullptr;
   std::map<std::string, std::shared_ptr<MPoolObject>> effectObjs;
 
-  // Skill state (the status effects build on these).
+  // --- Status effects the skills leave (cleared at each spawn) -------------
+  struct Hero1025SkillData {
+    int32_t times = 0;         // ticks
+    float intervalTime = 0;    // seconds between ticks
+    int32_t burnVal = 0;       // damage per tick
+    float rate = 0;            // chance that the lightning jumps on
+    float rateDecrease = 0;    // factor on rate at each jump
+    float range = 0;           // jump distance
+    eng::Weak<Hero> hero;      // credited with kills
+  };
+  bool isHero1012Buring = false;
+  float Hero1012BuringTime = 0;
+  bool isBuringByHero1014 = false;
+  float Hero1014BuringTime = 0;
+  float Hero1011BloodingTimes = 0;
+  float hero1010Tag = 1;
+  float beHero1017HitTime = 0;
   bool isLightning = false;
   int32_t lightningDamage = 0;  // the chain lightning's damage, set by a Lighting hit
+  Hero1025SkillData hero1025Skill;
   bool BeHero1008Tag = false;
-  float hero1010Tag = 1;
+
+  void Hero1012Burn(float allTime, float intervalTime, int32_t burnVal, Hero* hero);
+  void Hero1014Burn(float allTime, float intervalTime, int32_t burnVal, Hero* hero);
+  void Hero1011Dmg(float times, float intervalTime, int32_t burnVal, Hero* hero);
+  void BeHero1017Hit(float time, const std::string& effect);
+  void StartHero1017();
+  void SendLightning(int32_t times, float intervalTime, int32_t burnVal, float rate, float rateDecrease, float range,
+                     Hero* hero);
+  void SetHero1025Buff(int32_t times, float intervalTime, int32_t burnVal, float rate, float rateDecrease,
+                       float range, Hero* hero);
+  void ShowHero1025Buff();
+  void ShowBurnEffect(bool show, const std::string& effect);
+  void RestSkillPrams();
+  // (status effects: further members here)
 
  private:
   eng::Routine StartDaze();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/DropCap.h"
+#include "battle/Monster.h"
 #include "battle/MonsterData.h"
 #include "battle/NormalStageData.h"
 #include "battle/units/EmotionBuff.h"
@@ -79,13 +80,40 @@ class MonsterManager : public eng::Component {
   void TagDropMonster(const std::string& effect);
   Hero::EState FindMonster(Hero* hero);
 
-  // --- Hero fire, skills, blows and rage ---------------------------------
-  // These grow with the hit resolution and skills; a blow now lands plainly.
+  // --- Hit resolution and hero fire --------------------------------------
+  // One shot (true) or melee blow (false) of `hero`, through its fire event.
   void HeroFire(Hero* hero, bool normalAttack);
+  // Rolls one hit of `hero` on `monster` and applies it; the point where it
+  // shows, or the origin when `monster` is none.
+  eng::Vec3 AttackMethod(Hero* hero, Monster* monster, bool normalAttack, const std::vector<float>* times,
+                         Monster::EBeHitType beHitType);
+  // The ranged roll of a skill shot: the skill's first extra effect, no theory damage.
+  eng::Vec3 AttackMethod2(Hero* hero, Monster* monster);
+  // Hands an already decided hit to the zombie and keeps the hero's statistics.
+  void HeroHitMonster(Monster* monster, Hero* hero, EAttackType attackTpye, int32_t dmg, const std::string& effect,
+                      eng::Vec3 dmgPos, const std::vector<float>* times, Monster::EBeHitType beHitType);
+  // One plain roll on each zombie of the list that still exists.
+  void MosterBomb(const std::vector<Monster*>& tagets, Hero* hero);
+  EAttackType attackTpye = EAttackType::Miss;  // outcome of the latest roll
+  // (hit resolution: further members here)
+
+  // --- Hero skills ---------------------------------------------------------
+  // Counts the skill, then runs the skill of hero id `name`.
   void HeroSkill(Hero* hero, int32_t name, float time);
+  // (skills: further members here)
+
+  // --- Zombie blows, rage and the air strike -------------------------------
   void MonsterAttack(Monster* monster);
   void CheckRage(int32_t g);
+  void ForeceRage() { CheckRage(20000); }
   void RageOneZombie(Monster* mo);
+  void RageAllZombie();
+  void RageOffAllZombie();
+  // The bomber's strike; the support planes start it as a routine of this component.
+  eng::Routine StartPlane();
+  void DabaoZha(float minX, float maxX, float explotionRadius, int32_t bombCount, int32_t i, float dmgP,
+                const std::vector<float>* times);
+  // (blows, rage and strike: further members here)
 
   // --- State -------------------------------------------------------------
   float FLine = NormalStageData::FLine, MLine = NormalStageData::MLine, BLine = NormalStageData::BLine;

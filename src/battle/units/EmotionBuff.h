@@ -26,6 +26,19 @@ class EmotionBuff : public eng::Component {
   static void RemoveHero1016Buff() { hero1016BuffEnded_ = true; }
   static bool Hero1016BuffEnded() { return hero1016BuffEnded_; }
 
+  // Skill buffs for `time` seconds of real time; a call while the same buff
+  // runs only restarts its timer.
+  using FightDatas = std::vector<std::shared_ptr<HeroFightData>>;
+  static void SetHero1002SkillBuff(const FightDatas& datas, float time, float hitVal);
+  static void SetHero1024SkillBuff(const FightDatas& datas, float time, float atkVal);
+  static void SetHero1016SkillBuff(const FightDatas& datas, float time, float cirRate, float ackMup);
+  static void SetHero1004SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float atkVal);
+  static void SetHero1018SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float hitVal);
+  static void SetHero1015SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float hitVal,
+                                   float attackVal);
+  static void SetHero1009SkillBuff(const FightDatas& datas, float time, float rdcDmg, float rfcDmg);
+  // (skill buffs: further members here)
+
   // A new battle's buffs start from nothing.
   void Awake() override;
   void OnDestroy() override;
