@@ -581,24 +581,7 @@ int32_t MonsterManager::GetPosState() const {
   return 0;
 }
 
-// ---- Fire, skills, blows and rage ------------------------------------------
+// ---- Fire and skills ------------------------------------------
 
 // The skills themselves arrive later; the count already feeds the result.
 void MonsterManager::HeroSkill(Hero* /*hero*/, int32_t /*name*/, float /*time*/) { ++skillCount; }
-
-void MonsterManager::MonsterAttack(Monster* monster) {
-  if (!monster || !monster->monsterData) return;
-  if (Hero* h = monster->GetEnemy()) {
-    const auto& effect = monster->monsterData->monsterEffect.NormalAttackEffect;
-    // The table names the effect; its template lives under Effects/, as the preload queues it.
-    const std::string path = effect && !effect->empty() ? "Effects/" + effect->str() : std::string();
-    h->AttackByZombie(monster->monsterData->Attack(), false, path);
-  }
-}
-
-// No rage is started yet: the rage rules come with the zombie blows.
-void MonsterManager::CheckRage(int32_t /*g*/) {}
-
-void MonsterManager::RageOneZombie(Monster* mo) {
-  if (mo) mo->Rage(RageSpeedMtp);
-}
