@@ -55,6 +55,9 @@ class FakeFight : public UI_Logic, public IFightView {
   void PointOutBulletEmpty() override {}
   void UpdateResInfo() override { ++resInfo; }
   eng::Object* moneyPoint() const override { return nullptr; }
+  void ShowMercenaryPanel(bool) override {}
+  bool ShowPanel() const override { return false; }
+  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
 
   std::vector<bool> topButtons, helicopterButton;
   std::vector<int32_t> chosen, kills;

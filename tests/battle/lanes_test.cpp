@@ -48,6 +48,9 @@ class FakeFight : public UI_Logic, public IFightView {
   void PointOutBulletEmpty() override { ++bulletWarnings; }
   void UpdateResInfo() override {}
   eng::Object* moneyPoint() const override { return point; }
+  void ShowMercenaryPanel(bool) override {}
+  bool ShowPanel() const override { return false; }
+  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
 
   std::vector<int32_t> kills;
   int bulletWarnings = 0;

@@ -25,6 +25,10 @@ class UI_Fight : public UI_Logic, public IFightView {
   void PointOutBulletEmpty() override { ++bulletEmptyNotices_; }
   void UpdateResInfo() override { ++resInfoUpdates_; }
   eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
+  void ShowMercenaryPanel(bool show) override { showPanel_ = show; }
+  bool ShowPanel() const override { return showPanel_; }
+  // One entry per active mercenary of the player, under this display's object.
+  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) override;
 
   // The hero chooser's slide ended: runs every registered callback.
   void MercenaryPanelSlideEnded();
@@ -38,6 +42,8 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum() const { return killNum_; }
   int32_t bulletEmptyNotices() const { return bulletEmptyNotices_; }
   int32_t resInfoUpdates() const { return resInfoUpdates_; }
+  const std::vector<int32_t>& heroListTeam() const { return heroListTeam_; }
+  int32_t heroListCurrent() const { return heroListCurrent_; }
 
  private:
   std::vector<std::function<void()>> panelCallbacks_;
@@ -50,4 +56,8 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum_ = 0;
   int32_t bulletEmptyNotices_ = 0;
   int32_t resInfoUpdates_ = 0;
+  bool showPanel_ = false;
+  std::vector<int32_t> heroListTeam_;
+  int32_t heroListCurrent_ = -1;
+  std::vector<eng::Weak<eng::Object>> heroEntries_;
 };
