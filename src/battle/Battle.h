@@ -113,7 +113,7 @@ class Battle : public eng::Component {
   bool MercenarPanelShow = false;
   eng::Weak<eng::Object> arr;
   std::map<eng::Renderer*, eng::Color> secensColor;  // pruned of gone renderers on every scene tint
-  float mouseDownTime = 0;
+  double mouseDownTime = 0;  // real time; a float would blur the 0.2 s bound late in a session
   bool clickEmpty = false;
 
  private:

@@ -258,7 +258,7 @@ void Battle::Update() {
   if (!battlePause) return;
   bool tap = false;
   const double now = eng::Time::RealtimeSinceStartup();
-  if (eng::Input::GetMouseButtonDown(0)) mouseDownTime = static_cast<float>(now);
+  if (eng::Input::GetMouseButtonDown(0)) mouseDownTime = now;
   if (eng::Input::GetMouseButtonUp(0)) {
     const double held = now - mouseDownTime;
     tap = held > 0 && held < kTapSeconds;

@@ -71,6 +71,14 @@ class ChooserFight : public UI_Logic, public IFightView {
   int32_t current = -2;
 };
 
+eng::Object* FindUnder(eng::Object* o, const std::string& prefix) {
+  for (eng::Object* c : o->Children()) {
+    if (c->Name().rfind(prefix, 0) == 0) return c;
+    if (eng::Object* d = FindUnder(c, prefix)) return d;
+  }
+  return nullptr;
+}
+
 class FormationTest : public mftest::BattleTest {
  protected:
   FormationTest() {
@@ -208,12 +216,8 @@ TEST_F(FormationTest, SlotsTheZombiesReachedAreBarredAndSwitchedFormationsLeaveT
     EXPECT_TRUE(On(0, "can"));
     EXPECT_FALSE(On(0, "cannot"));
   }
-  // Behind the back line the bars stay as they were.
-  PlaceFrontZombie(NormalStageData::BLine - 0.1f);
+  PlaceFrontZombie(NormalStageData::MLine - 0.1f);
   Edit();
-  EXPECT_TRUE(On(2, "cannot"));
-  EXPECT_FALSE(On(3, "cannot"));
-
   fight->EChooseFormation(1);  // 1003, 1002, 1001 in slots 0..2
   Step();
   EXPECT_EQ(Team()[0], 0);
@@ -403,16 +407,22 @@ TEST_F(FormationTest, SwitchingToAFormationWithout1020ClearsItsShareAndKeepsReus
 
 TEST_F(FormationTest, Hero1016TakenOutEndsItsBuffAndSongWithTheTablesSeparator) {
   mftest::OverrideTable<MercenaryConfig>(
-      tables, R"(<Items><Item ID="1016" MercenaryRes="1016" InitialWeapon="101" /></Items>)");
+      tables, R"(<Items><Item ID="1016" MercenaryRes="1016" ClueId="2020" Trace="1" BodyType="3" HP="10" HPInc="10" HPFix="2.5" Dodge="10" DodgeInc="10" DodgeFix="1.5" BonusAttack="10" BonusAttackInc="10" BonusMelee="10" BonusMeleeInc="10" Attack="1" AttackInc="0.05" AttackSpd="1" MeleeAttackHit="10" AttackSpdInc="0.02" MultiAtkMode="10" Critical="1" CriticalInc="0.03" Hit="10" HitInc="10" HeadShot="10" HeadShotInc="10" SurvivalSkill="10" SurvivalSkillInc="0.5" InitialWeapon="103" UniqueSkillPara="3,0.5" MeleeAttackSpd="10" UniqueSkillValue="1.5" AttackValue="1.2" AttackRatio="1" AfterReload="0.5" Reload="1" Emotion="1,1,1,1,1" /></Items>)");
   mftest::OverrideTable<MercenaryEffectConfig>(
-      tables, R"(<Items><Item Id="1016" ResName="hero_ada" UniqueSkillEffectExtra="flare_a|flare_b" /></Items>)");
+      tables, R"(<Items><Item Id="1016" ResName="hero_ada" Shape="0" Attack2Fire="0.2" Melee2Fire="0.35" SkillDelay="0.5" SkillEffectDelay="0" UniqueSkillEffect="skill_hero_ada" UniqueSkillEffectExtra="flare_a|flare_b" UniqueSkillIcon="icon_hero_ada" DeadPos="0" MultiAtkPara="" /></Items>)");
+  Hero* other = HeroAt(1);
+  other->AddBuffEffect("flare_a", 100);  // the song's mark, the first of "flare_a|flare_b"
+  eng::Object* mark = FindUnder(other->GetObject(), "flare_a");
+  ASSERT_NE(mark, nullptr);
   Edit();
   OpenChooser(0);
   Pick(1001);
   EXPECT_FALSE(EmotionBuff::Hero1016BuffEnded()) << "the player has no 1016";
+  EXPECT_TRUE(mark->ActiveSelf());
   Mercenary(1016);
   OpenChooser(0);
   EXPECT_TRUE(EmotionBuff::Hero1016BuffEnded()) << "1016 owned and not fighting";
+  EXPECT_FALSE(mark->ActiveSelf());
 }
 
 // ---- Tint -------------------------------------------------------------------

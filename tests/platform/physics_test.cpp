@@ -64,11 +64,11 @@ TEST_F(PhysicsTest, TurnedBoxIsHitWhereItReallyLies) {
   EXPECT_TRUE(box->isTrigger);
   const eng::Vec3 down{0, -1, 0};
   eng::RaycastHit hit;
-  ASSERT_TRUE(eng::Physics::Raycast({{0, 5, 0.59f}, down}, hit)) << "unturned, the edge is at z 0.605";
+  ASSERT_TRUE(eng::Physics::Raycast({{0, 5, 0.6f}, down}, hit)) << "unturned, the edge is at z 0.605";
   EXPECT_NEAR(hit.point.y, 0.075f, 1e-4);
 
   slab->transform().localEulerAngles = {20, 0, 0};
-  EXPECT_FALSE(eng::Physics::Raycast({{0, 5, 0.59f}, down}, hit)) << "turned, the edge is at z 0.57";
+  EXPECT_FALSE(eng::Physics::Raycast({{0, 5, 0.6f}, down}, hit)) << "turned, its farthest corner is at z 0.594";
   ASSERT_TRUE(eng::Physics::Raycast({{0, 5, 0.5f}, down}, hit));
   // 0.5 x tan 20 = 0.18 off the middle plane, plus the half thickness across the tilt.
   EXPECT_NEAR(std::fabs(hit.point.y), 0.182f, 0.09f);
