@@ -253,7 +253,9 @@ TEST_F(FormationTest, OnlyAShortPressOnAMarkerIsATap) {
     EXPECT_EQ(fight->slides, c.tap ? std::vector<bool>{true} : std::vector<bool>{}) << "slot 3's chooser";
     if (c.tap) {
       EXPECT_EQ(fight->current, -1) << "slot 3 is empty";
-      EXPECT_TRUE(battleCtl->arr.Get() && battleCtl->arr.Get()->Parent() == Marker(3));
+      ASSERT_TRUE(battleCtl->arr.Get() && battleCtl->arr.Get()->Parent() == Marker(3));
+      EXPECT_FLOAT_EQ(battleCtl->arr.Get()->transform().localPosition.y, 1.5f);
+      EXPECT_TRUE(battleCtl->arr.Get()->ActiveSelf());
       fight->EndSlide();
       EXPECT_TRUE(battleCtl->MercenarPanelShow);
       // A tap on the marker again while the chooser is up asks for nothing.
@@ -284,6 +286,8 @@ TEST_F(FormationTest, TakingTheOwnHeroOutEmptiesTheSlotAndKeepsItsRecord) {
   Edit();
   OpenChooser(0);
   EXPECT_EQ(fight->current, 1001);
+  ASSERT_NE(battleCtl->arr.Get(), nullptr);
+  EXPECT_FLOAT_EQ(battleCtl->arr.Get()->transform().localPosition.y, 3.3f) << "above the slot's hero";
   EXPECT_EQ(fight->listTeam, (std::vector<int32_t>{1001, 1002, 1020, 0, 0}));
   Pick(1001);
   EXPECT_EQ(Team().count(0), 0u);
@@ -403,6 +407,23 @@ TEST_F(FormationTest, SwitchingToAFormationWithout1020ClearsItsShareAndKeepsReus
   int live = 0;
   for (auto& [slot, weak] : battleCtl->mercenarys) live += weak.Get() ? 1 : 0;
   EXPECT_EQ(live, 3) << "the 1020 hero is gone";
+}
+
+TEST_F(FormationTest, Hero1020MarksTheOtherLiveHeroesWhileItFights) {
+  Hero* a = HeroAt(0);
+  Hero* b = HeroAt(1);
+  ASSERT_NE(FindUnder(a->GetObject(), "airstrike_mark"), nullptr) << "marked when the formation was placed";
+  ASSERT_NE(FindUnder(b->GetObject(), "airstrike_mark"), nullptr);
+  EXPECT_EQ(FindUnder(HeroAt(2)->GetObject(), "airstrike_mark"), nullptr) << "not on 1020 itself";
+  PlayerData::Instance()->MercenaryDic[1002].HP(0);
+  battleCtl->CheckGroupBuff();
+  Step();
+  EXPECT_EQ(FindUnder(b->GetObject(), "airstrike_mark"), nullptr) << "a fallen hero loses it";
+  EXPECT_NE(FindUnder(a->GetObject(), "airstrike_mark"), nullptr);
+  Edit();
+  OpenChooser(2);
+  Pick(1020);
+  EXPECT_EQ(FindUnder(a->GetObject(), "airstrike_mark"), nullptr) << "1020 has left the field";
 }
 
 TEST_F(FormationTest, Hero1016TakenOutEndsItsBuffAndSongWithTheTablesSeparator) {
