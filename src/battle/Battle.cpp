@@ -138,7 +138,7 @@ void Battle::RegisterUI() {
   viewHandlers_.formationOk = view->EClicksetformationok.Add([self] {
     if (Battle* b = self.Get()) {
       b->PauseBattle(false);
-      b->ConfirmFormation();
+      b->BTSetFormationOKClick();
     }
   });
   viewHandlers_.escape = view->EClickEscape.Add([self] {
@@ -151,7 +151,7 @@ void Battle::RegisterUI() {
     if (Battle* b = self.Get()) b->PauseBattle(pause);
   });
   viewHandlers_.chooseFormation = view->EChooseFormation.Add([self](int32_t index) {
-    if (Battle* b = self.Get()) b->SwitchFormation(index);
+    if (Battle* b = self.Get()) b->BTSelectFormation(index);
   });
   view->MercenaryPanelCallback([self] {
     if (Battle* b = self.Get()) b->MercenaryPanelSlid();
@@ -583,16 +583,6 @@ void Battle::HeroDead(Hero* hero) {
   SetHero1020Effect();
 }
 
-// Formation editing during the battle builds on these; until then the
-// formation stays as placed at the start.
-void Battle::HideHero1016Effect() {}
-void Battle::SetHero1020Effect() {}
-void Battle::CreateFromationPos() {}
-void Battle::EnterFormationEdit() {}
-void Battle::ConfirmFormation() {}
-void Battle::SwitchFormation(int32_t) {}
-void Battle::MercenaryPanelSlid() {}
-
 void Battle::OnDestroy() {
   if (IFightView* view = uiFight()) {
     // The display may outlive the battle; leave it no handler into a gone controller.
@@ -604,4 +594,7 @@ void Battle::OnDestroy() {
   }
   viewHandlers_ = {};
   DestroyHeroes(true);
+  for (auto& [slot, marker] : posList)
+    if (eng::Object* o = marker.Get()) eng::Destroy(o);
+  if (eng::Object* o = arr.Get()) eng::Destroy(o);
 }

@@ -4,6 +4,7 @@
 // the heroes' moods, ends the battle with a result and a wait, sends the
 // result and, once the server accepted it, settles the battle. Every timing
 // is a routine of this component on scaled time.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,10 +16,14 @@
 #include "core/EventManager.h"
 #include "core/OrderedMap.h"
 #include "net/messages/FightType.h"
+#include "platform/color.h"
 #include "platform/object.h"
 #include "platform/ui/event.h"
 #include "state/FightedHero.h"
 
+namespace eng {
+class Renderer;
+}
 class Hero;
 class MonsterManager;
 class MercenaryData;
@@ -55,6 +60,7 @@ class Battle : public eng::Component {
   // The actor of one mercenary at a station, wired to the lanes and to this.
   Hero* BronMercenary(MercenaryData& data, eng::Vec3 pos, int32_t formationIndex);
 
+  void Update() override;
   void OnDestroy() override;
 
   // --- State ---------------------------------------------------------------
@@ -78,11 +84,37 @@ class Battle : public eng::Component {
   eng::ui::Event<int32_t> OnZombieBron;  // spawn count, after every spawn
   int32_t zombieIndex() const { return zombieIndex_; }
 
-  // Group effects of heroes 1016 and 1020 and the slot markers; they grow
-  // with formation editing.
+  // --- Formation editing --------------------------------------------------
+  // Ends hero 1016's team song once no live hero of the battle is 1016.
   void HideHero1016Effect();
+  // Hero 1020's guard mark on every other live hero while 1020 fights.
   void SetHero1020Effect();
+  // Both group updates; every change of the battle team ends with them.
+  void CheckGroupBuff();
+  // The five slot markers at the stations, hidden.
   void CreateFromationPos();
+  // Bars the slots the front-most zombie has passed.
+  void GetPosState();
+  void ShowFromationPos(bool show);
+  // Recolours the renderers of `target` and its descendants, or of the whole
+  // scene when it is null; the scene's own colours are kept for the restore.
+  void SetColor(eng::Color color, eng::Object* target);
+  void ScenceDark();
+  // A tap on a slot marker: offers the chooser for that slot.
+  void ClickPosition(eng::Object* marker);
+  void ShowMercenaryPanel(bool show, eng::Object* marker, Hero* hero);
+  void BTSetFormationOKClick();
+  void BTSelectFormation(int32_t index);
+  // The last slot whose live hero shows mercenary `id`, or -1.
+  int32_t GetFromOldFormation(int32_t id) const;
+
+  std::map<int32_t, eng::Weak<eng::Object>> posList;  // slot -> marker
+  std::array<bool, 5> formationPosState{true, true, true, true, true};
+  bool MercenarPanelShow = false;
+  eng::Weak<eng::Object> arr;
+  std::map<eng::Renderer*, eng::Color> secensColor;  // pruned of gone renderers on every scene tint
+  double mouseDownTime = 0;  // real time; a float would blur the 0.2 s bound late in a session
+  bool clickEmpty = false;
 
  private:
   void RegisterUI();
@@ -92,11 +124,12 @@ class Battle : public eng::Component {
   void SetDropItemNum(const std::vector<AccountItemRow>& rows);
   // Lost and escaped battles take the heroes off the field at the end.
   void DestroyHeroes(bool immediately);
-  // The display's formation-editing events; they grow with formation editing.
   void EnterFormationEdit();
-  void ConfirmFormation();
-  void SwitchFormation(int32_t index);
   void MercenaryPanelSlid();
+  // The chooser's entry of mercenary `id` for `slot`.
+  void ChooserClick(int32_t id, int32_t slot, eng::Object* marker, const eng::Weak<Hero>& selected);
+  Hero* Spawn(int32_t id, eng::Vec3 pos, int32_t slot);
+  void ClearHero1020IfGone();
   eng::Routine Waves(bool rageByMonster);
   eng::Routine LossWatch();
   eng::Routine WinWatch();
@@ -110,4 +143,6 @@ class Battle : public eng::Component {
   struct ViewHandlers {
     uint64_t setFormation = 0, formationOk = 0, escape = 0, pause = 0, chooseFormation = 0;
   } viewHandlers_;
+  // Watches secensColor's keys, so a renderer gone is not mistaken for a new one at its address.
+  std::map<eng::Renderer*, eng::Weak<eng::Renderer>> tintedAlive_;
 };

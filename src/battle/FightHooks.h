@@ -51,6 +51,16 @@ class IFightView {
   // The rage bar: blinking while a rage gathers, then the seconds left of its total.
   virtual void ShowPreFight(bool show) = 0;
   virtual void SetRageProgress(int32_t restTime, int32_t alltime) = 0;
+
+  // The hero chooser of formation editing. ShowMercenaryPanel starts its
+  // slide in or out (the callback above runs when it ends); ShowPanel is
+  // true from the request to show until the request to hide.
+  virtual void ShowMercenaryPanel(bool show) = 0;
+  virtual bool ShowPanel() const = 0;
+  // Fills the chooser: `team` the battle team's ids, `current` the id of the
+  // tapped slot's hero or -1. Returns one entry per mercenary on offer, each
+  // named with its mercenary id; the battle hangs its click on them.
+  virtual std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) = 0;
 };
 
 // Rows of the settlement screen's two lists.

@@ -15,6 +15,7 @@ void RegisterPlatformComponents() {
   ComponentRegistry::Register<Renderer>("Renderer");
   ComponentRegistry::Register<MeshFilter>("MeshFilter");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   ComponentRegistry::Register<LineRenderer>("LineRenderer");
   RegisterAudioComponents();
   RegisterEngineComponents();

@@ -44,16 +44,21 @@ void Collect(Object* o, const Ray& ray, RaycastHit& best, bool& found, float max
 void BoxCollider::Configure(const nlohmann::json& fields) {
   center = ReadVec(fields, "center", center);
   size = ReadVec(fields, "size", size);
+  isTrigger = fields.value("isTrigger", isTrigger);
 }
 
 std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
+  // Into the box's own frame: unrotated, centred on the object's position.
+  const Quat inv = transform().Rotation().Inverse();
   const Vec3 scale = transform().LossyScale();
-  const Vec3 mid = transform().TransformPoint(center);
+  const Vec3 mid = Vec3::Scale(center, scale);
   const Vec3 half = Vec3::Scale(size, scale) * 0.5f;
+  const Vec3 lo3 = inv.Rotate(ray.origin - transform().Position());
+  const Vec3 dir3 = inv.Rotate(ray.direction);
   const float lo[3] = {mid.x - std::fabs(half.x), mid.y - std::fabs(half.y), mid.z - std::fabs(half.z)};
   const float hi[3] = {mid.x + std::fabs(half.x), mid.y + std::fabs(half.y), mid.z + std::fabs(half.z)};
-  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const float o[3] = {lo3.x, lo3.y, lo3.z};
+  const float d[3] = {dir3.x, dir3.y, dir3.z};
   float tmin = 0, tmax = std::numeric_limits<float>::max();
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(d[i]) < 1e-12f) {

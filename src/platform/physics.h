@@ -1,9 +1,9 @@
 #pragma once
 // Cameras, box colliders and ray casts from a screen point.
 //
-// Colliders are axis-aligned boxes: the collider's centre and size are scaled
-// by the object's lossy scale and placed at its world position; rotation is
-// not applied. Screen points are in pixels, origin at the bottom left.
+// Colliders are boxes in their object's space: the collider's centre and size
+// are scaled by the object's lossy scale and the box turns with the object's
+// world rotation. Screen points are in pixels, origin at the bottom left.
 #include <optional>
 
 #include "platform/color.h"
@@ -26,15 +26,18 @@ struct RaycastHit {
   float distance = 0;
 };
 
-// Template fields: {"center": [x,y,z], "size": [x,y,z]}.
+// Template fields: {"center": [x,y,z], "size": [x,y,z], "isTrigger": false}.
 class BoxCollider : public Component {
  public:
   void Configure(const nlohmann::json& fields) override;
-  // Distance along the ray to the box, when the ray meets it.
+  // Distance along the ray to the box, when the ray meets it; 0 when the ray
+  // starts inside.
   std::optional<float> Intersect(const Ray& ray) const;
 
   Vec3 center{};
   Vec3 size{1, 1, 1};
+  // Triggers are hit by ray casts like solid boxes; nothing here simulates contact.
+  bool isTrigger = false;
 };
 
 // Template fields: {"orthographic": true, "orthographicSize": 5, "fieldOfView": 60,

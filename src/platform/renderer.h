@@ -124,6 +124,9 @@ class MeshRenderer final : public Renderer {
   Bounds WorldBounds() const override;
 };
 
+// Draws a mesh bent by a skeleton; the skeleton itself is not modelled.
+class SkinnedMeshRenderer final : public Renderer {};
+
 // A strip through a list of points, its width and colour running from the
 // start values to the end values along it. The material's mainTextureScale
 // says how often its texture repeats along the strip.

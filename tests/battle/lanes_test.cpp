@@ -51,6 +51,9 @@ class FakeFight : public UI_Logic, public IFightView {
   eng::Object* moneyPoint() const override { return point; }
   void ShowPreFight(bool) override {}
   void SetRageProgress(int32_t, int32_t) override {}
+  void ShowMercenaryPanel(bool) override {}
+  bool ShowPanel() const override { return false; }
+  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
 
   std::vector<int32_t> kills;
   int bulletWarnings = 0;

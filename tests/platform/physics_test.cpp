@@ -1,4 +1,6 @@
 // Ray casts from a camera through a screen point, and the effect components.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +53,58 @@ TEST_F(PhysicsTest, PerspectiveRayFollowsTheFieldOfView) {
   ASSERT_TRUE(eng::Physics::Raycast(cam->ScreenPointToRay({100, 100, 0}), hit));
   EXPECT_EQ(hit.collider->GetObject()->Name(), "up");
   EXPECT_FALSE(eng::Physics::Raycast(cam->ScreenPointToRay({100, 50, 0}), hit));
+}
+
+TEST_F(PhysicsTest, TurnedBoxIsHitWhereItReallyLies) {
+  // A thin slab 1.21 deep turned 20 degrees about x: seen from above it is
+  // shorter in z and tilted, so a ray near its unturned edge misses it.
+  eng::Object* slab = Box("slab", {0, 0, 0});
+  auto* box = slab->GetComponent<eng::BoxCollider>();
+  box->Configure(nlohmann::json::parse(R"({"size": [1.83, 0.15, 1.21], "isTrigger": true})"));
+  EXPECT_TRUE(box->isTrigger);
+  const eng::Vec3 down{0, -1, 0};
+  eng::RaycastHit hit;
+  ASSERT_TRUE(eng::Physics::Raycast({{0, 5, 0.6f}, down}, hit)) << "unturned, the edge is at z 0.605";
+  EXPECT_NEAR(hit.point.y, 0.075f, 1e-4);
+
+  slab->transform().localEulerAngles = {20, 0, 0};
+  EXPECT_FALSE(eng::Physics::Raycast({{0, 5, 0.6f}, down}, hit)) << "turned, its farthest corner is at z 0.594";
+  ASSERT_TRUE(eng::Physics::Raycast({{0, 5, 0.5f}, down}, hit));
+  // 0.5 x tan 20 = 0.18 off the middle plane, plus the half thickness across the tilt.
+  EXPECT_NEAR(std::fabs(hit.point.y), 0.182f, 0.09f);
+  EXPECT_GT(std::fabs(hit.point.y), 0.1f);
+  EXPECT_TRUE(eng::Physics::Raycast({{0.9f, 5, 0}, down}, hit)) << "turning about x keeps the width";
+  EXPECT_FALSE(eng::Physics::Raycast({{0.95f, 5, 0}, down}, hit));
+}
+
+TEST_F(PhysicsTest, RayFromTheMainCameraFindsATurnedChildWithinReach) {
+  eng::Object* camObj = engine->CreateObject("Main");
+  camObj->SetTag("MainCamera");
+  camObj->transform().localPosition = {0, 10, 0};
+  camObj->transform().localEulerAngles = {90, 0, 0};  // looking straight down
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographic = false;
+  engine->CreateObject("Other")->AddComponent<eng::Camera>();
+  ASSERT_EQ(eng::Camera::Main(), cam);
+
+  eng::Object* marker = engine->CreateObject("2");
+  marker->transform().localPosition = {0, 0, 0};
+  eng::Object* body = engine->CreateObject("ColliderBody", marker);
+  body->transform().localPosition = {0, 1.21f, 0};
+  auto* box = body->AddComponent<eng::BoxCollider>();
+  box->size = {1, 2.5f, 1};
+  body->transform().localScale = {2, 1, 1};  // 2 units wide in world
+
+  eng::RaycastHit hit;
+  const eng::Ray centre = cam->ScreenPointToRay({100, 50, 0});
+  ASSERT_TRUE(eng::Physics::Raycast(centre, hit, 100));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_EQ(hit.collider->GetObject()->Parent(), marker);
+  // Top of the box at 1.21 + 1.25 = 2.46, the camera at 10, the ray starting on the near plane.
+  EXPECT_NEAR(hit.distance, 10 - 2.46f - 0.3f, 1e-3);
+  EXPECT_FALSE(eng::Physics::Raycast(centre, hit, 7)) << "beyond the reach given";
+  body->SetActive(false);
+  EXPECT_FALSE(eng::Physics::Raycast(centre, hit, 100));
 }
 
 TEST_F(PhysicsTest, EffectsPlayAndStop) {

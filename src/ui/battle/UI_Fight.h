@@ -31,6 +31,10 @@ class UI_Fight : public UI_Logic, public IFightView {
     rageRest_ = restTime;
     rageAll_ = alltime;
   }
+  void ShowMercenaryPanel(bool show) override { showPanel_ = show; }
+  bool ShowPanel() const override { return showPanel_; }
+  // One entry per active mercenary of the player, under this display's object.
+  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) override;
 
   // The hero chooser's slide ended: runs every registered callback.
   void MercenaryPanelSlideEnded();
@@ -48,6 +52,8 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t rageRest() const { return rageRest_; }
   int32_t rageAll() const { return rageAll_; }
   int32_t bullets() const { return bullets_; }
+  const std::vector<int32_t>& heroListTeam() const { return heroListTeam_; }
+  int32_t heroListCurrent() const { return heroListCurrent_; }
 
  private:
   std::vector<std::function<void()>> panelCallbacks_;
@@ -64,4 +70,8 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t rageRest_ = 0;
   int32_t rageAll_ = 0;
   int32_t bullets_ = 0;
+  bool showPanel_ = false;
+  std::vector<int32_t> heroListTeam_;
+  int32_t heroListCurrent_ = -1;
+  std::vector<eng::Weak<eng::Object>> heroEntries_;
 };
