@@ -30,6 +30,7 @@
 #include "net/messages/ProgressMessages.h"
 #include "platform/application.h"
 #include "state/PlayerData.h"
+#include "support/FightViewFake.h"
 #include "support/MapFixture.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
@@ -42,31 +43,7 @@ using ::testing::FloatNear;
 
 constexpr double kDt = 0.125;  // exact in binary, so the wait counters land on their bounds
 
-class FakeFight : public UI_Logic, public IFightView {
- public:
-  void InitializeUI() override {}
-  void MercenaryPanelCallback(std::function<void()>) override {}
-  void CanClickTopButton(bool can) override { topButtons.push_back(can); }
-  void CanClickCallHelicopter(bool show) override { helicopterButton.push_back(show); }
-  void CanNotEcape() override { ++escapeOff; }
-  void ChooseFormation(int32_t index) override { chosen.push_back(index); }
-  void SetProgress(float value) override { progress.push_back(value); }
-  void SetKillNum(int32_t num) override { kills.push_back(num); }
-  void PointOutBulletEmpty() override {}
-  void UpdateResInfo() override { ++resInfo; }
-  void UpdateBulltes(int32_t) override {}
-  eng::Object* moneyPoint() const override { return nullptr; }
-  void ShowPreFight(bool) override {}
-  void SetRageProgress(int32_t, int32_t) override {}
-  void ShowMercenaryPanel(bool) override {}
-  bool ShowPanel() const override { return false; }
-  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
-
-  std::vector<bool> topButtons, helicopterButton;
-  std::vector<int32_t> chosen, kills;
-  std::vector<float> progress;
-  int escapeOff = 0, resInfo = 0;
-};
+using FakeFight = mftest::RecordingFightView;
 
 struct Settled {
   std::vector<AccountHeroRow> heroes;

@@ -19,6 +19,7 @@
 #include "state/MercenaryData.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
+#include "support/FightViewFake.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Logic.h"
@@ -30,22 +31,7 @@ using AttackType = WeaponData::EWeaponAttackType;
 // Raw draw that makes eng::Random::Value() return `v`.
 uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
 
-class FakeFight : public UI_Logic, public IFightView {
- public:
-  void InitializeUI() override {}
-  void MercenaryPanelCallback(std::function<void()>) override {}
-  void CanClickTopButton(bool) override {}
-  void CanClickCallHelicopter(bool) override {}
-  void CanNotEcape() override {}
-  void ChooseFormation(int32_t) override {}
-  void SetProgress(float) override {}
-  void SetKillNum(int32_t) override {}
-  void PointOutBulletEmpty() override {}
-  void UpdateResInfo() override {}
-  void UpdateBulltes(int32_t count) override { shown.push_back(count); }
-  eng::Object* moneyPoint() const override { return nullptr; }
-  std::vector<int32_t> shown;
-};
+using FakeFight = mftest::RecordingFightView;
 
 // 904 dodges 1 with shield 10; 905 has shield 100 and 60 hit points.
 constexpr const char* kRows = R"(<Items>
@@ -257,7 +243,7 @@ TEST_F(FireTest, AShotSpendsBulletsOnlyWhenThereAreEnough) {
   lanes->HeroFire(hero, true);  // 2 left: not spent, still shot
   EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), 2);
   EXPECT_EQ(battle->AmmoCostAll, 3);
-  EXPECT_THAT(fight->shown, ::testing::ElementsAre(2));
+  EXPECT_THAT(fight->bullets, ::testing::ElementsAre(2));
   Seconds(0.5);
   EXPECT_EQ(before - z->HP, 2 * 96);
 }

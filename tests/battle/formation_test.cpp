@@ -21,25 +21,18 @@
 #include "platform/ui/core.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
+#include "support/FightViewFake.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Logic.h"
 
 namespace {
 
-class ChooserFight : public UI_Logic, public IFightView {
+// The chooser as the display runs it: entries named by mercenary id, and a slide
+// that ends when the test says so.
+class ChooserFight : public mftest::RecordingFightView {
  public:
-  void InitializeUI() override {}
   void MercenaryPanelCallback(std::function<void()> cb) override { slid = std::move(cb); }
-  void CanClickTopButton(bool) override {}
-  void CanClickCallHelicopter(bool) override {}
-  void CanNotEcape() override {}
-  void ChooseFormation(int32_t) override {}
-  void SetProgress(float) override {}
-  void SetKillNum(int32_t) override {}
-  void PointOutBulletEmpty() override {}
-  void UpdateResInfo() override {}
-  eng::Object* moneyPoint() const override { return nullptr; }
   void ShowMercenaryPanel(bool show) override {
     shown = show;
     slides.push_back(show);

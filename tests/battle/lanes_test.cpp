@@ -22,6 +22,7 @@
 #include "state/MercenaryData.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
+#include "support/FightViewFake.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Logic.h"
@@ -35,30 +36,7 @@ using ::testing::IsEmpty;
 uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
 
 // The fight display as far as the lanes talk to it.
-class FakeFight : public UI_Logic, public IFightView {
- public:
-  void InitializeUI() override {}
-  void MercenaryPanelCallback(std::function<void()>) override {}
-  void CanClickTopButton(bool) override {}
-  void CanClickCallHelicopter(bool) override {}
-  void CanNotEcape() override {}
-  void ChooseFormation(int32_t) override {}
-  void SetProgress(float) override {}
-  void SetKillNum(int32_t num) override { kills.push_back(num); }
-  void PointOutBulletEmpty() override { ++bulletWarnings; }
-  void UpdateResInfo() override {}
-  void UpdateBulltes(int32_t) override {}
-  eng::Object* moneyPoint() const override { return point; }
-  void ShowPreFight(bool) override {}
-  void SetRageProgress(int32_t, int32_t) override {}
-  void ShowMercenaryPanel(bool) override {}
-  bool ShowPanel() const override { return false; }
-  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
-
-  std::vector<int32_t> kills;
-  int bulletWarnings = 0;
-  eng::Object* point = nullptr;
-};
+using FakeFight = mftest::RecordingFightView;
 
 class LanesTest : public mftest::BattleTest {
  protected:

@@ -1,0 +1,44 @@
+#pragma once
+// A fight display for battle tests: records what the battle asks of it.
+// Tests that need a live chooser derive from it and override the chooser.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "battle/FightHooks.h"
+#include "ui/framework/UI_Logic.h"
+
+namespace mftest {
+
+class RecordingFightView : public UI_Logic, public IFightView {
+ public:
+  void InitializeUI() override {}
+  void MercenaryPanelCallback(std::function<void()> callback) override { panelCallback = std::move(callback); }
+  void CanClickTopButton(bool can) override { topButtons.push_back(can); }
+  void CanClickCallHelicopter(bool show) override { helicopterButton.push_back(show); }
+  void CanNotEcape() override { ++escapeOff; }
+  void ChooseFormation(int32_t index) override { chosen.push_back(index); }
+  void SetProgress(float value) override { progress.push_back(value); }
+  void SetKillNum(int32_t num) override { kills.push_back(num); }
+  void PointOutBulletEmpty() override { ++bulletWarnings; }
+  void UpdateResInfo() override { ++resInfo; }
+  void UpdateBulltes(int32_t count) override { bullets.push_back(count); }
+  eng::Object* moneyPoint() const override { return point; }
+  void ShowPreFight(bool show) override { preFight.push_back(show); }
+  void SetRageProgress(int32_t restTime, int32_t alltime) override { rageProgress.emplace_back(restTime, alltime); }
+  void ShowMercenaryPanel(bool show) override { panelShown = show; }
+  bool ShowPanel() const override { return panelShown; }
+  std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
+
+  std::function<void()> panelCallback;
+  std::vector<bool> topButtons, helicopterButton, preFight;
+  std::vector<int32_t> chosen, kills, bullets;
+  std::vector<float> progress;
+  std::vector<std::pair<int32_t, int32_t>> rageProgress;
+  int escapeOff = 0, resInfo = 0, bulletWarnings = 0;
+  bool panelShown = false;
+  eng::Object* point = nullptr;
+};
+
+}  // namespace mftest
