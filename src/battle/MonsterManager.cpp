@@ -586,9 +586,6 @@ int32_t MonsterManager::GetPosState() const {
 // Hit resolution arrives with the heroes' fire; until then a shot lands nowhere.
 void MonsterManager::HeroFire(Hero* /*hero*/, bool /*normalAttack*/) {}
 
-// The skills themselves arrive later; the count already feeds the result.
-void MonsterManager::HeroSkill(Hero* /*hero*/, int32_t /*name*/, float /*time*/) { ++skillCount; }
-
 void MonsterManager::MonsterAttack(Monster* monster) {
   if (!monster || !monster->monsterData) return;
   if (Hero* h = monster->GetEnemy()) {

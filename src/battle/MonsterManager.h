@@ -99,6 +99,20 @@ class MonsterManager : public eng::Component {
   // --- Hero skills ---------------------------------------------------------
   // Counts the skill, then runs the skill of hero id `name`.
   void HeroSkill(Hero* hero, int32_t name, float time);
+  // The skills of heroes 1001-1012; a skill whose query finds nobody shows
+  // only its effects and sounds.
+  void Hero1001Skill(Hero* hero);
+  void Hero1002Skill(Hero* hero);
+  void Hero1003Skill(Hero* hero);
+  void Hero1004Skill(Hero* hero);
+  void Hero1005Skill(Hero* hero);
+  void Hero1006Skill(Hero* hero);
+  void Hero1007Skill(Hero* hero);
+  void Hero1008Skill(Hero* hero);
+  void Hero1009Skill(Hero* hero, float time);
+  void Hero1010Skill(Hero* hero);
+  void Hero1011Skill(Hero* hero);
+  void Hero1012Skill(Hero* hero);
   // Heroes 1013-1025; 1020 has no active skill.
   void Hero1013Skill(Hero* hero);
   void Hero1014Skill(Hero* hero);
