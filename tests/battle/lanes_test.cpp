@@ -48,6 +48,8 @@ class FakeFight : public UI_Logic, public IFightView {
   void PointOutBulletEmpty() override { ++bulletWarnings; }
   void UpdateResInfo() override {}
   eng::Object* moneyPoint() const override { return point; }
+  void ShowPreFight(bool) override {}
+  void SetRageProgress(int32_t, int32_t) override {}
 
   std::vector<int32_t> kills;
   int bulletWarnings = 0;

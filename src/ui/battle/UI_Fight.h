@@ -25,6 +25,11 @@ class UI_Fight : public UI_Logic, public IFightView {
   void PointOutBulletEmpty() override { ++bulletEmptyNotices_; }
   void UpdateResInfo() override { ++resInfoUpdates_; }
   eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
+  void ShowPreFight(bool show) override { preFight_ = show; }
+  void SetRageProgress(int32_t restTime, int32_t alltime) override {
+    rageRest_ = restTime;
+    rageAll_ = alltime;
+  }
 
   // The hero chooser's slide ended: runs every registered callback.
   void MercenaryPanelSlideEnded();
@@ -38,6 +43,9 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum() const { return killNum_; }
   int32_t bulletEmptyNotices() const { return bulletEmptyNotices_; }
   int32_t resInfoUpdates() const { return resInfoUpdates_; }
+  bool preFight() const { return preFight_; }
+  int32_t rageRest() const { return rageRest_; }
+  int32_t rageAll() const { return rageAll_; }
 
  private:
   std::vector<std::function<void()>> panelCallbacks_;
@@ -50,4 +58,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum_ = 0;
   int32_t bulletEmptyNotices_ = 0;
   int32_t resInfoUpdates_ = 0;
+  bool preFight_ = false;
+  int32_t rageRest_ = 0;
+  int32_t rageAll_ = 0;
 };
