@@ -173,7 +173,18 @@ void MonsterManager::HeroSkill(Hero* hero, int32_t name, float time) {
     case 1010: Hero1010Skill(hero); break;
     case 1011: Hero1011Skill(hero); break;
     case 1012: Hero1012Skill(hero); break;
-    // (skills 1013-1025: cases here)
+    case 1013: Hero1013Skill(hero); break;
+    case 1014: Hero1014Skill(hero); break;
+    case 1015: Hero1015Skill(hero); break;
+    case 1016: Hero1016Skill(hero, time); break;
+    case 1017: Hero1017Skill(hero); break;
+    case 1018: Hero1018Skill(hero); break;
+    case 1019: Hero1019Skill(hero); break;
+    case 1021: Hero1021Skill(hero); break;
+    case 1022: Hero1022Skill(hero, time); break;
+    case 1023: Hero1023Skill(hero); break;
+    case 1024: Hero1024Skill(hero); break;
+    case 1025: Hero1025Skill(hero); break;
     default: break;
   }
 }
