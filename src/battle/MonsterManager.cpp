@@ -583,6 +583,3 @@ int32_t MonsterManager::GetPosState() const {
 
 // ---- Fire and skills ------------------------------------------
 
-// Hit resolution arrives with the heroes' fire; until then a shot lands nowhere.
-void MonsterManager::HeroFire(Hero* /*hero*/, bool /*normalAttack*/) {}
-

@@ -24,6 +24,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   void SetKillNum(int32_t num) override { killNum_ = num; }
   void PointOutBulletEmpty() override { ++bulletEmptyNotices_; }
   void UpdateResInfo() override { ++resInfoUpdates_; }
+  void UpdateBulltes(int32_t count) override { bullets_ = count; }
   eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
   void ShowPreFight(bool show) override { preFight_ = show; }
   void SetRageProgress(int32_t restTime, int32_t alltime) override {
@@ -46,6 +47,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   bool preFight() const { return preFight_; }
   int32_t rageRest() const { return rageRest_; }
   int32_t rageAll() const { return rageAll_; }
+  int32_t bullets() const { return bullets_; }
 
  private:
   std::vector<std::function<void()>> panelCallbacks_;
@@ -61,4 +63,5 @@ class UI_Fight : public UI_Logic, public IFightView {
   bool preFight_ = false;
   int32_t rageRest_ = 0;
   int32_t rageAll_ = 0;
+  int32_t bullets_ = 0;
 };
