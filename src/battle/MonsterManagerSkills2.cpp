@@ -132,6 +132,9 @@ float SpanFactor(int32_t hero, float k) {
   return 1;
 }
 
+// The zombie's shield as its row gives it.
+float ShieldOf(const Monster& m) { return static_cast<float>(m.monsterData->monster.Shield); }
+
 std::vector<eng::Weak<Monster>> Hold(const std::vector<Monster*>& zombies) {
   return {zombies.begin(), zombies.end()};
 }
@@ -188,7 +191,7 @@ void MonsterManager::Hero1014Skill(Hero* hero) {
         if (!m || !m->monsterData) continue;
         lanes->AttackMethod(h, m, true, nullptr, Monster::EBeHitType::Default);
         if (!w.Get() || !m->monsterData) continue;
-        const int32_t burn = static_cast<int32_t>(std::trunc(d.GetHitVal(m->monsterData->Shield(), true) * burnFactor));
+        const int32_t burn = static_cast<int32_t>(std::trunc(d.GetHitVal(ShieldOf(*m), true) * burnFactor));
         m->Hero1014Burn(burnLength, tick, burn, h);
       }
     }
@@ -229,7 +232,7 @@ eng::Routine MonsterManager::CountHero1014Skill(eng::Weak<Hero> hero) {
           const float dx = p.x - zone.pos.x, dy = p.y - zone.pos.y, dz = p.z - zone.pos.z;
           if (dx * dx + dy * dy + dz * dz >= zone.radius * zone.radius) continue;
           const int32_t burn =
-              static_cast<int32_t>(std::trunc(zone.dmgmutp * d->GetHitVal(m->monsterData->Shield(), true)));
+              static_cast<int32_t>(std::trunc(zone.dmgmutp * d->GetHitVal(ShieldOf(*m), true)));
           m->Hero1014Burn(zone.allTime, zone.intervalTime, burn, hero.Get());
         }
       }

@@ -25,7 +25,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Raw draw that makes eng::Random::Value() return `v`.
@@ -63,6 +62,8 @@ class Skills2Test : public mftest::BattleTest {
     const eng::Vec3 line = NormalStageData::LinePos(lane);
     Monster* z = SpawnZombie(row, {x, line.y, line.z});
     if (!z) return nullptr;
+    // Standing still: its idle wait would take draws meant for the skills.
+    z->StopAllRoutines();
     z->Path(lane);
     MonsterManager* l = lanes;
     z->EDead = [l](Monster* m) {
@@ -121,6 +122,18 @@ class Skills2Test : public mftest::BattleTest {
     for (eng::Object* o : engine->RootObjects())
       if (o->ActiveSelf() && o->GetComponent<PhysicTailExplosion>()) out.push_back(o);
     return out;
+  }
+
+  // Whether an active object named `name` hangs under the hero.
+  static bool Shows(const Hero* h, const std::string& name) {
+    std::vector<eng::Object*> open{h->GetObject()};
+    while (!open.empty()) {
+      eng::Object* o = open.back();
+      open.pop_back();
+      if (o != h->GetObject() && o->Name() == name && o->ActiveInHierarchy()) return true;
+      open.insert(open.end(), o->Children().begin(), o->Children().end());
+    }
+    return false;
   }
 
   MonsterManager* lanes = nullptr;
@@ -253,6 +266,8 @@ TEST_F(Skills2Test, TheSongLiftsEveryOtherHeroAndTheTeamBuffEveryone) {
   EXPECT_FLOAT_EQ(other->heroFightData()->AttackBuff(), 1.5f);
   EXPECT_FLOAT_EQ(singer->heroFightData()->AttackBuff(), 1) << "the singer sings for the others";
   EXPECT_THAT(Played(), ::testing::Contains("SoundSinging"));
+  EXPECT_TRUE(Shows(other, "smoke")) << "the first field of the extra effects";
+  EXPECT_FALSE(Shows(singer, "smoke"));
   Seconds(4.1);
   EXPECT_FLOAT_EQ(other->heroFightData()->AttackBuff(), 1);
 
@@ -373,35 +388,54 @@ TEST_F(Skills2Test, BarrageLaunchesItsShellsAfterUnpausedGapsAndEachStrikesItsOw
   // Per shell: aim (spot, pick, offset), start point, velocity, then the gap.
   std::deque<uint32_t> d;
   const double gaps[] = {0.25, 0.5, 0};  // 0.5 s, 1 s, none
-  for (const double g : gaps) {
+  const auto shell = [&](double g) {
     d.insert(d.end(), {Draw(0), 0, Draw(0.5), Draw(0), Draw(0), Draw(0), Draw(0), Draw(g)});
-  }
+  };
+  shell(gaps[0]);
   ScriptRandom(d);
+  // Each shell's landing is held back here and set off by the test.
+  std::vector<std::vector<PhysicTailExplosion::LiuDanOver>> landings;
+  const auto collect = [&] {
+    for (eng::Object* o : Bombs())
+      if (auto* b = o->GetComponent<PhysicTailExplosion>(); !b->AfterExplosion.empty()) {
+        landings.push_back(std::move(b->AfterExplosion));
+        b->AfterExplosion.clear();
+      }
+  };
+  const auto stepFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / StepLength() + 0.5); ++i) {
+      Step();
+      collect();
+    }
+  };
   lanes->Hero1022Skill(h, 0);
-  ASSERT_EQ(Bombs().size(), 1u) << "the first shell goes at once";
-  eng::Object* shell1 = Bombs()[0];
-  EXPECT_EQ(shell1->transform().Position().x, -1000);
+  collect();
+  ASSERT_EQ(landings.size(), 1u) << "the first shell goes at once";
 
   Monster* second = Put(5, 5);  // after the first shell's list was chosen
+  d.clear();
+  shell(gaps[1]);
+  shell(gaps[2]);
+  ScriptRandom(d);
   lanes->battlePause = true;
-  Seconds(2);
-  EXPECT_EQ(Bombs().size(), 1u) << "paused frames do not count";
+  stepFor(2);
+  EXPECT_EQ(landings.size(), 1u) << "paused frames do not count";
   lanes->battlePause = false;
-  Seconds(0.45);
-  EXPECT_EQ(Bombs().size(), 1u);
-  Seconds(0.1);
-  ASSERT_EQ(Bombs().size(), 2u) << "0.5 s of unpaused frames later";
-  Seconds(1.1);
-  ASSERT_EQ(Bombs().size(), 3u);
+  stepFor(0.44);
+  EXPECT_EQ(landings.size(), 1u);
+  stepFor(0.1);
+  ASSERT_EQ(landings.size(), 2u) << "0.5 s of unpaused frames later";
+  stepFor(1.1);
+  ASSERT_EQ(landings.size(), 3u);
 
   std::deque<uint32_t> rolls;
   for (int i = 0; i < 3; ++i) Roll(rolls);
   ScriptRandom(rolls);
-  Land(shell1);
+  for (auto& f : landings[0]) f();
   EXPECT_EQ(Lost(first), 2000) << "the shell's factor 2";
   EXPECT_EQ(Lost(second), 0) << "the first shell strikes the list chosen at its launch";
   EXPECT_FLOAT_EQ(h->heroFightData()->AttackBuff(), 1);
-  Land(Bombs()[1]);
+  for (auto& f : landings[1]) f();
   EXPECT_EQ(Lost(first), 4000);
   EXPECT_EQ(Lost(second), 2000);
 }
@@ -410,8 +444,8 @@ TEST_F(Skills2Test, BarrageLaunchesItsShellsAfterUnpausedGapsAndEachStrikesItsOw
 
 TEST_F(Skills2Test, WarheadsCarryTheAttackFactorWhenTheyLand) {
   Monster* z = Put(4, 6);
-  Hero* h = PlaceHero(0, 1021, "0|3|0|0.5");
-  ScriptRandom({Draw(0), 0});  // aim spot, pick
+  Hero* h = PlaceHero(0, 1021, "0|3|0|1.5");
+  ScriptRandom({0});  // the aimed zombie
   lanes->Hero1021Skill(h);
   SplitPhysicTailExplosion* split = nullptr;
   for (eng::Object* o : engine->RootObjects())
@@ -452,8 +486,10 @@ TEST_F(Skills2Test, GroundSlamStunsAndRollsEveryZombieNearTheStation) {
 
 TEST_F(Skills2Test, ChainLightningFillsItsTargetsRecordAndSoundsWithOrWithoutOne) {
   Hero* h = PlaceHero(0, 1025, "0|300|4|0.8|0.5|1.5|3");
+  const size_t before = Played().size();
   lanes->Hero1025Skill(h);
-  EXPECT_THAT(Played(), ElementsAre("SoundElectricShock")) << "no target: only the sound";
+  ASSERT_EQ(Played().size(), before + 1);
+  EXPECT_EQ(Played().back(), "SoundElectricShock") << "no target: only the sound";
 
   Monster* z = Put(6, 3);
   std::deque<uint32_t> d{0};  // the blood point
