@@ -44,6 +44,8 @@ class IFightView {
   // Once per battle: pauses the battle and offers the bullet trade.
   virtual void PointOutBulletEmpty() = 0;
   virtual void UpdateResInfo() = 0;
+  // The bullet count after a shot's spending.
+  virtual void UpdateBulltes(int32_t count) = 0;
   // The HUD marker zombie drops are thrown toward.
   virtual eng::Object* moneyPoint() const = 0;
 };

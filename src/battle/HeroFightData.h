@@ -56,6 +56,14 @@ class HeroFightData {
   int32_t weaponAttack() const;
   int32_t MeleeAttack() const;
   float CritlcalRate() const { return _critlcalRate * _criticalBuff; }
+  // The hit roll's rates and damage. Every intermediate is a float, as the
+  // tuning was made with; GetHitVal draws its spread from the engine.
+  float GetHitRate(float enemyDodgeValue, bool isMelee) const;
+  float GetHeadShotRate(float monsterMaxHp, float shield) const;
+  int32_t GetHitVal(float shield, bool isMelee) const;
+  // Expected damage of one attack, for the score; reads the achievement
+  // multiplier as it stands now.
+  float TheoryDMG(bool isMelee) const;
   float AttackSpace() const { return 1.0f / (attackSpeed * _attackSpeedBuff); }  // seconds between shots
   float MeleeAttackSpace() const { return 1.0f / (meleeAttackSpeed * _attackSpeedBuff); }
 

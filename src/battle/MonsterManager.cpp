@@ -583,8 +583,6 @@ int32_t MonsterManager::GetPosState() const {
 
 // ---- Fire, skills, blows and rage ------------------------------------------
 
-// Hit resolution arrives with the heroes' fire; until then a shot lands nowhere.
-void MonsterManager::HeroFire(Hero* /*hero*/, bool /*normalAttack*/) {}
 
 void MonsterManager::MonsterAttack(Monster* monster) {
   if (!monster || !monster->monsterData) return;

@@ -94,6 +94,7 @@ class MonsterManager : public eng::Component {
                       eng::Vec3 dmgPos, const std::vector<float>* times, Monster::EBeHitType beHitType);
   // One plain roll on each zombie of the list that still exists.
   void MosterBomb(const std::vector<Monster*>& tagets, Hero* hero);
+  EAttackType attackTpye = EAttackType::Miss;  // outcome of the latest roll
   // (hit resolution: further members here)
 
   // --- Hero skills ---------------------------------------------------------

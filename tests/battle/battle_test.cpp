@@ -54,6 +54,7 @@ class FakeFight : public UI_Logic, public IFightView {
   void SetKillNum(int32_t num) override { kills.push_back(num); }
   void PointOutBulletEmpty() override {}
   void UpdateResInfo() override { ++resInfo; }
+  void UpdateBulltes(int32_t) override {}
   eng::Object* moneyPoint() const override { return nullptr; }
 
   std::vector<bool> topButtons, helicopterButton;

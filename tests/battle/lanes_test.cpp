@@ -47,6 +47,7 @@ class FakeFight : public UI_Logic, public IFightView {
   void SetKillNum(int32_t num) override { kills.push_back(num); }
   void PointOutBulletEmpty() override { ++bulletWarnings; }
   void UpdateResInfo() override {}
+  void UpdateBulltes(int32_t) override {}
   eng::Object* moneyPoint() const override { return point; }
 
   std::vector<int32_t> kills;

@@ -7,6 +7,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 
 class PhysicTailExplosion : public eng::Component {
  public:
@@ -19,6 +20,16 @@ class PhysicTailExplosion : public eng::Component {
   // and shows `expEffect` there.
   void StartBomb(eng::Vec3 fromPos, eng::Vec3 speed, float zombiePosX, float zombieSpeed,
                  const std::string& expEffect);
+  // The flight time until the zombie and the projectile meet: one physics
+  // step when the zombie cannot be reached (not a finite time above 0).
+  static float FlightTime(float fromX, float vx, float zombiePosX, float zombieSpeed);
+  bool landed() const { return landed_; }
+  eng::Vec3 landingPoint() const { return landing_; }
+
+ private:
+  eng::Routine Fly(eng::Vec3 from, eng::Vec3 speed, float seconds, std::string expEffect);
+  bool landed_ = false;
+  eng::Vec3 landing_{};
 };
 
 class SplitPhysicTailExplosion : public eng::Component {
@@ -31,4 +42,10 @@ class SplitPhysicTailExplosion : public eng::Component {
   std::vector<eng::Vec3> StartBomb(eng::Vec3 fromPos, eng::Vec3 speed, float zombiePosX, float zombieSpeed,
                                    const std::string& midEft, const std::string& expEffect,
                                    const std::string& danTou);
+  bool landed() const { return landed_; }
+
+ private:
+  eng::Routine Fly(eng::Vec3 from, eng::Vec3 speed, float seconds, std::vector<eng::Vec3> points,
+                   std::string midEft, std::string expEffect, std::string danTou);
+  bool landed_ = false;
 };

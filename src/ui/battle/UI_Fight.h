@@ -24,6 +24,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   void SetKillNum(int32_t num) override { killNum_ = num; }
   void PointOutBulletEmpty() override { ++bulletEmptyNotices_; }
   void UpdateResInfo() override { ++resInfoUpdates_; }
+  void UpdateBulltes(int32_t count) override { bullets_ = count; }
   eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
 
   // The hero chooser's slide ended: runs every registered callback.
@@ -38,6 +39,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum() const { return killNum_; }
   int32_t bulletEmptyNotices() const { return bulletEmptyNotices_; }
   int32_t resInfoUpdates() const { return resInfoUpdates_; }
+  int32_t bullets() const { return bullets_; }
 
  private:
   std::vector<std::function<void()>> panelCallbacks_;
@@ -50,4 +52,5 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum_ = 0;
   int32_t bulletEmptyNotices_ = 0;
   int32_t resInfoUpdates_ = 0;
+  int32_t bullets_ = 0;
 };
