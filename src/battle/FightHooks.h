@@ -48,6 +48,9 @@ class IFightView {
   virtual void UpdateBulltes(int32_t count) = 0;
   // The HUD marker zombie drops are thrown toward.
   virtual eng::Object* moneyPoint() const = 0;
+  // The rage bar: blinking while a rage gathers, then the seconds left of its total.
+  virtual void ShowPreFight(bool show) = 0;
+  virtual void SetRageProgress(int32_t restTime, int32_t alltime) = 0;
 };
 
 // Rows of the settlement screen's two lists.

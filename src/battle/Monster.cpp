@@ -61,11 +61,7 @@ void Monster::Awake() {
 void Monster::InitZombie(int32_t id, bool upSide, ZombieDead Edead, FrowardZombie fZombieX, float fcP,
                          std::shared_ptr<MPoolObject> pooled) {
   StopAllRoutines();
-  beHit = false;
-  BeHero1008Tag = false;
-  isLightning = false;
-  lightningDamage = 0;
-  hero1010Tag = 1;
+  RestSkillPrams();
   EFT_Rage = nullptr;
   pause_ = false;
 
@@ -391,8 +387,8 @@ void Monster::MonsterBeHit(Hero* hero, EAttackType attackType, int32_t value, co
 
 eng::Routine Monster::HitParts(eng::Weak<Hero> hero, EAttackType attackType, int32_t value, std::string effect,
                                eng::Vec3 hitPos, std::vector<float> attackTimes, bool timed, EBeHitType beHitType) {
-  // A body in its death clip does not flinch.
-  if (beHitType == EBeHitType::BeBroke && HP > 0) {
+  // A body in its death clip does not flinch; a stunned one stays stunned.
+  if (beHitType == EBeHitType::BeBroke && HP > 0 && !isStunned) {
     StopRoutine(routinBeBroke_);
     routinBeBroke_ = StartRoutine(BeBroke());
   }
@@ -406,11 +402,12 @@ eng::Routine Monster::HitParts(eng::Weak<Hero> hero, EAttackType attackType, int
       BeAttack(hero.Get(), attackType, i == k - 1 ? value - (k - 1) * part : part, effect, hitPos);
     }
   }
-  // The stun of a Dizzy hit and the lightning's jumps are the skill effects'
-  // own; a living zombie only keeps what they need to start from.
-  if (HP > 0 && beHitType == EBeHitType::Lighting) {
+  // A hit that leaves the zombie standing sets off the effect its skill prepared.
+  if (HP > 0 && monsterData && beHitType == EBeHitType::Dizzy) StartHero1017();
+  if (HP > 0 && monsterData && beHitType == EBeHitType::Lighting) {
     lightningDamage = value;
-    isLightning = true;
+    hero1025Skill.burnVal = value;
+    ShowHero1025Buff();
   }
 }
 

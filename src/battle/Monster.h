@@ -157,6 +157,15 @@ class Monster : public eng::Component {
   void ShowHero1025Buff();
   void ShowBurnEffect(bool show, const std::string& effect);
   void RestSkillPrams();
+  // The effects' own routines; each steps once per physics step and stops
+  // with the zombie's death.
+  eng::Routine BurnRoutine(bool byHero1014, float allTime, float intervalTime, int32_t burnVal, eng::Weak<Hero> hero,
+                           std::string path);
+  eng::Routine BleedRoutine(float times, float intervalTime, int32_t burnVal, eng::Weak<Hero> hero);
+  eng::Routine StunRoutine();
+  eng::Routine LightningRoutine();
+  bool isStunned = false;
+  bool lightningRuns = false;
   // (status effects: further members here)
 
  private:

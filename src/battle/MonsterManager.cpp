@@ -580,23 +580,3 @@ int32_t MonsterManager::GetPosState() const {
   if (x < FLine) return 2;
   return 0;
 }
-
-// ---- Fire, skills, blows and rage ------------------------------------------
-
-
-void MonsterManager::MonsterAttack(Monster* monster) {
-  if (!monster || !monster->monsterData) return;
-  if (Hero* h = monster->GetEnemy()) {
-    const auto& effect = monster->monsterData->monsterEffect.NormalAttackEffect;
-    // The table names the effect; its template lives under Effects/, as the preload queues it.
-    const std::string path = effect && !effect->empty() ? "Effects/" + effect->str() : std::string();
-    h->AttackByZombie(monster->monsterData->Attack(), false, path);
-  }
-}
-
-// No rage is started yet: the rage rules come with the zombie blows.
-void MonsterManager::CheckRage(int32_t /*g*/) {}
-
-void MonsterManager::RageOneZombie(Monster* mo) {
-  if (mo) mo->Rage(RageSpeedMtp);
-}

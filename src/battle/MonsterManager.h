@@ -127,6 +127,7 @@ class MonsterManager : public eng::Component {
   eng::Routine StartPlane();
   void DabaoZha(float minX, float maxX, float explotionRadius, int32_t bombCount, int32_t i, float dmgP,
                 const std::vector<float>* times);
+  eng::Routine RageRoutine();
   // (blows, rage and strike: further members here)
 
   // --- State -------------------------------------------------------------

@@ -56,6 +56,8 @@ class FakeFight : public UI_Logic, public IFightView {
   void UpdateResInfo() override { ++resInfo; }
   void UpdateBulltes(int32_t) override {}
   eng::Object* moneyPoint() const override { return nullptr; }
+  void ShowPreFight(bool) override {}
+  void SetRageProgress(int32_t, int32_t) override {}
 
   std::vector<bool> topButtons, helicopterButton;
   std::vector<int32_t> chosen, kills;

@@ -49,6 +49,8 @@ class FakeFight : public UI_Logic, public IFightView {
   void UpdateResInfo() override {}
   void UpdateBulltes(int32_t) override {}
   eng::Object* moneyPoint() const override { return point; }
+  void ShowPreFight(bool) override {}
+  void SetRageProgress(int32_t, int32_t) override {}
 
   std::vector<int32_t> kills;
   int bulletWarnings = 0;

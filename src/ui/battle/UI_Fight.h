@@ -26,6 +26,11 @@ class UI_Fight : public UI_Logic, public IFightView {
   void UpdateResInfo() override { ++resInfoUpdates_; }
   void UpdateBulltes(int32_t count) override { bullets_ = count; }
   eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
+  void ShowPreFight(bool show) override { preFight_ = show; }
+  void SetRageProgress(int32_t restTime, int32_t alltime) override {
+    rageRest_ = restTime;
+    rageAll_ = alltime;
+  }
 
   // The hero chooser's slide ended: runs every registered callback.
   void MercenaryPanelSlideEnded();
@@ -39,6 +44,9 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum() const { return killNum_; }
   int32_t bulletEmptyNotices() const { return bulletEmptyNotices_; }
   int32_t resInfoUpdates() const { return resInfoUpdates_; }
+  bool preFight() const { return preFight_; }
+  int32_t rageRest() const { return rageRest_; }
+  int32_t rageAll() const { return rageAll_; }
   int32_t bullets() const { return bullets_; }
 
  private:
@@ -52,5 +60,8 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum_ = 0;
   int32_t bulletEmptyNotices_ = 0;
   int32_t resInfoUpdates_ = 0;
+  bool preFight_ = false;
+  int32_t rageRest_ = 0;
+  int32_t rageAll_ = 0;
   int32_t bullets_ = 0;
 };
