@@ -16,11 +16,14 @@
 #include "battle/units/Hero.h"
 #include "battle/units/PhysicTailExplosion.h"
 #include "battle/units/Tail.h"
+#include "config/ConfigConfig.h"
+#include "config/MonsterConfig.h"
 #include "core/ResourceManager.h"
 #include "platform/engine.h"
 #include "state/MercenaryData.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
+#include "support/TableOverride.h"
 
 namespace {
 
@@ -415,6 +418,139 @@ TEST_F(SkillsTest, ABombTakesAFreshFlightAndSkipsZombiesGoneBeforeItLands) {
     engine->DestroyImmediate(hero->GetObject());
     Seconds(7.05);
   }
+}
+
+// ---- Damage on real zombies ----
+
+constexpr const char* kRows = R"(<Items>
+  <Item ID="904" Name="plain" MonsterRes="1" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="100000"
+        Shield="10" Dodge="1" Recover="0" HeavyHit="0" Speed="1" EXP="7" Rage="1" />
+</Items>)";
+
+// Plain numbers: hit chance 0.5, weapon attack 100 against a shield the
+// penetration cancels, melee 40, no critical, no head shot. With every draw
+// 0 a roll hits for ceil(0.9 x 100) = 90 and a blow is ceil(0.9 x 40) = 36.
+class SkillHitsTest : public SkillsTest {
+ protected:
+  SkillHitsTest() {
+    tables->configData = mftest::OverrideTable<ConfigConfig>(
+        tables,
+        "<Items><Item Id=\"3\" ParamValue=\"0.5\"/><Item Id=\"5\" ParamValue=\"0\"/><Item Id=\"6\" "
+        "ParamValue=\"0\"/><Item Id=\"13\" ParamValue=\"1\"/></Items>");
+    mftest::OverrideTable<MonsterConfig>(tables, kRows);
+    PlayerData::Instance()->BasicData.Bullets(100);
+  }
+  Hero* Fighter(int32_t id, const std::string& parm) {
+    Hero* hero = MakeHero(id, parm);
+    HeroFightData* d = hero->heroFightData();
+    d->hitValue = d->meleeHitValue = 2;
+    d->_weaponAttack = 100;
+    d->_meleeAttack = 40;
+    d->weaponPenetration = 10;
+    d->_critlcalRate = d->critlcalRate = 0;
+    d->headShotValue = 0;
+    d->AttackRange = 30;
+    return hero;
+  }
+  // A zombie of 100000 hit points that stands still, so only the skill draws.
+  Monster* Still(int lane, float x) {
+    Monster* z = SpawnZombie(904, {x, 0, 0});
+    z->StopRoutine(z->routinAniDaze);
+    z->Path(lane);
+    lanes->allZombie[lane].push_back(z);
+    return z;
+  }
+  size_t Tracers() const {
+    size_t n = 0;
+    for (eng::Object* o : engine->RootObjects()) n += o->ActiveSelf() && o->GetComponent<Tail>();
+    return n;
+  }
+};
+
+TEST_F(SkillHitsTest, Hero1003TakesTheFirstZombiesWholeLifeAndDrawsTheWeaponTracer) {
+  Hero* hero = Fighter(1003, "0.1");
+  Monster* far = Still(2, X(hero) + 9);
+  Monster* first = Still(5, X(hero) + 4);
+  ScriptRandom({});
+  lanes->HeroSkill(hero, 1003, 1);
+  EXPECT_LE(first->HP, 0);
+  EXPECT_EQ(far->HP, 100000);
+  EXPECT_EQ(Tracers(), 1u);
+}
+
+TEST_F(SkillHitsTest, Hero1007HeadShotsBelowItsChanceAndOtherwiseDoublesAShot) {
+  struct Case {
+    double r;
+    int32_t lost;
+  };
+  const Case cases[] = {
+      {0.3, 100000},  // f1 0.5 above the draw: the whole life
+      {0.6, 180},     // not above: a critical of twice ceil(0.9 x 100)
+      {0.8, 180},
+  };
+  for (const Case& c : cases) {
+    Hero* hero = Fighter(1007, "0.1|0.5");
+    Monster* z = Still(3, X(hero) + 4);
+    ScriptRandom({Draw(c.r)});
+    lanes->HeroSkill(hero, 1007, 1);
+    EXPECT_EQ(100000 - std::max(z->HP, 0), c.lost) << "draw " << c.r;
+    EXPECT_EQ(Tracers(), 1u);
+    lanes->ClearZombieDic();
+    engine->DestroyImmediate(hero->GetObject());
+    Seconds(2.05);
+  }
+}
+
+TEST_F(SkillHitsTest, Hero1006sAttackFactorLiftsItsVolley) {
+  struct Case {
+    const char* parm;
+    int32_t lost;
+  };
+  for (const Case& c : {Case{"0.1|1", 90}, Case{"0.1|2", 180}, Case{"0.1|0.5", 45}}) {
+    Hero* hero = Fighter(1006, c.parm);
+    Monster* a = Still(2, X(hero) + 4);
+    Monster* b = Still(6, X(hero) + 7);
+    ScriptRandom({});
+    lanes->HeroSkill(hero, 1006, 1);
+    EXPECT_EQ(100000 - a->HP, c.lost) << c.parm;
+    EXPECT_EQ(100000 - b->HP, c.lost) << c.parm;
+    EXPECT_FLOAT_EQ(hero->heroFightData()->AttackBuff(), 1);
+    lanes->ClearZombieDic();
+    engine->DestroyImmediate(hero->GetObject());
+  }
+}
+
+TEST_F(SkillHitsTest, Hero1011BleedsItsCatchForF5HitsOfF5TimesItsBlow) {
+  Hero* hero = Fighter(1011, "0.1|2|1|0|500|3");
+  Monster* z = Still(4, X(hero) + 5);
+  Monster* outside = Still(6, X(hero) + 8);  // beyond half the band from the catch
+  ScriptRandom({});
+  lanes->HeroSkill(hero, 1011, 1);
+  EXPECT_EQ(z->HP, 100000 - 90);
+  EXPECT_EQ(z->Hero1011BloodingTimes, 3);
+  EXPECT_EQ(outside->HP, 100000);
+  Seconds(1.6);
+  EXPECT_EQ(z->HP, 100000 - 90 - 3 * 108);  // 3 x trunc(36 x 3)
+  EXPECT_EQ(z->Hero1011BloodingTimes, 0);
+  Seconds(1);
+  EXPECT_EQ(z->HP, 100000 - 90 - 3 * 108);
+  EXPECT_EQ(outside->HP, 100000);
+}
+
+TEST_F(SkillHitsTest, Hero1012sBombRollsAndThenBurnsWhereItLands) {
+  // Radius 3, factor 1, a 1.5 s burn ticking every 0.5 s for trunc(36 x 2).
+  Hero* hero = Fighter(1012, "0.1|3|1|1500|500|2");
+  Monster* z = Still(4, X(hero) + 5);
+  ScriptRandom({});
+  lanes->HeroSkill(hero, 1012, 1);
+  EXPECT_EQ(z->HP, 100000) << "nothing before the landing";
+  for (int i = 0; i < 500 && !z->isHero1012Buring; ++i) Step();
+  ASSERT_TRUE(z->isHero1012Buring);
+  EXPECT_EQ(z->HP, 100000 - 90);
+  Seconds(1.6);
+  EXPECT_EQ(z->HP, 100000 - 90 - 3 * 72);
+  EXPECT_FALSE(z->isHero1012Buring);
+  EXPECT_FLOAT_EQ(hero->heroFightData()->AttackBuff(), 1);
 }
 
 }  // namespace
