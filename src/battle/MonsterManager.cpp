@@ -580,6 +580,3 @@ int32_t MonsterManager::GetPosState() const {
   if (x < FLine) return 2;
   return 0;
 }
-
-// ---- Fire and skills ------------------------------------------
-
