@@ -43,6 +43,8 @@ class FakeFight : public UI_Logic, public IFightView {
   void PointOutBulletEmpty() override {}
   void UpdateResInfo() override {}
   void UpdateBulltes(int32_t count) override { shown.push_back(count); }
+  void ShowPreFight(bool) override {}
+  void SetRageProgress(int32_t, int32_t) override {}
   eng::Object* moneyPoint() const override { return nullptr; }
   std::vector<int32_t> shown;
 };
