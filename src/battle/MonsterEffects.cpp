@@ -10,6 +10,7 @@
 #include "battle/MonsterManager.h"
 #include "battle/units/Hero.h"
 #include "battle/units/Number3D.h"
+#include "core/ResourceManager.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 

@@ -7,6 +7,7 @@
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "battle/units/Hero.h"
+#include "battle/units/Number3D.h"
 #include "battle/units/PhysicTailExplosion.h"
 #include "config/ConfigConfig.h"
 #include "config/MonsterConfig.h"
