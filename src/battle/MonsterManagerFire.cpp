@@ -193,8 +193,10 @@ void MonsterManager::HeroHitMonster(Monster* monster, Hero* hero, EAttackType at
 }
 
 void MonsterManager::MosterBomb(const std::vector<Monster*>& tagets, Hero* hero) {
-  for (const eng::Weak<Monster>& m : std::vector<eng::Weak<Monster>>(tagets.begin(), tagets.end()))
-    if (Monster* zombie = m.Get()) AttackMethod(hero, zombie, true, nullptr, Monster::EBeHitType::Default);
+  // Zombies are pooled, never destroyed mid-fight: one that is gone has
+  // lost its record, and the roll skips it.
+  for (Monster* m : tagets)
+    if (m) AttackMethod(hero, m, true, nullptr, Monster::EBeHitType::Default);
 }
 
 void MonsterManager::HeroFire(Hero* hero, bool normalAttack) {
@@ -245,11 +247,7 @@ void MonsterManager::HeroFire(Hero* hero, bool normalAttack) {
     case AttackType::Dao: {
       Sound(data->WeaponeShowType == WeaponData::EWeaponType::Bang ? "SoundBluntWeaponAttack"
                                                                    : "SoundSharpWeaponAttack");
-      for (const eng::Weak<Monster>& m : [&] {
-             const auto line = FindFistLine(x, range);
-             return std::vector<eng::Weak<Monster>>(line.begin(), line.end());
-           }())
-        if (Monster* zombie = m.Get()) roll(zombie);
+      for (Monster* m : FindFistLine(x, range)) roll(m);
       break;
     }
     case AttackType::XianDan: {

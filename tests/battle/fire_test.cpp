@@ -168,6 +168,10 @@ TEST_F(FireTest, TheRollDecidesMissHitAndCriticalFromItsDraws) {
 TEST_F(FireTest, TheoryDamageCountsOnEveryRollWithTheAchievementFactor) {
   PlayerData::Instance()->Achievement.AchivementCritical = 0;
   Hero* hero = MakeHero();
+  // Built while the multiplier is 0, the fight data never rolls a critical.
+  const HeroFightData built(*hero->mercenaryData());
+  EXPECT_GT(built.critlcalRate, 0);
+  EXPECT_EQ(built.CritlcalRate(), 0);
   hero->heroFightData()->critlcalRate = 0.25f;
   Monster* z = Zombie(3, 10);
   ScriptRandom({Draw(0.9), Draw(0.5)});  // a miss
@@ -229,11 +233,15 @@ TEST_F(FireTest, MosterBombSkipsZombiesThatAreGone) {
   Hero* hero = MakeHero();
   Monster* a = Zombie(2, 10);
   Monster* b = Zombie(3, 10);
-  engine->DestroyImmediate(a->GetObject());
-  ScriptRandom({Draw(0.9), Draw(0.26)});
-  lanes->MosterBomb({a, b}, hero);
-  EXPECT_EQ(lanes->attackTpye, EAttackType::Miss);
+  a->monsterData.reset();  // faded away
+  ScriptRandom({Draw(0.1), Draw(0.0), Draw(0.26)});
+  lanes->MosterBomb({nullptr, a, b}, hero);
+  EXPECT_EQ(lanes->attackTpye, EAttackType::Normal);
+  // Exactly one roll counted: 2 x 0.5 x 1 x 100.
+  EXPECT_FLOAT_EQ(battle->MAccountVa->DesingerHeroList["Hero1001"].TheroyDMG, 100);
   EXPECT_EQ(lanes->AttackMethod(hero, nullptr, true, nullptr, Monster::EBeHitType::Default), eng::Vec3{});
+  EXPECT_EQ(lanes->AttackMethod(hero, a, true, nullptr, Monster::EBeHitType::Default), eng::Vec3{});
+  EXPECT_FLOAT_EQ(battle->MAccountVa->DesingerHeroList["Hero1001"].TheroyDMG, 100);
 }
 
 // ---- Fire ----
@@ -276,13 +284,24 @@ TEST_F(FireTest, AShotgunFillsTheLanesWithoutTargetsAtFullRange) {
   EXPECT_TRUE(Tracers().empty());  // back in their pool
 }
 
-TEST_F(FireTest, APistolWithNoZombieAimsAtTheOrigin) {
-  Hero* hero = MakeHero();
-  lanes->HeroFire(hero, true);
-  const std::vector<ITail*> tails = Tracers();
-  ASSERT_EQ(tails.size(), 1u);
-  EXPECT_EQ(tails[0]->to(), eng::Vec3{});
-  EXPECT_TRUE(tails[0]->flying());  // the origin lies more than 3 ahead of slot 2
+TEST_F(FireTest, WithNoZombieLeftAPistolAimsAtTheOriginAndABurstDrawsNothing) {
+  struct {
+    AttackType type;
+    const char* sound;
+    size_t tracers;
+  } const cases[] = {{AttackType::ShouQiang, "SoundPistol", 1}, {AttackType::ChonFeng, "SoundRifle", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sound);
+    Hero* hero = MakeHero(c.type);
+    lanes->HeroFire(hero, true);
+    EXPECT_EQ(Played().back(), c.sound);
+    const std::vector<ITail*> tails = Tracers();
+    ASSERT_EQ(tails.size(), c.tracers);
+    if (c.tracers == 0) continue;
+    EXPECT_EQ(tails[0]->to(), eng::Vec3{});
+    EXPECT_TRUE(tails[0]->flying());  // the origin lies more than 3 ahead of slot 2
+    Seconds(2.1);
+  }
 }
 
 TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
@@ -295,7 +314,7 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
     SCOPED_TRACE(c.hero);
     Hero* hero = MakeHero(AttackType::LiuDan, c.hero);
     Monster* z = Zombie(4, 6);
-    z->speed = 0;
+    Seconds(3);  // past its spawn daze, which draws from the generator; then it only walks
     const int32_t before = z->HP;
     // Aim range, the aimed zombie, its spread 0, both speeds 8.
     ScriptRandom({Draw(0.5), 0, Draw(0.5), Draw(0.0), Draw(0.0)});
@@ -307,17 +326,14 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
     EXPECT_EQ(launchSound, c.sound);
     PhysicTailExplosion* shell = nullptr;
     for (eng::Object* o : engine->RootObjects())
-      if (o->ActiveSelf() && o->Name() == c.shell) shell = o->GetComponent<PhysicTailExplosion>();
+      if (o->ActiveSelf() && o->Name() == c.shell) shell = o->GetComponents<PhysicTailExplosion>().back();
     ASSERT_NE(shell, nullptr);
-    Step();
+    Seconds(0.5);  // of about a second of flight
     EXPECT_FALSE(shell->landed());
     EXPECT_EQ(z->HP, before);
-    Seconds(1.2);  // of (6 - x) / 8 = 1.47 s of flight
-    EXPECT_FALSE(shell->landed());
     ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26)});  // the roll at landing
-    Seconds(0.5);
+    Seconds(1.5);
     EXPECT_TRUE(shell->landed());
-    Seconds(0.5);
     EXPECT_EQ(before - z->HP, 96);
     lanes->allZombie[4].clear();
   }
@@ -351,6 +367,24 @@ TEST_F(FireTest, AnUnreachableLandingTakesOneStep) {
   Step();
   EXPECT_TRUE(bomb->landed());
   Steps(3);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FireTest, ASplittingShellLandsAtTheAimAndAQuarterOfItsFlightEitherSide) {
+  SplitPhysicTailExplosion* bomb = engine->CreateObject("split")->AddComponent<SplitPhysicTailExplosion>();
+  int calls = 0;
+  bomb->AfterExplosion.push_back([&] { ++calls; });
+  // 16 ahead at 8 per second: 2 s of flight.
+  const std::vector<eng::Vec3> points = bomb->StartBomb({0, 1, 2}, {8, 8, 0}, 16, 0, "", "", "");
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_NEAR(points[0].x, 16, 1e-4);
+  EXPECT_NEAR(points[1].x, 12, 1e-4);
+  EXPECT_NEAR(points[2].x, 20, 1e-4);
+  Seconds(1.9);
+  EXPECT_FALSE(bomb->landed());
+  Seconds(0.2);
+  EXPECT_TRUE(bomb->landed());
+  EXPECT_NEAR(bomb->transform().Position().x, 16, 1e-4);
   EXPECT_EQ(calls, 1);
 }
 

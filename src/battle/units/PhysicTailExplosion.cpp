@@ -13,6 +13,9 @@ MF_COMPONENT(SplitPhysicTailExplosion);
 
 namespace {
 
+// Float flight times against the engine's double clock.
+constexpr double kTimeSlack = 1e-6;
+
 // Explosion effects play out in this time before they go back to the pool.
 constexpr float kEffectSeconds = 2.0f;
 
@@ -58,7 +61,7 @@ void PhysicTailExplosion::StartBomb(eng::Vec3 fromPos, eng::Vec3 speed, float zo
 
 eng::Routine PhysicTailExplosion::Fly(eng::Vec3 from, eng::Vec3 speed, float seconds, std::string expEffect) {
   double t = 0;
-  while (t < seconds) {
+  while (t + kTimeSlack < seconds) {
     co_await eng::WaitPhysicsStep{};
     t += eng::Time::FixedDeltaTime();
     transform().SetPosition(ArcPoint(from, speed, seconds, static_cast<float>(std::min<double>(t, seconds))));
@@ -90,7 +93,7 @@ eng::Routine SplitPhysicTailExplosion::Fly(eng::Vec3 from, eng::Vec3 speed, floa
   // warheads fall from there to their own points in the same remaining time.
   const float half = seconds / 2;
   double t = 0;
-  while (t < half) {
+  while (t + kTimeSlack < half) {
     co_await eng::WaitPhysicsStep{};
     t += eng::Time::FixedDeltaTime();
     transform().SetPosition(ArcPoint(from, speed, seconds, static_cast<float>(std::min<double>(t, half))));
@@ -101,7 +104,7 @@ eng::Routine SplitPhysicTailExplosion::Fly(eng::Vec3 from, eng::Vec3 speed, floa
   std::vector<std::shared_ptr<MPoolObject>> heads;
   for (size_t i = 1; i < points.size() && pools && !danTou.empty(); ++i)
     if (auto head = pools->PoolCreateObject(danTou, top)) heads.push_back(head);
-  while (t < seconds) {
+  while (t + kTimeSlack < seconds) {
     co_await eng::WaitPhysicsStep{};
     t += eng::Time::FixedDeltaTime();
     const float s = half > 0 ? static_cast<float>(std::min<double>(1.0, (t - half) / half)) : 1.0f;
