@@ -219,14 +219,14 @@ TEST_F(SkillsTest, MarkingSkillsTagTheirZombies) {
   Hero* marker = MakeHero(1010, "0.1|2|1.5", 1);
   Hero* dropper = MakeHero(1008, "0.1", 3);
   std::vector<Monster*> all = {Put(1, 3), Put(2, 5), Put(4, 6)};
-  ScriptRandom({Draw(0.0), Draw(0.99)});  // 1010 picks the first and the last zombie
+  ScriptRandom({0, 2});  // 1010 picks the first and the last zombie
   lanes->HeroSkill(marker, 1010, 1);
   EXPECT_FLOAT_EQ(all[0]->hero1010Tag, 1.5f);
   EXPECT_FLOAT_EQ(all[1]->hero1010Tag, 1);
   EXPECT_FLOAT_EQ(all[2]->hero1010Tag, 1.5f);
   EXPECT_THAT(Played(), Contains("SoundDebuff"));
 
-  ScriptRandom({Draw(0.5)});
+  ScriptRandom({1});
   lanes->HeroSkill(dropper, 1008, 1);
   EXPECT_FALSE(all[0]->BeHero1008Tag);
   EXPECT_TRUE(all[1]->BeHero1008Tag);
