@@ -135,6 +135,13 @@ float SpanFactor(int32_t hero, float k) {
 // The zombie's shield as its row gives it.
 float ShieldOf(const Monster& m) { return static_cast<float>(m.monsterData->monster.Shield); }
 
+// A zombie held since launch that can still be hit: not gone, not fallen
+// (a fallen body keeps its record while it fades).
+Monster* Standing(const eng::Weak<Monster>& w) {
+  Monster* m = w.Get();
+  return m && m->monsterData && m->HP > 0 ? m : nullptr;
+}
+
 std::vector<eng::Weak<Monster>> Hold(const std::vector<Monster*>& zombies) {
   return {zombies.begin(), zombies.end()};
 }
@@ -187,10 +194,10 @@ void MonsterManager::Hero1014Skill(Hero* hero) {
     {
       AttackBracket bracket(d, attack);
       for (const eng::Weak<Monster>& w : held) {
-        Monster* m = w.Get();
-        if (!m || !m->monsterData) continue;
+        Monster* m = Standing(w);
+        if (!m) continue;
         lanes->AttackMethod(h, m, true, nullptr, Monster::EBeHitType::Default);
-        if (!w.Get() || !m->monsterData) continue;
+        if (!Standing(w)) continue;  // the roll felled it
         const int32_t burn = static_cast<int32_t>(std::trunc(d.GetHitVal(ShieldOf(*m), true) * burnFactor));
         m->Hero1014Burn(burnLength, tick, burn, h);
       }
@@ -297,8 +304,8 @@ void MonsterManager::Hero1017Skill(Hero* hero) {
   {
     AttackBracket bracket(*data, attack);
     for (const eng::Weak<Monster>& w : Hold(targets)) {
-      Monster* m = w.Get();
-      if (!m || !m->monsterData) continue;
+      Monster* m = Standing(w);
+      if (!m) continue;
       m->BeHero1017Hit(stun, effect);
       AttackMethod(hero, m, true, nullptr, Monster::EBeHitType::Dizzy);
     }
@@ -354,8 +361,7 @@ void MonsterManager::Hero1021Skill(Hero* hero) {
     AttackBracket bracket(*h->heroFightData(), attack);
     for (const eng::Vec3& p : points)
       for (const eng::Weak<Monster>& w : Hold(lanes->GetMonsterByPoint(p, radius)))
-        if (Monster* m = w.Get(); m && m->monsterData)
-          lanes->AttackMethod(h, m, true, nullptr, Monster::EBeHitType::Default);
+        if (Monster* m = Standing(w)) lanes->AttackMethod(h, m, true, nullptr, Monster::EBeHitType::Default);
   });
 }
 
@@ -389,8 +395,7 @@ eng::Routine MonsterManager::IHero1022Skill(eng::Weak<Hero> hero, float /*time*/
         if (!lanes || !h || !h->heroFightData()) return;
         AttackBracket bracket(*h->heroFightData(), factor);
         for (const eng::Weak<Monster>& w : held)
-          if (Monster* m = w.Get(); m && m->monsterData)
-            lanes->AttackMethod(h, m, true, nullptr, Monster::EBeHitType::Default);
+          if (Monster* m = Standing(w)) lanes->AttackMethod(h, m, true, nullptr, Monster::EBeHitType::Default);
       });
       bomb->StartBomb(from, {vx, vy, 0}, aim.x, aimSpeed, blast);
       pools->PoolDeleteObject(res, 17);

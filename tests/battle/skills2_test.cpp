@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,7 +287,7 @@ class BurningZoneTest : public Skills2Test {
   static constexpr const char* kParm = "0|2|1|1000|500|0.1|1000";
 
   // Throws one fire bomb at `aimed` (its only zombie in range) and lands it.
-  eng::Object* ThrowAndLand(Hero* h, Monster* aimed) {
+  eng::Object* ThrowAndLand(Hero* h, Monster* aimed, const std::function<void()>& beforeLanding = {}) {
     std::deque<uint32_t> d{Draw(0), 0, Draw(0.5)};  // aim: spot, pick, offset 0
     d.insert(d.end(), {Draw(0), Draw(0)});          // launch velocity
     Roll(d);
@@ -299,6 +300,7 @@ class BurningZoneTest : public Skills2Test {
     (void)aimed;
     if (bombs.empty()) return nullptr;
     eng::Object* bomb = bombs.back();
+    if (beforeLanding) beforeLanding();
     Land(bomb);
     return bomb;
   }
@@ -352,6 +354,18 @@ TEST_F(BurningZoneTest, OneTickingRoutineForAllZonesAndANewOneAfterTheListEmptie
   const float fresh = z->Hero1014BuringTime;
   Step();
   EXPECT_GT(z->Hero1014BuringTime, fresh) << "the new zone ticks";
+}
+
+TEST_F(BurningZoneTest, AZombieFelledInFlightIsSkippedAtTheLanding) {
+  Monster* z = Put(3, 4);
+  Monster* frail = Put(2, 4.3f, kFrail);  // listed ahead of z
+  Hero* h = PlaceHero(0, 1014, kParm);
+  ThrowAndLand(h, z, [&] {
+    frail->MonsterBeHit(nullptr, EAttackType::Normal, 100, "", {}, nullptr, Monster::EBeHitType::Default, 1);
+    ASSERT_EQ(frail->HP, 0);
+  });
+  EXPECT_FALSE(frail->isBuringByHero1014) << "a fallen body takes no burn";
+  EXPECT_EQ(Lost(z), 1000) << "the standing one takes its scripted roll";
 }
 
 TEST_F(BurningZoneTest, AZombieOutsideTheRadiusIsNotBurnt) {
