@@ -354,7 +354,10 @@ void MonsterManager::Hero1021Skill(Hero* hero) {
                                                          Extra(*data, 2), Extra(*data, 1), Extra(*data, 0));
   eng::Weak<MonsterManager> self(this);
   eng::Weak<Hero> caster(hero);
-  split->AfterExplosion.push_back([self, caster, points, attack, radius] {
+  eng::Weak<eng::Object> made(carrier);
+  split->AfterExplosion.push_back([self, caster, made, points, attack, radius] {
+    // The carrier is no pooled object: it goes once it has landed.
+    if (eng::Object* o = made.Get()) eng::Destroy(o);
     MonsterManager* lanes = self.Get();
     Hero* h = caster.Get();
     if (!lanes || !h || !h->heroFightData()) return;

@@ -472,7 +472,10 @@ TEST_F(Skills2Test, WarheadsCarryTheAttackFactorWhenTheyLand) {
   ScriptRandom(rolls);
   auto handlers = std::move(split->AfterExplosion);
   split->AfterExplosion.clear();
+  const eng::Weak<eng::Object> carrier(split->GetObject());
   for (auto& f : handlers) f();
+  Step();
+  EXPECT_FALSE(carrier) << "the unpooled carrier goes after its landing";
   EXPECT_GE(Lost(z), 3000) << "at least the warhead on the aimed x";
   EXPECT_EQ(Lost(z) % 3000, 0) << "each warhead hit three times the attack";
   EXPECT_FLOAT_EQ(h->heroFightData()->AttackBuff(), 1);
