@@ -354,6 +354,20 @@ TEST_F(FireTest, ATracerFliesOnlyToTargetsThreeAhead) {
   Seconds(0.11);
   EXPECT_FALSE(tail->flying());
   EXPECT_EQ(tail->transform().Position(), (eng::Vec3{10, 0, 0}));
+  // Taken back while flying (a far target at a short range): no streak left.
+  tail->SetPos({0, 0, 0}, {100, 0, 0}, 10);
+  tail->GetObject()->SetActive(false);
+  EXPECT_FALSE(tail->flying());
+}
+
+TEST_F(FireTest, ABoltTurnsAlongItsFlight) {
+  ArrowTail* bolt = engine->CreateObject("bolt")->AddComponent<ArrowTail>();
+  bolt->SetPos({0, 0, 0}, {10, 10, 0}, 20);
+  EXPECT_TRUE(bolt->flying());
+  EXPECT_NEAR(bolt->transform().localEulerAngles.z, 45, 1e-3);
+  Seconds(0.2);
+  EXPECT_FALSE(bolt->flying());
+  EXPECT_EQ(bolt->transform().Position(), (eng::Vec3{10, 10, 0}));
 }
 
 TEST_F(FireTest, AnUnreachableLandingTakesOneStep) {

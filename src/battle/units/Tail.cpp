@@ -16,7 +16,7 @@ constexpr float kMinAhead = 3.0f;
 
 void ITail::Launch(eng::Component& self, eng::Vec3 form, eng::Vec3 to, float attackRange, bool faceFlight) {
   if (flying_) self.StopRoutine(flight_);
-  flying_ = false;
+  Landed();
   from_ = form;
   to_ = to;
   if (to.x - form.x < kMinAhead) return;

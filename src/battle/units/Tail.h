@@ -21,6 +21,8 @@ class ITail {
  protected:
   // Starts the flight on `self`; `faceFlight` turns it along the segment.
   void Launch(eng::Component& self, eng::Vec3 form, eng::Vec3 to, float attackRange, bool faceFlight);
+  // Back in the pool mid-flight: the routine is gone, so is the streak.
+  void Landed() { flying_ = false; }
 
  private:
   eng::Routine Fly(eng::Component& self, float seconds);
@@ -34,6 +36,7 @@ class Tail : public eng::Component, public ITail {
  public:
   static constexpr const char* ClassName = "Tail";
   void SetPos(eng::Vec3 form, eng::Vec3 to, float attackRange) override;
+  void OnDisable() override { Landed(); }
 };
 
 // A crossbow bolt's tracer.
@@ -41,4 +44,5 @@ class ArrowTail : public eng::Component, public ITail {
  public:
   static constexpr const char* ClassName = "ArrowTail";
   void SetPos(eng::Vec3 form, eng::Vec3 to, float attackRange) override;
+  void OnDisable() override { Landed(); }
 };
