@@ -19,6 +19,7 @@
 #include "config/ConfigConfig.h"
 #include "config/MonsterConfig.h"
 #include "core/ResourceManager.h"
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "state/MercenaryData.h"
 #include "state/PlayerData.h"
