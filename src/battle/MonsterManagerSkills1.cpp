@@ -156,7 +156,9 @@ void ThrowBomb(const std::string& path, eng::Vec3 from, eng::Vec3 velocity, cons
 void MonsterManager::HeroSkill(Hero* hero, int32_t name, float time) {
   ++skillCount;
   if (name < 1001 || name > 1025 || name == 1020) return;
-  if (!hero || !hero->heroFightData()) {
+  // Counted all the same: the count is the battle's, not the hero's.
+  if (!hero) return;
+  if (!hero->heroFightData()) {
     eng::Log::Error("skill " + std::to_string(name) + " raised by a hero without fight data");
     return;
   }

@@ -15,7 +15,6 @@ double Now() { return eng::Time::RealtimeSinceStartup(); }
 
 void EmotionBuff::RemoveHero1016Buff() {
   hero1016BuffEnded_ = true;
-  // The running countdown then measures from the start of the application.
   startTimeHero1016Skill = 0;
 }
 
@@ -36,7 +35,9 @@ eng::Routine EmotionBuff::Run(double& startTime, FightDatas datas, float time, s
     if (d)
       for (const Factor& f : factors) ((*d).*f.set)(((*d).*f.get)() * f.value);
   startTime = Now();
-  while (time > Now() - startTime) co_await eng::NextFrame{};
+  // A start time of 0 means the buff was ended early: stop at this check
+  // rather than measuring from the application's start.
+  while (startTime != 0 && time > Now() - startTime) co_await eng::NextFrame{};
   startTime = 0;
   for (const auto& d : datas)
     if (d)
