@@ -580,8 +580,3 @@ int32_t MonsterManager::GetPosState() const {
   if (x < FLine) return 2;
   return 0;
 }
-
-// ---- Fire and skills ------------------------------------------
-
-// The skills themselves arrive later; the count already feeds the result.
-void MonsterManager::HeroSkill(Hero* /*hero*/, int32_t /*name*/, float /*time*/) { ++skillCount; }

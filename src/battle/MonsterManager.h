@@ -100,6 +100,53 @@ class MonsterManager : public eng::Component {
   // --- Hero skills ---------------------------------------------------------
   // Counts the skill, then runs the skill of hero id `name`.
   void HeroSkill(Hero* hero, int32_t name, float time);
+  // The skills of heroes 1001-1012; a skill whose query finds nobody shows
+  // only its effects and sounds.
+  void Hero1001Skill(Hero* hero);
+  void Hero1002Skill(Hero* hero);
+  void Hero1003Skill(Hero* hero);
+  void Hero1004Skill(Hero* hero);
+  void Hero1005Skill(Hero* hero);
+  void Hero1006Skill(Hero* hero);
+  void Hero1007Skill(Hero* hero);
+  void Hero1008Skill(Hero* hero);
+  void Hero1009Skill(Hero* hero, float time);
+  void Hero1010Skill(Hero* hero);
+  void Hero1011Skill(Hero* hero);
+  void Hero1012Skill(Hero* hero);
+  // Heroes 1013-1025; 1020 has no active skill.
+  void Hero1013Skill(Hero* hero);
+  void Hero1014Skill(Hero* hero);
+  void Hero1015Skill(Hero* hero);
+  void Hero1016Skill(Hero* hero, float time);
+  void Hero1017Skill(Hero* hero);
+  void Hero1018Skill(Hero* hero);
+  void Hero1019Skill(Hero* hero);
+  void Hero1021Skill(Hero* hero);
+  void Hero1022Skill(Hero* hero, float time);
+  void Hero1023Skill(Hero* hero);
+  void Hero1024Skill(Hero* hero);
+  void Hero1025Skill(Hero* hero);
+  // Hero 1019's three blows, `mitp` on its attack for the whole run.
+  eng::Routine IHero1019Skill(eng::Weak<Hero> hero, std::vector<float> times, float mitp);
+  // Hero 1022's shells, one after another with unpaused pauses between them.
+  eng::Routine IHero1022Skill(eng::Weak<Hero> hero, float time);
+  // Ticks every burning zone once per frame until none is left.
+  eng::Routine CountHero1014Skill(eng::Weak<Hero> hero);
+  // One burning zone of hero 1014 on the field.
+  struct Hero1014Bomb {
+    eng::Vec3 pos{};
+    float startTime = 0;     // seconds since the scene loaded
+    float keepTime = 0;      // seconds
+    float radius = 0;
+    float intervalTime = 0;  // seconds between burn ticks
+    float allTime = 0;       // length of each burn, seconds
+    float dmgmutp = 0;
+    eng::Weak<Hero> hero;
+    eng::Object* effect = nullptr;
+  };
+  std::vector<Hero1014Bomb> hero1014BombList;
+  int32_t hero1023SkillCount = 0;  // uses left in hero 1023's run; 0 when none runs
   // (skills: further members here)
 
   // --- Zombie blows, rage and the air strike -------------------------------

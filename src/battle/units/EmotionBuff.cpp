@@ -12,6 +12,11 @@ namespace {
 void ClearStatics() {
   EmotionBuff::allBuffRecored.clear();
   EmotionBuff::emoCount = 0;
+  for (double* t : {&EmotionBuff::startTimeHero1002Skill, &EmotionBuff::startTimeHero1024Skill,
+                    &EmotionBuff::startTimeHero1016Skill, &EmotionBuff::startTimeHero1004Skill,
+                    &EmotionBuff::startTimeHero1018Skill, &EmotionBuff::startTimeHero1015Skill,
+                    &EmotionBuff::startTimeHero1009Skill})
+    *t = 0;
 }
 
 }  // namespace
@@ -23,10 +28,12 @@ void EmotionBuff::RomveBuff(const std::shared_ptr<HeroFightData>& data, int32_t 
 
 void EmotionBuff::Awake() {
   ClearStatics();
+  instance_ = this;
   hero1016BuffEnded_ = false;
 }
 
 void EmotionBuff::OnDestroy() {
   ClearStatics();
+  if (instance_ == this) instance_ = nullptr;
   hero1016BuffEnded_ = false;
 }

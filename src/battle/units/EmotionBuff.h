@@ -23,7 +23,7 @@ class EmotionBuff : public eng::Component {
   // Undoes mood `buff` of `data` and drops the record from the list.
   static void RomveBuff(const std::shared_ptr<HeroFightData>& data, int32_t buff);
   // Ends hero 1016's team buff at its next check.
-  static void RemoveHero1016Buff() { hero1016BuffEnded_ = true; }
+  static void RemoveHero1016Buff();
   static bool Hero1016BuffEnded() { return hero1016BuffEnded_; }
 
   // Skill buffs for `time` seconds of real time; a call while the same buff
@@ -37,6 +37,11 @@ class EmotionBuff : public eng::Component {
   static void SetHero1015SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float hitVal,
                                    float attackVal);
   static void SetHero1009SkillBuff(const FightDatas& datas, float time, float rdcDmg, float rfcDmg);
+  // Real time (seconds since start-up) at which each buff last (re)started;
+  // 0 while it is idle.
+  static inline double startTimeHero1002Skill = 0, startTimeHero1024Skill = 0, startTimeHero1016Skill = 0,
+                       startTimeHero1004Skill = 0, startTimeHero1018Skill = 0, startTimeHero1015Skill = 0,
+                       startTimeHero1009Skill = 0;
   // (skill buffs: further members here)
 
   // A new battle's buffs start from nothing.
@@ -45,4 +50,15 @@ class EmotionBuff : public eng::Component {
 
  private:
   static inline bool hero1016BuffEnded_ = false;
+  // The keeper whose routines time the skill buffs: the latest awake one.
+  static inline EmotionBuff* instance_ = nullptr;
+  // One multiplicative factor pair on a fight data, applied and undone.
+  struct Factor {
+    float (HeroFightData::*get)() const;
+    void (HeroFightData::*set)(float);
+    float value;
+  };
+  static void Start(double& startTime, FightDatas datas, float time, std::vector<Factor> factors);
+  static eng::Routine Run(double& startTime, FightDatas datas, float time, std::vector<Factor> factors);
+  static eng::Routine Run1009(FightDatas datas, float time, float rdcDmg, float rfcDmg);
 };
