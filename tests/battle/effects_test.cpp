@@ -72,7 +72,7 @@ class EffectsTest : public mftest::BattleTest {
 };
 
 TEST_F(EffectsTest, Hero1012BurnTicksEverySecondAndALaterBurnOnlyLengthensIt) {
-  Hero* hero = MakeHero(1012, {"Effects/T_dabao", "Effects/beiji"});
+  Hero* hero = MakeHero(1001, {"Effects/T_dabao", "Effects/beiji"});  // any hero can carry the burn
   Monster* z = Still(1, 5);
   z->Hero1012Burn(5, 1, 20, hero);
   EXPECT_TRUE(z->isHero1012Buring);
@@ -115,7 +115,7 @@ TEST_F(EffectsTest, TheTwoBurnsRunApartAndAPausedZombieDoesNotBurn) {
 }
 
 TEST_F(EffectsTest, ABurnThatKillsCountsTheKillAndEnds) {
-  Hero* hero = MakeHero(1014, {"Effects/T_dabao", "Effects/beiji"});
+  Hero* hero = MakeHero(1002, {"Effects/T_dabao", "Effects/beiji"});  // any hero can carry the burn
   Monster* z = Still(1, 5);
   z->monsterData->HP(30);
   z->HP = 30;

@@ -58,7 +58,7 @@ class RageTest : public mftest::BattleTest {
 
   Hero* MakeHero(int32_t id, int slot, float x) {
     MercenaryData data;
-    data.SetMercenaryData(id, 0, 0, 0, 100000, 0, 0, 0, {101});
+    data.SetMercenaryData(id, 0, 0, 10000, 100000, 0, 0, 0, {101});  // a body level deep enough for every blow
     PlayerData::Instance()->MercenaryDic.emplace(id, std::move(data));
     Hero* hero = engine->CreateObject("hero" + std::to_string(id))->AddComponent<Hero>();
     hero->InitData(id);
@@ -162,6 +162,7 @@ TEST_F(RageTest, ARageStartsWhenTheDrawIsBelowTheChance) {
 }
 
 TEST_F(RageTest, ARageGathersThenSpeedsEveryZombieUntilItsSecondsRunOut) {
+  sound->InitiData();  // the rage's loop needs a started sound manager
   Monster* z = Still(911, 2, 8);
   ScriptRandom({0, 0, 0, 0, 1, 1});  // 7 s, then a second chance of 9 s during the pre-rage
   lanes->ForeceRage();
