@@ -9,6 +9,7 @@
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
+#include "battle/SkillSupport.h"
 #include "battle/NormalStageData.h"
 #include "battle/units/EmotionBuff.h"
 #include "battle/units/Hero.h"
@@ -24,53 +25,9 @@
 
 namespace {
 
+using namespace skill;
+
 constexpr int kFirstLane = 1, kLaneCount = 7;
-
-// The skill's own fields of the hero's parameter text (field 0 is the
-// trigger chance the hero itself reads). A missing or unreadable field is
-// logged and reads 0, which every skill treats as "no effect".
-class SkillParms {
- public:
-  explicit SkillParms(const HeroFightData& data) : hero_(data.Hero) {
-    size_t start = 0;
-    const std::string& text = data.SkillParm;
-    while (true) {
-      const size_t bar = text.find('|', start);
-      fields_.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-      if (bar == std::string::npos) break;
-      start = bar + 1;
-    }
-  }
-  float F(size_t i) const {
-    if (i < fields_.size()) {
-      try {
-        size_t used = 0;
-        const float v = std::stof(fields_[i], &used);
-        if (used > 0 && std::isfinite(v)) return v;
-      } catch (const std::exception&) {
-      }
-    }
-    eng::Log::Error("hero " + std::to_string(hero_) + " has no skill parameter " + std::to_string(i));
-    return 0;
-  }
-  int32_t I(size_t i) const { return static_cast<int32_t>(F(i)); }
-  // A duration written in ms, in seconds.
-  float Ms(size_t i) const { return F(i) / 1000.0f; }
-
- private:
-  int32_t hero_;
-  std::vector<std::string> fields_;
-};
-
-std::string Extra(const HeroFightData& data, size_t i) {
-  if (i < data.SkillEffectExtra.size()) return data.SkillEffectExtra[i];
-  eng::Log::Error("hero " + std::to_string(data.Hero) + " has no skill effect " + std::to_string(i));
-  return {};
-}
-
-void Play(const std::string& name) {
-  if (SoundManager* sound = Globals::MSoundManager.Get()) sound->PlaySound(name);
-}
 
 // A pooled effect at `at`, given back after `seconds`.
 std::shared_ptr<MPoolObject> PooledAt(const std::string& path, eng::Vec3 at, float seconds) {
@@ -81,55 +38,8 @@ std::shared_ptr<MPoolObject> PooledAt(const std::string& path, eng::Vec3 at, flo
   return obj;
 }
 
-void Muzzle(const std::string& path, eng::Vec3 at) { PooledAt(path, at, 1); }
-
-// The hero's weapon tracer when `path` is empty.
-void Tracer(Hero* hero, std::string path, eng::Vec3 from, eng::Vec3 to) {
-  if (path.empty()) {
-    const MercenaryData* merc = hero->mercenaryData();
-    if (merc && merc->weapon) path = merc->weapon->TraceEffect();
-  }
-  auto obj = PooledAt(path, from, 2);
-  if (!obj) return;
-  if (eng::Object* o = obj->obj.Get())
-    if (ITail* tail = o->GetComponent<ITail>()) tail->SetPos(from, to, hero->heroFightData()->AttackRange);
-}
-
-// The zombie's configured shield, as the damage draw takes it.
-int32_t ShieldOf(const Monster* m) { return m->monsterData ? m->monsterData->monster.Shield : 0; }
-
 int32_t BlowDamage(HeroFightData& data, const Monster* m) {
-  return static_cast<int32_t>(data.GetHitVal(ShieldOf(m), true));
-}
-
-// Lifts the hero's attack for the hits inside its scope.
-class AttackBracket {
- public:
-  AttackBracket(HeroFightData& data, float k) : data_(data), k_(k) {
-    if (k_ == 0 || !std::isfinite(k_)) {
-      eng::Log::Error("hero " + std::to_string(data.Hero) + " skill attack factor " + std::to_string(k_) +
-                      " is not usable; its hits keep their attack");
-      k_ = 1;
-    }
-    data_.AttackBuff(data_.AttackBuff() * k_);
-  }
-  ~AttackBracket() { data_.AttackBuff(data_.AttackBuff() / k_); }
-  AttackBracket(const AttackBracket&) = delete;
-  AttackBracket& operator=(const AttackBracket&) = delete;
-
- private:
-  HeroFightData& data_;
-  float k_;
-};
-
-std::vector<eng::Weak<Monster>> Hold(const std::vector<Monster*>& list) { return {list.begin(), list.end()}; }
-
-// The fight data of every hero on the field, with the hero.
-std::vector<Hero*> AllHeroes() {
-  std::vector<Hero*> out;
-  for (eng::Object* o : eng::FindObjectsWithTag("Mercenary"))
-    if (Hero* h = o->GetComponent<Hero>(); h && h->FightData()) out.push_back(h);
-  return out;
+  return static_cast<int32_t>(data.GetHitVal(ShieldOf(*m), true));
 }
 
 // A thrown bomb: a fresh projectile behaviour on a pooled projectile, landing
@@ -144,8 +54,7 @@ void ThrowBomb(const std::string& path, eng::Vec3 from, eng::Vec3 velocity, cons
     eng::Log::Error("no projectile " + path + " for a skill bomb");
     return;
   }
-  for (PhysicTailExplosion* old : o->GetComponents<PhysicTailExplosion>()) eng::DestroyImmediate(old);
-  auto* bomb = o->AddComponent<PhysicTailExplosion>();
+  auto* bomb = FreshProjectile<PhysicTailExplosion>(o);
   bomb->AfterExplosion.push_back(std::move(onLand));
   bomb->StartBomb(from, velocity, aim.x, aimSpeed, "Effects/T_baozha_liudan");
   resources->PoolDeleteObject(shell, 7);
@@ -218,7 +127,7 @@ void MonsterManager::Hero1003Skill(Hero* hero) {
   Monster* m = FindFirstZombie();
   if (!m) return;
   const eng::Vec3 point = m->GetBloodPoint(eng::Random::Range(0, 3));
-  Tracer(hero, "", fire, point);
+  Tracer(hero, WeaponTrace(hero), fire, point);
   HeroHitMonster(m, hero, EAttackType::HeadShot, m->HP, data.HeadShotEffect, point, nullptr,
                  Monster::EBeHitType::Default);
 }
@@ -290,11 +199,11 @@ void MonsterManager::Hero1007Skill(Hero* hero) {
     HeroHitMonster(m, hero, EAttackType::HeadShot, m->HP, data.HeadShotEffect, point, nullptr,
                    Monster::EBeHitType::Default);
   } else {
-    const int32_t dmg = 2 * static_cast<int32_t>(data.GetHitVal(ShieldOf(m), false));
+    const int32_t dmg = 2 * static_cast<int32_t>(data.GetHitVal(ShieldOf(*m), false));
     HeroHitMonster(m, hero, EAttackType::Critical, dmg, data.HeadShotEffect, point, nullptr,
                    Monster::EBeHitType::Default);
   }
-  Tracer(hero, "", fire, point);
+  Tracer(hero, WeaponTrace(hero), fire, point);
 }
 
 void MonsterManager::Hero1008Skill(Hero* hero) { TagDropMonster(Extra(*hero->heroFightData(), 0)); }

@@ -10,6 +10,7 @@
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
+#include "battle/SkillSupport.h"
 #include "battle/NormalStageData.h"
 #include "battle/units/EmotionBuff.h"
 #include "battle/units/Hero.h"
@@ -25,126 +26,11 @@
 
 namespace {
 
-// The skill's parameter fields (f0 is the trigger chance the hero reads).
-class SkillFields {
- public:
-  explicit SkillFields(const HeroFightData& data) : hero_(data.Hero) {
-    const std::string& text = data.SkillParm;
-    size_t start = 0;
-    while (true) {
-      const size_t bar = text.find('|', start);
-      fields_.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-      if (bar == std::string::npos) break;
-      start = bar + 1;
-    }
-  }
-  // A missing or unreadable field reads 0 and says so: the skill row is wrong.
-  float F(size_t i) const {
-    if (i < fields_.size() && !fields_[i].empty()) {
-      char* end = nullptr;
-      const float v = std::strtof(fields_[i].c_str(), &end);
-      if (end != fields_[i].c_str()) return v;
-    }
-    eng::Log::Error("hero " + std::to_string(hero_) + " skill parameter " + std::to_string(i) +
-                    " is missing or not a number; it counts as 0");
-    return 0;
-  }
-  int32_t I(size_t i) const { return static_cast<int32_t>(std::trunc(F(i))); }
-
- private:
-  int32_t hero_;
-  std::vector<std::string> fields_;
-};
-
-std::string Extra(const HeroFightData& data, size_t i) {
-  return i < data.SkillEffectExtra.size() ? data.SkillEffectExtra[i] : std::string();
-}
+using namespace skill;
 
 ResourceManager* Pools() { return Globals::MResourceManager.Get(); }
 
-void Play(const std::string& name) {
-  if (SoundManager* sound = Globals::MSoundManager.Get()) sound->PlaySound(name);
-}
-void Play(const std::string& name, float time) {
-  if (SoundManager* sound = Globals::MSoundManager.Get()) sound->PlaySound(name, time);
-}
-
 float SlotX(const Hero* hero) { return NormalStageData::McyPos(hero->pos()).x; }
-
-void Muzzle(const std::string& path, eng::Vec3 at) {
-  ResourceManager* pools = Pools();
-  if (!pools || path.empty()) return;
-  if (auto res = pools->PoolCreateObject(path, at)) pools->PoolDeleteObject(res, 1);
-}
-
-std::string WeaponTrace(const Hero* hero) {
-  const MercenaryData* merc = hero->mercenaryData();
-  return merc && merc->weapon ? merc->weapon->TraceEffect() : std::string();
-}
-
-void Tracer(const Hero* hero, const std::string& path, eng::Vec3 from, eng::Vec3 to) {
-  ResourceManager* pools = Pools();
-  if (!pools || path.empty()) return;
-  auto res = pools->PoolCreateObject(path, from);
-  if (!res) return;
-  if (eng::Object* obj = res->obj.Get()) {
-    if (ITail* tail = obj->GetComponent<ITail>()) tail->SetPos(from, to, hero->heroFightData()->AttackRange);
-  }
-  pools->PoolDeleteObject(res, 2);
-}
-
-// The heroes of the battle, as the scene tags them.
-std::vector<Hero*> AllHeroes() {
-  std::vector<Hero*> out;
-  for (eng::Object* o : eng::FindObjectsWithTag("Mercenary"))
-    if (Hero* h = o->GetComponent<Hero>(); h && h->heroFightData()) out.push_back(h);
-  return out;
-}
-
-// Multiplies the hero's attack by k for the hits inside the bracket. The
-// hits are synchronous, so the value before is put back as it was: exact,
-// and sound for a factor of 0 too.
-class AttackBracket {
- public:
-  AttackBracket(HeroFightData& data, float k) : data_(data), before_(data.AttackBuff()) { data_.AttackBuff(before_ * k); }
-  ~AttackBracket() { data_.AttackBuff(before_); }
-  AttackBracket(const AttackBracket&) = delete;
-  AttackBracket& operator=(const AttackBracket&) = delete;
-
- private:
-  HeroFightData& data_;
-  float before_;
-};
-
-// A fresh projectile component on a pooled object: a reused projectile must
-// not fire the handlers of its previous flight.
-template <class T>
-T* FreshProjectile(eng::Object* obj) {
-  for (T* old : obj->GetComponents<T>()) eng::Engine::Current().DestroyImmediate(old);
-  return obj->AddComponent<T>();
-}
-
-// A factor that spans time is divided back later: it must be a usable divisor.
-float SpanFactor(int32_t hero, float k) {
-  if (std::isfinite(k) && k > 0) return k;
-  eng::Log::Error("hero " + std::to_string(hero) + " skill factor " + std::to_string(k) +
-                  " cannot be undone; the skill runs without it");
-  return 1;
-}
-
-// The zombie's shield as its row gives it.
-float ShieldOf(const Monster& m) { return static_cast<float>(m.monsterData->monster.Shield); }
-
-// A zombie held since launch that can still be hit: not gone, not fallen
-// (a fallen body keeps its record while it fades).
-Monster* Standing(const eng::Weak<Monster>& w) {
-  Monster* m = w.Get();
-  return m && m->monsterData && m->HP > 0 ? m : nullptr;
-}
-
-std::vector<eng::Weak<Monster>> Hold(const std::vector<Monster*>& zombies) {
-  return {zombies.begin(), zombies.end()};
-}
 
 }  // namespace
 
@@ -153,7 +39,7 @@ std::vector<eng::Weak<Monster>> Hold(const std::vector<Monster*>& zombies) {
 void MonsterManager::Hero1013Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   if (!data) return;
-  const float decay = SkillFields(*data).F(2);
+  const float decay = SkillParms(*data).F(2);
   const std::vector<Monster*> targets = FindFistLine(SlotX(hero), data->AttackRange);
   const float before = data->AttackBuff();
   for (size_t i = 0; i < targets.size(); ++i) {
@@ -170,7 +56,7 @@ void MonsterManager::Hero1014Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   ResourceManager* pools = Pools();
   if (!data || !pools) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const float radius = f.F(1), attack = f.F(2), burnLength = f.F(3) / 1000, tick = f.F(4) / 1000,
               burnFactor = f.F(5), life = f.F(6) / 1000;
   const float x = SlotX(hero);
@@ -253,14 +139,14 @@ eng::Routine MonsterManager::CountHero1014Skill(eng::Weak<Hero> hero) {
 
 void MonsterManager::Hero1015Skill(Hero* hero) {
   if (!hero->heroFightData()) return;
-  const SkillFields f(*hero->heroFightData());
+  const SkillParms f(*hero->heroFightData());
   EmotionBuff::SetHero1015SkillBuff(hero->FightData(), f.F(1) / 1000, f.F(2), f.F(3));
 }
 
 void MonsterManager::Hero1016Skill(Hero* hero, float time) {
   HeroFightData* data = hero->heroFightData();
   if (!data) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const std::string effect = Extra(*data, 0);
   EmotionBuff::FightDatas others;
   for (Hero* h : AllHeroes()) {
@@ -274,7 +160,7 @@ void MonsterManager::Hero1016Skill(Hero* hero, float time) {
 
 void MonsterManager::Hero1018Skill(Hero* hero) {
   if (!hero->heroFightData()) return;
-  const SkillFields f(*hero->heroFightData());
+  const SkillParms f(*hero->heroFightData());
   // This row gives its duration in seconds and its factor in thousandths.
   EmotionBuff::SetHero1018SkillBuff(hero->FightData(), f.F(2), f.F(1) / 1000);
 }
@@ -282,7 +168,7 @@ void MonsterManager::Hero1018Skill(Hero* hero) {
 void MonsterManager::Hero1024Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   if (!data) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const std::string effect = Extra(*data, 0);
   EmotionBuff::FightDatas all;
   for (Hero* h : AllHeroes()) {
@@ -297,7 +183,7 @@ void MonsterManager::Hero1024Skill(Hero* hero) {
 void MonsterManager::Hero1017Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   if (!data) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const float radius = f.F(1), stun = f.F(2) / 1000, attack = f.F(3);
   const std::string effect = Extra(*data, 0);
   const std::vector<Monster*> targets = Hero1017AOE(NormalStageData::McyPos(hero->pos()), radius);
@@ -317,7 +203,7 @@ void MonsterManager::Hero1017Skill(Hero* hero) {
 
 void MonsterManager::Hero1019Skill(Hero* hero) {
   if (!hero->heroFightData()) return;
-  const float mitp = SpanFactor(hero->heroFightData()->Hero, SkillFields(*hero->heroFightData()).F(1));
+  const float mitp = SpanFactor(hero->heroFightData()->Hero, SkillParms(*hero->heroFightData()).F(1));
   StartRoutine(IHero1019Skill(hero, {0.2133f, 0.5f, 0.875f}, mitp));
 }
 
@@ -342,7 +228,7 @@ void MonsterManager::Hero1021Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   ResourceManager* pools = Pools();
   if (!data || !pools) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const float attack = f.F(1), minX = f.F(2), radius = f.F(3);
   eng::Vec3 aim{};
   float aimSpeed = 0;
@@ -374,7 +260,7 @@ void MonsterManager::Hero1022Skill(Hero* hero, float time) { StartRoutine(IHero1
 
 eng::Routine MonsterManager::IHero1022Skill(eng::Weak<Hero> hero, float /*time*/) {
   if (!hero.Get() || !hero->heroFightData()) co_return;
-  const SkillFields f(*hero->heroFightData());
+  const SkillParms f(*hero->heroFightData());
   const int32_t shells = f.I(1);
   const float factor = f.F(2), radius = f.F(3), minX = f.F(4);
   const std::string shell = Extra(*hero->heroFightData(), 0), blast = Extra(*hero->heroFightData(), 1);
@@ -418,7 +304,7 @@ eng::Routine MonsterManager::IHero1022Skill(eng::Weak<Hero> hero, float /*time*/
 void MonsterManager::Hero1023Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   if (!data) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const float hit = SpanFactor(data->Hero, f.F(1));
   if (hero1023SkillCount <= 0) {
     // A run of no uses would never come back to 0 and keep the factor.
@@ -461,7 +347,7 @@ void MonsterManager::Hero1023Skill(Hero* hero) {
 void MonsterManager::Hero1025Skill(Hero* hero) {
   HeroFightData* data = hero->heroFightData();
   if (!data) return;
-  const SkillFields f(*data);
+  const SkillParms f(*data);
   const eng::Vec3 from = hero->GetFirePos(false);
   Muzzle(Extra(*data, 1), from);
   if (Monster* m = FirstMonsterInAttackRange(SlotX(hero), data->AttackRange)) {
