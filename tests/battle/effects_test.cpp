@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+using mftest::Draw;
 
 constexpr const char* kRows = R"(<Items>
   <Item ID="903" Name="sturdy" MonsterRes="3" MonsterType="0" Attack="5" AttackSpeed="1" AttackRange="1.5" HP="500"

@@ -28,8 +28,7 @@ namespace {
 
 using AttackType = WeaponData::EWeaponAttackType;
 
-// Raw draw that makes eng::Random::Value() return `v`.
-uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+using mftest::Draw;
 
 using FakeFight = mftest::RecordingFightView;
 

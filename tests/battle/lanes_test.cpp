@@ -32,8 +32,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Raw draw that makes eng::Random::Value() return `v`.
-uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+using mftest::Draw;
 
 // The fight display as far as the lanes talk to it.
 using FakeFight = mftest::RecordingFightView;

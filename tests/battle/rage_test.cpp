@@ -21,7 +21,7 @@
 
 namespace {
 
-uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+using mftest::Draw;
 
 constexpr const char* kRows = R"(<Items>
   <Item ID="911" Name="a100" MonsterRes="3" MonsterType="0" Attack="100" AttackSpeed="1" AttackRange="1.5" HP="500"

@@ -31,7 +31,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+using mftest::Draw;
 
 // A tracer that keeps where it was asked to fly.
 class RecordingTail : public eng::Component, public ITail {

@@ -28,8 +28,7 @@ namespace {
 
 using ::testing::IsEmpty;
 
-// Raw draw that makes eng::Random::Value() return `v`.
-uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+using mftest::Draw;
 
 // 950 stands any number of hits; 951 falls to one.
 constexpr const char* kRows = R"(<Items>

@@ -15,6 +15,9 @@ class UIManager;
 
 namespace mftest {
 
+// The raw draw that makes eng::Random::Value() return `v` (for ScriptRandom).
+inline uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+
 class BattleTest : public HolderTest {
  protected:
   BattleTest();
