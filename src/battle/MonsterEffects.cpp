@@ -24,6 +24,33 @@ std::string ExtraEffect(const Hero* hero, size_t n) {
   return fd && fd->SkillEffectExtra.size() > n ? fd->SkillEffectExtra[n] : std::string();
 }
 
+// Steps counted rather than summed, so the ticks fall on whole intervals.
+class Ticks {
+ public:
+  // One more physics step: the whole intervals it completed.
+  int64_t Step(double stepLength, float interval) {
+    ++steps_;
+    if (!(interval > 0)) return 0;
+    const auto n = static_cast<int64_t>(static_cast<double>(steps_) * stepLength / interval);
+    const int64_t due = n - last_;
+    last_ = n;
+    return due > 0 ? due : 0;
+  }
+  double Elapsed(double stepLength) const { return static_cast<double>(steps_) * stepLength; }
+
+ private:
+  int64_t steps_ = 0;
+  int64_t last_ = 0;
+};
+
+// A damage tick straight to the hit points; true when it killed.
+bool TickDamage(Monster& m, int32_t dmg, Hero* hero) {
+  m.DesHp(dmg, hero);
+  if (m.HP > 0) return false;
+  m.Dead(m.AS_Die1);
+  return true;
+}
+
 }  // namespace
 
 void Monster::RestSkillPrams() {
@@ -69,32 +96,22 @@ eng::Routine Monster::BurnRoutine(bool byHero1014, float allTime, float interval
   length = allTime;
   burning = true;
   ShowBurnEffect(true, path);
-  // Steps counted rather than summed, so the ticks fall on whole intervals.
-  int64_t steps = 0;
-  int64_t last = 0;
+  Ticks ticks;
   for (;;) {
     co_await eng::WaitPhysicsStep{};
-    const double t = static_cast<double>(steps) * StepLength();
-    if (!(static_cast<double>(length) > t)) {
+    if (!(static_cast<double>(length) > ticks.Elapsed(StepLength()))) {
       burning = false;
       ShowBurnEffect(false, path);
       co_return;
     }
     if (pause_) continue;
     if (byHero1014 && HP <= 0) co_return;
-    ++steps;
-    const double now = static_cast<double>(steps) * StepLength();
-    const auto n = intervalTime > 0 ? static_cast<int64_t>(now / intervalTime) : 0;
-    if (n <= last) continue;
+    const int64_t due = ticks.Step(StepLength(), intervalTime);
+    if (due == 0) continue;
     if (HP <= 0) co_return;
-    const auto dmg = static_cast<int32_t>((n - last) * burnVal);
-    last = n;
+    const auto dmg = static_cast<int32_t>(due * burnVal);
     if (mumber3d) mumber3d->Creat3DLabel(-dmg, static_cast<int32_t>(EAttackType::Normal), false);
-    DesHp(dmg, hero.Get());
-    if (HP <= 0) {
-      Dead(AS_Die1);
-      co_return;
-    }
+    if (TickDamage(*this, dmg, hero.Get())) co_return;
   }
 }
 
@@ -130,24 +147,15 @@ eng::Routine Monster::BleedRoutine(float times, float intervalTime, int32_t burn
   if (HP <= 0 || !monsterData) co_return;
   Hero1011BloodingTimes = times;
   if (!(Hero1011BloodingTimes > 0)) co_return;
-  int64_t steps = 0;
-  int64_t last = 0;
+  Ticks ticks;
   for (;;) {
     co_await eng::WaitPhysicsStep{};
     if (!(Hero1011BloodingTimes > 0)) co_return;
     if (pause_) continue;
-    ++steps;
-    const double now = static_cast<double>(steps) * StepLength();
-    const auto n = intervalTime > 0 ? static_cast<int64_t>(now / intervalTime) : 0;
-    if (n <= last) continue;
+    const int64_t due = ticks.Step(StepLength(), intervalTime);
+    if (due == 0) continue;
     if (HP <= 0) co_return;
-    const auto dmg = static_cast<int32_t>((n - last) * burnVal);
-    last = n;
-    DesHp(dmg, hero.Get());
-    if (HP <= 0) {
-      Dead(AS_Die1);
-      co_return;
-    }
+    if (TickDamage(*this, static_cast<int32_t>(due * burnVal), hero.Get())) co_return;
     Hero1011BloodingTimes -= 1;
   }
 }
