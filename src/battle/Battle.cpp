@@ -522,8 +522,8 @@ Hero* Battle::BronMercenary(MercenaryData& data, eng::Vec3 pos, int32_t formatio
   const int32_t id = data.ID;
   obj->SetName(std::to_string(id));
   Hero* hero = obj->AddComponent<Hero>();
-  hero->Hero1008SKillNum = stageData ? stageData->Hero1008Skill : 0;
-  hero->_hero1008SKillNum = Hero1008ShowTimes;
+  hero->Hero1008SkillNum = stageData ? stageData->Hero1008Skill : 0;
+  hero->_hero1008SkillNum = Hero1008ShowTimes;
   hero->pos(formationIndex);
   FightedHero fighted(id, data.Exp());
   fighted.StartEmitonActivedCount = static_cast<int32_t>(data.ActivedEmontion.size());

@@ -629,12 +629,12 @@ TEST_F(BattleTest, Hero1008TriggersAreCountedAndHandedToLaterHeroes) {
   plan->Hero1008Skill = 2;
   Start(plan);
   Hero* hero = battle->mercenarys[0].Get();
-  EXPECT_EQ(hero->Hero1008SKillNum, 2);
+  EXPECT_EQ(hero->Hero1008SkillNum, 2);
   hero->Hero1008Show();
   hero->Hero1008Show();
   EXPECT_EQ(battle->Hero1008ShowTimes, 2);
   Hero* later = battle->BronMercenary(PlayerData::Instance()->MercenaryDic[1002], NormalStageData::McyPos(2), 2);
-  EXPECT_EQ(later->_hero1008SKillNum, 2);
+  EXPECT_EQ(later->_hero1008SkillNum, 2);
 }
 
 TEST_F(BattleTest, Hero1020DeathLeavesTheSlotMapAtOnce) {

@@ -37,3 +37,9 @@ void EmotionBuff::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
   hero1016BuffEnded_ = false;
 }
+
+// (moods: scaffolding until the effect text is applied)
+void EmotionBuff::SetBuff(const std::shared_ptr<HeroFightData>& data, int32_t, bool countNum) {
+  if (countNum) ++emoCount;
+  allBuffRecored.push_back(data);
+}

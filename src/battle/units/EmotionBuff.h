@@ -20,6 +20,10 @@ class EmotionBuff : public eng::Component {
   // Moods gained in this battle.
   static inline int32_t emoCount = 0;
 
+  // Applies mood `buff` (its EmotionConfig effect text) to `data` and records
+  // it; `countNum` counts it as a mood gained in this battle.
+  static void SetBuff(const std::shared_ptr<HeroFightData>& data, int32_t buff, bool countNum);
+  // (moods: further members here)
   // Undoes mood `buff` of `data` and drops the record from the list.
   static void RomveBuff(const std::shared_ptr<HeroFightData>& data, int32_t buff);
   // Ends hero 1016's team buff at its next check.

@@ -25,3 +25,7 @@ void HPBar::Update() {
   shown_ = target + (shown_ - target) * keep;
   if (std::fabs(shown_ - target) < 0.001f) shown_ = target;
 }
+
+// (unit bar: scaffolding until the bubbles are written)
+void HPBar::CreatEmotion(const std::string&) {}
+void HPBar::CreatEmotionAc(const std::string&) {}

@@ -1,6 +1,7 @@
 #pragma once
 // The hit-point bar over a unit: it eases toward the current value.
 #include <cstdint>
+#include <string>
 
 #include "platform/object.h"
 
@@ -13,6 +14,12 @@ class HPBar : public eng::Component {
   void Hp(int32_t v);
   // The fill shown now, 0..1; it eases toward Hp / HpCeiling on scaled time.
   float Shown() const { return shown_; }
+
+  // Mood bubbles over a hero: the ordinary one, and the one for a mood the
+  // mercenary gains for the first time; `icon` is the mood's sprite name.
+  void CreatEmotion(const std::string& icon);
+  void CreatEmotionAc(const std::string& icon);
+  // (unit bar: further members here)
 
   void Update() override;
 

@@ -44,6 +44,7 @@ Hero::~Hero() = default;
 void Hero::Awake() {
   damageNumber_ = GetObject()->AddComponent<Number3D>();
   hpBar_ = GetObject()->AddComponent<HPBar>();
+  effectPoint_ = GetObject()->Find("UniqueSkill");
 }
 
 void Hero::InitData(int32_t id) {
@@ -100,15 +101,11 @@ void Hero::PlayDamageEffect(const std::string& name) {
   if (effect) rm->PoolDeleteObject(effect, 1);
 }
 
-eng::Object* Hero::EffectPoint() const {
-  eng::Object* point = GetObject()->Find("UniqueSkill");
-  return point ? point : GetObject();
-}
 
 void Hero::ShowPooled(const std::string& name, float time) {
   ResourceManager* rm = Globals::MResourceManager.Get();
   if (!rm || name.empty()) return;
-  auto effect = rm->PoolCreateObjectLocal(name, EffectPoint(), eng::Vec3{}, eng::Vec3{});
+  auto effect = rm->PoolCreateObjectLocal(name, effectPoint_ ? effectPoint_.Get() : GetObject(), eng::Vec3{}, eng::Vec3{});
   if (!effect || !effect->obj) return;
   // Entries whose effect went back to its pool are no longer the hero's.
   std::erase_if(buffEffects_, [this](const std::shared_ptr<MPoolObject>& e) {
