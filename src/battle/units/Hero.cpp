@@ -10,6 +10,7 @@
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "state/PlayerData.h"
@@ -42,9 +43,47 @@ Hero::Hero() = default;
 Hero::~Hero() = default;
 
 void Hero::Awake() {
+  anim_ = GetObject()->GetComponent<eng::Animation>();
   damageNumber_ = GetObject()->AddComponent<Number3D>();
   hpBar_ = GetObject()->AddComponent<HPBar>();
+
+  eng::Animation* a = anim_.Get();
+  auto clipOf = [a](const char* name) {
+    return AnimationStruct{name, a ? static_cast<float>(a->ClipLength(name)) : 0.0f};
+  };
+  auto hasClip = [a](const char* name) { return a && a->HasClip(name); };
+  if (hasClip("Attack_001_b")) {
+    AS_AttackA = clipOf("Attack_001_a");
+    AS_AttackB = clipOf("Attack_001_b");
+    AS_AttackC = clipOf("Attack_001_c");
+  } else {
+    AS_AttackA = clipOf("Attack_002_a");
+    AS_AttackB = clipOf("Attack_002_b");
+    AS_AttackC = clipOf("Attack_002_c");
+  }
+  AS_MeleeA = clipOf("Attack_002_a");
+  AS_MeleeB = clipOf("Attack_002_b");
+  AS_MeleeC = clipOf("Attack_002_c");
+  if (hasClip("Reload_001_b")) {
+    AS_Reload1A = clipOf("Reload_001_a");
+    AS_Reload1B = clipOf("Reload_001_b");
+    AS_Reload1C = clipOf("Reload_001_c");
+    AS_Reload2A = clipOf("Reload_002_a");
+    AS_Reload2B = clipOf("Reload_002_b");
+    AS_Reload2C = clipOf("Reload_002_c");
+  }
+  if (hasClip("Skill_b")) {
+    AS_SkillA = clipOf("Skill_a");
+    AS_SkillB = clipOf("Skill_b");
+    AS_SkillC = clipOf("Skill_c");
+  }
+  AS_Idle = clipOf("Idle");
+  AS_BeHit = clipOf("Hit");
+  AS_Die = clipOf("Die");
+
+  gen_ = GetObject()->Find("z_gen");
   effectPoint_ = GetObject()->Find("UniqueSkill");
+  if (eng::Object* point = effectPoint_.Get()) point->SetActive(true);
 }
 
 void Hero::InitData(int32_t id) {
@@ -56,11 +95,24 @@ void Hero::InitData(int32_t id) {
   }
   mercenaryData_ = &it->second;
   heroFightData_ = std::make_shared<HeroFightData>(it->second);
+  // (hero actor: steps 2-7 of InitData here)
+  PlayStartIdle();
+  StartLoops();
   if (HPBar* bar = hpBar_.Get()) {
     bar->HpCeiling(mercenaryData_->HPCeiling());
     bar->Hp(mercenaryData_->HP());
   }
+  // (hero actor: the shadow routine starts here)
 }
+
+void Hero::AddOneAnimation(const std::string& name, float length) { AnimationQueue.push_back({name, length}); }
+
+void Hero::PlayStartIdle() {
+  HideHero1011Arrow();
+  AnimationQueue.push_back(AS_Idle);
+}
+
+void Hero::HideHero1011Arrow() {}  // (hero actor: scaffolding)
 
 void Hero::AttackByZombie(int32_t value, bool isHeavy, const std::string& beHitEffect) {
   if (!mercenaryData_) return;
