@@ -109,6 +109,12 @@ class BattleWorld final : public IBattleWorld {
   void NextGuidance() override {
     if (GuidanceManager* g = Globals::MGuidanceManager.Get()) g->NextGuidance();
   }
+  void BranchGuidance(int32_t branch, int32_t child, eng::Object* target) override {
+    GuidanceManager* g = Globals::MGuidanceManager.Get();
+    if (!g) return;
+    g->TargeObj = target;
+    g->BranchGuidance(static_cast<uint8_t>(branch), static_cast<uint8_t>(child));
+  }
   void AddBettor(int32_t gender) override {
     GambleManager* g = Globals::MGambleManager.Get();
     if (!g) return;

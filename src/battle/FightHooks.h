@@ -61,6 +61,8 @@ class IFightView {
   // tapped slot's hero or -1. Returns one entry per mercenary on offer, each
   // named with its mercenary id; the battle hangs its click on them.
   virtual std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) = 0;
+  // A hero lost hit points: `ratio` its hit points over its ceiling, `heroId` who.
+  virtual void ShowRedScreen(float ratio, int32_t heroId) = 0;
 };
 
 // Rows of the settlement screen's two lists.
@@ -96,6 +98,8 @@ class IBattleWorld {
   virtual int32_t GuidanceStep() const = 0;
   virtual void GuidanceStep(int32_t step) = 0;
   virtual void NextGuidance() = 0;
+  // Starts tutorial branch `branch` (else `child`) pointing at `target`.
+  virtual void BranchGuidance(int32_t branch, int32_t child, eng::Object* target) = 0;
   // Bettors met: gender 1 a man, 0 a woman.
   virtual void AddBettor(int32_t gender) = 0;
   virtual void AddDropTallies(int32_t money, int32_t food, int32_t ammo) = 0;

@@ -58,6 +58,8 @@ class GuidanceManager : public eng::Component {
   // it is done, `childBranch` (0 for none) is tried instead. `childBranch`
   // follows the branch when it ends.
   void BranchGuidance(uint8_t startIndex, uint8_t childBranch);
+  // The scene object the next step points at (a hero about to fall, say).
+  eng::Weak<eng::Object> TargeObj;
   // True while the tutorial is on and branch `id` is not done.
   bool checkBunchGuidance(uint8_t id) const;
   // Open when the tutorial is off; otherwise Default opens past trunk step

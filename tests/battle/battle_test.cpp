@@ -79,6 +79,7 @@ class FakeWorld : public IBattleWorld {
   int32_t GuidanceStep() const override { return step; }
   void GuidanceStep(int32_t s) override { step = s; }
   void NextGuidance() override { ++nexts; }
+  void BranchGuidance(int32_t, int32_t, eng::Object*) override {}
   void AddBettor(int32_t) override {}
   void AddDropTallies(int32_t money, int32_t food, int32_t ammo) override {
     tallies.push_back({money, food, ammo});

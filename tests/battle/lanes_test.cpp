@@ -494,6 +494,7 @@ class CountingWorld : public IBattleWorld {
   int32_t GuidanceStep() const override { return 0; }
   void GuidanceStep(int32_t) override {}
   void NextGuidance() override {}
+  void BranchGuidance(int32_t, int32_t, eng::Object*) override {}
   void AddBettor(int32_t gender) override { bettors.push_back(gender); }
   void AddDropTallies(int32_t, int32_t, int32_t) override {}
   void AccountGamble(int32_t) override {}

@@ -30,12 +30,14 @@ class RecordingFightView : public UI_Logic, public IFightView {
   void ShowMercenaryPanel(bool show) override { panelShown = show; }
   bool ShowPanel() const override { return panelShown; }
   std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
+  void ShowRedScreen(float ratio, int32_t heroId) override { redScreens.emplace_back(ratio, heroId); }
 
   std::function<void()> panelCallback;
   std::vector<bool> topButtons, helicopterButton, preFight;
   std::vector<int32_t> chosen, kills, bullets;
   std::vector<float> progress;
   std::vector<std::pair<int32_t, int32_t>> rageProgress;
+  std::vector<std::pair<float, int32_t>> redScreens;
   int escapeOff = 0, resInfo = 0, bulletWarnings = 0;
   bool panelShown = false;
   eng::Object* point = nullptr;

@@ -35,6 +35,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   bool ShowPanel() const override { return showPanel_; }
   // One entry per active mercenary of the player, under this display's object.
   std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) override;
+  void ShowRedScreen(float /*ratio*/, int32_t /*heroId*/) override {}
 
   // The hero chooser's slide ended: runs every registered callback.
   void MercenaryPanelSlideEnded();
