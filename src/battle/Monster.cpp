@@ -81,10 +81,9 @@ void Monster::InitZombie(int32_t id, bool upSide, ZombieDead Edead, FrowardZombi
   maxHp = monsterData->MaxHP();
   monsterData->HP(maxHp);
   exp_ = monsterData->Exp();
-  if (UI3D) {
-    UI3D->HpCeiling(maxHp);
-    UI3D->Hp(maxHp);  // a reused zombie's bar would still read its last life
-  }
+  // The bar shows from the first hit on; a body back from the pool died, so
+  // its bar is marked dead and shows that hit's value at once.
+  if (UI3D) UI3D->HpCeiling(static_cast<float>(maxHp));
 
   routinAniDaze = StartRoutine(StartDaze());
   StartRoutine(Heal());
@@ -440,7 +439,7 @@ void Monster::DesHp(int32_t hp, Hero* hero) {
   if (!monsterData || monsterData->HP() <= 0) return;
   monsterData->HP(monsterData->HP() - hp);
   HP = monsterData->HP();
-  if (UI3D) UI3D->Hp(HP);
+  if (UI3D) UI3D->Hp(static_cast<float>(HP));
   if (HP <= 0 && hero)
     if (HeroFightData* fd = hero->heroFightData(); fd && fd->Statisitcs) ++fd->Statisitcs->killNum;
 }

@@ -16,6 +16,7 @@ void RegisterPlatformComponents() {
   ComponentRegistry::Register<MeshFilter>("MeshFilter");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
   ComponentRegistry::Register<LineRenderer>("LineRenderer");
   RegisterAudioComponents();
   RegisterEngineComponents();

@@ -127,6 +127,10 @@ class MeshRenderer final : public Renderer {
 // Draws a mesh bent by a skeleton; the skeleton itself is not modelled.
 class SkinnedMeshRenderer final : public Renderer {};
 
+// Draws the particles of the ParticleSystem on its object; its material is
+// the particles' shader (clip bands, tints).
+class ParticleSystemRenderer final : public Renderer {};
+
 // A strip through a list of points, its width and colour running from the
 // start values to the end values along it. The material's mainTextureScale
 // says how often its texture repeats along the strip.

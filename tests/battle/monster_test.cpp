@@ -272,7 +272,7 @@ TEST_F(MonsterTest, DeathPlaysTheClipFadesTheBodyAndReturnsItToThePoolAfterTwoSe
   EXPECT_EQ(body->Tag(), "Monster");
   EXPECT_FLOAT_EQ(model->material().color().a, 1.0f) << "a reused zombie is visible again";
   EXPECT_EQ(again->HP, 120);
-  EXPECT_EQ(again->UI3D->Hp(), 120);
+  EXPECT_EQ(again->UI3D->UIHpNow, HPBar::kNotShown) << "no bar over a new life before its first hit";
   Step();
   EXPECT_EQ(again->currentAnimation.name, "Idle_002") << "a new life starts with its daze";
 }

@@ -49,6 +49,19 @@ TEST_F(RendererTest, TemplateDeclaresMaterialProperties) {
   EXPECT_EQ(r->material().color(), eng::Color::Black());
 }
 
+TEST_F(RendererTest, AParticleSystemDrawsThroughItsOwnRendererAndMaterial) {
+  eng::Object* fx = Build(R"({"name": "fx", "components": [
+      {"type": "ParticleSystem", "fields": {"playOnAwake": false}},
+      {"type": "ParticleSystemRenderer", "fields": {"material": {"_MinY": 2.5}}}]})");
+  ASSERT_NE(fx, nullptr);
+  auto* r = fx->GetComponent<eng::ParticleSystemRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(fx->GetComponent<eng::Renderer>(), r) << "it is the object's renderer";
+  EXPECT_FLOAT_EQ(r->material().GetFloat("_MinY"), 2.5f);
+  r->material().SetFloat("_MaxY", 4);
+  EXPECT_FLOAT_EQ(fx->GetComponent<eng::Renderer>()->material().GetFloat("_MaxY"), 4);
+}
+
 TEST_F(RendererTest, LinePositionsWidthsAndColoursComeFromTheTemplateAndCode) {
   eng::Object* o = Build(R"({"name": "Path", "position": [10, 0, 0], "components": [{"type": "LineRenderer", "fields": {
       "sortingOrder": -1, "startWidth": 0.06, "endWidth": 0.02, "startColor": "FF0000FF", "endColor": "0000FF80",

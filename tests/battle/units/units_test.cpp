@@ -289,24 +289,29 @@ TEST_F(UnitsTest, BigDropsThrowHigher) {
   EXPECT_GT(high->obj->transform().Position().y, low->obj->transform().Position().y + 1);
 }
 
-TEST_F(UnitsTest, BarEasesOnScaledTimeOnly) {
+TEST_F(UnitsTest, BarEasesOnPhysicsStepsOnly) {
   eng::Object* obj = engine->CreateObject("bar");
+  eng::CreateObject("HpBarPoint", obj);
   auto* bar = obj->AddComponent<HPBar>();
+  eng::Object* fill = bar->HpTransform.Get();
+  ASSERT_NE(fill, nullptr) << "the zombie bar's fill";
   bar->HpCeiling(100);
+  bar->Hp(100);
   bar->Hp(50);
   engine->clock().timeScale = 0;
   Frames(30);
-  EXPECT_FLOAT_EQ(bar->Shown(), 1) << "a paused battle freezes the bar";
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 100) << "a paused battle freezes the bar";
   engine->clock().timeScale = 1;
-  float last = bar->Shown();
-  Frames(3);
-  EXPECT_LT(bar->Shown(), last);
-  EXPECT_GT(bar->Shown(), 0.5f);
-  Frames(90);
-  EXPECT_FLOAT_EQ(bar->Shown(), 0.5f);
+  Steps(3);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 94);
+  Steps(22);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 50);
+  Step();
+  EXPECT_FLOAT_EQ(fill->transform().localScale.x, 0.48f);
   bar->Hp(200);  // more than the ceiling shows a full bar
-  Frames(90);
-  EXPECT_FLOAT_EQ(bar->Shown(), 1);
+  Steps(26);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 100);
+  EXPECT_FLOAT_EQ(fill->transform().localScale.x, 0.98f);
 }
 
 TEST_F(UnitsTest, NumbersKeepTheLast32) {
