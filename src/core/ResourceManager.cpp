@@ -168,6 +168,7 @@ std::shared_ptr<MPoolObject> ResourceManager::Take(const std::string& path, eng:
     if (obj && form == kLocal) {
       obj->SetParent(parent, false);
       obj->transform().localPosition = posion;
+      obj->transform().localEulerAngles = eulerAngles;
     }
     return std::make_shared<MPoolObject>(path, obj);
   }
@@ -180,6 +181,7 @@ std::shared_ptr<MPoolObject> ResourceManager::Take(const std::string& path, eng:
     if (obj && form == kLocal) {
       obj->SetParent(parent, false);
       obj->transform().localPosition = posion;
+      obj->transform().localEulerAngles = eulerAngles;
     }
     entry->obj = obj;
     if (!obj) return entry;

@@ -114,10 +114,11 @@ TEST_F(ResourceManagerTest, InstancesAtWorldAndLocalPositions) {
 
 TEST_F(ResourceManagerTest, TakeGiveBackTakeReturnsTheSameEntryActiveAndRestarted) {
   eng::Object* parent = engine->CreateObject("Parent");
-  auto entry = resources->PoolCreateObjectLocal("Effects/Spark", parent, {1, 0, 0}, {});
+  auto entry = resources->PoolCreateObjectLocal("Effects/Spark", parent, {1, 0, 0}, {0, 90, 0});
   ASSERT_TRUE(entry && entry->obj);
   eng::Object* obj = entry->obj.Get();
   EXPECT_EQ(obj->Parent(), parent);
+  EXPECT_EQ(obj->transform().localEulerAngles, (eng::Vec3{0, 90, 0})) << "a new instance is turned too";
   auto* ps = obj->GetComponent<eng::ParticleSystem>();
   auto* anim = obj->Find("Body")->GetComponent<eng::Animation>();
   Frames(10);
