@@ -74,10 +74,14 @@ void FloatText::Configure(const nlohmann::json& fields) {
   };
   for (const auto& [key, curve] : curves) cfg::ReadCurve(fields, key, *curve);
   const std::pair<const char*, eng::Color*> colors[] = {
-      {"headShotText", &headShotText},   {"headShotTextTop", &headShotTextTop},
-      {"headShotTextBottom", &headShotTextBottom}, {"cirtText", &cirtText},
-      {"cirtTextTop", &cirtTextTop},     {"cirtTextBottom", &cirtTextBottom},
-      {"normalText", &normalText},       {"normalTextTop", &normalTextTop},
+      {"headShotText", &headShotText},
+      {"headShotTextTop", &headShotTextTop},
+      {"headShotTextBottom", &headShotTextBottom},
+      {"cirtText", &cirtText},
+      {"cirtTextTop", &cirtTextTop},
+      {"cirtTextBottom", &cirtTextBottom},
+      {"normalText", &normalText},
+      {"normalTextTop", &normalTextTop},
       {"normalTextBottom", &normalTextBottom},
   };
   for (const auto& [key, color] : colors) cfg::ReadColor(fields, key, *color);
@@ -92,9 +96,12 @@ void FloatText::Start() {
 
 FloatText::Style FloatText::StyleOf(int16_t attackType) const {
   switch (attackType) {
-    case 1: return {offsetCurveX_baoJi, offsetCurveY_baoJi, alphaCurve_baoJi, scaleCurve_baoJi, totalEndBaoJi};
-    case 2: return {offsetCurveX_baoTou, offsetCurveY_baoTou, alphaCurve_baoTou, scaleCurve_baoTou, totalEndBaoTou};
-    default: return {offsetCurveX, offsetCurveY, alphaCurve, scaleCurve, totalEnd};
+    case 1:
+      return {offsetCurveX_baoJi, offsetCurveY_baoJi, alphaCurve_baoJi, scaleCurve_baoJi, totalEndBaoJi};
+    case 2:
+      return {offsetCurveX_baoTou, offsetCurveY_baoTou, alphaCurve_baoTou, scaleCurve_baoTou, totalEndBaoTou};
+    default:
+      return {offsetCurveX, offsetCurveY, alphaCurve, scaleCurve, totalEnd};
   }
 }
 
@@ -105,11 +112,20 @@ void FloatText::ApplyColors(eng::ui::UILabel& label, int colType) const {
     label.gradientBottom = bottom;
   };
   switch (colType) {
-    case 0: set(eng::Color::White(), eng::Color::White(), eng::Color::White()); break;
-    case 1: set(normalText, normalTextTop, normalTextBottom); break;
-    case 2: set(cirtText, cirtTextTop, cirtTextBottom); break;
-    case 3: set(headShotText, headShotTextTop, headShotTextBottom); break;
-    default: break;
+    case 0:
+      set(eng::Color::White(), eng::Color::White(), eng::Color::White());
+      break;
+    case 1:
+      set(normalText, normalTextTop, normalTextBottom);
+      break;
+    case 2:
+      set(cirtText, cirtTextTop, cirtTextBottom);
+      break;
+    case 3:
+      set(headShotText, headShotTextTop, headShotTextBottom);
+      break;
+    default:
+      break;
   }
 }
 

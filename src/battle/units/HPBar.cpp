@@ -72,6 +72,11 @@ void HPBar::ShowHp(bool show) {
   SetColor(eng::Color::White(), point);
 }
 
+float HPBar::Shown() const {
+  if (UIHpNow <= 0) return 0;
+  return hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f;
+}
+
 void HPBar::SetFill(float f) {
   if (eng::Object* fill = HpTransform.Get()) fill->transform().localScale = {f, 1, 1};
 }
@@ -103,7 +108,9 @@ void HPBar::FixedUpdate() {
 
 // ---------------------------------------------------------------- bubbles
 
-void HPBar::CreatEmotion(const std::string& icon) { ShowBubble(emotionEffect, kMoodBubble, kOverHead, kMoodIcon, icon); }
+void HPBar::CreatEmotion(const std::string& icon) {
+  ShowBubble(emotionEffect, kMoodBubble, kOverHead, kMoodIcon, icon);
+}
 
 void HPBar::CreatEmotionAc(const std::string& icon) {
   ShowBubble(emotionEffectAc, kGainedMoodBubble, {}, kGainedMoodIcon, icon);

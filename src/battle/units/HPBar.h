@@ -34,6 +34,9 @@ class HPBar : public eng::Component {
   void Hp(float v);
   // Shows (only while a live value is shown) or hides the bar.
   void ShowHp(bool show);
+  // The share of the ceiling the bar stands for now, 0..1 (0 while nothing
+  // is shown); the drawn fill is 0.02 shorter.
+  float Shown() const;
 
   // Mood bubbles over a hero: the ordinary one, and the one for a mood the
   // mercenary gains for the first time; `icon` is the mood's sprite name.

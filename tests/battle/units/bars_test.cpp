@@ -233,7 +233,8 @@ class BubbleTest : public BarsTest {
         {"type": "MeshRenderer"}, {"type": "EmotionSprite", "fields": {"atlas": "UI/Emotion"}}])";
     assets.Write("Resources/Effects/biaoqing_qingxu.json",
                  R"({"name": "biaoqing_qingxu", "children": [{"name": "biaoqing_di", "children": [
-                     {"name": "qingxu", )" + icon + "}]}]}");
+                     {"name": "qingxu", )" +
+                     icon + "}]}]}");
     assets.Write("Resources/Effects/biaoqing_huode.json",
                  R"({"name": "biaoqing_huode", "children": [{"name": "qingxu_huode", )" + icon + "}]}");
     assets.Write("Resources/HpBar/HpBar_Hero.json", R"({"name": "HpBar_Hero", "children": [{"name": "Hp"}]})");
@@ -402,7 +403,7 @@ TEST_F(BarsTest, EachHitOutcomeShowsItsTextClipAndFade) {
 TEST_F(BarsTest, NumbersGoWithTheirComponentOrTheUnitsDeactivation) {
   Number3D* numbers = Numbers();
   numbers->Creat3DLabel(-1, 1, false);
-  Seconds(0.4);  // fading
+  Seconds(0.4);                         // fading
   numbers->Creat3DLabel(-2, 1, false);  // waiting
   ASSERT_EQ(NumberRoot()->ChildCount(), 2u);
   eng::TweenPtr fade = numbers->allTweener.at(0);
