@@ -53,7 +53,8 @@ void Number3D::Creat3DLabel(int32_t num, int32_t type, bool mirror) {
     text->SetText(LabelText(num, type));
     textObj->transform().localScale = {mirror ? -1.0f : 1.0f, 1, 1};
     text->color = eng::Color::White();
-  } else {
+  } else if (!reportedNoLabel_) {
+    reportedNoLabel_ = true;
     eng::Log::Error(std::string("Number3D: \"") + kNumberTemplate + "\" has no label at \"" + kTextPath + "\"");
   }
 
@@ -67,7 +68,10 @@ eng::Routine Number3D::Fade(eng::Weak<eng::Object> number, eng::Weak<eng::ui::UI
   co_await eng::WaitSeconds{strong ? kStrongWait : kNormalWait};
   std::erase_if(waiting_, [&](const eng::Weak<eng::Object>& o) { return !o || o.Get() == number.Get(); });
   eng::ui::UILabel* label = text.Get();
-  if (!label) co_return;
+  if (!label) {  // nothing to fade: the number goes now
+    if (eng::Object* o = number.Get()) eng::DestroyImmediate(o);
+    co_return;
+  }
   if (strong) label->color = eng::Color::White();
   eng::TweenPtr fade = eng::Tweens::To(
       [text] {

@@ -63,4 +63,5 @@ class Number3D : public eng::Component {
   // Numbers still waiting for their fade: a routine stopped by a
   // deactivation would leave them hanging over the unit.
   std::vector<eng::Weak<eng::Object>> waiting_;
+  bool reportedNoLabel_ = false;
 };

@@ -435,6 +435,21 @@ TEST_F(BarsTest, NoNumberShowsWithoutAnActiveAnchorButEveryCallIsRecorded) {
   EXPECT_EQ(numbers->labels().size(), 1u);
 }
 
+TEST_F(BarsTest, ANumberTemplateWithoutItsLabelIsReportedOnceAndLeavesNothingBehind) {
+  UseAssets();
+  assets.Write("Resources/Effects/UGUI.json", R"({"name": "UGUI", "children": [{"name": "Number"}]})");
+  eng::Object* unit = engine->CreateObject("unit");
+  eng::Object* root = eng::CreateObject("DamageNumber", unit);
+  auto* numbers = unit->AddComponent<Number3D>();
+  Step();
+  ExpectError("has no label at \"Number/Text\"", 1);
+  numbers->Creat3DLabel(-3, 1, false);
+  numbers->Creat3DLabel(-4, 3, false);
+  EXPECT_EQ(root->ChildCount(), 2u);
+  Seconds(Number3D::kStrongWait + 0.02);
+  EXPECT_EQ(root->ChildCount(), 0u) << "gone once their wait ends";
+}
+
 // ---------------------------------------------------------------- rising texts
 
 class FloatTextTest : public BarsTest {
