@@ -98,11 +98,12 @@ class HeroTest : public mftest::BattleTest {
 
   // Mercenary `id` with weapon `weapon` on its own template at `at`, created
   // as the battle does. Mercenary 1001 at body level 0 has 10 hit points and
-  // dodges with 10 / 110. Its mood chances are zeroed so the mood check never
-  // changes what a hit does.
-  Hero* Spawn(int32_t id = 1001, int32_t weapon = 101, eng::Vec3 at = {3, 0, 0}, std::vector<int32_t> used = {101}) {
+  // dodges with 10 / 110. Unless `rolls`, its mood and skill chances are
+  // zeroed, so neither the mood check nor the skill loop changes what a test
+  // looks at.
+  Hero* Spawn(int32_t id = 1001, int32_t weapon = 101, eng::Vec3 at = {3, 0, 0}, bool rolls = false) {
     MercenaryData m;
-    m.SetMercenaryData(id, weapon, 0, 0, 100000, 0, 0, 0, std::move(used));
+    m.SetMercenaryData(id, weapon, 0, 0, 100000, 0, 0, 0, {weapon});
     auto [it, fresh] = PlayerData::Instance()->MercenaryDic.insert_or_assign(id, std::move(m));
     eng::Object* obj = resources->CreatObjectAtWord("MercenaryPrefab/" + it->second.ResName(), at, {});
     if (!obj) {
@@ -113,7 +114,7 @@ class HeroTest : public mftest::BattleTest {
     Hero* hero = obj->AddComponent<Hero>();
     hero->heroDead.Add([this] { ++heroDeaths; });
     hero->InitData(id);
-    hero->positiveMoodRate = hero->negaitiveMoodRate = 0;
+    if (!rolls) hero->positiveMoodRate = hero->negaitiveMoodRate = hero->uniqueRate = 0;
     return hero;
   }
   // Every later draw of the engine's randomness is `v` (a dodge needs one below 10 / 110).
@@ -205,7 +206,7 @@ TEST_F(HeroTest, WakeTakesTheBloodPointsOnceAndOpensTheSkillAnchor) {
 // ---- Start -------------------------------------------------------------------
 
 TEST_F(HeroTest, StartBindsTheRecordLoadsTheWeaponAndShowsHitPointsWithoutRedScreen) {
-  Hero* hero = Spawn();
+  Hero* hero = Spawn(1001, 101, {3, 0, 0}, true);
   ASSERT_NE(hero, nullptr);
   MercenaryData* m = hero->mercenaryData();
   ASSERT_EQ(m, &PlayerData::Instance()->MercenaryDic.at(1001));
@@ -482,11 +483,15 @@ TEST_F(HeroTest, DeathRaisesOnceStopsTheRoutinesThenFadesAndRemovesTheBody) {
 
   // Frame one plays the death clip; it runs for its length + 0.1 s, the body
   // fades for 1 s more and is removed.
+  auto* shade = shadow->GetComponent<eng::Renderer>();
   const double died = engine->clock().time;
   Step();
   EXPECT_TRUE(hero->anim()->IsPlaying("Die"));
   int frames = 1;
+  float bodyAlpha = 1, shadowAlpha = 1;
   while (body && frames < 400) {
+    bodyAlpha = renderer->material().color().a;
+    shadowAlpha = shade->material().color().a;
     const bool fading = ui->allTweener.size() > tweensBefore;
     const double since = engine->clock().time - died;
     if (since < 1.3 - 1e-6) {
@@ -500,7 +505,9 @@ TEST_F(HeroTest, DeathRaisesOnceStopsTheRoutinesThenFadesAndRemovesTheBody) {
   const double gone = engine->clock().time - died;
   EXPECT_GE(gone, 1.2 + 0.1 + 1.0 - 1e-6);
   EXPECT_LE(gone, 1.2 + 0.1 + 1.0 + 2 * StepLength() + 1e-6) << "about the clip + 0.1 + 1 s, plus a frame";
-  EXPECT_EQ(ui->allTweener.size(), tweensBefore + 2) << "the fades of the body and the shadow, registered";
+  EXPECT_NEAR(bodyAlpha, 0, 1e-4f) << "faded out before the removal";
+  EXPECT_NEAR(shadowAlpha, 0, 1e-4f) << "every renderer under the hero fades";
+  EXPECT_GE(ui->allTweener.size(), tweensBefore + 2) << "each fade registered with the interface manager";
   EXPECT_EQ(heroDeaths, 1);
 }
 
