@@ -216,7 +216,9 @@ TEST_F(HeroTest, StartBindsTheRecordLoadsTheWeaponAndShowsHitPointsWithoutRedScr
   EXPECT_EQ(hero->hpBar()->HpCeiling(), 10);
   EXPECT_EQ(hero->hpBar()->Hp(), 10);
   EXPECT_TRUE(fight->redScreens.empty()) << "showing the hit points at start is no loss";
-  EXPECT_THAT(Queue(hero), ElementsAre("Idle"));
+  // The idle clip is queued; the combat loop may already have taken it.
+  EXPECT_TRUE(Queue(hero) == std::vector<std::string>{"Idle"} ||
+              (Queue(hero).empty() && hero->current == hero->AS_Idle));
 
   eng::Object* weapon = hero->weaponObj();
   ASSERT_NE(weapon, nullptr);
@@ -383,6 +385,19 @@ TEST_F(HeroTest, SkillClipsAreNeverCutByAHit) {
   ASSERT_EQ(cole->current, AnimationStruct{});
   cole->PlayBeHit();
   EXPECT_THAT(Queue(cole), ElementsAre("Hit"));
+}
+
+TEST_F(HeroTest, PlayDieStopsEverythingAndPlaysTheDeathClipAtOnce) {
+  Hero* hero = Spawn();
+  eng::Object* shadow = hero->GetObject()->Find(hero->shadowName);
+  hero->AnimationQueue = {hero->AS_AttackA, hero->AS_AttackB};
+  hero->PlayDie();
+  EXPECT_TRUE(hero->AnimationQueue.empty());
+  EXPECT_TRUE(hero->anim()->IsPlaying("Die"));
+  hero->GetObject()->Find("z_gen")->transform().localPosition.x = 0.3f;
+  Frames(2);
+  EXPECT_FLOAT_EQ(shadow->transform().localPosition.x, 0.05f) << "the shadow routine has stopped";
+  EXPECT_FALSE(hero->IsDead()) << "only the clip: hit points decide death";
 }
 
 TEST_F(HeroTest, KillingHitWhileTheLastHitTutorialIsPendingPausesAndKeepsTheHeroAlive) {
