@@ -44,7 +44,6 @@ constexpr uint8_t kPlaneBranch = 11;
 constexpr int32_t kItemMoney = 1;
 constexpr int32_t kItemFood = 3;
 constexpr int32_t kItemBullets = 4;
-constexpr int32_t kHero1011 = 1011;
 constexpr int32_t kHero1020 = 1020;
 constexpr int32_t kSlots = 5;
 
@@ -553,14 +552,8 @@ Hero* Battle::BronMercenary(MercenaryData& data, eng::Vec3 pos, int32_t formatio
   hero->InitData(id);
   hero->pause = battlePause;
 
-  if (id == kHero1011) {
-    const bool twoWeapons = data.UsedWeapon.size() == 2;
-    eng::Object* pair = obj->Find("Z_Arrow_03/Arrow");
-    eng::Object* single = obj->Find("Z_Arrow_01_02/Arrow");
-    if (pair) pair->SetActive(twoWeapons);
-    if (single) single->SetActive(!twoWeapons);
-    if (!pair || !single) eng::Log::Error("Battle: hero 1011's model lacks its arrows");
-  }
+  // Hero 1011 comes on with its arrow shown, whatever its magazine holds.
+  if (eng::Object* arrow = hero->Hero1011Arrow()) arrow->SetActive(true);
   if (id == kHero1020) {
     if (MonsterManager* m = lanes.Get()) {
       m->hero1020 = hero;

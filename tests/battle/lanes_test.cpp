@@ -2,6 +2,7 @@
 // x and lanes, the drop cap as the lanes fill it, and what a hero does next.
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <map>
 
 #include "battle/Battle.h"
@@ -93,6 +94,7 @@ class LanesTest : public mftest::BattleTest {
     Hero* hero = engine->CreateObject("hero")->AddComponent<Hero>();
     hero->InitData(1001);
     hero->pos(2);
+    hero->mercenaryData()->val_dodgeC = std::numeric_limits<float>::infinity();  // never dodges: every blow lands
     return hero;
   }
 

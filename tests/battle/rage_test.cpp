@@ -2,6 +2,8 @@
 // share), the rage that speeds every zombie, and the bomber's row of bombs.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "battle/Battle.h"
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
@@ -62,6 +64,7 @@ class RageTest : public mftest::BattleTest {
     PlayerData::Instance()->MercenaryDic.emplace(id, std::move(data));
     Hero* hero = engine->CreateObject("hero" + std::to_string(id))->AddComponent<Hero>();
     hero->InitData(id);
+    hero->mercenaryData()->val_dodgeC = std::numeric_limits<float>::infinity();  // never dodges: every blow lands
     hero->heroFightData()->SkillEffectExtra.clear();  // their looks are assets of their own
     hero->pos(slot);
     hero->transform().SetPosition({x, 0, 0});

@@ -170,6 +170,24 @@ class Hero : public eng::Component, public IHeroPosInfo {
   eng::Weak<eng::Object> effectPoint_, gen_, weaponObj_, weaponObj2_, hero1020Effect_;
   std::vector<std::shared_ptr<MPoolObject>> buffEffects_;
   // (hero actor: further members here)
+ public:
+  // Hero 1011's loaded-arrow node: "Z_Arrow_03/Arrow" with exactly two used
+  // weapons, else "Z_Arrow_01_02/Arrow"; null (logged once) when the model
+  // lacks it or the hero is not 1011.
+  eng::Object* Hero1011Arrow();
+
+ private:
+  struct HitEffect {  // a hit effect waiting for its give-back
+    std::shared_ptr<MPoolObject> effect;
+    double due = 0;  // scaled time
+  };
+  void OnDestroy() override;
+  // Hands the waiting hit effects to the pools: after what is left of their
+  // delay, or at once when `now` is set.
+  void HandOffHitEffects(bool now);
+  eng::Weak<eng::Object> shadow_;
+  std::vector<HitEffect> hitEffects_;
+  bool arrowMissingLogged_ = false;
   // (combat loop: further members here)
   // (moods: further members here)
 };

@@ -1,7 +1,7 @@
-// The battle's neighbours as the battle core uses them: a hero taking zombie
-// blows, the mood list, the support planes' marks and catches, a drop's
-// flight and crediting, the bar easing, and the world services behind the
-// battle's hook.
+// The battle's neighbours as the battle core uses them: the mood list, the
+// support planes' marks and catches, a drop's flight and crediting, the bar
+// easing, and the world services behind the battle's hook. The hero actor has
+// its own file.
 #include <gmock/gmock.h>
 
 #include "battle/AirplaneData.h"
@@ -42,113 +42,13 @@ class UnitsTest : public mftest::BattleTest {
     PlayerData::RestData();
   }
 
-  // Mercenary 1001 at body level 0 has 10 hit points.
-  Hero* MakeHero(int32_t id = 1001) {
-    MercenaryData m;
-    m.SetMercenaryData(id, 0, 0, 0, 100000, 0, 0, 0, {101});
-    PlayerData::Instance()->MercenaryDic.emplace(id, std::move(m));
-    eng::Object* obj = engine->CreateObject(std::to_string(id));
-    obj->SetTag("Mercenary");
-    Hero* hero = obj->AddComponent<Hero>();
-    hero->heroDead.Add([this] { ++heroDeaths; });
-    hero->InitData(id);
-    return hero;
-  }
-
   UI_Fight* OpenFight() {
     eng::Object* obj = engine->CreateObject("UI_Fight");
     auto* fight = obj->AddComponent<UI_Fight>();
     ui->existingUI["UI_Fight"] = fight;
     return fight;
   }
-
-  int heroDeaths = 0;
 };
-
-TEST_F(UnitsTest, ZombieBlowsTakeHitPointsAndKillOnce) {
-  Hero* hero = MakeHero();
-  ASSERT_NE(hero->mercenaryData(), nullptr);
-  ASSERT_NE(hero->heroFightData(), nullptr);
-  EXPECT_EQ(hero->heroFightData()->Hero, 1001);
-  EXPECT_EQ(hero->hpBar()->HpCeiling(), 10);
-  EXPECT_EQ(hero->hpBar()->Hp(), 10);
-
-  hero->AttackByZombie(4, false, "");
-  EXPECT_EQ(hero->mercenaryData()->HP(), 6);
-  EXPECT_EQ(hero->hpBar()->Hp(), 6);
-  EXPECT_EQ(heroDeaths, 0);
-
-  hero->AttackByZombie(50, true, "");
-  EXPECT_EQ(hero->mercenaryData()->HP(), 0) << "the record clamps at 0";
-  EXPECT_TRUE(hero->IsDead());
-  EXPECT_EQ(heroDeaths, 1);
-  EXPECT_EQ(hero->GetObject()->Tag(), "Untagged") << "a dead hero leaves the all-heroes skills";
-
-  hero->AttackByZombie(3, false, "");  // blows on the body
-  EXPECT_EQ(heroDeaths, 1);
-  EXPECT_EQ(hero->mercenaryData()->HP(), 0);
-
-  // Every blow shows its number, mirrored; heavy ones in the critical style.
-  const auto& labels = hero->damageNumber()->labels();
-  ASSERT_EQ(labels.size(), 3u);
-  EXPECT_EQ(labels[0].num, -4);
-  EXPECT_EQ(labels[0].type, 1);
-  EXPECT_EQ(labels[1].type, 2);
-  EXPECT_TRUE(labels[2].mirror);
-}
-
-TEST_F(UnitsTest, PendingTutorialStopsTheLastHitAndPausesTheBattle) {
-  PlayerData::Instance()->Guidance.BranchRecord[35] = false;
-  Hero* hero = MakeHero();
-  UI_Fight* fight = OpenFight();
-  std::vector<bool> pauses;
-  fight->ClickPause.Add([&](bool p) { pauses.push_back(p); });
-  battle->MHelicopter = fightLogic->AddComponent<Helicopter>();
-
-  hero->AttackByZombie(7, false, "");
-  EXPECT_EQ(hero->mercenaryData()->HP(), 3) << "a blow that leaves hit points lands";
-  EXPECT_TRUE(pauses.empty());
-
-  hero->AttackByZombie(3, false, "");
-  EXPECT_EQ(hero->mercenaryData()->HP(), 3) << "the last hit points stay while the tutorial takes over";
-  EXPECT_FALSE(hero->IsDead());
-  EXPECT_EQ(heroDeaths, 0);
-  EXPECT_THAT(pauses, ElementsAre(true));
-  EXPECT_TRUE(battle->MHelicopter->pause);
-
-  // Once the branch is done the same blow kills.
-  PlayerData::Instance()->Guidance.BranchRecord[35] = true;
-  hero->AttackByZombie(3, false, "");
-  EXPECT_EQ(heroDeaths, 1);
-  EXPECT_THAT(pauses, ElementsAre(true));
-}
-
-TEST_F(UnitsTest, MissingMercenaryLeavesTheHeroUnbound) {
-  ExpectError("no mercenary 4242", 1);
-  eng::Object* obj = engine->CreateObject("4242");
-  Hero* hero = obj->AddComponent<Hero>();
-  hero->heroDead.Add([this] { ++heroDeaths; });
-  hero->InitData(4242);
-  EXPECT_EQ(hero->mercenaryData(), nullptr);
-  EXPECT_EQ(hero->heroFightData(), nullptr);
-  hero->AttackByZombie(100, true, "");
-  EXPECT_EQ(heroDeaths, 0);
-  EXPECT_EQ(hero->GetFirePos(false), obj->transform().Position());
-}
-
-TEST_F(UnitsTest, FirePositionsFollowTheModelNodes) {
-  Hero* hero = MakeHero();
-  eng::Object* obj = hero->GetObject();
-  obj->transform().SetPosition({1, 0, 0});
-  EXPECT_EQ(hero->GetFirePos(false), (eng::Vec3{1, 0, 0})) << "without a weapon model: the hero itself";
-
-  eng::Object* hold = engine->CreateObject("wu_qi", obj);
-  eng::Object* weapon = engine->CreateObject("gun", hold);
-  eng::Object* muzzle = engine->CreateObject("muzzle", weapon);
-  muzzle->transform().SetPosition({2, 3, 4});
-  EXPECT_EQ(hero->GetFirePos(false), (eng::Vec3{2, 3, 4}));
-  EXPECT_EQ(hero->GetSkillFirePos(), (eng::Vec3{2, 3, 4})) << "only hero 1014 fires skills from its tube";
-}
 
 TEST_F(UnitsTest, RemovingAMoodDropsOneRecord) {
   MercenaryData m;
