@@ -157,8 +157,8 @@ std::string EmotionBuff::GetName(std::string_view index) {
 std::string EmotionBuff::EmotionDesc(std::string_view function) {
   std::vector<Effect> effect;
   if (!ParseEffect(function, effect)) {
-    ReportOnce("text " + std::string(function),
-               "EmotionBuff: malformed mood effect text \"" + std::string(function) + "\" (want \"key,value;key,value\")");
+    ReportOnce("text " + std::string(function), "EmotionBuff: malformed mood effect text \"" + std::string(function) +
+                                                    "\" (want \"key,value;key,value\")");
     return {};
   }
   std::string out;

@@ -50,13 +50,13 @@ class EmotionBuff : public eng::Component {
   // Mood row `buff` when it is usable: it has an Icon, a Last amount of three
   // integers and a readable Function. Otherwise null, reported once.
   static const EmotionConfig::EmotionObject* MoodRow(int32_t buff);
-  // (moods: further members here)
   // Ends hero 1016's team buff at its next check.
   static void RemoveHero1016Buff();
   static bool Hero1016BuffEnded() { return hero1016BuffEnded_; }
 
   // Skill buffs for `time` seconds of real time; a call while the same buff
-  // runs only restarts its timer.
+  // runs only restarts its timer (its targets and factors are not used). A
+  // factor of 0, which could not be divided out again, is refused and logged.
   using FightDatas = std::vector<std::shared_ptr<HeroFightData>>;
   static void SetHero1002SkillBuff(const FightDatas& datas, float time, float hitVal);
   static void SetHero1024SkillBuff(const FightDatas& datas, float time, float atkVal);
@@ -65,14 +65,12 @@ class EmotionBuff : public eng::Component {
   static void SetHero1018SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float hitVal);
   static void SetHero1015SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float hitVal,
                                    float attackVal);
-  static void SetHero1009SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float rdcDmg,
-                                   float rfcDmg);
+  static void SetHero1009SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float rdcDmg, float rfcDmg);
   // Real time (seconds since start-up) at which each buff last (re)started;
   // 0 while it is idle.
   static inline double startTimeHero1002Skill = 0, startTimeHero1024Skill = 0, startTimeHero1016Skill = 0,
                        startTimeHero1004Skill = 0, startTimeHero1018Skill = 0, startTimeHero1015Skill = 0,
                        startTimeHero1009Skill = 0;
-  // (skill buffs: further members here)
 
   // A new battle's buffs start from nothing.
   void Awake() override;

@@ -19,7 +19,7 @@ class EmotionSprite : public eng::Component {
   // Template fields: "atlas" (atlas path), "spriteSize", "unitWidth".
   void Configure(const nlohmann::json& fields) override;
 
-  std::string atlas;       // the mood icons' atlas
+  std::string atlas;  // the mood icons' atlas
   float spriteSize = 1;
   float unitWidth = 56;
   // The sprite shown now; empty before the first one.
@@ -27,7 +27,6 @@ class EmotionSprite : public eng::Component {
   // Shows sprite `name` of the atlas on the quad (its texture coordinates and
   // scale). A missing atlas, sprite or quad is logged once and changes nothing.
   void spriteName(const std::string& name);
-  // (mood sprite: further members here)
 
  private:
   std::string _spriteName;

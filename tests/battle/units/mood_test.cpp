@@ -25,9 +25,9 @@
 
 namespace {
 
+using mftest::Draw;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using mftest::Draw;
 
 constexpr uint64_t kServerNow = 1700000000;
 
@@ -142,13 +142,14 @@ TEST_F(MoodTest, DescriptionsNameEachPairWithAWholePercentage) {
     const char* function;
     const char* desc;
   };
-  for (const Case& c : {
-           Case{"1,0.2;3,-0.1", "Hit rate+20%\nAttack-10%"},
-           Case{"2,0.15", "Attack speed+15%"},
-           Case{"4,-0.125;5,1.125;2,0", "Critical rate-13%\nHead-shot rate+113%\nAttack speed0%"},  // halves away from 0
-           Case{"7,0.3", "+30%"},  // an unknown key has no name
-       })
-    EXPECT_EQ(EmotionBuff::EmotionDesc(c.function), c.desc) << c.function;
+  // Halves round away from 0; an unknown key has no name.
+  const Case cases[] = {
+      {"1,0.2;3,-0.1", "Hit rate+20%\nAttack-10%"},
+      {"2,0.15", "Attack speed+15%"},
+      {"4,-0.125;5,1.125;2,0", "Critical rate-13%\nHead-shot rate+113%\nAttack speed0%"},
+      {"7,0.3", "+30%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EmotionBuff::EmotionDesc(c.function), c.desc) << c.function;
 
   const std::vector<std::string> names = {EmotionBuff::GetName("1"), EmotionBuff::GetName("2"),
                                           EmotionBuff::GetName("3"), EmotionBuff::GetName("4"),
@@ -163,9 +164,9 @@ TEST_F(MoodTest, AnUnusableMoodRowIsLoggedOnceAndChangesNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {20, "mood row 20 has a malformed Function \"\""},   {21, "mood row 21 has a malformed Function \"1;0.2\""},
+      {20, "mood row 20 has a malformed Function \"\""},       {21, "mood row 21 has a malformed Function \"1;0.2\""},
       {22, "mood row 22 has a malformed Function \"1,-1\""},  // a factor of 0 could not be undone
-      {23, "mood row 23 has a malformed Last \"1,2\""},      {24, "mood row 24 has no Icon"},
+      {23, "mood row 23 has a malformed Last \"1,2\""},        {24, "mood row 24 has no Icon"},
       {25, "mood row 25 has a malformed Function \"1,0.2;\""}, {99, "no mood row 99"},
   };
   for (const Case& c : cases) ExpectError(c.error, 1);
@@ -234,8 +235,7 @@ TEST_F(MoodTest, OneCheckCanGainThePositiveMoodAndReplaceItAtOnce) {
       Draw(0.9),  // new positive candidate: 0.72 of the weights 0.5 (11) and 0.3 (12) picks 12
       Draw(0),    // new negative candidate: 13, chance 0.4
       Draw(0.2),  // r2 < 0.4: mood 13
-      // then zeros: the candidates once both moods are known
-  });
+  });             // then zeros: the candidates once both moods are known
   hero->CheckMood(false);
 
   const MercenaryData& m = *hero->mercenaryData();
@@ -373,8 +373,11 @@ TEST_F(MoodTest, ASecondCallOfARunningSkillBuffOnlyRestartsItsCountdown) {
   const auto guard = [](const FD& d) { return std::vector<float>{d.DmgReduceRate, d.DmgRfcRate}; };
   const Case cases[] = {
       {"1016", [](auto& d, float f) { EmotionBuff::SetHero1016SkillBuff({d}, 1, f, f); }, team, {2, 2}, {1, 1}},
-      {"1009", [](auto& d, float f) { EmotionBuff::SetHero1009SkillBuff(d, 1, f / 10, f / 10); }, guard,
-       {0.2f, 0.2f}, {0, 0}},
+      {"1009",
+       [](auto& d, float f) { EmotionBuff::SetHero1009SkillBuff(d, 1, f / 10, f / 10); },
+       guard,
+       {0.2f, 0.2f},
+       {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
