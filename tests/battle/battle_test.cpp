@@ -369,24 +369,81 @@ TEST_F(BattleTest, PlaneMarksAreAskedOnlyOnceTheirTutorialBranchIsDone) {
   EXPECT_EQ(logic->GetComponent<SignalPlane>()->shownPlanes(), 0) << "the battle has no plane data";
 }
 
-TEST_F(BattleTest, MoodsAreRemovedOnceTheirTimeOnServerTimeIsUp) {
+TEST_F(BattleTest, MoodsAreUndoneOnceTheirTimeOnServerTimeIsUp) {
   Start(Plan({{100, {0}}}));
   TimeManager* time = Globals::MTimeManager.Get();
   ASSERT_NE(time, nullptr);
   const auto now = static_cast<int64_t>(time->ServerLongTimeNow());
   MercenaryData& m = PlayerData::Instance()->MercenaryDic[1001];
+  // Moods carried in from before the battle: shipped rows 4 ("5,0.1") and 3 ("1,-0.2").
   auto over = std::make_shared<HeroFightData>(m);
-  over->EmotionID = 3;
+  over->EmotionID = 4;
   over->EmotionStartTime = now - 10;
   over->EmotionKeepTime = 10;
+  EmotionBuff::SetBuff(over, 4, false);
   auto running = std::make_shared<HeroFightData>(m);
-  running->EmotionID = 4;
+  running->EmotionID = 3;
   running->EmotionStartTime = now - 10;
   running->EmotionKeepTime = 60;
-  EmotionBuff::allBuffRecored = {over, running};
+  EmotionBuff::SetBuff(running, 3, false);
+  EXPECT_FLOAT_EQ(over->HeadShotBuff(), 1.1f);
   Step(1);
   ASSERT_EQ(EmotionBuff::allBuffRecored.size(), 1u);
   EXPECT_EQ(EmotionBuff::allBuffRecored[0], running);
+  EXPECT_FLOAT_EQ(over->HeadShotBuff(), 1) << "back to its value before the mood";
+  EXPECT_FLOAT_EQ(running->HitRateBuff(), 0.8f);
+  Step(4);
+  EXPECT_FLOAT_EQ(over->HeadShotBuff(), 1) << "undone once";
+  EXPECT_EQ(EmotionBuff::emoCount, 0);
+}
+
+TEST_F(BattleTest, AMoodTheBattleExpiredIsNotUndoneAgainWhenTheNextOneComes) {
+  Start(Plan({{100, {0}}}));
+  Hero* hero = battle->mercenarys[0].Get();
+  ASSERT_NE(hero, nullptr);
+  MercenaryData& m = *hero->mercenaryData();
+  m.moodTrend[3] = m.moodTrend[5] = 0;  // no negative mood can follow
+  const std::shared_ptr<HeroFightData>& data = hero->FightData();
+  auto gain = [&](int32_t mood) {
+    hero->positiveMood = mood;
+    hero->positiveMoodRate = 2;  // whatever the draw
+    hero->CheckMood(false);
+  };
+
+  gain(4);  // "5,0.1"
+  EXPECT_FLOAT_EQ(data->HeadShotBuff(), 1.1f);
+  data->EmotionStartTime -= data->EmotionKeepTime;  // its time is up
+  Step(1);
+  EXPECT_FLOAT_EQ(data->HeadShotBuff(), 1);
+  EXPECT_TRUE(EmotionBuff::allBuffRecored.empty());
+  EXPECT_EQ(m.CurrentEmotion, 4) << "the record keeps the mood it had";
+
+  gain(1);  // "1,0.1"
+  EXPECT_FLOAT_EQ(data->HitRateBuff(), 1.1f);
+  EXPECT_FLOAT_EQ(data->HeadShotBuff(), 1) << "not divided a second time";
+  EXPECT_EQ(EmotionBuff::allBuffRecored.size(), 1u);
+  EXPECT_EQ(EmotionBuff::emoCount, 2);
+}
+
+TEST_F(BattleTest, AMoodFromBeforeTheBattleComesBackWithoutCounting) {
+  TimeManager* time = Globals::MTimeManager.Get();
+  ASSERT_NE(time, nullptr);
+  MercenaryData& m = PlayerData::Instance()->MercenaryDic[1002];
+  m.CurrentEmotion = 4;  // "5,0.1"
+  m.CurrentEmotionStartTime = static_cast<int64_t>(time->ServerLongTimeNow()) - 30;
+  m.CurrentEmotionContinueTime = 60;
+  Start(Plan({{100, {0}}}));
+  Hero* hero = battle->mercenarys[1].Get();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_FLOAT_EQ(hero->heroFightData()->HeadShotBuff(), 1.1f);
+  EXPECT_THAT(EmotionBuff::allBuffRecored, ElementsAre(hero->FightData()));
+  EXPECT_EQ(EmotionBuff::emoCount, 0);
+
+  // It ends when its own time runs out.
+  hero->FightData()->EmotionStartTime -= 30;
+  Step(1);
+  EXPECT_FLOAT_EQ(hero->heroFightData()->HeadShotBuff(), 1);
+  EXPECT_TRUE(EmotionBuff::allBuffRecored.empty());
 }
 
 // ---- Endings -----------------------------------------------------------------

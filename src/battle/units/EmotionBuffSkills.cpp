@@ -1,5 +1,7 @@
 // The timed skill buffs. Each runs on real time, so a paused battle does not
 // stretch them; a second call while one runs only restarts its countdown.
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "battle/HeroFightData.h"
@@ -27,6 +29,12 @@ void EmotionBuff::Start(double& startTime, FightDatas datas, float time, std::ve
     eng::Log::Error("a skill buff was asked for with no buff keeper in the battle");
     return;
   }
+  // A factor is divided out again at the end: 0 could never be undone.
+  for (const Factor& f : factors)
+    if (!std::isfinite(f.value) || f.value == 0) {
+      eng::Log::Error("a skill buff was asked for with the factor " + std::to_string(f.value) + "; not applied");
+      return;
+    }
   instance_->StartRoutine(Run(startTime, std::move(datas), time, std::move(factors)));
 }
 
@@ -44,20 +52,18 @@ eng::Routine EmotionBuff::Run(double& startTime, FightDatas datas, float time, s
       for (const Factor& f : factors) ((*d).*f.set)(((*d).*f.get)() / f.value);
 }
 
-eng::Routine EmotionBuff::Run1009(FightDatas datas, float time, float rdcDmg, float rfcDmg) {
-  for (const auto& d : datas)
-    if (d) {
-      d->DmgReduceRate += rdcDmg;
-      d->DmgRfcRate += rfcDmg;
-    }
+eng::Routine EmotionBuff::Run1009(std::shared_ptr<HeroFightData> data, float time, float rdcDmg, float rfcDmg) {
+  if (data) {
+    data->DmgReduceRate += rdcDmg;
+    data->DmgRfcRate += rfcDmg;
+  }
   startTimeHero1009Skill = Now();
-  while (time > Now() - startTimeHero1009Skill) co_await eng::NextFrame{};
+  while (startTimeHero1009Skill != 0 && time > Now() - startTimeHero1009Skill) co_await eng::NextFrame{};
   startTimeHero1009Skill = 0;
-  for (const auto& d : datas)
-    if (d) {
-      d->DmgReduceRate -= rdcDmg;
-      d->DmgRfcRate -= rfcDmg;
-    }
+  if (data) {
+    data->DmgReduceRate -= rdcDmg;
+    data->DmgRfcRate -= rfcDmg;
+  }
 }
 
 void EmotionBuff::SetHero1002SkillBuff(const FightDatas& datas, float time, float hitVal) {
@@ -90,7 +96,8 @@ void EmotionBuff::SetHero1015SkillBuff(const std::shared_ptr<HeroFightData>& dat
          {&HeroFightData::AttackBuff, &HeroFightData::AttackBuff, attackVal}});
 }
 
-void EmotionBuff::SetHero1009SkillBuff(const FightDatas& datas, float time, float rdcDmg, float rfcDmg) {
+void EmotionBuff::SetHero1009SkillBuff(const std::shared_ptr<HeroFightData>& data, float time, float rdcDmg,
+                                       float rfcDmg) {
   if (startTimeHero1009Skill != 0) {
     startTimeHero1009Skill = Now();
     return;
@@ -99,5 +106,5 @@ void EmotionBuff::SetHero1009SkillBuff(const FightDatas& datas, float time, floa
     eng::Log::Error("a skill buff was asked for with no buff keeper in the battle");
     return;
   }
-  instance_->StartRoutine(Run1009(datas, time, rdcDmg, rfcDmg));
+  instance_->StartRoutine(Run1009(data, time, rdcDmg, rfcDmg));
 }

@@ -157,8 +157,9 @@ class Hero : public eng::Component, public IHeroPosInfo {
   eng::Routine StartFire(bool normalAttack);
   eng::Routine Skill(float watieTime, float skillWaiteTime);
   eng::Routine SkillEffect(float delay);
-  // HeroMood.cpp: gains mood `m` with `sound` (steps 1-5 of a gained mood).
-  void GainMood(int32_t m, const char* sound);
+  // HeroMood.cpp: gains mood `m` with `sound` (steps 1-5 of a gained mood);
+  // false, with nothing changed, when the mood's row is unusable.
+  bool GainMood(int32_t m, const char* sound);
 
   int32_t pos_ = 0;
   bool dead_ = false;

@@ -1,14 +1,13 @@
-// The battle's neighbours as the battle core uses them: the mood list, the
-// support planes' marks and catches, a drop's flight and crediting, the bar
-// easing, and the world services behind the battle's hook. The hero actor has
-// its own file.
+// The battle's neighbours as the battle core uses them: the support planes'
+// marks and catches, a drop's flight and crediting, the bar easing, and the
+// world services behind the battle's hook. The hero actor and the moods have
+// their own files.
 #include <gmock/gmock.h>
 
 #include "battle/AirplaneData.h"
 #include "battle/FightHooks.h"
 #include "battle/HeroFightData.h"
 #include "battle/units/CameraMove.h"
-#include "battle/units/EmotionBuff.h"
 #include "battle/units/Gravity.h"
 #include "battle/units/HPBar.h"
 #include "battle/units/Helicopter.h"
@@ -49,30 +48,6 @@ class UnitsTest : public mftest::BattleTest {
     return fight;
   }
 };
-
-TEST_F(UnitsTest, RemovingAMoodDropsOneRecord) {
-  MercenaryData m;
-  m.SetMercenaryData(1001, 0, 0, 0, 10, 0, 0, 0, {});
-  auto a = std::make_shared<HeroFightData>(m);
-  auto b = std::make_shared<HeroFightData>(m);
-  auto stranger = std::make_shared<HeroFightData>(m);
-  fightLogic->AddComponent<EmotionBuff>();
-  EmotionBuff::allBuffRecored = {a, b, a};
-  EmotionBuff::emoCount = 2;
-
-  EmotionBuff::RomveBuff(a, 3);
-  EXPECT_THAT(EmotionBuff::allBuffRecored, ElementsAre(b, a));
-  EmotionBuff::RomveBuff(stranger, 3);
-  EXPECT_THAT(EmotionBuff::allBuffRecored, ElementsAre(b, a));
-
-  // The next battle's buffs start from nothing.
-  EmotionBuff::RemoveHero1016Buff();
-  eng::Object* next = engine->CreateObject("FIGHTLOGIC2");
-  next->AddComponent<EmotionBuff>();
-  EXPECT_TRUE(EmotionBuff::allBuffRecored.empty());
-  EXPECT_EQ(EmotionBuff::emoCount, 0);
-  EXPECT_FALSE(EmotionBuff::Hero1016BuffEnded());
-}
 
 TEST_F(UnitsTest, CaughtCratesOfTransportersMergeIntoTheDrops) {
   auto* planes = fightLogic->AddComponent<SignalPlane>();
