@@ -182,6 +182,10 @@ void Hero::RemoveBuffEffect(const std::string& name) {
 
 void Hero::ShowSkillEffect(const std::string& name) { ShowPooled(name, kSkillEffectSeconds); }
 
+void Hero::ShowSkillEffect(float skillTime) {
+  if (mercenaryData_) ShowPooled(mercenaryData_->UniqueSkillEffect(), skillTime);
+}
+
 void Hero::ShowHero1020Effect(bool show) {
   if (!show) {
     if (eng::Object* obj = hero1020Effect_.Get()) eng::Destroy(obj);
