@@ -6,6 +6,7 @@
 // hero's destruction end them, and a shot or skill still waiting is never
 // raised.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/HeroFightData.h"
@@ -60,6 +61,13 @@ eng::Object* FindByName(eng::Object* root, std::string_view name) {
 }
 
 float StepLength() { return static_cast<float>(eng::Time::FixedDeltaTime()); }
+// Float noise in a timer must not cost a whole physics step.
+constexpr float kTimerSlack = 1e-4f;
+
+// Table and clip seconds are decimals held in floats; the float's binary
+// excess over the decimal would cost a whole frame in a scaled wait.
+double Decimal(float seconds) { return std::round(static_cast<double>(seconds) * 1e6) / 1e6; }
+eng::WaitSeconds Wait(float seconds) { return eng::WaitSeconds{Decimal(seconds)}; }
 
 // The hero's timing row; none leaves every delay at 0.
 const MercenaryEffectConfig::MercenaryEffectObject* TimingRow(const Hero& hero) {
@@ -127,7 +135,7 @@ eng::Routine Hero::AnimationLoop() {
       LoopSkill = true;
       const float space = heroFightData_->AttackSpace();
       if (AS_AttackB.length < space) {
-        while (timer < space - AS_AttackB.length) {
+        while (timer + kTimerSlack < space - AS_AttackB.length) {
           timer += StepLength();
           co_await eng::WaitPhysicsStep{};
         }
@@ -140,7 +148,7 @@ eng::Routine Hero::AnimationLoop() {
       StartRoutine(StartFire(false));
       PlayClip(current.name);
       const float space = heroFightData_->MeleeAttackSpace();
-      while (timer < space && ClipPlaying()) {
+      while (timer + kTimerSlack < space && ClipPlaying()) {
         timer += StepLength();
         co_await eng::WaitPhysicsStep{};
       }
@@ -152,7 +160,7 @@ eng::Routine Hero::AnimationLoop() {
       // Each skill shot is held for exactly AttackSpace.
       LoopSkill = false;
       PlayClip(current.name);
-      while (timer < heroFightData_->AttackSpace()) {
+      while (timer + kTimerSlack < heroFightData_->AttackSpace()) {
         timer += StepLength();
         co_await eng::WaitPhysicsStep{};
       }
@@ -284,11 +292,11 @@ void Hero::PlaySkill() {
 eng::Routine Hero::Skill(float watieTime, float skillWaiteTime) {
   const int32_t id = HeroId();
   StartRoutine(SkillEffect(skillWaiteTime));
-  co_await eng::WaitSeconds{watieTime};
+  co_await Wait(watieTime);
   if (id == kHero1003 || id == kHero1005) {
     for (int32_t i = 0; i < skillRepeats_; ++i) {
       heroSkill(this, id, 0.0f);
-      co_await eng::WaitSeconds{AS_SkillB.length};
+      co_await Wait(AS_SkillB.length);
     }
   } else if (SpansRepeats(id)) {
     heroSkill(this, id, AS_SkillB.length * static_cast<float>(skillRepeats_));
@@ -298,11 +306,11 @@ eng::Routine Hero::Skill(float watieTime, float skillWaiteTime) {
 }
 
 eng::Routine Hero::SkillEffect(float delay) {
-  co_await eng::WaitSeconds{delay};
+  co_await Wait(delay);
   const float effectTime = SpansRepeats(HeroId())
                                ? AS_SkillC.length + AS_SkillB.length * static_cast<float>(skillRepeats_)
                                : AS_SkillA.length + AS_SkillB.length + AS_SkillC.length;
-  ShowSkillEffect(effectTime);
+  ShowSkillEffect(static_cast<float>(Decimal(effectTime)));
 }
 
 void Hero::Fire(bool normalAttack) { StartRoutine(StartFire(normalAttack)); }
@@ -310,7 +318,7 @@ void Hero::Fire(bool normalAttack) { StartRoutine(StartFire(normalAttack)); }
 eng::Routine Hero::StartFire(bool normalAttack) {
   using AttackType = WeaponData::EWeaponAttackType;
   const auto* row = TimingRow(*this);
-  co_await eng::WaitSeconds{row ? (normalAttack ? row->Attack2Fire : row->Melee2Fire) : 0.0f};
+  co_await Wait(row ? (normalAttack ? row->Attack2Fire : row->Melee2Fire) : 0.0f);
   const WeaponData* weapon = mercenaryData_->weapon.get();
   const AttackType type = weapon ? weapon->WeaponAttackType() : AttackType{};
   if (type == AttackType::ChonFeng2) {
@@ -321,7 +329,7 @@ eng::Routine Hero::StartFire(bool normalAttack) {
     // A copy: the burst keeps its waits whatever happens to the record.
     const std::vector<float> waits = mercenaryData_->MutipAttackTime;
     for (float w : waits) {
-      co_await eng::WaitSeconds{w};
+      co_await Wait(w);
       heroFire(this, true);
       ShowMuzzle(false);
       --clip;
@@ -356,13 +364,14 @@ bool Hero::RandUniqueSkill() const { return eng::Random::Value() < uniqueRate; }
 
 eng::Routine Hero::SkillLoop() {
   const int32_t id = HeroId();
-  float time = 0;
-  float lastTime = 0;
+  // Doubles: a float sum of steps drifts within a long fight.
+  double time = 0;
+  double lastTime = 0;
   for (;;) {
     // Only fighting time counts: the wait before a shot, unpaused.
     while (pause || !LoopSkill || id == kHero1009) co_await eng::WaitPhysicsStep{};
     // Once begun, the second runs to its end.
-    while (time - lastTime < 1) {
+    while (time - lastTime + kTimerSlack < 1) {
       time += StepLength();
       co_await eng::WaitPhysicsStep{};
     }
