@@ -249,7 +249,7 @@ void Hero::PlayIdle() {
 }
 
 void Hero::PlaySkill() {
-  ++mercenaryData_->StatisitcsData->skillCount;
+  if (const auto& stats = mercenaryData_->StatisitcsData) ++stats->skillCount;
   const auto* row = TimingRow(*this);
   float wait = row ? row->SkillDelay : 0.0f;
   float lead = 0;

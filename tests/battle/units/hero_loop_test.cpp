@@ -36,6 +36,7 @@ constexpr int32_t kEndlessPistol = 201;  // ShouQiang, never reloads
 constexpr int32_t kBurstRifle = 202;     // ChonFeng2, 12 rounds, reloads
 constexpr int32_t kLauncher = 203;       // LiuDan, muzzle at "attackedEffect1"
 constexpr int32_t kDarkPistol = 204;     // no muzzle flash
+constexpr int32_t kStuckPistol = 205;    // a reload of 5000 loading steps
 
 std::string MercenaryRow(int32_t id, int32_t res, const std::string& skillPara) {
   return "<Item ID=\"" + std::to_string(id) + "\" MercenaryRes=\"" + std::to_string(res) +
@@ -91,14 +92,14 @@ class HeroLoopTest : public mftest::BattleTest {
     // Heroes with the rules of their own, all on the look of hero_ada
     // (Attack2Fire 0.2, Melee2Fire 0.35, SkillDelay 0.5) but 1020.
     mftest::OverrideTable<MercenaryConfig>(
-        tables, "<Items>" + MercenaryRow(1001, 1001, "0.2|2") + MercenaryRow(1003, 1001, "0.2|3") +
+        tables, "<Items>" + MercenaryRow(1001, 1001, "0.2|2") + MercenaryRow(1003, 1001, "0.2|3") + MercenaryRow(1005, 1001, "0.2|100000") +
                     MercenaryRow(1008, 1001, "0.5") + MercenaryRow(1009, 1001, "0.5|2") +
                     MercenaryRow(1016, 1001, "0.2|2") + MercenaryRow(1020, 1020, "0.3") +
                     MercenaryRow(1023, 1001, "0.5|1.5|6") + "</Items>");
     mftest::OverrideTable<WeaponConfig>(
         tables, "<Items>" + WeaponRow(kPistol, 1, 1, 2, 1) + WeaponRow(kEndlessPistol, 1, 1, 0, 1) +
                     WeaponRow(kBurstRifle, 7, 2, 2, 8) + WeaponRow(kLauncher, 3, 5, 0, 3) +
-                    WeaponRow(kDarkPistol, 1, 4, 0, 1) + "</Items>");
+                    WeaponRow(kDarkPistol, 1, 4, 0, 1) + WeaponRow(kStuckPistol, 1, 1, 5000, 1) + "</Items>");
     mftest::OverrideTable<WeaponEffectConfig>(
         tables, "<Items>" + LookRow(1, "pistol", "fireeffect_pistol", "firepoint") +
                     LookRow(2, "rifle", "fireeffect_rifle", "firepoint") +
@@ -436,30 +437,49 @@ TEST_F(HeroLoopTest, ASkillQueuesItsClipsAndRaisesAfterItsLeadInByHero) {
 }
 
 TEST_F(HeroLoopTest, Hero1008TriggersUpToTheStagesAllowanceThenItsLoopEnds) {
-  ScriptRandom({});  // every draw 0: every roll succeeds
-  Hero* hero = MakeHero(1008, kEndlessPistol);
-  hero->Hero1008SkillNum = 2;  // the stage's allowance; none used yet
-  hero->_hero1008SkillNum = 0;
-  hero->uniqueRate = 0.5f;
-  std::vector<int> triggerEffects;  // trigger effects added under the hero with each "SoundSkill"
-  int sounds = 0;
-  for (int i = 0; i < static_cast<int>(20 / kStep); ++i) {
-    const int before = Active("T_teji_chufa", hero->GetObject());
-    Frame();
-    if (Count("SoundSkill") > sounds) {
-      sounds = Count("SoundSkill");
-      triggerEffects.push_back(Active("T_teji_chufa", hero->GetObject()) - before);
+  struct Case {
+    int32_t allowance;
+    int32_t usedBefore;  // the battle's count when the hero was placed
+    int triggers;
+  } cases[] = {
+      {2, 0, 2},
+      {1, 1, 0},
+      // A count already past the allowance ends the loop too, rather than
+      // never meeting it and triggering without end.
+      {1, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.allowance << " after " << c.usedBefore);
+    ScriptRandom({});  // every draw 0: every roll succeeds
+    shots.clear();
+    skills.clear();
+    shows = 0;
+    const int soundsBefore = Count("SoundSkill");
+    Hero* hero = MakeHero(1008, kEndlessPistol);
+    hero->Hero1008SkillNum = c.allowance;
+    hero->_hero1008SkillNum = c.usedBefore;
+    hero->uniqueRate = 0.5f;
+    std::vector<int> triggerEffects;  // trigger effects added under the hero with each "SoundSkill"
+    int sounds = soundsBefore;
+    for (int i = 0; i < static_cast<int>(20 / kStep); ++i) {
+      const int before = Active("T_teji_chufa", hero->GetObject());
+      Frame();
+      if (Count("SoundSkill") > sounds) {
+        sounds = Count("SoundSkill");
+        triggerEffects.push_back(Active("T_teji_chufa", hero->GetObject()) - before);
+      }
     }
+    EXPECT_EQ(sounds - soundsBefore, c.triggers + 1) << "the triggers, then the one that ends the loop";
+    EXPECT_EQ(triggerEffects, std::vector<int>(static_cast<size_t>(c.triggers + 1), 1));
+    EXPECT_EQ(shows, c.triggers);
+    EXPECT_EQ(hero->_hero1008SkillNum, c.usedBefore + c.triggers);
+    EXPECT_EQ(skills.size(), static_cast<size_t>(c.triggers));
+    for (const SkillCall& s : skills) EXPECT_EQ(s.id, 1008);
+    EXPECT_GE(shots.size(), 6u) << "the hero fights on without rolling";
+    Run(3);
+    EXPECT_EQ(Active("T_teji_chufa", hero->GetObject()), 0) << "back to the pool after 2 s";
+    eng::DestroyImmediate(hero->GetObject());
   }
-  EXPECT_EQ(sounds, 3) << "two triggers, then the one that ends the loop";
-  EXPECT_THAT(triggerEffects, ElementsAre(1, 1, 1));
-  EXPECT_EQ(shows, 2);
-  EXPECT_EQ(hero->_hero1008SkillNum, 2);
-  ASSERT_EQ(skills.size(), 2u);
-  EXPECT_EQ(skills[0].id, 1008);
-  EXPECT_GE(shots.size(), 6u) << "the hero fights on without rolling";
-  Run(3);
-  EXPECT_EQ(Active("T_teji_chufa", hero->GetObject()), 0) << "back to the pool after 2 s";
 }
 
 TEST_F(HeroLoopTest, Hero1023BurstsFieldTwoHalvedAndStopsWhenNobodyIsInReach) {
@@ -491,6 +511,33 @@ TEST_F(HeroLoopTest, Hero1023BurstsFieldTwoHalvedAndStopsWhenNobodyIsInReach) {
       EXPECT_LE(gap, 0.5 + 3 * kStep + kEps) << "stopped at AttackSpace, not at the clip's end";
     }
     EXPECT_EQ(PlaysOf("Skill_c").size(), 1u) << "the burst ends with its lead-out";
+    eng::DestroyImmediate(hero->GetObject());
+  }
+}
+
+TEST_F(HeroLoopTest, RepeatCountsBeyondAHundredAreLoggedOnceAndCutToAHundred) {
+  struct Case {
+    int32_t id;
+    int32_t weapon;
+    const char* logged;
+    const char* repeated;
+  } cases[] = {
+      {1005, kEndlessPistol, "skill repeat count 100000", "Skill_b"},
+      {1001, kStuckPistol, "reload step count 5000", "Reload_002_b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    ExpectError(c.logged, 1);
+    Hero* hero = MakeHero(c.id, c.weapon);
+    hero->StopAllRoutines();  // the queue is read as built
+    for (int i = 0; i < 2; ++i) {
+      hero->AnimationQueue.clear();
+      hero->current = hero->AS_Idle;
+      if (c.id == 1005) hero->PlaySkill(); else hero->PlayRelaod();
+      EXPECT_EQ(std::count_if(hero->AnimationQueue.begin(), hero->AnimationQueue.end(),
+                              [&](const AnimationStruct& a) { return a.name == c.repeated; }),
+                100);
+    }
     eng::DestroyImmediate(hero->GetObject());
   }
 }
