@@ -190,5 +190,15 @@ class Hero : public eng::Component, public IHeroPosInfo {
   std::vector<HitEffect> hitEffects_;
   bool arrowMissingLogged_ = false;
   // (combat loop: further members here)
+  int32_t HeroId() const;
+  bool ClipPlaying() const;  // a hero without a clip player never plays
+  void PlayClip(const std::string& name);
+  void StopClip();
+  EState AskTarget();  // findMonster(this), Idle when unset
+  void ShowMuzzle(bool turned);
+  void ShowTriggerEffect();
+  int32_t skillRepeats_ = 0;  // field 1 of UniqueSkillPara: heroes 1003, 1005, 1009, 1016
+  int32_t burstShots_ = 0;    // field 2 / 2: hero 1023's skill shots per trigger
+  int32_t reloadSteps_ = 0;   // loading steps of one reload; 0: the weapon never reloads
   // (moods: further members here)
 };

@@ -4,7 +4,9 @@
 // result request the client sends.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <string>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "battle/Battle.h"
 #include "battle/AirplaneData.h"
 #include "battle/BattleManager.h"
+#include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "battle/NormalStageData.h"
@@ -30,6 +33,7 @@
 #include "core/SoundManager.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
+#include "support/HolderFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
 #include "ui/battle/UI_Fight.h"
@@ -61,6 +65,19 @@ ByteVec Plan() {
   return Frame(16437, plan);
 }
 
+// Two runners out of reach on lanes 2 and 6, and half a second later a third
+// from the far end of lane 4: nobody near the heroes at the start.
+ByteVec FightPlan() {
+  Bytes plan;
+  plan.u16(2).u16(0);
+  plan.u16(1).u16(0).u16(2);
+  plan.u16(0).u16(0).i32(102).f32(8.0f).u8(2).u8(0);
+  plan.u16(1).u16(0).i32(102).f32(8.0f).u8(6).u8(0);
+  plan.u16(2).u16(500).u16(1);
+  plan.u16(0).u16(250).i32(102).f32(0.0f).u8(4).u8(0);
+  return Frame(16437, plan);
+}
+
 class HeadlessBattle : public mftest::LoginFlowTest {
  protected:
   HeadlessBattle() {
@@ -78,13 +95,13 @@ class HeadlessBattle : public mftest::LoginFlowTest {
   }
 
   // Logs in on the current client; the wave plan arrives with "Battle.Start".
-  void LogInForBattle() {
+  void LogInForBattle(const ByteVec& plan = Plan()) {
     Managers();
     stage_.reset();
     Subscription start = EventManager::Subscribe(
         EventNames::Battle::Start,
         [this](const std::shared_ptr<NormalStageData>& stage, const std::shared_ptr<AirplaneData>&) { stage_ = stage; });
-    LogInWith({Plan()});
+    LogInWith({plan});
     ASSERT_NE(stage_, nullptr) << "no battle start in the login";
   }
 
@@ -114,8 +131,9 @@ class HeadlessBattle : public mftest::LoginFlowTest {
     m.MercenaryStates = EMercenaryStates::ACTIVE;
   }
 
-  // What the pre-battle screen does, up to the start of the fight.
-  void SetUpAndStart() {
+  // What the pre-battle screen does, up to the start of the fight;
+  // `beforeStart` runs just before the battle creates its heroes.
+  void SetUpAndStart(const std::function<void()>& beforeStart = {}) {
     BattleManager* bm = BattleManager::Instance();
     bm->RestBattleParams();
     bm->MStageData = stage_;
@@ -144,7 +162,15 @@ class HeadlessBattle : public mftest::LoginFlowTest {
     const auto& clock = engine->clock();
     engine->Step(clock.fixedTime + clock.fixedDeltaTime - clock.time);
     eng::Random::InitState(kSeed);
+    if (beforeStart) beforeStart();
     battle->InitBattle();
+  }
+
+  // The heroes hold their fire: their target search finds nobody, so the
+  // zombies have the field to themselves.
+  void HoldFire() {
+    for (const auto& [slot, hero] : battle->mercenarys)
+      if (Hero* h = hero.Get()) h->findMonster = [](Hero*) { return Hero::EState::Idle; };
   }
 
   // Fixed frames until the result request reached the server; its plain bytes.
@@ -219,6 +245,7 @@ TEST_F(HeadlessBattle, ZombiesKillTheHeroesWalkPastTheBackLineAndTheLossIsReport
   LogInForBattle();
   Team();
   SetUpAndStart();
+  HoldFire();
   ASSERT_EQ(battle->mercenarys.size(), 2u);
   const ByteVec sent = RunToResult();
   EXPECT_EQ(Hex(sent), Hex(Expected(0, {1, 1}, 1, 150, 0, 900, 0)))
@@ -232,6 +259,7 @@ TEST_F(HeadlessBattle, ZombieKilledByAHitClearsItsStateByteAndCountsItsDrop) {
   LogInForBattle();
   Team();
   SetUpAndStart();
+  HoldFire();
   Monster* front = lanes->FindFirstZombie();
   ASSERT_NE(front, nullptr);
   ASSERT_EQ(front->Path(), 7);
@@ -254,6 +282,7 @@ TEST_F(HeadlessBattle, EscapeThroughTheFightDisplayIsReportedWithTheHeroesAlive)
   auto* fight = display->AddComponent<UI_Fight>();
   ui->existingUI["UI_Fight"] = fight;
   SetUpAndStart();
+  HoldFire();
   ASSERT_EQ(battle->uiFight(), static_cast<IFightView*>(fight));
   int32_t blow = 0;
   bool escaped = false;
@@ -273,20 +302,77 @@ TEST_F(HeadlessBattle, EscapeThroughTheFightDisplayIsReportedWithTheHeroesAlive)
   EXPECT_EQ(Hex(sent), Hex(Expected(-1, {1, 1}, 1, 150, left, 900, 5)));
 }
 
-TEST_F(HeadlessBattle, SameSeedStageAndInputsSendTheSameResult) {
-  LogInForBattle();
+TEST_F(HeadlessBattle, TheHeroesOwnLoopsShootTheWavesDownFrameByFrame) {
+  LogInForBattle(FightPlan());
   Team();
-  SetUpAndStart();
-  const ByteVec first = RunToResult();
-  ASSERT_EQ(Results(), 1u);
+  PlayerData* player = PlayerData::Instance();
+  // Even tempers: no mood can come, so no mood changes a rate mid-fight.
+  for (int32_t id : {1001, 1002})
+    for (auto& [type, trend] : player->MercenaryDic[id].moodTrend) trend = 0;
+  SetUpAndStart([&] {
+    // Every draw 0: every hit lands, as a head shot.
+    engine->SetRandomSource(std::make_unique<mftest::ScriptedRandom>(std::deque<uint32_t>{}));
+  });
+  ASSERT_EQ(battle->mercenarys.size(), 2u);
+  const auto killed = [&] {
+    return static_cast<int>(std::count(stage_->monsterState.begin(), stage_->monsterState.end(), 0));
+  };
+  // The lanes' handler was wired first, so here the shot has been resolved.
+  int frameNow = 0;
+  std::vector<int> shotFrames, killedAtShot, shooters;
+  for (const auto& [slot, weak] : battle->mercenarys) {
+    Hero* hero = weak.Get();
+    ASSERT_NE(hero, nullptr);
+    hero->heroFire.Add([&, hero](Hero*, bool normal) {
+      EXPECT_TRUE(normal);
+      shotFrames.push_back(frameNow);
+      killedAtShot.push_back(killed());
+      shooters.push_back(hero->heroFightData()->Hero);
+    });
+  }
+  std::vector<int> deathFrames;  // the frame whose step saw the death
+  const ByteVec sent = RunToResult([&](int frame) {
+    for (int k = killed(); static_cast<int>(deathFrames.size()) < k;) deathFrames.push_back(frame - 1);
+    frameNow = frame;
+  });
+  // Three shots, each of them a kill in the frame it was fired.
+  EXPECT_THAT(killedAtShot, ::testing::ElementsAre(1, 2, 3));
+  EXPECT_THAT(shooters, ::testing::ElementsAre(1001, 1002, 1001));
+  EXPECT_EQ(deathFrames, shotFrames);
+  ASSERT_EQ(shotFrames.size(), 3u);
+  EXPECT_LT(shotFrames[0], shotFrames[1]) << "the zombies fall one after the other";
+  EXPECT_TRUE(player->BattleWin);
 
-  RebuildClient();
-  LogInForBattle();
-  Team();
-  SetUpAndStart();
-  const ByteVec second = RunToResult();
-  ASSERT_EQ(Results(), 2u);
-  EXPECT_EQ(first, second);
+  // Won, three bullets, score 0, no hero-1008 lists, no helicopter call, both
+  // groups cleared; the heroes untouched, each runner's 12 experience to both,
+  // kills and head shots to the shooters.
+  Bytes b;
+  b.u16(24).i32(kPoint).i16(1).i32(3).i32(0).u16(0).i32(0).u16(2).u16(2);
+  b.u16(1).u16(2).u8(0).u8(0);
+  b.u16(2).u16(1).u8(0);
+  b.i32(1001).i32(150 + 36).i32(10).i32(0).i32(2).i32(0).i32(2).i32(0).i32(0).i32(0).u8(0);
+  b.i32(1002).i32(900 + 36).i32(5).i32(0).i32(1).i32(0).i32(1).i32(0).i32(0).i32(0).u8(0);
+  EXPECT_EQ(Hex(sent), Hex(b));
+}
+
+TEST_F(HeadlessBattle, SameSeedStageAndInputsSendTheSameResult) {
+  // The heroes fight: their shots and the hit rolls draw from the seed.
+  std::vector<std::pair<int, bool>> shots[2];
+  ByteVec sent[2];
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) RebuildClient();
+    LogInForBattle();
+    Team();
+    SetUpAndStart();
+    int frameNow = 0;
+    for (const auto& [slot, weak] : battle->mercenarys)
+      if (Hero* hero = weak.Get()) hero->heroFire.Add([&, run](Hero*, bool normal) { shots[run].push_back({frameNow, normal}); });
+    sent[run] = RunToResult([&](int frame) { frameNow = frame; });
+    ASSERT_EQ(Results(), static_cast<size_t>(run + 1));
+  }
+  EXPECT_FALSE(shots[0].empty());
+  EXPECT_EQ(shots[0], shots[1]) << "the same shots in the same frames";
+  EXPECT_EQ(sent[0], sent[1]);
 }
 
 }  // namespace
