@@ -167,10 +167,16 @@ class HeadlessBattle : public mftest::LoginFlowTest {
   }
 
   // The heroes hold their fire: their target search finds nobody, so the
-  // zombies have the field to themselves.
+  // zombies have the field to themselves. Nor do the blows change their mood,
+  // so the records carry the blows alone.
   void HoldFire() {
-    for (const auto& [slot, hero] : battle->mercenarys)
-      if (Hero* h = hero.Get()) h->findMonster = [](Hero*) { return Hero::EState::Idle; };
+    for (const auto& [slot, hero] : battle->mercenarys) {
+      Hero* h = hero.Get();
+      if (!h) continue;
+      h->findMonster = [](Hero*) { return Hero::EState::Idle; };
+      h->positiveMoodRate = 0;
+      h->negaitiveMoodRate = 0;
+    }
   }
 
   // Fixed frames until the result request reached the server; its plain bytes.
