@@ -52,7 +52,7 @@ int32_t Negated(int32_t v) {
 }
 
 // A wallet after a change; wallets never go below 0.
-int64_t Changed(int64_t wallet, int64_t change) {
+int64_t AfterChange(int64_t wallet, int64_t change) {
   const int64_t after = wallet + change;
   return after < 0 ? 0 : after;
 }
@@ -222,9 +222,9 @@ void GambleManager::AccountGamble(int32_t result) {
       const bool won = SideIndex(hero.PourSide) == win;
       const int64_t change = won ? hero.WillGetMoney : -int64_t{hero.WillGetMoney};
       if (id == kPlayerId) {
-        player->BasicData.Money(Changed(player->BasicData.Money(), change));
+        player->BasicData.Money(AfterChange(player->BasicData.Money(), change));
       } else if (MercenaryData* m = Mercenary(id)) {
-        m->Money(Changed(m->Money(), change));
+        m->Money(AfterChange(m->Money(), change));
         if (won) ++m->StatisitcsData->guessWinCount;
       } else {
         eng::Log::Warning("AccountGamble: no mercenary " + std::to_string(id));
@@ -249,13 +249,13 @@ void GambleManager::AccountGamble(int32_t result) {
             Whole(static_cast<float>(hero.PourMoney) / static_cast<float>(stakes) * static_cast<float>(lost));
         hero.WillGetMoney = share;
         if (MercenaryData* m = Mercenary(id)) {
-          m->Money(Changed(m->Money(), share));
+          m->Money(AfterChange(m->Money(), share));
         } else {
           eng::Log::Warning("AccountGamble: no mercenary " + std::to_string(id));
         }
       }
       mine->WillGetMoney = Negated(lost);
-      player->BasicData.Money(Changed(player->BasicData.Money(), -int64_t{lost}));
+      player->BasicData.Money(AfterChange(player->BasicData.Money(), -int64_t{lost}));
     }
   } else {
     GambleReslt = EGambleReslt::BatttleLoseWithOutPlayer;

@@ -61,14 +61,15 @@ class GambleManager : public eng::Component {
   int32_t DropAmmoNum = 0;
   int32_t DropMoneyNum = 0;
   bool isClickResult = false;  // the settlement screen's flag
-  OrderedMap<int32_t, GambleHero> GambleDateDic;
+  GamebleDataInfo _guessDataInfo;  // what the file holds
+  OrderedMap<int32_t, GambleHero> GambleDateDic;  // the bettors, in the order they joined
   int32_t TitleID = 0;  // the question, a betting-table row
   bool CanPlay = true;
   EGambleReslt GambleReslt = EGambleReslt::NotStart;
-  GamebleDataInfo _guessDataInfo;
 
   // A new bet: a question drawn from the betting table and the mercenaries
-  // with money joining by chance, each with a side and a stake; saved.
+  // with money joining by chance, each with a side and a stake; saved. A
+  // table without questions is logged and leaves no bet open.
   void SetNewGamble();
   // When the pre-battle screen opens: zeroes the tallies and keeps only the
   // stored bettors that are mercenaries still alive and with money (the
