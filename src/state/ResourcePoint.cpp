@@ -1,9 +1,9 @@
 #include "state/ResourcePoint.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "config/DataTableManager.h"
 #include "config/NormalStageConfig.h"
@@ -82,6 +82,9 @@ int32_t ResourcePoint::CurrentFood() const {
   }
   const float food =
       static_cast<float>(FoodBefore) + static_cast<float>(passed) / 3600.0f * static_cast<float>(FoodProduce());
+  // No upper bound on the store, but the count must stay an int32.
+  if (food >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (food <= static_cast<float>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(food);
 }
 
@@ -90,22 +93,28 @@ uint8_t ResourcePoint::GetTotalAmountVal() const {
   if (!tables) return 4;
   const int32_t unit = tables->GetFuncParaInt(2202);
   if (unit <= 0) {
-    eng::Log::Error("GetTotalAmountVal: tuning parameter 2202 is not positive");
+    eng::Log::Error("GetTotalAmountVal: tuning parameter 2202 is " + std::to_string(unit) +
+                    ", not a positive divisor; point " + std::to_string(id) + " reads as band 4");
     return 4;
   }
   const int32_t q = gatherVal / unit;
   const std::string text = tables->GetFuncParaString(2204).value_or("");
+  if (text.empty()) {
+    eng::Log::Error("GetTotalAmountVal: tuning parameter 2204 holds no thresholds; point " + std::to_string(id) +
+                    " reads as band 4");
+    return 4;
+  }
   // Entries are 1-based; an entry that is not a number keeps its place.
   uint8_t index = 0;
-  const auto entries = text.empty() ? std::vector<std::string_view>{} : numtext::Split(text, ',');
-  for (std::string_view entry : entries) {
+  for (std::string_view entry : numtext::Split(text, ',')) {
     ++index;
     while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
     while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
     int32_t threshold = 0;
     const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), threshold);
     if (entry.empty() || ec != std::errc{} || end != entry.data() + entry.size()) {
-      eng::Log::Error("GetTotalAmountVal: tuning parameter 2204 holds a threshold that is not a number");
+      eng::Log::Error("GetTotalAmountVal: entry " + std::to_string(index) + " of tuning parameter 2204 \"" + text +
+                      "\" is not an integer; skipped");
     } else if (threshold > q) {
       return index;
     }

@@ -1,11 +1,8 @@
 #include "world/GambleManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -37,9 +34,11 @@ MercenaryData* Mercenary(int32_t id) {
   return it == mercenaries.end() ? nullptr : &it->second;
 }
 
-// A float stake as a whole number, truncated, within the 32-bit range.
+// A float amount as a whole number, truncated, held within the 32-bit range
+// (a plain cast of an out-of-range float is undefined).
 int32_t Whole(double v) {
-  if (!(v > std::numeric_limits<int32_t>::min())) return v != v ? 0 : std::numeric_limits<int32_t>::min();
+  if (v != v) return 0;
+  if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(v);
 }
@@ -52,7 +51,53 @@ int32_t Negated(int32_t v) {
   return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
 }
 
+// A wallet after a change; wallets never go below 0.
+int64_t AfterChange(int64_t wallet, int64_t change) {
+  const int64_t after = wallet + change;
+  return after < 0 ? 0 : after;
+}
+
+// One integer of the stored record: absent gives `fallback`; anything but a
+// whole number in the 32-bit range is damage.
+int32_t StoredInt(const nlohmann::json& object, const char* key, int32_t fallback) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+  if (it->is_number_unsigned() ? it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                               : (it->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                  it->get<int64_t>() > std::numeric_limits<int32_t>::max())) {
+    throw std::runtime_error(std::string("\"") + key + "\" is out of range");
+  }
+  return static_cast<int32_t>(it->get<int64_t>());
+}
+
+// The record a file holds, over `current`: keys present replace its values.
+GambleManager::GamebleDataInfo ParseRecord(const std::string& text, GambleManager::GamebleDataInfo current) {
+  const nlohmann::json doc = nlohmann::json::parse(text);
+  if (!doc.is_object()) throw std::runtime_error("the record is not a JSON object");
+  if (const auto list = doc.find("PourList"); list != doc.end()) {
+    if (!list->is_array()) throw std::runtime_error("\"PourList\" is not an array");
+    current.PourList.clear();
+    for (const auto& entry : *list) {
+      if (!entry.is_object()) throw std::runtime_error("an entry of \"PourList\" is not an object");
+      GambleManager::GambleData bet{StoredInt(entry, "ID", 0), StoredInt(entry, "PourSide", 0),
+                                    StoredInt(entry, "PourMoney", 0)};
+      // The rules divide by the pools: a stake below 0 could empty one.
+      if (bet.PourMoney < 0) throw std::runtime_error("a stake is below 0");
+      current.PourList.push_back(bet);
+    }
+  }
+  current.TitleID = StoredInt(doc, "TitleID", current.TitleID);
+  return current;
+}
+
 }  // namespace
+
+int32_t GambleManager::Wallet32(int64_t money) {
+  if (money <= 0) return 0;
+  return money >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                      : static_cast<int32_t>(money);
+}
 
 bool GambleManager::BothSides() const {
   bool first = false;
@@ -64,19 +109,27 @@ bool GambleManager::BothSides() const {
 void GambleManager::SetNewGamble() {
   GambleReslt = EGambleReslt::NotStart;
   GambleDateDic.clear();
+  CanPlay = false;
   DataTableManager* tables = Tables();
   const GamblingConfig* questions = tables ? tables->GetConfig<GamblingConfig>() : nullptr;
   const auto rows = questions ? static_cast<int32_t>(questions->_dictConfigObject.size()) : 0;
+  if (rows == 0) {
+    // Nothing to ask: no bet is open until the table has questions.
+    eng::Log::Error("SetNewGamble: GamblingConfig has no questions; no bet is made");
+    TitleID = 0;
+    _guessDataInfo.TitleID = 0;
+    WriteConfigFile();
+    return;
+  }
   TitleID = eng::Random::Range(1, rows + 1);
   _guessDataInfo.TitleID = TitleID;
-  const int32_t joinChance = tables ? tables->GetFuncParaInt(kJoinChanceParameter) : 0;
-  const float threshold = tables ? tables->GetFuncPara(kStakeThresholdParameter) : 0.0f;
-  const float high = tables ? tables->GetFuncPara(kHighStakeParameter) : 0.0f;
-  const float low = tables ? tables->GetFuncPara(kLowStakeParameter) : 0.0f;
-  const GamblingConfig::GamblingObject* row = questions ? questions->GetElemetByID(TitleID) : nullptr;
-  if (!row) eng::Log::Warning("SetNewGamble: no betting question " + std::to_string(TitleID));
+  const int32_t joinChance = tables->GetFuncParaInt(kJoinChanceParameter);
+  const float threshold = tables->GetFuncPara(kStakeThresholdParameter);
+  const float high = tables->GetFuncPara(kHighStakeParameter);
+  const float low = tables->GetFuncPara(kLowStakeParameter);
+  const GamblingConfig::GamblingObject* row = questions->GetElemetByID(TitleID);
+  if (!row) eng::Log::Error("SetNewGamble: GamblingConfig has no question " + std::to_string(TitleID));
   const float p = row ? row->Para : 0.0f;
-  CanPlay = false;
   for (const auto& [id, mercenary] : PlayerData::Instance()->MercenaryDic) {
     const int64_t m = mercenary.Money();
     if (m <= 0 || eng::Random::Range(0, 10000) >= joinChance) continue;
@@ -85,12 +138,14 @@ void GambleManager::SetNewGamble() {
     hero.PourSide = eng::Random::Value() <= p ? 1 : 0;
     const auto wallet = static_cast<float>(m);
     if (wallet <= threshold) {
-      hero.PourMoney = Whole(static_cast<double>(m));
+      hero.PourMoney = Wallet32(m);
     } else {
       const int32_t lo = Whole(wallet * ((1 - low) + low * threshold / wallet));
       const int32_t hi = Whole(wallet * ((1 - high) + high * threshold / wallet));
       hero.PourMoney = hi >= lo && hi < std::numeric_limits<int32_t>::max() ? eng::Random::Range(lo, hi + 1) : lo;
     }
+    // Fractions outside 0..1 in the table could ask for a negative stake.
+    hero.PourMoney = std::max(hero.PourMoney, 0);
     GambleDateDic[id] = hero;
   }
   CanPlay = BothSides();
@@ -116,12 +171,15 @@ void GambleManager::CheckPeopleInGameble() {
 
 void GambleManager::SaveGambleInfo(int32_t pourMoney, int32_t side) {
   if (side >= 0) {
+    if (pourMoney < 0) {
+      eng::Log::Error("SaveGambleInfo: a stake of " + std::to_string(pourMoney) + " is below 0; the bet is unchanged");
+      return;
+    }
     GambleHero& mine = GambleDateDic[kPlayerId];
     mine.ID = kPlayerId;
     mine.PourSide = side;
     mine.PourMoney = pourMoney;
-    mine.AllMoney =
-        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(PlayerData::Instance()->BasicData.Money())));
+    mine.AllMoney = Wallet32(PlayerData::Instance()->BasicData.Money());
   } else {
     GambleDateDic.Erase(kPlayerId);
   }
@@ -143,13 +201,12 @@ void GambleManager::GambleBudget() {
       eng::Log::Warning("GambleBudget: no mercenary " + std::to_string(id));
       continue;
     }
-    hero.AllMoney = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wallet)));
+    hero.AllMoney = Wallet32(wallet);
     if (hero.PourMoney > hero.AllMoney) hero.PourMoney = hero.AllMoney;
     const int64_t own = pools[SideIndex(hero.PourSide)];
     const int64_t other = pools[1 - SideIndex(hero.PourSide)];
-    if (other < own) {
-      hero.WillGetMoney = static_cast<int32_t>(static_cast<float>(hero.PourMoney) / static_cast<float>(own) *
-                                               static_cast<float>(other));
+    if (other < own && own > 0) {
+      hero.WillGetMoney = Whole(static_cast<float>(hero.PourMoney) / static_cast<float>(own) * static_cast<float>(other));
     } else {
       hero.WillGetMoney = hero.PourMoney;
     }
@@ -165,9 +222,9 @@ void GambleManager::AccountGamble(int32_t result) {
       const bool won = SideIndex(hero.PourSide) == win;
       const int64_t change = won ? hero.WillGetMoney : -int64_t{hero.WillGetMoney};
       if (id == kPlayerId) {
-        player->BasicData.Money(player->BasicData.Money() + change);
+        player->BasicData.Money(AfterChange(player->BasicData.Money(), change));
       } else if (MercenaryData* m = Mercenary(id)) {
-        m->Money(m->Money() + change);
+        m->Money(AfterChange(m->Money(), change));
         if (won) ++m->StatisitcsData->guessWinCount;
       } else {
         eng::Log::Warning("AccountGamble: no mercenary " + std::to_string(id));
@@ -180,22 +237,26 @@ void GambleManager::AccountGamble(int32_t result) {
     int64_t stakes = 0;
     for (const auto& [id, hero] : GambleDateDic)
       if (id != kPlayerId) stakes += hero.PourMoney;
-    const int32_t lost = mine->PourMoney;
-    for (auto& [id, hero] : GambleDateDic) {
-      if (id == kPlayerId) continue;
-      // Without mercenary stakes there is nobody to share among.
-      const auto share = stakes > 0 ? static_cast<int32_t>(static_cast<float>(hero.PourMoney) /
-                                                           static_cast<float>(stakes) * static_cast<float>(lost))
-                                    : 0;
-      hero.WillGetMoney = share;
-      if (MercenaryData* m = Mercenary(id)) {
-        m->Money(m->Money() + share);
-      } else {
-        eng::Log::Warning("AccountGamble: no mercenary " + std::to_string(id));
+    if (stakes <= 0) {
+      // No mercenary stake to share the player's among: nothing moves and
+      // the player keeps the stake.
+      for (auto& [id, hero] : GambleDateDic) hero.WillGetMoney = 0;
+    } else {
+      const int32_t lost = mine->PourMoney;
+      for (auto& [id, hero] : GambleDateDic) {
+        if (id == kPlayerId) continue;
+        const int32_t share =
+            Whole(static_cast<float>(hero.PourMoney) / static_cast<float>(stakes) * static_cast<float>(lost));
+        hero.WillGetMoney = share;
+        if (MercenaryData* m = Mercenary(id)) {
+          m->Money(AfterChange(m->Money(), share));
+        } else {
+          eng::Log::Warning("AccountGamble: no mercenary " + std::to_string(id));
+        }
       }
+      mine->WillGetMoney = Negated(lost);
+      player->BasicData.Money(AfterChange(player->BasicData.Money(), -int64_t{lost}));
     }
-    mine->WillGetMoney = Negated(lost);
-    player->BasicData.Money(player->BasicData.Money() - lost);
   } else {
     GambleReslt = EGambleReslt::BatttleLoseWithOutPlayer;
     for (auto& [id, hero] : GambleDateDic) hero.WillGetMoney = hero.PourMoney;
@@ -213,7 +274,7 @@ void GambleManager::AccountGamble(int32_t result) {
 int32_t GambleManager::WinSide() const {
   const int32_t people = ManNum + WomanNum;
   bool first = false;
-  switch (TitleID) {
+  switch (_guessDataInfo.TitleID) {
     case 1:
     case 4:
       first = ManNum > WomanNum;
@@ -302,6 +363,8 @@ std::string GambleManager::LocalGuessDataPath() const {
   return "/" + std::to_string(PlayerData::Instance()->BasicData.ID) + "/GambleData.txt";
 }
 
+std::string GambleManager::RecordFile() const { return eng::Application::PersistentDataPath() + LocalGuessDataPath(); }
+
 void GambleManager::WriteConfigFile() {
   Dic2List();
   nlohmann::ordered_json doc;
@@ -309,50 +372,46 @@ void GambleManager::WriteConfigFile() {
   for (const GambleData& bet : _guessDataInfo.PourList)
     doc["PourList"].push_back({{"ID", bet.ID}, {"PourSide", bet.PourSide}, {"PourMoney", bet.PourMoney}});
   doc["TitleID"] = _guessDataInfo.TitleID;
-  try {
-    const std::string path = eng::Application::PersistentDataPath() + LocalGuessDataPath();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot open " + path);
-    out << doc.dump();
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("Write config file failed, Exception:") + e.what());
-  }
+  // Replaced in one step: a failed write leaves the previous bet whole.
+  std::string error;
+  if (!eng::files::WriteAtomic(RecordFile(), doc.dump(), &error))
+    eng::Log::Error("Write config file failed, Exception:" + error);
 }
 
 void GambleManager::ReadGambleData() {
-  const std::string path = eng::Application::PersistentDataPath() + LocalGuessDataPath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  const std::string path = RecordFile();
+  // A whole record is a few hundred bytes: a larger file is damage, never read whole.
+  const eng::files::ReadResult file = eng::files::ReadBounded(path, 64 * 1024);
+  if (file.status == eng::files::ReadStatus::Missing) {
     SetNewGamble();
     return;
   }
-  try {
-    // A whole file is a few kilobytes: a larger one is damage, never read whole.
-    const eng::files::ReadResult file = eng::files::ReadBounded(path, 1024 * 1024);
-    if (!file.Ok()) throw std::runtime_error(file.error);
-    const nlohmann::json doc = nlohmann::json::parse(file.bytes);
-    // Read fully before anything is replaced, so a bad file changes nothing.
-    GamebleDataInfo read = _guessDataInfo;
-    if (doc.contains("PourList")) {
-      read.PourList.clear();
-      for (const auto& entry : doc.at("PourList"))
-        read.PourList.push_back({entry.value("ID", 0), entry.value("PourSide", 0), entry.value("PourMoney", 0)});
+  std::string failure;
+  if (!file.Ok()) {
+    failure = file.error;
+  } else {
+    try {
+      _guessDataInfo = ParseRecord(file.bytes, _guessDataInfo);
+    } catch (const std::exception& e) {
+      failure = path + ": " + e.what();
     }
-    if (doc.contains("TitleID")) read.TitleID = doc.at("TitleID").get<int32_t>();
-    _guessDataInfo = std::move(read);
-  } catch (const std::exception& e) {
-    eng::Log::Warning(std::string("Open config file failed, Exception:") + e.what());
+  }
+  if (!failure.empty()) {
+    // The new bet overwrites the file: its bytes are kept beside it.
+    std::error_code ec;
+    std::filesystem::rename(path, path + ".bad", ec);
+    eng::Log::Warning("Open config file failed, Exception:" + failure +
+                      (ec ? "; it could not be set aside: " + ec.message() : "; set aside as " + path + ".bad"));
     SetNewGamble();
   }
   List2Dic();
 }
 
 void GambleManager::DeleteAllReocrd() {
+  const std::string path = RecordFile();
   std::error_code ec;
-  std::filesystem::remove(eng::Application::PersistentDataPath() + LocalGuessDataPath(), ec);
-  if (ec) eng::Log::Warning("DeleteAllReocrd: " + ec.message());
+  std::filesystem::remove(path, ec);
+  if (ec) eng::Log::Error("DeleteAllReocrd: cannot delete " + path + ": " + ec.message());
 }
 
 void GambleManager::RestStatistics() {

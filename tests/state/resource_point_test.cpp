@@ -4,8 +4,10 @@
 #include "core/Globals.h"
 #include "core/TimeManager.h"
 #include "state/PlayerData.h"
-#include "support/HolderFixture.h"
+#include "config/ConfigConfig.h"
 #include "state/ResourcePoint.h"
+#include "support/HolderFixture.h"
+#include "support/TableOverride.h"
 
 namespace {
 
@@ -26,6 +28,14 @@ class ResourcePointTest : public mftest::HolderTest {
     ResourcePoint p;
     p.SetResourcePoint(id, type, level);
     return p;
+  }
+
+  // Puts `rows` in place of the tuning table.
+  void Tuning(const std::string& rows) {
+    tables->configData = mftest::OverrideTable<ConfigConfig>(tables, "<Items>" + rows + "</Items>");
+  }
+  static std::string Param(int id, const std::string& value) {
+    return "<Item Id=\"" + std::to_string(id) + "\" ParamValue=\"" + value + "\"/>";
   }
 
   static constexpr uint64_t kNow = 1'700'000'000;
@@ -119,6 +129,51 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, AmountBand,
                                            BandCase{5999, 3}, BandCase{6000, 4}, BandCase{7500, 4},
                                            BandCase{-100, 1}));
 
+struct ThresholdCase {
+  const char* unit;        // tuning parameter 2202
+  const char* thresholds;  // tuning parameter 2204
+  int32_t gatherVal;
+  uint8_t band;
+};
+
+class AmountThresholds : public ResourcePointTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(AmountThresholds, WalkTheListForTheFirstEntryAboveTheQuotient) {
+  const ThresholdCase& c = GetParam();
+  Tuning(Param(2202, c.unit) + Param(2204, c.thresholds));
+  ResourcePoint p;
+  p.gatherVal = c.gatherVal;
+  EXPECT_EQ(p.GetTotalAmountVal(), c.band);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AmountThresholds,
+    ::testing::Values(ThresholdCase{"1", "10,30,60", 10, 2},  // 10 is not above 10
+                      ThresholdCase{"1", "10,30,60", 75, 4}, ThresholdCase{"1", "10,30,60", -1, 1},
+                      ThresholdCase{"7", "10,30,60", -69, 1},  // -9.86 truncates toward zero
+                      ThresholdCase{"7", "10,30,60", 76, 2},   // 10.86 truncates to 10
+                      // More entries than four bands: a later position is returned as it is,
+                      // and past the last entry the answer is still 4.
+                      ThresholdCase{"1", "10,30,60,100,200", 150, 5},
+                      ThresholdCase{"1", "10,30,60,100,200", 250, 4}, ThresholdCase{"1", "10", 9, 1},
+                      ThresholdCase{"1", "10", 20, 4}));
+
+TEST_F(ResourcePointTest, BadAmountTuningIsLoggedNamingTheParameter) {
+  ExpectError("tuning parameter 2202 is 0", 1);
+  ExpectError("entry 2 of tuning parameter 2204 \"10,x,60\" is not an integer", 1);
+  ExpectError("tuning parameter 2204 holds no thresholds", 1);
+  ResourcePoint p;
+  p.id = 3000001;
+  p.gatherVal = 40;
+  Tuning(Param(2202, "0") + Param(2204, "10,30,60"));
+  EXPECT_EQ(p.GetTotalAmountVal(), 4);
+  // The bad entry keeps its place: 60 is still the third.
+  Tuning(Param(2202, "1") + Param(2204, "10,x,60"));
+  EXPECT_EQ(p.GetTotalAmountVal(), 3);
+  Tuning(Param(2202, "1") + "<Item Id=\"2204\"/>");
+  EXPECT_EQ(p.GetTotalAmountVal(), 4);
+}
+
 struct DifficultyCase {
   float pointStrength;
   int32_t stage;
@@ -162,6 +217,10 @@ TEST_F(ResourcePointTest, StoredFoodGrowsWithTheHoursSinceItsStart) {
   EXPECT_EQ(p.CurrentFood(), 25);
   p.FoodStartTime = static_cast<int64_t>(kNow) + 3600;  // in the future
   EXPECT_EQ(p.CurrentFood(), 10);
+  // No upper bound, but a store beyond the int range is held at its top.
+  p.FoodBefore = 2'147'483'000;
+  p.FoodStartTime = static_cast<int64_t>(kNow) - 3600 * 1000;
+  EXPECT_EQ(p.CurrentFood(), 2'147'483'647);
 }
 
 TEST_F(ResourcePointTest, APointThatStoresNoFoodAccruesNothing) {
