@@ -491,7 +491,7 @@ TEST_F(GambleScreen, WorksTheBetButtonAndTheFightOfTheOpenPreBattleScreen) {
   PlayerData* pd = PlayerData::Instance();
   ResourcePoint& p = pd->ResourcePointDic[kPoint];
   p.id = kPoint;
-  p.resPoinType = static_cast<int32_t>(EResPointType::Main);
+  p.resPoinType = static_cast<int32_t>(EResPointType::Secondary);
   p.resPoinStatus = static_cast<int32_t>(EResPointStatus::Red);
   MercenaryData& ada = pd->MercenaryDic[1001];
   ada.SetMercenaryData(1001, 0, 0, 1, 100, 0, 0, 0, {});
