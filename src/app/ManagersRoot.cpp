@@ -23,6 +23,7 @@
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+#include "ui/battle/BettingHooks.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
 #include "world/ChatManager.h"
@@ -138,6 +139,54 @@ BattleWorld& TheBattleWorld() {
   return world;
 }
 
+// The betting screen reads and places bets through this.
+class Betting final : public IBetting {
+ public:
+  int32_t TitleID() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g ? g->TitleID : 0;
+  }
+  EGambleReslt GambleReslt() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g ? static_cast<EGambleReslt>(g->GambleReslt) : EGambleReslt::NotStart;
+  }
+  std::vector<GambleHero> GambleDateDic() const override {
+    std::vector<GambleHero> out;
+    GambleManager* g = Globals::MGambleManager.Get();
+    if (!g) return out;
+    out.reserve(g->GambleDateDic.size());
+    for (const auto& [id, h] : g->GambleDateDic)
+      out.push_back({.ID = h.ID, .PourSide = h.PourSide, .PourMoney = h.PourMoney, .AllMoney = h.AllMoney,
+                     .WillGetMoney = h.WillGetMoney});
+    return out;
+  }
+  void SaveGambleInfo(int32_t pourMoney, int32_t side) override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->SaveGambleInfo(pourMoney, side);
+  }
+  std::string ResultContent() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g ? g->ResultContent() : std::string();
+  }
+  int32_t WinSide() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g ? g->WinSide() : 0;
+  }
+};
+// The outcome passes by value.
+#define MF_SAME_RESULT(name)                                       \
+  static_assert(static_cast<int32_t>(IBetting::EGambleReslt::name) == \
+                static_cast<int32_t>(GambleManager::EGambleReslt::name))
+MF_SAME_RESULT(BatttleWin);
+MF_SAME_RESULT(BatttleLoseWithPlayer);
+MF_SAME_RESULT(BatttleLoseWithOutPlayer);
+MF_SAME_RESULT(NotStart);
+#undef MF_SAME_RESULT
+
+Betting& TheBetting() {
+  static Betting betting;
+  return betting;
+}
+
 // Installed before main, so the first scene's Main already finds it.
 [[maybe_unused]] const bool kRestartWired = [] {
   Main::Wire({
@@ -209,10 +258,12 @@ void ManagersRoot::Awake() {
   root::WireConnections(*holder);
   IMapServices::Install(&TheMapServices());
   IBattleWorld::Install(&TheBattleWorld());
+  IBetting::Install(&TheBetting());
 }
 
 void ManagersRoot::OnDestroy() {
   if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
+  if (IBetting::Get() == &TheBetting()) IBetting::Install(nullptr);
 }
