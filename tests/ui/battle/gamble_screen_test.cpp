@@ -83,7 +83,9 @@ class GambleScreen : public mftest::ScreenTest {
     std::filesystem::create_directories(eng::Application::PersistentDataPath() + "/" +
                                         std::to_string(pd->BasicData.ID));
     bets = Globals::MGambleManager.Get();
+    // The question, as a new bet sets it: in the rules and in the record.
     bets->TitleID = 1;
+    bets->_guessDataInfo.TitleID = 1;
     bets->CanPlay = true;
     // Pools of 300 on the left and 100 on the right.
     Bet(1001, kLeft, 60);
