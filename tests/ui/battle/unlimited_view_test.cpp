@@ -619,6 +619,9 @@ TEST_F(UnlimitedView, AnEmptiedSlotNamesNobodyInALaterSwap) {
   ASSERT_TRUE(ui.Tap(Head(1001)));  // slot 1 empties
   DragHeadTo(1001, 2);               // and 1001 comes back in slot 3
   ASSERT_THAT(view->GetFormation(), ElementsAre(0, 1002, 1001, 0, 0));
+  ui.DragTo(Slot(0), Head(1003));  // the emptied slot dropped on the list
+  Frames(1);
+  EXPECT_TRUE(Selected(1001)) << "an emptied slot does not take 1001's mark away";
   ui.DragTo(Slot(0), Slot(1));  // the emptied slot trades with 1002
   Frames(1);
   EXPECT_THAT(view->GetFormation(), ElementsAre(1002, 0, 1001, 0, 0));
