@@ -24,7 +24,6 @@ MF_COMPONENT(SPUI_Unlimited);
 
 namespace {
 
-
 int32_t ParseId(const UILabel* label) {
   if (!label) return 0;
   const std::string& t = label->text();
@@ -63,10 +62,14 @@ bool PointerHeld() { return eng::Input::GetMouseButton(0) || eng::Input::TouchCo
 
 const char* StateSprite(int32_t state) {
   switch (static_cast<EMercenaryStates>(state)) {
-    case EMercenaryStates::RECOVER: return "jiahao";
-    case EMercenaryStates::TRAIN: return "xunlian";
-    case EMercenaryStates::GATHER: return "tansuo";
-    default: return nullptr;
+    case EMercenaryStates::RECOVER:
+      return "jiahao";
+    case EMercenaryStates::TRAIN:
+      return "xunlian";
+    case EMercenaryStates::GATHER:
+      return "tansuo";
+    default:
+      return nullptr;
   }
 }
 
@@ -138,9 +141,14 @@ void SPUI_Unlimited::InitializeSPUI() {
 
   if (SP_Time) {
     switch (GameDefine::Language) {
-      case ELanguage::en_US: SP_Time->SetSpriteName("safeTime_1"); break;
-      case ELanguage::zh_TW: SP_Time->SetSpriteName("safeTime_2"); break;
-      default: break;
+      case ELanguage::en_US:
+        SP_Time->SetSpriteName("safeTime_1");
+        break;
+      case ELanguage::zh_TW:
+        SP_Time->SetSpriteName("safeTime_2");
+        break;
+      default:
+        break;
     }
     SP_Time->MakePixelPerfect();
   }
@@ -169,7 +177,9 @@ void SPUI_Unlimited::InitFivePos() {
 }
 
 SPUI_Unlimited::HeadParts SPUI_Unlimited::BindHead(Object* head, bool log) const {
-  auto label = [&](const char* path) { return log ? Widget<UILabel>(path, head) : OptionalWidget<UILabel>(path, head); };
+  auto label = [&](const char* path) {
+    return log ? Widget<UILabel>(path, head) : OptionalWidget<UILabel>(path, head);
+  };
   auto sprite = [&](const char* path) {
     return log ? Widget<UISprite>(path, head) : OptionalWidget<UISprite>(path, head);
   };
@@ -193,7 +203,9 @@ SPUI_Unlimited::HeroParts SPUI_Unlimited::BindHero(Object* hero, bool log) const
   HeroParts e;
   if (!hero) return e;
   e.hero = hero;
-  auto label = [&](const char* path) { return log ? Widget<UILabel>(path, hero) : OptionalWidget<UILabel>(path, hero); };
+  auto label = [&](const char* path) {
+    return log ? Widget<UILabel>(path, hero) : OptionalWidget<UILabel>(path, hero);
+  };
   auto sprite = [&](const char* path) {
     return log ? Widget<UISprite>(path, hero) : OptionalWidget<UISprite>(path, hero);
   };
@@ -256,9 +268,12 @@ void SPUI_Unlimited::SetBattleInfo(bool isMainResPoint, const std::string& name,
   Show(FR_Left_MainResType, isMainResPoint);
   Show(FR_Left_SecondaryResType, !isMainResPoint);
   std::string word;
-  if (dif == 3) word = Language::Instance.GetWord(1000910);
-  else if (dif == 2) word = Language::Instance.GetWord(1000909);
-  else if (dif == 1) word = Language::Instance.GetWord(1000908);
+  if (dif == 3)
+    word = Language::Instance.GetWord(1000910);
+  else if (dif == 2)
+    word = Language::Instance.GetWord(1000909);
+  else if (dif == 1)
+    word = Language::Instance.GetWord(1000908);
   Write(LB_Name, name + " · " + word);
   const int32_t digits[] = {amounts / 1000, amounts % 1000 / 100, amounts % 100 / 10, amounts % 10};
   std::string lines;
@@ -352,11 +367,17 @@ void SPUI_Unlimited::RightHeroHead(Object* go) {
 }
 
 std::map<int32_t, Object*> SPUI_Unlimited::SetMercenaryHead(std::vector<UIHeroHead> mercenaries) {
-  // A second call rebuilds the list rather than adding to it.
+  // A second call rebuilds the list rather than adding to it; a gesture on
+  // the old heads ends with them.
+  for (const eng::RoutineHandle& r : pressRoutines_) StopRoutine(r);
+  pressRoutines_.clear();
+  pressTints_.clear();
+  isDraging = false;
+  HideGhost();
+  if (SV_Hero) SV_Hero->SetEnabled(true);
   if (FightingItem) DeleteBrothers(FightingItem);
   buttons.clear();
   heads_.clear();
-  pressTints_.clear();
   if (!FightingItem) return buttons;
   Bubble(mercenaries);
   for (const UIHeroHead& m : mercenaries) {
@@ -508,12 +529,17 @@ void SPUI_Unlimited::PressMercenaryHead(Object* go, bool press) {
     return;
   }
   isDraging = true;
-  StartRoutine(PressRoutine(go));
+  StartPress(go);
 }
 
 void SPUI_Unlimited::StartDragHead(Object* go) {
   isDraging = true;
-  StartRoutine(PressRoutine(go));
+  StartPress(go);
+}
+
+void SPUI_Unlimited::StartPress(Object* head) {
+  std::erase_if(pressRoutines_, [this](const eng::RoutineHandle& r) { return !IsRoutineRunning(r); });
+  if (eng::RoutineHandle r = StartRoutine(PressRoutine(head)); IsRoutineRunning(r)) pressRoutines_.push_back(r);
 }
 
 void SPUI_Unlimited::EndDragHead(Object*) { isDraging = false; }

@@ -51,8 +51,8 @@ class SPUI_Unlimited : public SPUI_Panel {
   // --- Widgets the logic wires --------------------------------------------------
   eng::Object* FR_Left_MainResType = nullptr;
   eng::Object* FR_Left_SecondaryResType = nullptr;
-  eng::Object* Temp = nullptr;               // the drag ghost
-  std::array<eng::Object*, 5> fivePos{};     // the slots, in slot order
+  eng::Object* Temp = nullptr;            // the drag ghost
+  std::array<eng::Object*, 5> fivePos{};  // the slots, in slot order
   eng::ui::UILabel* LB_Time = nullptr;
   eng::ui::UIGrid* GD_Hero = nullptr;
   eng::Object* BT_Left = nullptr;
@@ -163,6 +163,7 @@ class SPUI_Unlimited : public SPUI_Panel {
 
   eng::Routine CountDown();
   eng::Routine HideEmotion(eng::Weak<eng::Object> emotion, int32_t seconds);
+  void StartPress(eng::Object* head);
   eng::Routine PressRoutine(eng::Weak<eng::Object> head);
   void EndPress(const eng::Object* head, HeadParts* h, bool restore);
 
@@ -172,6 +173,7 @@ class SPUI_Unlimited : public SPUI_Panel {
   std::array<HeroParts, 5> slotHeroes_{};  // by slot; slots trade them on a swap
   std::map<const eng::Object*, HeadParts> heads_;
   std::map<const eng::Object*, PressTint> pressTints_;
+  std::vector<eng::RoutineHandle> pressRoutines_;
   std::array<eng::ui::UILabel*, 4> killLabels_{};
   std::array<eng::ui::UILabel*, 4> counterLabels_{};
   std::array<eng::Object*, 3> stars_{};

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,13 +12,13 @@
 #include "config/Language.h"
 #include "core/GameDefine.h"
 #include "core/HelpUtil.h"
+#include "core/Main.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
 #include "state/MercenaryData.h"
-#include "core/Main.h"
 #include "support/ScreenFixture.h"
-#include "ui/framework/UIManager.h"
 #include "ui/battle/SPUI_Unlimited.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ TEST_F(UnlimitedView, SafeTimeCaptionFollowsTheLanguage) {
     std::string sprite;
   };
   const std::string shipped = "safeTime";  // the template's own picture
-  for (const Case& c : {Case{ELanguage::en_US, "safeTime_1"}, Case{ELanguage::zh_TW, "safeTime_2"},
-                        Case{ELanguage::zh_CH, shipped}}) {
+  for (const Case& c :
+       {Case{ELanguage::en_US, "safeTime_1"}, Case{ELanguage::zh_TW, "safeTime_2"}, Case{ELanguage::zh_CH, shipped}}) {
     GameDefine::Language = c.language;
     Object* copy = eng::Instantiate(std::string("UI/UIPerfab/UI_Unlimited"), root);
     EXPECT_EQ(SpriteName(copy->Find("Anchor_Center/Unlimited/BG/SP_Time"), ""), c.sprite)
@@ -233,7 +234,8 @@ TEST_F(UnlimitedView, PointInformationShowsNameDifficultyAmountsAndStars) {
   EXPECT_EQ(Text("Normal/ResourseAmount/LB_Val"), HelpUtil::GetAmounts(2) + "\n" + HelpUtil::GetAmounts(1) + "\n" +
                                                       HelpUtil::GetAmounts(3) + "\n" + HelpUtil::GetAmounts(1));
   std::string caption = Word(1000470);
-  for (size_t at = caption.find("\\n"); at != std::string::npos; at = caption.find("\\n", at)) caption.replace(at, 2, "\n");
+  for (size_t at = caption.find("\\n"); at != std::string::npos; at = caption.find("\\n", at))
+    caption.replace(at, 2, "\n");
   EXPECT_EQ(Text("Normal/ResourseAmount/LB_Name"), caption);
 }
 
@@ -309,8 +311,8 @@ TEST_F(UnlimitedView, HeroListPutsTheTeamFirstAndFillsEachHead) {
   UIHeroHead mood = Merc(1003, 500, 1, EMercenaryStates::GATHER);
   mood.emoIcon = "emo_happy";
   mood.emoRestTime = 2;
-  const auto heads = view->SetMercenaryHead(
-      {Merc(1001, 100, 1, EMercenaryStates::RECOVER), dead, mood, rec, Merc(1005, 900, 1)});
+  const auto heads =
+      view->SetMercenaryHead({Merc(1001, 100, 1, EMercenaryStates::RECOVER), dead, mood, rec, Merc(1005, 900, 1)});
   Frames(1);
 
   std::vector<std::string> order;
@@ -484,8 +486,8 @@ TEST_F(UnlimitedView, TheFirstMoveDecidesBetweenDragAndScroll) {
     bool drags;
   };
   const Case cases[] = {
-      {"up and left", {-6, 6}, true},      {"straight up", {0, 8}, true},     {"up and right", {6, 6}, false},
-      {"sideways left", {-8, 0}, false},  {"sideways right", {8, 1}, false}, {"down and left", {-6, -6}, false},
+      {"up and left", {-6, 6}, true},    {"straight up", {0, 8}, true},     {"up and right", {6, 6}, false},
+      {"sideways left", {-8, 0}, false}, {"sideways right", {8, 1}, false}, {"down and left", {-6, -6}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -617,7 +619,7 @@ TEST_F(UnlimitedView, SlotDroppedOnTheListLeavesTheFormation) {
 TEST_F(UnlimitedView, AnEmptiedSlotNamesNobodyInALaterSwap) {
   List(3, {{0, 1001}, {1, 1002}});
   ASSERT_TRUE(ui.Tap(Head(1001)));  // slot 1 empties
-  DragHeadTo(1001, 2);               // and 1001 comes back in slot 3
+  DragHeadTo(1001, 2);              // and 1001 comes back in slot 3
   ASSERT_THAT(view->GetFormation(), ElementsAre(0, 1002, 1001, 0, 0));
   ui.DragTo(Slot(0), Head(1003));  // the emptied slot dropped on the list
   Frames(1);
@@ -631,20 +633,43 @@ TEST_F(UnlimitedView, AnEmptiedSlotNamesNobodyInALaterSwap) {
   EXPECT_THAT(view->GetFormation(), ElementsAre(1002, 0, 0, 0, 0)) << "the tap empties the slot 1001 is in";
 }
 
-TEST_F(UnlimitedView, HidingTheScreenMidDragGivesBackTheHeadAndTheList) {
-  List(3);
-  Object* head = Head(1001);
-  ASSERT_TRUE(ui.Press(head));
-  ui.MoveTo(ui.Pointer() + Vec2{0, 20}, 1);
-  ASSERT_TRUE(view->Temp->ActiveSelf());
-  screen->SetActive(false);
-  ui.Release();
-  screen->SetActive(true);
-  Frames(1);
-  EXPECT_FALSE(view->Temp->ActiveSelf());
-  EXPECT_EQ(TintOf(head, "SP_Hero"), Color::White());
-  EXPECT_TRUE(view->SV_Hero->Enabled());
-  EXPECT_FALSE(view->isDraging);
+TEST_F(UnlimitedView, ADragCutShortGivesBackTheHeadAndTheList) {
+  struct Case {
+    const char* name;
+    std::function<void()> cut;
+  };
+  const Case cases[] = {
+      {"screen hidden",
+       [&] {
+         screen->SetActive(false);
+         ui.Release();
+         screen->SetActive(true);
+       }},
+      {"list rebuilt",
+       [&] {
+         List(3);
+         ui.Release();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    List(3);
+    ASSERT_TRUE(ui.Press(Head(1001)));
+    ui.MoveTo(ui.Pointer() + Vec2{0, 20}, 1);
+    ASSERT_TRUE(view->Temp->ActiveSelf());
+    c.cut();
+    Frames(2);
+    EXPECT_FALSE(view->Temp->ActiveSelf());
+    EXPECT_EQ(TintOf(Head(1001), "SP_Hero"), Color::White());
+    EXPECT_EQ(TintOf(Head(1001), "SP_Level"), Color::White());
+    EXPECT_TRUE(view->SV_Hero->Enabled());
+    EXPECT_FALSE(view->isDraging);
+    EXPECT_THAT(view->GetFormation(), ElementsAre(0, 0, 0, 0, 0));
+    // The next gesture works as usual.
+    DragHeadTo(1002, 0);
+    EXPECT_THAT(view->GetFormation(), ElementsAre(1002, 0, 0, 0, 0));
+    EXPECT_EQ(TintOf(Head(1002), "SP_Hero"), Color::White());
+  }
 }
 
 }  // namespace
