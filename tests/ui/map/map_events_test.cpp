@@ -264,6 +264,8 @@ TEST_F(MapEventsTest, ATapOnAFightMarkerOpensThePreBattleScreenOrRetargetsTheOpe
   ASSERT_NE(open, nullptr);
 
   Opened().clear();
+  // The screen covers the map; set aside, it stays open and the marker is reachable.
+  ui->HideUI(ui->GetUI("UI_Unlimited")->GetObject(), true);
   ASSERT_TRUE(TapMarker(4));
   EXPECT_THAT(Opened(), ElementsAre("UI_Unlimited.SetFightTypeInfo 3 4", "UI_Unlimited.SetBaseInfo 3000003"));
   EXPECT_EQ(ui->GetUI<IPreBattleView>(), open) << "no second pre-battle screen";
