@@ -23,6 +23,7 @@
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+#include "ui/battle/PreBattleHooks.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
 #include "world/ChatManager.h"
@@ -138,6 +139,27 @@ BattleWorld& TheBattleWorld() {
   return world;
 }
 
+// The pre-battle screen reads the bet on the coming fight through this.
+class PreBattleBets final : public IPreBattleBets {
+ public:
+  void CheckPeopleInGameble() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->CheckPeopleInGameble();
+  }
+  bool HasPlayerBet() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->GambleDateDic.Find(GambleManager::kPlayerId) != nullptr;
+  }
+  bool CanPlay() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->CanPlay;
+  }
+};
+
+PreBattleBets& ThePreBattleBets() {
+  static PreBattleBets bets;
+  return bets;
+}
+
 // Installed before main, so the first scene's Main already finds it.
 [[maybe_unused]] const bool kRestartWired = [] {
   Main::Wire({
@@ -209,10 +231,12 @@ void ManagersRoot::Awake() {
   root::WireConnections(*holder);
   IMapServices::Install(&TheMapServices());
   IBattleWorld::Install(&TheBattleWorld());
+  IPreBattleBets::Install(&ThePreBattleBets());
 }
 
 void ManagersRoot::OnDestroy() {
   if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
+  if (IPreBattleBets::Get() == &ThePreBattleBets()) IPreBattleBets::Install(nullptr);
 }
