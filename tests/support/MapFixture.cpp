@@ -31,7 +31,11 @@ void ProbeGameOver::ShowTexture(ETexture t) { Opened().push_back("UI_GameOver " 
 void ProbeWave::InitializeUI() { Opened().push_back("UI_Wave"); }
 void ProbeOilWell::InitializeUI() { Opened().push_back("UI_OilWell"); }
 
-MapTest::MapTest() {
+MapTest::MapTest(PreBattleScreen preBattle) {
+  if (preBattle == PreBattleScreen::Real)
+    realUnlimited_.emplace();
+  else
+    probeUnlimited_.emplace();
   fs::copy(std::string(MF_ASSETS_DIR), assets.Path(), fs::copy_options::recursive);
   for (const char* name : {"UI_Unlimited", "UI_MainRes", "UI_SecondaryRes", "UI_GameOver", "UI_Wave", "UI_OilWell"}) {
     const std::string path = std::string("Resources/UI/UIPerfab/") + name + ".json";
