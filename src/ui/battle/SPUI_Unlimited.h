@@ -16,8 +16,12 @@
 #include "ui/framework/UIHeroHead.h"
 
 namespace eng::ui {
+class UICamera;
 class UIGrid;
 class UILabel;
+class UIProgressBar;
+class UIScrollView;
+class UISprite;
 }  // namespace eng::ui
 
 class SPUI_Unlimited : public SPUI_Panel {
@@ -69,4 +73,117 @@ class SPUI_Unlimited : public SPUI_Panel {
   eng::Object* BT_Guess = nullptr;
   eng::Object* Finger = nullptr;
   // (pre-battle view: further members here)
+
+  // Template fields: "Temp" (path of the drag ghost) and "fivePos" (the five
+  // slot paths in slot order), both below the screen's root.
+  void Configure(const nlohmann::json& fields) override;
+  // A gesture cut short by hiding the screen gives back the tints, the ghost
+  // and the list's scrolling.
+  void OnDisable() override;
+
+  // Scroll buttons: the list's left and right ends.
+  void LeftHeroHead();
+  void RightHeroHead(eng::Object* go);
+
+  // Gestures on a head of the list.
+  void PressMercenaryHead(eng::Object* go, bool press);
+  void StartDragHead(eng::Object* go);
+  void EndDragHead(eng::Object* go);
+  void OnclickMercenaryHead(eng::Object* sender);
+  // A slot's mercenary dropped on a head: it leaves the formation.
+  void DropListMer(eng::Object* sender, eng::Object* go);
+
+  // Gestures on a slot.
+  void DragHeadStart(eng::Object* go);
+  void DragHead(eng::Object* go, eng::Vec2 delta);
+  void DragHeadOut(eng::Object* go);
+  // Slot dropped on slot: the two trade their mercenaries.
+  void DropHead(eng::Object* sender, eng::Object* go);
+
+  // The slot `index` (0..4) now shows this "Hero" (slots trade them).
+  eng::Object* SlotHero(size_t index) const;
+
+  eng::Object* Unlimited = nullptr;
+  eng::Object* Normal = nullptr;
+  eng::ui::UIScrollView* SV_Hero = nullptr;
+  eng::ui::UISprite* SP_Time = nullptr;
+  eng::Object* FightingItem = nullptr;  // the list's template item
+  eng::RoutineHandle routine;           // the safe-time count-down
+  int32_t _restTime = 0;
+
+ private:
+  // The parts of a head of the list (the template item and its copies).
+  struct HeadParts {
+    eng::Weak<eng::Object> head;
+    eng::ui::UILabel* LB_Level = nullptr;
+    eng::ui::UILabel* txtName = nullptr;
+    eng::ui::UILabel* ID = nullptr;
+    eng::ui::UILabel* Pos = nullptr;
+    eng::Object* SP_Emotion = nullptr;
+    eng::ui::UISprite* E = nullptr;
+    eng::ui::UISprite* SP_Hero = nullptr;
+    eng::ui::UISprite* SP_Level = nullptr;
+    eng::ui::UISprite* SP_State = nullptr;
+    eng::ui::UIProgressBar* PG_HP = nullptr;
+    eng::Object* SP_Select = nullptr;
+  };
+  // The "Hero" of a slot (or the ghost's parts, which lack ID and SP_Level/SP_State).
+  struct HeroParts {
+    eng::Object* hero = nullptr;
+    eng::ui::UILabel* ID = nullptr;
+    eng::ui::UILabel* LB_Level = nullptr;
+    eng::ui::UISprite* SP_Hero = nullptr;
+    eng::ui::UISprite* SP_Level = nullptr;
+    eng::ui::UILabel* txtName = nullptr;
+    eng::ui::UISprite* SP_State = nullptr;
+    // The portrait's tint at rest (white, or DeadColor): a drag's black goes back to it.
+    eng::Color restTint = eng::Color::White();
+  };
+  // The tint a head had before the press routines of one gesture darkened it.
+  struct PressTint {
+    eng::Color tint;
+    int routines = 0;
+  };
+
+  HeadParts BindHead(eng::Object* head, bool log) const;
+  HeroParts BindHero(eng::Object* hero, bool log) const;
+  HeadParts* PartsOf(const eng::Object* head);
+  HeadParts* HeadOf(int32_t id);
+  int SlotIndex(const eng::Object* obj) const;
+  eng::Object* SlotNamed(const std::string& name) const;
+  void InitFivePos();
+
+  eng::ui::UICamera* UiCamera() const;
+  void MoveGhost();
+  void ShowGhost(const std::string& level, const std::string& icon, const std::string& name);
+  void HideGhost();
+  void PlaceOnSlot(size_t slot, HeadParts& h);
+  void RestSlotHero(HeroParts& e);
+  void EmptySlotHero(HeroParts& e);
+
+  eng::Routine CountDown();
+  eng::Routine HideEmotion(eng::Weak<eng::Object> emotion, int32_t seconds);
+  eng::Routine PressRoutine(eng::Weak<eng::Object> head);
+  void EndPress(const eng::Object* head, HeadParts* h, bool restore);
+
+  std::string tempPath_;
+  std::vector<std::string> fivePosPaths_;
+  HeroParts temp_;
+  std::array<HeroParts, 5> slotHeroes_{};  // by slot; slots trade them on a swap
+  std::map<const eng::Object*, HeadParts> heads_;
+  std::map<const eng::Object*, PressTint> pressTints_;
+  std::array<eng::ui::UILabel*, 4> killLabels_{};
+  std::array<eng::ui::UILabel*, 4> counterLabels_{};
+  std::array<eng::Object*, 3> stars_{};
+  eng::ui::UILabel* LB_Name = nullptr;
+  eng::ui::UILabel* LB_Val = nullptr;
+  eng::ui::UILabel* LB_ValName = nullptr;
+  eng::ui::UILabel* LB_Va_T = nullptr;
+  // Rank lines: best name and score, then the player's rank and score.
+  eng::ui::UILabel* LB_BestName = nullptr;
+  eng::ui::UILabel* LB_BestScore = nullptr;
+  eng::ui::UILabel* LB_MyRank = nullptr;
+  eng::ui::UILabel* LB_MyScore = nullptr;
+  eng::Object* LB_MyRankHint = nullptr;
+  eng::Object* LB_MyScoreHint = nullptr;
 };
