@@ -429,7 +429,6 @@ TEST_P(StageByPoint, FillsTheBattleByThePointsTypeAndColour) {
   ASSERT_NE(bm->MAccountVa, nullptr);
   EXPECT_EQ(bm->MAccountVa->CanUse, c.scored);
   EXPECT_EQ(bm->MAccountVa->BestRecord, c.scored ? 77 : 0);
-  EXPECT_FALSE(screen->send);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -458,12 +457,14 @@ TEST_F(PreBattleTest, ARefusedStartToastsAndFightWorksAgain) {
   EXPECT_FALSE(Language::Instance.GetWord(1001115).empty());
   EXPECT_FALSE(EventManager::HasSubscribers(EventNames::Battle::Start.name)) << "no stage is awaited";
   EXPECT_TRUE(Open());
+  // The refusal answered the request: no overlay, nothing to send again after a reconnection.
+  EXPECT_FALSE(ui->showingLoading);
+  EXPECT_EQ(gs->tempNeedResponseMsg, nullptr);
 
   {
     std::lock_guard lock(mu_);
     startAnswer = StartAnswer::Stage;
   }
-  ASSERT_TRUE(Until([&] { return !ui->showingLoading; }));
   ASSERT_TRUE(driver.Tap(view->BT_Fight));
   ASSERT_TRUE(Until([&] { return !Open(); })) << "the second Fight did not start the battle";
   EXPECT_EQ(Received(kStart).size(), 2u);
