@@ -521,6 +521,16 @@ TEST_F(PreBattleTest, EndlessViewWithoutSafeTimeShowsZeroStartsNoCloseAndHidesRe
   EXPECT_TRUE(Open());
 }
 
+TEST_F(PreBattleTest, LeavingAnEndlessFightReopensTheViewWithoutItsOpeningAnimation) {
+  ASSERT_NE(Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kPlaza); }), nullptr);
+  // An opening animation on the screen's first child, as a template may carry one.
+  auto* opening = screen->GetObject()->Child(0)->AddComponent<eng::ui::TweenPosition>();
+  ASSERT_TRUE(opening->Enabled());
+  screen->CantTween();
+  EXPECT_FALSE(opening->Enabled());
+  EXPECT_EQ(screen->Flag, 1);
+}
+
 TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
   struct Case {
     const char* name;
