@@ -1,6 +1,7 @@
 #include "support/MapFixture.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -39,7 +40,10 @@ MapTest::MapTest(PreBattleScreen preBattle) {
   fs::copy(std::string(MF_ASSETS_DIR), assets.Path(), fs::copy_options::recursive);
   for (const char* name : {"UI_Unlimited", "UI_MainRes", "UI_SecondaryRes", "UI_GameOver", "UI_Wave", "UI_OilWell"}) {
     const std::string path = std::string("Resources/UI/UIPerfab/") + name + ".json";
-    if (!fs::exists(assets.Path() / path)) assets.Write(path, std::string(R"({"name": ")") + name + "\"}");
+    // The pre-battle probe stands on a bare template, whether or not the real one ships.
+    const bool bare = preBattle == PreBattleScreen::Probe && std::string_view(name) == "UI_Unlimited";
+    if (bare || !fs::exists(assets.Path() / path))
+      assets.Write(path, std::string(R"({"name": ")") + name + "\"}");
   }
   eng::Application::SetAssetsPath(assets.Str());
   Opened().clear();
