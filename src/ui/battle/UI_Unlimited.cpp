@@ -51,7 +51,7 @@ constexpr int32_t kTextBetPlaced = 1001203;
 constexpr int32_t kTextBet = 1001202;
 constexpr int32_t kTextBettingClosed = 1001214;
 // The server refused to start the fight.
-constexpr int32_t kTextStartRefused = 1001115;
+constexpr int32_t kTextStartRefused = 1001199;
 constexpr uint8_t kEndlessGuidanceBranch = 14;
 constexpr const char* kStartSound = "SoundBattleStart";
 

@@ -453,8 +453,8 @@ TEST_F(PreBattleTest, ARefusedStartToastsAndFightWorksAgain) {
   ASSERT_NE(OpenPoint(kMain), nullptr);
   ASSERT_TRUE(driver.Tap(view->BT_Fight));
   ASSERT_TRUE(Until([&] { return !screen->send; })) << "the refusal did not reach the screen";
-  EXPECT_THAT(mftest::ToastTexts(), ElementsAre(Language::Instance.GetWord(1001115)));
-  EXPECT_FALSE(Language::Instance.GetWord(1001115).empty());
+  EXPECT_THAT(mftest::ToastTexts(), ElementsAre(Language::Instance.GetWord(1001199)));
+  EXPECT_FALSE(Language::Instance.GetWord(1001199).empty());
   EXPECT_FALSE(EventManager::HasSubscribers(EventNames::Battle::Start.name)) << "no stage is awaited";
   EXPECT_TRUE(Open());
   // The refusal answered the request: no overlay, nothing to send again after a reconnection.
@@ -593,6 +593,7 @@ TEST_F(PreBattleTest, BetButtonFollowsTheBetAndTheRules) {
   GambleManager* gamble = Globals::MGambleManager.Get();
   // Two bettors on two sides: betting is open.
   gamble->_guessDataInfo.PourList = {{1001, 0, 100}, {1002, 1, 100}};
+  gamble->TitleID = gamble->_guessDataInfo.TitleID = 1;
   ASSERT_NE(OpenPoint(kSecondary), nullptr);
   eng::Object* label = view->BT_Guess;
   EXPECT_TRUE(view->BT_Guess->ActiveSelf());
