@@ -549,6 +549,8 @@ TEST_F(FightView, ANewStateRestartsTheCountdownAndNoTimeHidesItAtOnce) {
   EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject()));
   Run(5);
   EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject())) << "the stopped countdown never shows it again";
+  view->SetButtonState(1, std::nanf(""));
+  EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject())) << "no time to count";
 
   view->SetButtonState(2, 3);
   eng::Time::SetTimeScale(0);
