@@ -139,7 +139,7 @@ BattleWorld& TheBattleWorld() {
   return world;
 }
 
-// The betting screen reads and places bets through this.
+// The pre-battle and betting screens read and place bets through this.
 class Betting final : public IBetting {
  public:
   int32_t TitleID() const override {
@@ -170,6 +170,17 @@ class Betting final : public IBetting {
   int32_t WinSide() const override {
     GambleManager* g = Globals::MGambleManager.Get();
     return g ? g->WinSide() : 0;
+  }
+  void CheckPeopleInGameble() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->CheckPeopleInGameble();
+  }
+  bool HasPlayerBet() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->GambleDateDic.Find(GambleManager::kPlayerId) != nullptr;
+  }
+  bool CanPlay() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->CanPlay;
   }
 };
 // The outcome passes by value.

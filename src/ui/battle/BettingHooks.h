@@ -43,6 +43,13 @@ class IBetting {
   virtual std::string ResultContent() const = 0;
   // The winning side (0 or 1) of the question.
   virtual int32_t WinSide() const = 0;
+  // The pre-battle screen opens: the tallies are zeroed and only living
+  // bettors with money stay.
+  virtual void CheckPeopleInGameble() = 0;
+  // The player's own bet (bettor -1) is placed.
+  virtual bool HasPlayerBet() const = 0;
+  // Betting is open.
+  virtual bool CanPlay() const = 0;
 
   static IBetting* Get() { return installed_; }
   static void Install(IBetting* betting) { installed_ = betting; }
