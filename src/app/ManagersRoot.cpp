@@ -139,7 +139,7 @@ BattleWorld& TheBattleWorld() {
   return world;
 }
 
-// The pre-battle and betting screens read and place bets through this.
+// The pre-battle, betting and settlement screens read and place bets through this.
 class Betting final : public IBetting {
  public:
   int32_t TitleID() const override {
@@ -181,6 +181,12 @@ class Betting final : public IBetting {
   bool CanPlay() const override {
     GambleManager* g = Globals::MGambleManager.Get();
     return g && g->CanPlay;
+  }
+  void isClickResult(bool clicked) override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->isClickResult = clicked;
+  }
+  void SetNewGamble() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->SetNewGamble();
   }
 };
 // The outcome passes by value.
