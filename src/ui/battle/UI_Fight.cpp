@@ -74,6 +74,7 @@ void UI_Fight::InitializeUI() {
       OnClick(formation, &UI_Fight::ClickFormation);
     if (spui->TG_HeliAuto) OnClick(spui->TG_HeliAuto->GetObject(), &UI_Fight::ClickHelicopterAutoAttack);
     WireHelicopterButton();
+    if (!moneyPoint_.Get()) moneyPoint_ = spui->moneyPoint;
     Show(spui->BT_SettingOK, false);
     Show(spui->BT_SetFormation, true);
   }

@@ -101,7 +101,7 @@ class UI_Fight : public UI_Logic, public IFightView {
   std::map<int32_t, MercenaryData>& AllMercenaries() const;
   bool setingFormation() const { return setingFormation_; }
   void setingFormation(bool on) { setingFormation_ = on; }
-  // The marker the drops fly to; the template's money icon unless set.
+  // The marker the drops fly to: the template's, unless set before the display starts.
   void moneyPoint(eng::Object* marker) { moneyPoint_ = marker; }
 
   SPUI_Fight* spui = nullptr;
