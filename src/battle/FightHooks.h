@@ -75,10 +75,10 @@ class IFightView {
   using SignalBomb = std::function<int32_t()>;
 
   // ---- Events (raising one without a handler does nothing) ----
-  eng::ui::Event<> EClicksetformation;    // formation edit mode entered
-  eng::ui::Event<> EClicksetformationok;  // formation edit confirmed
-  eng::ui::Event<> EClickEscape;          // leaving the battle confirmed
-  eng::ui::Event<bool> ClickPause;        // true: pause the battle, false: resume it
+  eng::ui::Event<> EClicksetformation;       // formation edit mode entered
+  eng::ui::Event<> EClicksetformationok;     // formation edit confirmed
+  eng::ui::Event<> EClickEscape;             // leaving the battle confirmed
+  eng::ui::Event<bool> ClickPause;           // true: pause the battle, false: resume it
   eng::ui::Event<int32_t> EChooseFormation;  // formation button 0..2 tapped
   ResultEvent<int32_t> ESignalBomb;          // a signal bomb fired in a wild area
   eng::ui::Event<> EAutoAttack;              // the helicopter's automatic-attack toggle tapped

@@ -144,7 +144,8 @@ eng::Object* UI_Fight::BT_Helicopter() const { return spui ? spui->BT_Heli : nul
 void UI_Fight::WireHelicopterButton() {
   if (!spui || !spui->BT_Heli) return;
   auto& taps = eng::ui::UIEventListener::Get(spui->BT_Heli)->onClick;
-  if (!taps.Contains(HelicopterTapKey())) taps.Add(HelicopterTapKey(), eng::WeakBind(this, &UI_Fight::ClickHelicopterButton));
+  if (!taps.Contains(HelicopterTapKey()))
+    taps.Add(HelicopterTapKey(), eng::WeakBind(this, &UI_Fight::ClickHelicopterButton));
 }
 
 // ---- The fight's state ----
@@ -191,7 +192,8 @@ void UI_Fight::SetRageProgress(int32_t restTime, int32_t alltime) {
 
 void UI_Fight::ShowRedScreen(float value, int32_t id) {
   hpDic[id] = value;
-  const bool low = std::any_of(hpDic.begin(), hpDic.end(), [](const auto& e) { return e.second > 0 && e.second <= 0.5f; });
+  const bool low =
+      std::any_of(hpDic.begin(), hpDic.end(), [](const auto& e) { return e.second > 0 && e.second <= 0.5f; });
   if (spui) spui->SetRedScreen(low);
   hideTime = static_cast<float>(static_cast<int64_t>(eng::Time::TimeSinceLevelLoad() + 2.0));
 }

@@ -105,8 +105,8 @@ class UI_Fight : public UI_Logic, public IFightView {
   void moneyPoint(eng::Object* marker) { moneyPoint_ = marker; }
 
   SPUI_Fight* spui = nullptr;
-  bool isUnlimited = false;  // the endless mode; nothing here depends on it
-  eng::TweenPtr twr;         // the last signal flare's rise
+  bool isUnlimited = false;        // the endless mode; nothing here depends on it
+  eng::TweenPtr twr;               // the last signal flare's rise
   std::map<int32_t, float> hpDic;  // hero id -> last hit-point fraction
   float hideTime = -100;           // level time after which the red screen goes
   bool bulletEmptyTip = false;     // the bullets-empty prompt has been shown

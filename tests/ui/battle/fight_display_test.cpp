@@ -94,7 +94,9 @@ class FightDisplay : public mftest::ScreenTest {
   Object* BoxOK() const { return view->FR_MessageBoxTwo->Find("BT_OK"); }
   Object* BoxCancel() const { return view->FR_MessageBoxTwo->Find("BT_Cancel"); }
   std::string BoxText() const { return TextOf(view->FR_MessageBoxTwo->Find("L")->GetComponent<UILabel>()); }
-  bool Highlighted(int index) const { return Shown(view->thisTransform->Find("Anchor_Center/Formations/" + std::to_string(index) + "/SP_BG")); }
+  bool Highlighted(int index) const {
+    return Shown(view->thisTransform->Find("Anchor_Center/Formations/" + std::to_string(index) + "/SP_BG"));
+  }
   std::vector<Object*> TopButtons() const {
     return {view->BT_MoneyAdd,   view->BT_FoodAdd,    view->BT_BulletsAdd, view->BT_Escape,
             view->BT_SignalBomb, view->BT_Formation1, view->BT_Formation2, view->BT_Formation3};
@@ -171,14 +173,14 @@ TEST_P(FightDisplayRed, TheScreenIsRedWhileAStoredFractionIsAboveZeroAndAtMostAH
   EXPECT_EQ(view->isRed, c.red);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, FightDisplayRed,
-    ::testing::Values(RedCase{"half", {{0.5f, 1001}}, true}, RedCase{"deadCountsForNothing", {{0.0f, 1001}}, false},
-                      RedCase{"aboveHalf", {{0.51f, 1001}}, false},
-                      RedCase{"anotherHeroHealthyKeepsIt", {{0.5f, 1001}, {0.8f, 1002}}, true},
-                      RedCase{"aDeadHeroAfterAWoundedOne", {{0.5f, 1001}, {0.0f, 1002}}, true},
-                      RedCase{"theSameHeroDied", {{0.3f, 1001}, {0.0f, 1001}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, FightDisplayRed,
+                         ::testing::Values(RedCase{"half", {{0.5f, 1001}}, true},
+                                           RedCase{"deadCountsForNothing", {{0.0f, 1001}}, false},
+                                           RedCase{"aboveHalf", {{0.51f, 1001}}, false},
+                                           RedCase{"anotherHeroHealthyKeepsIt", {{0.5f, 1001}, {0.8f, 1002}}, true},
+                                           RedCase{"aDeadHeroAfterAWoundedOne", {{0.5f, 1001}, {0.0f, 1002}}, true},
+                                           RedCase{"theSameHeroDied", {{0.3f, 1001}, {0.0f, 1001}}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FightDisplay, TheRedScreenGoesOneToTwoSecondsOfLevelTimeAfterTheLastReport) {
   ASSERT_NE(Open(), nullptr);
@@ -340,6 +342,13 @@ TEST_F(FightDisplay, AFormationButtonRaisesItsIndexAndMovesTheHighlight) {
   EXPECT_THAT(chosen, ElementsAre(2, 1));
   EXPECT_TRUE(Highlighted(1));
   EXPECT_FALSE(Highlighted(2));
+
+  // A button with another name chooses nothing and says so.
+  ExpectError("formation button \"3\" is not named 0, 1 or 2", 1);
+  Object* stray = eng::CreateObject("3", view->BT_Formation1->Parent());
+  fight->ClickFormation(stray);
+  EXPECT_THAT(chosen, ElementsAre(2, 1));
+  EXPECT_TRUE(Highlighted(1));
 }
 
 // ---- The top buttons under a pause ----
@@ -453,6 +462,23 @@ TEST_F(FightDisplay, ASignalBombInTheWildsFiresAFlareThatRisesAndGoesBack) {
   Run(1);
   EXPECT_FALSE(flare->ActiveSelf()) << "back in its pool after 21 s";
   EXPECT_EQ(resources->_allObj["Effects/T_xinhaodan"].size(), 1u);
+}
+
+TEST_F(FightDisplay, ClosingTheDisplayStopsTheRisingFlare) {
+  BattleManager::Instance()->IsWild = true;
+  ASSERT_NE(Open(), nullptr);
+  fight->ESignalBomb.Add([] { return 1; });
+  fight->ClickSignalBomb();
+  Object* flare = eng::FindObject("T_xinhaodan");
+  ASSERT_NE(flare, nullptr);
+  Run(5);
+  ui->DeleteUI<UI_Fight>();
+  Frames(1);  // the display goes at the end of the frame
+  ASSERT_EQ(ui->GetUI<UI_Fight>(), nullptr);
+  const float y = flare->transform().Position().y;
+  EXPECT_LT(y, 6);
+  Run(5);
+  EXPECT_EQ(flare->transform().Position().y, y) << "the display's tweens die with it";
 }
 
 TEST_F(FightDisplay, ASignalBombWithNoneLeftStaysShutWithoutSoundOrFlare) {
