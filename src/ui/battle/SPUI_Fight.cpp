@@ -1,5 +1,6 @@
 #include "ui/battle/SPUI_Fight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -349,7 +350,8 @@ void SPUI_Fight::SetButtonState(int32_t state, float restTime) {
     default:
       break;
   }
-  if (restTime <= 0) {
+  // Not "<= 0": a NaN time hides the label too instead of counting from nothing.
+  if (!(restTime > 0)) {
     if (LB_HeliTime) LB_HeliTime->GetObject()->SetActive(false);
     StopRoutine(routine);
     routine = {};
@@ -379,7 +381,8 @@ void SPUI_Fight::SetButtonState(int32_t state, float restTime) {
 }
 
 eng::Routine SPUI_Fight::HeliCountDown(float restTime) {
-  auto left = static_cast<int64_t>(std::ceil(restTime));
+  // Held in range: the count is whole seconds of a flight, never near the limit.
+  auto left = static_cast<int64_t>(std::min<double>(std::ceil(restTime), 1e9));
   LB_HeliTime->SetText(std::to_string(left));
   while (true) {
     co_await eng::WaitSeconds{1};

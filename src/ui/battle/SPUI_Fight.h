@@ -112,7 +112,8 @@ class SPUI_Fight : public SPUI_Panel {
   // Fuel bar marks: x, and the bar's bottom and height in its local units.
   static constexpr float kFlagX = 18, kFlagBottom = -33, kFlagSpan = 108;
 
-  // Widgets found once with the others (the logic takes moneyPoint for the drops).
+  // Widgets found once with the others. moneyPoint ("Anchor_Center/GD/TA_Money/moneyPoint")
+  // is the marker the logic hands to each drop flight.
   eng::Object* moneyPoint = nullptr;
   eng::ui::UIProgressBar* PB_Battle = nullptr;
   eng::ui::UILabel* LB_Oil = nullptr;

@@ -64,8 +64,10 @@ void SPUI_FightReload::FixedUpdate() {
   if (f >= 1) {
     playing = false;
     for (TweenAlpha* t : alpList) {
+      // Read before the rewind, which puts the old start value back.
+      const float alpha = t->value();
       t->ResetToBeginning();
-      t->from = t->value();
+      t->from = alpha;
       t->to = 0;
       t->duration = kFadeSeconds;
       t->SetEnabled(true);

@@ -423,4 +423,263 @@ TEST_F(FightView, TheChooserSlidesOnTheTemplatesTweenAndASecondShowReplaysFromOf
   EXPECT_THAT(endedAt, ElementsAre(-252, -252, -450)) << "the callbacks run at the end of every slide";
 }
 
+// ---- The backpack flash ----
+
+TEST_F(FightView, TheBackpackFadesInHoldsThreeSecondsAndFadesOut) {
+  UISprite* icon = view->BT_Package;
+  Frames(1, kFrame);
+  view->ShowBackPack();
+  EXPECT_EQ(view->targetAlpha, 1);
+  EXPECT_NEAR(icon->Alpha(), 0.1, 1e-4) << "the first step runs at once, by one frame time";
+  Run(0.5);
+  EXPECT_NEAR(icon->Alpha(), 0.6, 1e-4);
+  Run(0.5);
+  EXPECT_EQ(icon->color, Color::White()) << "snapped to opaque near the top";
+  view->ShowBackPack();  // while lit: no second flash, no longer hold
+  Run(2.8);
+  EXPECT_EQ(icon->Alpha(), 1) << "held";
+  Run(0.6);
+  EXPECT_LT(icon->Alpha(), 1) << "fading out after three seconds";
+  EXPECT_GT(icon->Alpha(), 0);
+  EXPECT_EQ(view->targetAlpha, 0);
+  Run(1.2);
+  EXPECT_EQ(icon->color, (Color{1, 1, 1, 0}));
+  EXPECT_EQ(view->targetAlpha, -1) << "the flash is over";
+}
+
+TEST_F(FightView, ACallDuringTheFadeOutLightsTheBackpackForAnotherThreeSeconds) {
+  UISprite* icon = view->BT_Package;
+  Frames(1, kFrame);
+  view->ShowBackPack();
+  Run(1.0 + 3.0 + 0.4);  // in, held, part of the way out
+  ASSERT_LT(icon->Alpha(), 1);
+  ASSERT_GT(icon->Alpha(), 0);
+  view->ShowBackPack();
+  EXPECT_EQ(view->targetAlpha, 1);
+  Run(1.0);
+  EXPECT_EQ(icon->Alpha(), 1);
+  Run(2.5);
+  EXPECT_EQ(icon->Alpha(), 1) << "a full hold again";
+  Run(2.0);
+  EXPECT_EQ(icon->Alpha(), 0);
+  EXPECT_EQ(view->targetAlpha, -1);
+  view->ShowBackPack();
+  EXPECT_GT(icon->Alpha(), 0) << "a later drop starts a new flash";
+}
+
+TEST_F(FightView, TheBackpackFlashStandsStillWhileTheBattleIsPaused) {
+  UISprite* icon = view->BT_Package;
+  Frames(1, kFrame);
+  view->ShowBackPack();
+  Run(0.4);
+  const float lit = icon->Alpha();
+  eng::Time::SetTimeScale(0);
+  Run(5);
+  EXPECT_EQ(icon->Alpha(), lit);
+  EXPECT_EQ(view->targetAlpha, 1);
+  eng::Time::SetTimeScale(1);
+  Run(0.2);
+  EXPECT_GT(icon->Alpha(), lit);
+}
+
+TEST_F(FightView, AFlashCutShortByHidingTheDisplayStartsAgainOnTheNextCall) {
+  Frames(1, kFrame);
+  view->ShowBackPack();
+  Run(0.3);
+  screen->SetActive(false);  // its routines end with it
+  Frames(1, kFrame);
+  screen->SetActive(true);
+  const float before = view->BT_Package->Alpha();
+  view->ShowBackPack();
+  Run(0.3);
+  EXPECT_GT(view->BT_Package->Alpha(), before) << "not stuck: targetAlpha was still set";
+}
+
+// ---- The helicopter panel ----
+
+TEST_F(FightView, TheButtonStateSetsTouchTintAndArrows) {
+  struct Case {
+    int32_t state;
+    bool touch;
+    Color tint;
+    bool green, yellow;
+  };
+  const Case cases[] = {{0, false, Color::Black(), false, false},
+                        {1, true, Color::White(), true, false},
+                        {2, true, Color::White(), false, true},
+                        {3, true, Color::White(), false, true},
+                        {0, false, Color::Black(), false, false},
+                        {7, false, Color::Black(), false, false}};  // unknown: as the state before
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    view->SetButtonState(c.state, 0);
+    EXPECT_EQ(Touchable(view->BT_Heli), c.touch);
+    EXPECT_EQ(TintOf(view->BT_Heli), c.tint);
+    EXPECT_EQ(Shown(view->Heli_Arr_G), c.green);
+    EXPECT_EQ(Shown(view->Heli_Arr_Y), c.yellow);
+    EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject()));
+  }
+}
+
+TEST_F(FightView, TheCountdownShowsWholeSecondsDownToZeroThenHides) {
+  Frames(1, kFrame);
+  view->SetButtonState(3, 4.2f);
+  Object* label = view->LB_HeliTime->GetObject();
+  EXPECT_EQ(view->LB_HeliTime->color, TintOf(view->Heli_Arr_G)) << "state 3 counts in the green arrow's tint";
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 80; ++frame) {
+    const std::string now = Shown(label) ? TextOf(view->LB_HeliTime) : "hidden";
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    Frames(1, kFrame);
+  }
+  EXPECT_THAT(seen, ElementsAre("5", "4", "3", "2", "1", "0", "hidden"));
+  EXPECT_FALSE(view->IsRoutineRunning(view->routine));
+}
+
+TEST_F(FightView, ANewStateRestartsTheCountdownAndNoTimeHidesItAtOnce) {
+  Frames(1, kFrame);
+  view->SetButtonState(2, 10);
+  Run(3);
+  EXPECT_EQ(TextOf(view->LB_HeliTime), "7");
+  view->SetButtonState(1, 2.5f);
+  EXPECT_EQ(TextOf(view->LB_HeliTime), "3");
+  Run(1.5);
+  EXPECT_EQ(TextOf(view->LB_HeliTime), "2") << "one countdown only";
+  view->SetButtonState(1, 0);
+  EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject()));
+  Run(5);
+  EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject())) << "the stopped countdown never shows it again";
+  view->SetButtonState(1, std::nanf(""));
+  EXPECT_FALSE(Shown(view->LB_HeliTime->GetObject())) << "no time to count";
+
+  view->SetButtonState(2, 3);
+  eng::Time::SetTimeScale(0);
+  Run(4);
+  EXPECT_EQ(TextOf(view->LB_HeliTime), "3") << "scaled seconds: a paused battle holds the count";
+  eng::Time::SetTimeScale(1);
+}
+
+TEST_F(FightView, TheCountdownTakesItsTintFromTheArrowsByState) {
+  Object* clock = view->LB_HeliTime->GetObject()->Children().front();
+  const Color green = TintOf(view->Heli_Arr_G), yellow = TintOf(view->Heli_Arr_Y);
+  ASSERT_NE(green, yellow);
+  view->SetButtonState(3, 5);
+  EXPECT_EQ(view->LB_HeliTime->color, green);
+  view->SetButtonState(2, 5);
+  EXPECT_EQ(view->LB_HeliTime->color, green) << "state 2 keeps the tint";
+  view->SetButtonState(1, 5);
+  EXPECT_EQ(view->LB_HeliTime->color, yellow);
+  EXPECT_EQ(TintOf(clock), Color::White());
+  view->SetButtonState(0, 5);
+  EXPECT_EQ(view->LB_HeliTime->color, yellow);
+  EXPECT_EQ(TintOf(clock), Color::Black()) << "the label's first child";
+}
+
+TEST_F(FightView, ALockedAutoToggleToastsOncePerTapHoweverOftenItWasShown) {
+  Object* toggle = view->TG_HeliAuto->GetObject();
+  EXPECT_FALSE(Shown(toggle));
+  for (int i = 0; i < 3; ++i) view->ShowAuto(true, false, 4);
+  EXPECT_TRUE(Shown(toggle));
+  EXPECT_TRUE(Shown(view->TG_Mask));
+  EXPECT_TRUE(Touchable(view->TG_Mask));
+  EXPECT_FALSE(Touchable(toggle));
+  ASSERT_TRUE(driver.Tap(view->TG_Mask));
+  Frames(1);
+  EXPECT_THAT(Toasts(), ElementsAre(Language::Instance.GetWord(SPUI_Fight::kTextAutoLocked)));
+  EXPECT_FALSE(view->TG_HeliAuto->value()) << "the tap stopped at the mask";
+
+  view->ShowAuto(true, true, 4);
+  EXPECT_TRUE(Shown(view->TG_Mask)) << "the mask keeps what it had";
+  EXPECT_FALSE(Touchable(view->TG_Mask));
+  EXPECT_TRUE(Touchable(toggle));
+  ASSERT_TRUE(driver.Tap(toggle));
+  EXPECT_TRUE(view->TG_HeliAuto->value());
+  EXPECT_EQ(Toasts().size(), 1u);
+
+  view->ShowAuto(false, false, 4);
+  EXPECT_FALSE(Shown(toggle));
+}
+
+TEST_F(FightView, AnOpenAutoToggleOnAFreshDisplayShowsNoMask) {
+  view->ShowAuto(true, true, 1);
+  EXPECT_TRUE(Shown(view->TG_HeliAuto->GetObject()));
+  EXPECT_FALSE(Shown(view->TG_Mask));
+  EXPECT_TRUE(Touchable(view->TG_HeliAuto->GetObject()));
+}
+
+// ---- The reload ring ----
+
+class ReloadRing : public mftest::ScreenTest {
+ protected:
+  ReloadRing() {
+    ring = eng::Instantiate(std::string("HpBar/FightReload"), nullptr);
+    reload = ring ? ring->GetComponent<SPUI_FightReload>() : nullptr;
+  }
+  // One physics step a frame.
+  void Steps(int n) { Frames(n, eng::Time::FixedDeltaTime()); }
+  float Rotation() const { return reload->Arror->transform().localEulerAngles.z; }
+
+  Object* ring = nullptr;
+  SPUI_FightReload* reload = nullptr;
+};
+
+TEST_F(ReloadRing, FillsInAHundredStepsTurningOnceThenFadesAndHides) {
+  ASSERT_NE(reload, nullptr);
+  ASSERT_NE(reload->bg, nullptr);
+  ASSERT_EQ(reload->alpList.size(), 3u);
+  ASSERT_NE(ring->Find("Hp"), nullptr) << "the bar's own parts stay";
+  EXPECT_FALSE(reload->playing) << "idle until asked";
+  Steps(3);
+  EXPECT_EQ(reload->i, 0);
+
+  reload->Reload();
+  EXPECT_EQ(reload->allfream, 100);
+  EXPECT_FLOAT_EQ(reload->bg->fillAmount(), 1);
+  EXPECT_EQ(TintOf(reload->BG), (Color{1, 1, 1, 0.5f}));
+  EXPECT_EQ(TintOf(reload->Arror), Color::White());
+  Steps(1);
+  EXPECT_FLOAT_EQ(reload->bg->fillAmount(), 0.01f);
+  Steps(49);
+  EXPECT_FLOAT_EQ(reload->bg->fillAmount(), 0.5f);
+  EXPECT_FLOAT_EQ(Rotation(), -180) << "clockwise";
+  Steps(49);
+  EXPECT_TRUE(reload->playing);
+  for (auto* t : reload->alpList) EXPECT_FALSE(t->Enabled());
+  Steps(1);
+  EXPECT_FALSE(reload->playing);
+  EXPECT_EQ(reload->i, 100);
+  EXPECT_FLOAT_EQ(reload->bg->fillAmount(), 1);
+  EXPECT_FLOAT_EQ(Rotation(), -360);
+  for (auto* t : reload->alpList) {
+    EXPECT_TRUE(t->Enabled());
+    EXPECT_FLOAT_EQ(t->to, 0);
+    EXPECT_FLOAT_EQ(t->duration, 0.8f);
+  }
+  EXPECT_FLOAT_EQ(reload->alpList[0]->from, 0.5f) << "from the part's own alpha";
+  Steps(5);
+  EXPECT_LT(reload->BG->GetComponent<UIWidget>()->Alpha(), 0.5f) << "fading";
+  EXPECT_TRUE(ring->ActiveSelf());
+  Steps(20);
+  EXPECT_FALSE(ring->ActiveSelf()) << "hidden half a second after it filled";
+  EXPECT_EQ(reload->i, 100);
+}
+
+TEST_F(ReloadRing, CountsStepsSoAPauseHoldsItAndANewReloadCancelsThePendingHide) {
+  reload->Reload();
+  Steps(30);
+  eng::Time::SetTimeScale(0);
+  Frames(30, 0.02);
+  EXPECT_EQ(reload->i, 30) << "no physics steps while paused";
+  eng::Time::SetTimeScale(1);
+  Steps(70);
+  EXPECT_FALSE(reload->playing);
+  Steps(10);
+  reload->Reload();  // before the hide is due
+  Steps(40);
+  EXPECT_TRUE(ring->ActiveSelf());
+  EXPECT_TRUE(reload->playing);
+  EXPECT_EQ(reload->i, 40);
+  for (auto* t : reload->alpList) EXPECT_FALSE(t->Enabled()) << "the fade stopped for the new ring";
+}
+
 }  // namespace
