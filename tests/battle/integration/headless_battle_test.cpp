@@ -31,12 +31,14 @@
 #include "core/Globals.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
+#include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
 #include "support/HolderFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
 #include "support/StagePlans.h"
+#include "ui/battle/SPUI_Fight.h"
 #include "ui/battle/UI_Fight.h"
 #include "world/RadioManager.h"
 
@@ -274,24 +276,30 @@ TEST_F(HeadlessBattle, ZombieKilledByAHitClearsItsStateByteAndCountsItsDrop) {
 TEST_F(HeadlessBattle, EscapeThroughTheFightDisplayIsReportedWithTheHeroesAlive) {
   LogInForBattle();
   Team();
-  eng::Object* display = engine->CreateObject("UI_Fight");
-  auto* fight = display->AddComponent<UI_Fight>();
-  ui->existingUI["UI_Fight"] = fight;
+  ui->AddUI<UI_Fight>();
+  UI_Fight* fight = ui->GetUI<UI_Fight>();
+  ASSERT_NE(fight, nullptr);
+  ASSERT_NE(fight->spui, nullptr);
   SetUpAndStart();
   HoldFire();
   ASSERT_EQ(battle->uiFight(), static_cast<IFightView*>(fight));
   int32_t blow = 0;
   bool escaped = false;
   const ByteVec sent = RunToResult([&](int) {
-    // The player runs at the first blow.
+    // The player runs at the first blow: the escape button, then the box's OK.
     if (escaped || PlayerData::Instance()->MercenaryDic[1001].HP() == 10) return;
     escaped = true;
     Monster* front = lanes->FindFirstZombie();
     ASSERT_NE(front, nullptr);
     blow = front->monsterData->Attack();
-    fight->EClickEscape();
+    fight->ClickEcspe(fight->spui->BT_Escape);
+    EXPECT_TRUE(BattleManager::Instance()->isPause) << "the box pauses the battle";
+    eng::Object* ok = fight->spui->FR_MessageBoxTwo->Find("BT_OK");
+    eng::ui::UIEventListener::Get(ok)->onClick(ok);
   });
-  EXPECT_FALSE(fight->canEscape());
+  auto* exit = fight->spui->BT_Escape->GetComponent<eng::ui::BoxCollider>();
+  EXPECT_FALSE(exit->Enabled()) << "the way out shuts with the end of the battle, and stays shut after the resume";
+  EXPECT_FALSE(BattleManager::Instance()->isPause);
   ASSERT_GT(blow, 0);
   const int32_t left = PlayerData::Instance()->MercenaryDic[1001].HP();
   EXPECT_EQ(left, 10 - blow) << "one blow before the escape, none after it";
