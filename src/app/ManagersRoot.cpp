@@ -24,6 +24,7 @@
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/battle/BettingHooks.h"
+#include "ui/battle/PreBattleHooks.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
 #include "world/ChatManager.h"
@@ -187,6 +188,27 @@ Betting& TheBetting() {
   return betting;
 }
 
+// The pre-battle screen reads the bet on the coming fight through this.
+class PreBattleBets final : public IPreBattleBets {
+ public:
+  void CheckPeopleInGameble() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->CheckPeopleInGameble();
+  }
+  bool HasPlayerBet() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->GambleDateDic.Find(GambleManager::kPlayerId) != nullptr;
+  }
+  bool CanPlay() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->CanPlay;
+  }
+};
+
+PreBattleBets& ThePreBattleBets() {
+  static PreBattleBets bets;
+  return bets;
+}
+
 // Installed before main, so the first scene's Main already finds it.
 [[maybe_unused]] const bool kRestartWired = [] {
   Main::Wire({
@@ -259,6 +281,7 @@ void ManagersRoot::Awake() {
   IMapServices::Install(&TheMapServices());
   IBattleWorld::Install(&TheBattleWorld());
   IBetting::Install(&TheBetting());
+  IPreBattleBets::Install(&ThePreBattleBets());
 }
 
 void ManagersRoot::OnDestroy() {
@@ -266,4 +289,5 @@ void ManagersRoot::OnDestroy() {
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
   if (IBetting::Get() == &TheBetting()) IBetting::Install(nullptr);
+  if (IPreBattleBets::Get() == &ThePreBattleBets()) IPreBattleBets::Install(nullptr);
 }

@@ -42,6 +42,8 @@ struct EventNames {
   struct Battle {
     static constexpr Event<> GotoScene{"Battle.GotoScene"};
     static constexpr Event<std::shared_ptr<NormalStageData>, std::shared_ptr<AirplaneData>> Start{"Battle.Start"};
+    // The server refused a battle-start request; the argument is its result code.
+    static constexpr Event<int32_t> StartFailed{"Battle.StartFailed"};
     static constexpr Event<> Airplane{"Battle.MonsterInfo"};
     static constexpr Event<> Account{"Battle.Account"};
   };

@@ -69,7 +69,11 @@ std::span<const MsgHandlerRow> receiver_rows::BattleRows() { return kRows; }
 
 void NetReceiver::OnAirplane(const CMsgServerPlaneInfo& msg) { airplane = std::make_shared<AirplaneData>(msg); }
 
-void NetReceiver::OnBattleStart(const CMsgBattleStartRes& msg) { CheckErroInfo(msg.m_nResult); }
+void NetReceiver::OnBattleStart(const CMsgBattleStartRes& msg) {
+  // No stage follows a refusal: the screen that asked must hear of it, or it
+  // waits for "Battle.Start" for ever.
+  if (!CheckErroInfo(msg.m_nResult)) EventManager::Notify(EventNames::Battle::StartFailed, msg.m_nResult);
+}
 
 void NetReceiver::OnBattleResultRes(const CMsgBattleResultRes& msg) {
   airplane = nullptr;

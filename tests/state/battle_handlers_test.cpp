@@ -367,12 +367,16 @@ TEST_F(BattleReplies, ASuccessfulResultAlsoDropsThePlanes) {
   EXPECT_EQ(Planes(), nullptr);
 }
 
-TEST_F(BattleReplies, AFailedBattleStartIsOnlyLogged) {
+TEST_F(BattleReplies, AFailedBattleStartIsLoggedAndToldToTheScreenThatAsked) {
   ExpectError("0110", 1);
+  Record("Battle.StartFailed");
   Push(16426, Bytes().i32(0x0110));
   EXPECT_TRUE(log->Contains("0110"));
+  ASSERT_EQ(Events("Battle.StartFailed").size(), 1u);
+  EXPECT_EQ(std::any_cast<int32_t>(Events("Battle.StartFailed")[0].at(0)), 0x0110);
   Push(16426, Bytes().i32(0));
   EXPECT_EQ(log->Count("0110"), 1);
+  EXPECT_EQ(Events("Battle.StartFailed").size(), 1u) << "an accepted start is only acknowledged";
 }
 
 // ---- Endless mode ----

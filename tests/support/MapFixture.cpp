@@ -1,6 +1,7 @@
 #include "support/MapFixture.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -31,11 +32,18 @@ void ProbeGameOver::ShowTexture(ETexture t) { Opened().push_back("UI_GameOver " 
 void ProbeWave::InitializeUI() { Opened().push_back("UI_Wave"); }
 void ProbeOilWell::InitializeUI() { Opened().push_back("UI_OilWell"); }
 
-MapTest::MapTest() {
+MapTest::MapTest(PreBattleScreen preBattle) {
+  if (preBattle == PreBattleScreen::Real)
+    realUnlimited_.emplace();
+  else
+    probeUnlimited_.emplace();
   fs::copy(std::string(MF_ASSETS_DIR), assets.Path(), fs::copy_options::recursive);
   for (const char* name : {"UI_Unlimited", "UI_MainRes", "UI_SecondaryRes", "UI_GameOver", "UI_Wave", "UI_OilWell"}) {
     const std::string path = std::string("Resources/UI/UIPerfab/") + name + ".json";
-    if (!fs::exists(assets.Path() / path)) assets.Write(path, std::string(R"({"name": ")") + name + "\"}");
+    // The pre-battle probe stands on a bare template, whether or not the real one ships.
+    const bool bare = preBattle == PreBattleScreen::Probe && std::string_view(name) == "UI_Unlimited";
+    if (bare || !fs::exists(assets.Path() / path))
+      assets.Write(path, std::string(R"({"name": ")") + name + "\"}");
   }
   eng::Application::SetAssetsPath(assets.Str());
   Opened().clear();

@@ -2,14 +2,17 @@
 // A running client with the world map open on a copy of the assets. The
 // screens the map opens that are not built yet are probes standing in for
 // them, registered for the test's lifetime only (they record what the map
-// hands them in Opened()).
+// hands them in Opened()). The pre-battle screen is the fixture's choice:
+// the probe, or the real screen registered explicitly for the test.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "state/PlayerData.h"
 #include "support/ScreenFixture.h"
 #include "support/EngineFixture.h"
+#include "ui/battle/UI_Unlimited.h"
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/map/MapHooks.h"
 #include "ui/map/UI_Main.h"
@@ -77,9 +80,12 @@ class ProbeOilWell : public UI_Logic {
   void InitializeUI() override;
 };
 
+// What the map opens for a fight.
+enum class PreBattleScreen { Probe, Real };
+
 class MapTest : public ScreenTest {
  protected:
-  MapTest();
+  explicit MapTest(PreBattleScreen preBattle = PreBattleScreen::Probe);
   ResourcePoint& Point(int32_t id, EResPointType type, EResPointStatus status);
   UI_Main* OpenMap();
   eng::Object* Camera() const;
@@ -93,7 +99,9 @@ class MapTest : public ScreenTest {
   UI_Main* map = nullptr;
 
  private:
-  ScopedScreen<ProbeUnlimited> unlimited_;
+  // Exactly one of the two, whatever registered itself before main.
+  std::optional<ScopedScreen<ProbeUnlimited>> probeUnlimited_;
+  std::optional<ScopedScreen<UI_Unlimited>> realUnlimited_;
   ScopedScreen<ProbeMainRes> mainRes_;
   ScopedScreen<ProbeSecondaryRes> secondaryRes_;
   ScopedScreen<ProbeGameOver> gameOver_;

@@ -155,7 +155,8 @@ class CMsgBattleResultRes final : public WireMessage<CMsgBattleResultRes> {
   }
 };
 
-// 16426: game server to client. Acknowledges 29; not the awaited reply.
+// 16426: game server to client. Acknowledges 29; not the awaited reply,
+// unless it refuses: then it is the only answer the request gets.
 class CMsgBattleStartRes final : public WireMessage<CMsgBattleStartRes> {
  public:
   CMsgBattleStartRes() {
@@ -165,6 +166,14 @@ class CMsgBattleStartRes final : public WireMessage<CMsgBattleStartRes> {
   int32_t m_nResult = 0;
 
   static constexpr auto Fields() { return wire::Layout(wire::i32(&CMsgBattleStartRes::m_nResult)); }
+
+  // No stage follows a refusal, so it ends the wait: the overlay goes and the
+  // request is not sent again after a reconnection.
+  FrameRead ReadFrame(std::span<const uint8_t> msg) override {
+    const FrameRead read = WireMessage::ReadFrame(msg);
+    confirmRev = m_nResult != 0;
+    return read;
+  }
 };
 
 // 16437: game server to client. The wave plan of the fight just started,

@@ -41,6 +41,9 @@ class UI_Fight : public UI_Logic, public IFightView {
   void MercenaryPanelSlideEnded();
   void moneyPoint(eng::Object* marker) { moneyPoint_ = marker; }
 
+  // A fight of the endless mode (set by the pre-battle screen when it opens the display).
+  bool isUnlimited = false;
+
   bool canClickTopButton() const { return canClickTopButton_; }
   bool canCallHelicopter() const { return canCallHelicopter_; }
   bool canEscape() const { return canEscape_; }

@@ -36,6 +36,7 @@
 #include "support/HolderFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
+#include "support/StagePlans.h"
 #include "ui/battle/UI_Fight.h"
 #include "world/RadioManager.h"
 
@@ -50,20 +51,9 @@ constexpr int32_t kPoint = 3000016;
 constexpr uint64_t kSeed = 20261228;
 constexpr int kFrameLimit = 3000;  // 100 s of battle
 
-// Two waves. The first: a runner (102) on lane 7 already in reach of the
-// hero in slot 0, carrying two bullets (item 4), and a runner on lane 1 a
-// few steps in front of slot 1. The second, half a second later: one more
-// runner from the far end of lane 1, still walking when the battle is lost.
-ByteVec Plan() {
-  Bytes plan;
-  plan.u16(2).u16(0);
-  plan.u16(1).u16(0).u16(2);
-  plan.u16(0).u16(0).i32(102).f32(-2.5f).u8(7).u8(1).i32(4).i32(2);
-  plan.u16(1).u16(0).i32(102).f32(0.0f).u8(1).u8(0);
-  plan.u16(2).u16(500).u16(1);
-  plan.u16(0).u16(250).i32(102).f32(0.0f).u8(1).u8(0);
-  return Frame(16437, plan);
-}
+// The wave plan (support/StagePlans.h); the second wave's runner is still
+// walking when the battle is lost.
+ByteVec Plan() { return mftest::TwoRunnerWavesPlan(); }
 
 // Two runners out of reach on lanes 2 and 6, and half a second later a third
 // from the far end of lane 4: nobody near the heroes at the start.

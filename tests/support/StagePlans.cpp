@@ -1,0 +1,16 @@
+#include "support/StagePlans.h"
+
+namespace mftest {
+
+ByteVec TwoRunnerWavesPlan() {
+  Bytes plan;
+  plan.u16(2).u16(0);
+  plan.u16(1).u16(0).u16(2);
+  plan.u16(0).u16(0).i32(102).f32(-2.5f).u8(7).u8(1).i32(4).i32(2);
+  plan.u16(1).u16(0).i32(102).f32(0.0f).u8(1).u8(0);
+  plan.u16(2).u16(500).u16(1);
+  plan.u16(0).u16(250).i32(102).f32(0.0f).u8(1).u8(0);
+  return Frame(16437, plan);
+}
+
+}  // namespace mftest
