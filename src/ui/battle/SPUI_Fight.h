@@ -9,13 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/color.h"
+#include "platform/math.h"
 #include "platform/routine.h"
 #include "ui/framework/SPUI_Panel.h"
 #include "ui/framework/UIHeroHead.h"
 
 namespace eng::ui {
+class BoxCollider;
+class TweenAlpha;
+class TweenPosition;
+class UIGrid;
 class UILabel;
 class UIProgressBar;
+class UIScrollView;
 class UISprite;
 class UIToggle;
 }  // namespace eng::ui
@@ -91,4 +98,50 @@ class SPUI_Fight : public SPUI_Panel {
   bool isRed = false;
   ClickHandler OKToDo, CancelToDo;
   // (fight view: further members here)
+  eng::RoutineHandle routine;  // the helicopter countdown
+  bool newed = false;          // the score shows in the yellow (new record) label
+  bool init = false;           // the score labels have been set up
+
+  // Text shown when the locked automatic-attack toggle is tapped.
+  static constexpr int32_t kTextAutoLocked = 1002709;
+  // Rage bar tint while no rage is announced.
+  static eng::Color RageIdleTint() { return eng::Color::FromBytes(6, 142, 103, 255); }
+  // Chooser slide: local positions off screen and on screen.
+  static constexpr eng::Vec3 kChooserHidden{0, -450, 0};
+  static constexpr eng::Vec3 kChooserShown{0, -252, 0};
+  // Fuel bar marks: x, and the bar's bottom and height in its local units.
+  static constexpr float kFlagX = 18, kFlagBottom = -33, kFlagSpan = 108;
+
+  // Widgets found once with the others (the logic takes moneyPoint for the drops).
+  eng::Object* moneyPoint = nullptr;
+  eng::ui::UIProgressBar* PB_Battle = nullptr;
+  eng::ui::UILabel* LB_Oil = nullptr;
+  eng::ui::UILabel* LB_Money = nullptr;
+  eng::ui::UILabel* LB_Food = nullptr;
+  eng::ui::UILabel* LB_Bullets = nullptr;
+  eng::Object* FR_ChooseM = nullptr;
+  eng::ui::TweenPosition* TP_ChooseM = nullptr;
+  eng::ui::UIScrollView* SV_Hero = nullptr;
+  eng::ui::UIGrid* GD_Hero = nullptr;
+  eng::Object* HeroItem = nullptr;  // the chooser's inactive entry template
+  eng::Object* Heli_Flag = nullptr;
+  eng::Object* Heli_Flag2 = nullptr;
+  eng::Object* TG_Mask = nullptr;
+  eng::ui::TweenAlpha* TA_Rage = nullptr;
+  eng::ui::UILabel* LB_MessageBox = nullptr;
+  eng::Object* BT_MessageOK = nullptr;
+  eng::Object* BT_MessageCancel = nullptr;
+
+ private:
+  eng::Routine BackPackFlash();
+  eng::Routine HeliCountDown(float restTime);
+  void ClickMessageOK(eng::Object* sender);
+  void ClickMessageCancel(eng::Object* sender);
+  void ClickAutoMask(eng::Object* sender);
+  // Tap area of an object on or off, tint untouched.
+  static void SetTouch(eng::Object* obj, bool on);
+  // The formation button `index` (0..2), or null.
+  eng::Object* FormationButton(int32_t index) const;
+
+  eng::RoutineHandle flash_;  // the backpack flash
 };
