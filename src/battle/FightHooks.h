@@ -8,61 +8,152 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/ui/event.h"
 
 namespace eng {
 class Object;
 }
 
-// The fight display.
+// An event whose handlers give a result: raising it calls every handler in
+// the order added and gives the last one's result, or nothing when it has
+// no handler. Handlers added or removed during a raise count from the next.
+template <class R>
+class ResultEvent {
+ public:
+  using Fn = std::function<R()>;
+  uint64_t Add(Fn fn) {
+    if (!fn) return 0;
+    entries_.push_back({++lastId_, std::make_shared<Fn>(std::move(fn))});
+    return lastId_;
+  }
+  bool Remove(uint64_t id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->id == id) {
+        entries_.erase(it);
+        return true;
+      }
+    return false;
+  }
+  size_t Count() const { return entries_.size(); }
+  bool Empty() const { return entries_.empty(); }
+  std::optional<R> operator()() const {
+    std::vector<std::shared_ptr<Fn>> calls;
+    for (const auto& e : entries_) calls.push_back(e.fn);
+    std::optional<R> last;
+    for (const auto& fn : calls) last = (*fn)();
+    return last;
+  }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    std::shared_ptr<Fn> fn;
+  };
+  std::vector<Entry> entries_;
+  uint64_t lastId_ = 0;
+};
+
+// The fight display: the battle core, the heroes, the helicopter, the
+// support planes and the drops update it; the player's taps come out of it
+// as its events. A handler is added once and removed by the id Add gave.
 class IFightView {
  public:
   static constexpr const char* ClassName = "UI_Fight";
   virtual ~IFightView() = default;
 
-  // Events the battle subscribes.
-  eng::ui::Event<> EClicksetformation;
-  eng::ui::Event<> EClicksetformationok;
-  eng::ui::Event<> EClickEscape;
-  eng::ui::Event<bool> ClickPause;
-  eng::ui::Event<int32_t> EChooseFormation;  // formation index 0..2
-  // Registers the callback run whenever the hero chooser's slide ends.
-  virtual void MercenaryPanelCallback(std::function<void()> callback) = 0;
+  // Handler types of the events.
+  using DeletegateVoid = std::function<void()>;
+  using DeletegateBool = std::function<void(bool yes)>;
+  using SelectFormation = std::function<void(int32_t index)>;
+  // Gives the signal bombs left after this use; negative when none could be used.
+  using SignalBomb = std::function<int32_t()>;
+
+  // ---- Events (raising one without a handler does nothing) ----
+  eng::ui::Event<> EClicksetformation;    // formation edit mode entered
+  eng::ui::Event<> EClicksetformationok;  // formation edit confirmed
+  eng::ui::Event<> EClickEscape;          // leaving the battle confirmed
+  eng::ui::Event<bool> ClickPause;        // true: pause the battle, false: resume it
+  eng::ui::Event<int32_t> EChooseFormation;  // formation button 0..2 tapped
+  ResultEvent<int32_t> ESignalBomb;          // a signal bomb fired in a wild area
+  eng::ui::Event<> EAutoAttack;              // the helicopter's automatic-attack toggle tapped
+  eng::ui::Event<> ECallHelicopter;          // the helicopter button tapped in a wild area
 
   // Raises the display's own ClickPause with `pause`.
   void PasueGame(bool pause) { ClickPause(pause); }
 
+  // ---- Buttons ----
+  // Taps of the trade, escape, signal-bomb and formation buttons, and of the
+  // helicopter button while it is not blacked out; the battle passes "not paused".
   virtual void CanClickTopButton(bool can) = 0;
+  // The helicopter button tappable and white, or not tappable and black.
   virtual void CanClickCallHelicopter(bool show) = 0;
+  // The escape button stays shut from now on (the end of the battle has begun).
   virtual void CanNotEcape() = 0;
+  // The set-formation button shut and black (the tutorial's early steps).
+  virtual void DisableChangeFormation() = 0;
+  // Highlights formation button `index` (0..2).
   virtual void ChooseFormation(int32_t index) = 0;
+  // The helicopter button, for the tutorial to point at.
+  virtual eng::Object* BT_Helicopter() const = 0;
+
+  // ---- The fight's state ----
   virtual void SetProgress(float value) = 0;  // 0..1
   virtual void SetKillNum(int32_t num) = 0;
-  // Once per battle: pauses the battle and offers the bullet trade.
+  // The score, in the yellow label while it is a new record.
+  virtual void SetRecord(int32_t num, bool isNew) = 0;
+  // Once per display: pauses the battle and offers the bullet trade.
   virtual void PointOutBulletEmpty() = 0;
+  // Oil, money, food and bullets of the player.
   virtual void UpdateResInfo() = 0;
-  // The bullet count after a shot's spending.
+  // The bullet count after a shot's spending; negative changes nothing.
   virtual void UpdateBulltes(int32_t count) = 0;
   // The HUD marker zombie drops are thrown toward.
   virtual eng::Object* moneyPoint() const = 0;
+  // Flashes the backpack icon (a dropped item that is not money, bullets or food).
+  virtual void ShowPackage() = 0;
   // The rage bar: blinking while a rage gathers, then the seconds left of its total.
   virtual void ShowPreFight(bool show) = 0;
   virtual void SetRageProgress(int32_t restTime, int32_t alltime) = 0;
+  // A hero lost hit points: `ratio` its hit points over its ceiling, `heroId`
+  // who. The red screen shows while a hero is at half or below, and goes 1 to
+  // 2 s of level time after the last report.
+  virtual void ShowRedScreen(float ratio, int32_t heroId) = 0;
 
-  // The hero chooser of formation editing. ShowMercenaryPanel starts its
-  // slide in or out (the callback above runs when it ends); ShowPanel is
-  // true from the request to show until the request to hide.
+  // ---- The hero chooser of formation editing ----
+  // Registers the callback run whenever the chooser's slide ends.
+  virtual void MercenaryPanelCallback(std::function<void()> callback) = 0;
+  // Starts the slide in or out; ShowPanel is true from the request to show
+  // until the request to hide.
   virtual void ShowMercenaryPanel(bool show) = 0;
   virtual bool ShowPanel() const = 0;
   // Fills the chooser: `team` the battle team's ids, `current` the id of the
   // tapped slot's hero or -1. Returns one entry per mercenary on offer, each
   // named with its mercenary id; the battle hangs its click on them.
   virtual std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) = 0;
-  // A hero lost hit points: `ratio` its hit points over its ceiling, `heroId` who.
-  virtual void ShowRedScreen(float ratio, int32_t heroId) = 0;
+
+  // ---- Support planes ----
+  // The signal-bomb button shown (and tappable) with `count` bombs, or hidden.
+  virtual void ShowSingle(bool show, int32_t count) = 0;
+
+  // ---- Helicopter ----
+  // The call-threshold marks on the fuel bar: the fuel fraction one call needs.
+  virtual void UISetHeliTag(float val) = 0;
+  virtual void UIUpdateOilVal(float val) = 0;  // fuel, 0..1
+  // Button state 0..3 (0 shut, 1 ready, 2 and 3 busy) and its countdown in seconds.
+  virtual void UISetButtonState(int32_t state, float restTime) = 0;
+  // The automatic-attack toggle shown or hidden; locked unless `canAuto`.
+  virtual void UIShowAuto(bool show, bool canAuto, int32_t minLevel) = 0;
+  // The aiming pointer: placed at a screen point (pixels), grown or shrunk,
+  // hidden (with its burst when `eft`).
+  virtual void ShowPointer(eng::Vec2 pos) = 0;
+  virtual void PointerAnimation(bool big) = 0;
+  virtual void HidePointer(bool eft) = 0;
 };
 
 // Rows of the settlement screen's two lists.

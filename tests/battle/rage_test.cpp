@@ -17,8 +17,8 @@
 #include "state/MercenaryData.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
+#include "support/FightViewFake.h"
 #include "support/TableOverride.h"
-#include "ui/battle/UI_Fight.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
@@ -46,7 +46,7 @@ class RageTest : public mftest::BattleTest {
                                        "<Items><Item ID=\"7\" Config=\"40\"/><Item ID=\"9\" Config=\"-4,14\"/>"
                                        "<Item ID=\"10\" Config=\"5\"/><Item ID=\"11\" Config=\"0.8\"/></Items>");
     PlayerData::RestData();
-    fight = engine->CreateObject("UI_Fight")->AddComponent<UI_Fight>();
+    fight = engine->CreateObject("UI_Fight")->AddComponent<mftest::RecordingFightView>();
     ui->existingUI["UI_Fight"] = fight;
     lanes = fightLogic->AddComponent<MonsterManager>();
     battle->MMonsterManager = lanes;
@@ -80,7 +80,7 @@ class RageTest : public mftest::BattleTest {
   }
   static int32_t Hp(const Hero* h) { return h->mercenaryData()->HP(); }
 
-  UI_Fight* fight = nullptr;
+  mftest::RecordingFightView* fight = nullptr;
   MonsterManager* lanes = nullptr;
   Battle* field = nullptr;
 };
@@ -170,26 +170,28 @@ TEST_F(RageTest, ARageGathersThenSpeedsEveryZombieUntilItsSecondsRunOut) {
   ScriptRandom({0, 0, 0, 0, 1, 1});  // 7 s, then a second chance of 9 s during the pre-rage
   lanes->ForeceRage();
   EXPECT_EQ(lanes->AllRageTime, 7);
-  EXPECT_TRUE(fight->preFight());
+  ASSERT_FALSE(fight->preFight.empty());
+  EXPECT_TRUE(fight->preFight.back());
   Seconds(1);
   lanes->CheckRage(10000);
   EXPECT_EQ(lanes->AllRageTime, 16) << "the same rage grows";
   Seconds(1.02);
   EXPECT_EQ(lanes->RageState, MonsterManager::ERageState::Raging);
-  EXPECT_FALSE(fight->preFight());
+  EXPECT_FALSE(fight->preFight.back());
   EXPECT_FLOAT_EQ(lanes->RageSpeedMtp, 2);
   EXPECT_FLOAT_EQ(z->speed, 2);
-  EXPECT_EQ(fight->rageAll(), 16);
+  ASSERT_FALSE(fight->rageProgress.empty());
+  EXPECT_EQ(fight->rageProgress.back().second, 16);
   EXPECT_TRUE(sound->BG2Sound.count("SoundMaleZombie"));
   Monster* late = Still(911, 3, 9);
   lanes->RageOneZombie(late);
   EXPECT_FLOAT_EQ(late->speed, 2);
   Seconds(10);
-  EXPECT_EQ(fight->rageRest(), 6);
+  EXPECT_EQ(fight->rageProgress.back().first, 6);
   engine->clock().timeScale = 0;
   Steps(250);
   engine->clock().timeScale = 1;
-  EXPECT_EQ(fight->rageRest(), 6) << "a paused battle freezes the rage";
+  EXPECT_EQ(fight->rageProgress.back().first, 6) << "a paused battle freezes the rage";
   Seconds(6.1);
   EXPECT_EQ(lanes->RageState, MonsterManager::ERageState::None);
   EXPECT_EQ(lanes->AllRageTime, 0);

@@ -69,6 +69,9 @@ class ITradeView {
   static constexpr const char* ClassName = "UI_Trade";
   virtual ~ITradeView() = default;
   virtual void FreshUI(int32_t tp) = 0;
+  // Where closing goes, set by the opener before FreshUI: 0 back to the map,
+  // 1 back into the paused fight, 2 the helicopter upgrade screen, else a plain close.
+  uint8_t flag = 0;
 };
 
 // The sign-in screen opened from the diary button.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/FightHooks.h"
 #include "config/CashTradeConfig.h"
 #include "config/DataTableManager.h"
 #include "config/ItemConfig.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "ui/framework/ScreenRegistry.h"
+#include "ui/framework/UIManager.h"
 
 using namespace eng::ui;
 
@@ -111,9 +113,18 @@ eng::Routine UI_Trade::DA(int32_t type) {
 }
 
 void UI_Trade::CloseUI() {
-  // The fight and the helicopter screens that set flags 1 and 2 bring their own return.
-  if (flag == 0)
+  // The helicopter screen that sets flag 2 brings its own return.
+  const uint8_t from = flag;
+  if (from == 0) {
     RetrunMain();
-  else
-    Close();
+    return;
+  }
+  Close();
+  if (from != 1) return;
+  // Back into the fight the display paused for the trade.
+  UIManager* ui = Globals::MUIManager.Get();
+  if (IFightView* fight = ui ? ui->GetUI<IFightView>() : nullptr) {
+    fight->UpdateResInfo();
+    fight->PasueGame(false);
+  }
 }

@@ -51,8 +51,6 @@ class UI_Trade : public UI_Logic, public ITradeView {
   void CloseUI();
 
   SPUI_Trade* spui = nullptr;
-  // Set by the opener before FreshUI; 0 returns to the map.
-  uint8_t flag = 0;
   uint8_t TradeType = 0;
   int32_t partites = 0;
 

@@ -32,12 +32,12 @@
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "state/PlayerData.h"
+#include "support/FightViewFake.h"
 #include "support/FrameBuilder.h"
 #include "support/HolderFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
 #include "support/StagePlans.h"
-#include "ui/battle/UI_Fight.h"
 #include "world/RadioManager.h"
 
 namespace {
@@ -275,7 +275,7 @@ TEST_F(HeadlessBattle, EscapeThroughTheFightDisplayIsReportedWithTheHeroesAlive)
   LogInForBattle();
   Team();
   eng::Object* display = engine->CreateObject("UI_Fight");
-  auto* fight = display->AddComponent<UI_Fight>();
+  auto* fight = display->AddComponent<mftest::RecordingFightView>();
   ui->existingUI["UI_Fight"] = fight;
   SetUpAndStart();
   HoldFire();
@@ -291,7 +291,7 @@ TEST_F(HeadlessBattle, EscapeThroughTheFightDisplayIsReportedWithTheHeroesAlive)
     blow = front->monsterData->Attack();
     fight->EClickEscape();
   });
-  EXPECT_FALSE(fight->canEscape());
+  EXPECT_GE(fight->escapeOff, 1) << "the way out shuts with the end of the battle";
   ASSERT_GT(blow, 0);
   const int32_t left = PlayerData::Instance()->MercenaryDic[1001].HP();
   EXPECT_EQ(left, 10 - blow) << "one blow before the escape, none after it";

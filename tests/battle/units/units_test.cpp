@@ -18,7 +18,7 @@
 #include "core/ResourceManager.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
-#include "ui/battle/UI_Fight.h"
+#include "support/FightViewFake.h"
 #include "ui/framework/UIManager.h"
 #include "world/GambleManager.h"
 #include "world/GuidanceManager.h"
@@ -41,9 +41,9 @@ class UnitsTest : public mftest::BattleTest {
     PlayerData::RestData();
   }
 
-  UI_Fight* OpenFight() {
+  mftest::RecordingFightView* OpenFight() {
     eng::Object* obj = engine->CreateObject("UI_Fight");
-    auto* fight = obj->AddComponent<UI_Fight>();
+    auto* fight = obj->AddComponent<mftest::RecordingFightView>();
     ui->existingUI["UI_Fight"] = fight;
     return fight;
   }
@@ -114,13 +114,13 @@ struct DropCase {
 
 TEST_F(UnitsTest, DropsFlyToTheMarkerThenCreditAndGoBackToThePool) {
   const DropCase cases[] = {{1203, 200, 0, 0}, {1201, 0, 50, 0}, {101, 0, 0, 1}};
-  UI_Fight* fight = OpenFight();
+  mftest::RecordingFightView* fight = OpenFight();
   eng::Object* marker = engine->CreateObject("moneyPoint");
   marker->transform().SetPosition({4, 5, 0});
   for (const DropCase& c : cases) {
     SCOPED_TRACE(c.item);
     PlayerData::RestData();
-    const int updates = fight->resInfoUpdates();
+    const int updates = fight->resInfo;
     auto mgo = resources->PoolCreateObject("DropItem");
     ASSERT_TRUE(mgo && mgo->obj);
     eng::Object* obj = mgo->obj.Get();
@@ -147,7 +147,7 @@ TEST_F(UnitsTest, DropsFlyToTheMarkerThenCreditAndGoBackToThePool) {
     EXPECT_EQ(player.BasicData.Food(), c.food);
     auto bag = player.ItemDic.find(c.item);
     EXPECT_EQ(bag == player.ItemDic.end() ? 0 : bag->second.Count, c.bag);
-    EXPECT_EQ(fight->resInfoUpdates(), updates + 1);
+    EXPECT_EQ(fight->resInfo, updates + 1);
     EXPECT_FALSE(obj->ActiveSelf());
     EXPECT_EQ(resources->_allObj["DropItem"].size(), 1u) << "given back once";
   }
