@@ -24,7 +24,6 @@
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/battle/BettingHooks.h"
-#include "ui/battle/PreBattleHooks.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
 #include "world/ChatManager.h"
@@ -140,7 +139,7 @@ BattleWorld& TheBattleWorld() {
   return world;
 }
 
-// The betting screen reads and places bets through this.
+// The pre-battle, betting and settlement screens read and place bets through this.
 class Betting final : public IBetting {
  public:
   int32_t TitleID() const override {
@@ -172,6 +171,23 @@ class Betting final : public IBetting {
     GambleManager* g = Globals::MGambleManager.Get();
     return g ? g->WinSide() : 0;
   }
+  void CheckPeopleInGameble() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->CheckPeopleInGameble();
+  }
+  bool HasPlayerBet() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->GambleDateDic.Find(GambleManager::kPlayerId) != nullptr;
+  }
+  bool CanPlay() const override {
+    GambleManager* g = Globals::MGambleManager.Get();
+    return g && g->CanPlay;
+  }
+  void isClickResult(bool clicked) override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->isClickResult = clicked;
+  }
+  void SetNewGamble() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->SetNewGamble();
+  }
 };
 // The outcome passes by value.
 #define MF_SAME_RESULT(name)                                       \
@@ -186,27 +202,6 @@ MF_SAME_RESULT(NotStart);
 Betting& TheBetting() {
   static Betting betting;
   return betting;
-}
-
-// The pre-battle screen reads the bet on the coming fight through this.
-class PreBattleBets final : public IPreBattleBets {
- public:
-  void CheckPeopleInGameble() override {
-    if (GambleManager* g = Globals::MGambleManager.Get()) g->CheckPeopleInGameble();
-  }
-  bool HasPlayerBet() const override {
-    GambleManager* g = Globals::MGambleManager.Get();
-    return g && g->GambleDateDic.Find(GambleManager::kPlayerId) != nullptr;
-  }
-  bool CanPlay() const override {
-    GambleManager* g = Globals::MGambleManager.Get();
-    return g && g->CanPlay;
-  }
-};
-
-PreBattleBets& ThePreBattleBets() {
-  static PreBattleBets bets;
-  return bets;
 }
 
 // Installed before main, so the first scene's Main already finds it.
@@ -281,7 +276,6 @@ void ManagersRoot::Awake() {
   IMapServices::Install(&TheMapServices());
   IBattleWorld::Install(&TheBattleWorld());
   IBetting::Install(&TheBetting());
-  IPreBattleBets::Install(&ThePreBattleBets());
 }
 
 void ManagersRoot::OnDestroy() {
@@ -289,5 +283,4 @@ void ManagersRoot::OnDestroy() {
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
   if (IBetting::Get() == &TheBetting()) IBetting::Install(nullptr);
-  if (IPreBattleBets::Get() == &ThePreBattleBets()) IPreBattleBets::Install(nullptr);
 }

@@ -2,8 +2,9 @@
 // The betting rules (a world service) as the battle screens see them:
 // installed by the composition root over GambleManager and removed when the
 // holder goes. The betting screen reads the question, the outcome and the
-// bettors through it and places or withdraws the player's stake. Without it
-// the screen shows no question and no bettors and takes no stake.
+// bettors through it and places or withdraws the player's stake; the
+// settlement screen lays the next bet. Without it the screen shows no
+// question and no bettors and takes no stake.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,18 @@ class IBetting {
   virtual std::string ResultContent() const = 0;
   // The winning side (0 or 1) of the question.
   virtual int32_t WinSide() const = 0;
+  // The pre-battle screen opens: the tallies are zeroed and only living
+  // bettors with money stay.
+  virtual void CheckPeopleInGameble() = 0;
+  // The player's own bet (bettor -1) is placed.
+  virtual bool HasPlayerBet() const = 0;
+  // Betting is open.
+  virtual bool CanPlay() const = 0;
+  // The settlement screen's bet-result button was pressed.
+  virtual void isClickResult(bool clicked) = 0;
+  // After a settlement outside the endless mode: a new question and new
+  // bettors for the next fight, saved.
+  virtual void SetNewGamble() = 0;
 
   static IBetting* Get() { return installed_; }
   static void Install(IBetting* betting) { installed_ = betting; }

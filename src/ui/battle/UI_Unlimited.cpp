@@ -31,6 +31,7 @@
 #include "platform/weak_bind.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+#include "ui/battle/BettingHooks.h"
 #include "ui/battle/PreBattleHooks.h"
 #include "ui/battle/SPUI_Unlimited.h"
 #include "ui/battle/UI_Fight.h"
@@ -97,7 +98,7 @@ void UI_Unlimited::InitializeUI() {
   SetBeforeFormation();
   if (spui) OnClick(spui->BT_Guess, &UI_Unlimited::ClickGuess);
   CheckFuntionState();
-  if (IPreBattleBets* bets = IPreBattleBets::Get()) bets->CheckPeopleInGameble();
+  if (IBetting* bets = IBetting::Get()) bets->CheckPeopleInGameble();
   SetGuessState();
   sb_refreshMyRank = EventManager::Subscribe(EventNames::ResPointRankInfo::FreshMy, this, &UI_Unlimited::SetRankInfo);
 }
@@ -498,7 +499,7 @@ void UI_Unlimited::DragOVer() {
 
 void UI_Unlimited::SetGuessState() {
   if (!spui || !spui->BT_Guess) return;
-  IPreBattleBets* bets = IPreBattleBets::Get();
+  IBetting* bets = IBetting::Get();
   const bool placed = bets && bets->HasPlayerBet();
   if (auto* label = spui->BT_Guess->GetComponentInChildren<eng::ui::UILabel>(true))
     label->SetText(Language::Instance.GetWord(placed ? kTextBetPlaced : kTextBet));
@@ -512,7 +513,7 @@ void UI_Unlimited::EnableGuessEFT(bool enabel) {
 }
 
 void UI_Unlimited::ClickGuess(eng::Object*) {
-  IPreBattleBets* bets = IPreBattleBets::Get();
+  IBetting* bets = IBetting::Get();
   if (!bets || !bets->CanPlay()) {
     Toast(kTextBettingClosed);
     return;

@@ -571,6 +571,25 @@ TEST_F(HeroLoopTest, Hero1009RollsOnItsOwnTriggerWithoutASound) {
   EXPECT_EQ(Count("SoundSkill"), 0);
 }
 
+TEST_F(HeroLoopTest, Hero1009RollsWhenHitOnlyWhileWaitingToShoot) {
+  Hero* hero = MakeHero(1009, kEndlessPistol);
+  hero->positiveMoodRate = hero->negaitiveMoodRate = 0;
+  hero->uniqueRate = 0.5f;
+  struct Case {
+    bool waiting;
+    int32_t skills;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.waiting);
+    hero->LoopSkill = c.waiting;
+    hero->skillNum = 0;
+    // The mood check draws twice, then the trigger roll, then the dodge.
+    ScriptRandom({mftest::Draw(0.9), mftest::Draw(0.9), mftest::Draw(0.3), mftest::Draw(0.99)});
+    hero->AttackByZombie(1, false, "");
+    EXPECT_EQ(hero->skillNum, c.skills);
+  }
+}
+
 TEST_F(HeroLoopTest, TimeScaleZeroStandsEverythingStill) {
   ScriptRandom({});
   Hero* hero = MakeHero(1001, kEndlessPistol);
