@@ -8,7 +8,6 @@
 #include "core/Globals.h"
 #include "core/Registration.h"
 #include "platform/input.h"
-#include "platform/tween.h"
 #include "ui/framework/UIManager.h"
 
 MF_COMPONENT(CameraMove);
@@ -94,7 +93,10 @@ float CameraMove::MoveCameraToSide(float x) {
   const float duration = std::fabs(CameraX() - x) / kSlideSpeed;
   eng::Object* cam = m_camObj.Get();
   if (!(duration > 0) || !cam) return kNoMoveWait;
+  // Two slides on the one camera would pull it both ways.
+  if (eng::TweenPtr running = slide_.lock(); running && running->IsActive()) running->Kill();
   eng::TweenPtr slide = eng::Tweens::MoveX(cam, x, duration);
+  slide_ = slide;
   slide->SetUnscaled(true);
   if (UIManager* ui = Globals::MUIManager.Get()) ui->AddTweener(slide);
   slide->Play();

@@ -5,9 +5,11 @@
 // tutorial, the helicopter, the settlement and the battle's pause forbid
 // dragging through `canMove`; the tutorial slides the camera to a side with
 // MoveCameraToSide before it points at something there.
+#include <memory>
 #include <string>
 
 #include "platform/object.h"
+#include "platform/tween.h"
 
 class CameraMove : public eng::Component {
  public:
@@ -40,8 +42,8 @@ class CameraMove : public eng::Component {
   // Slides the camera to `x` at kSlideSpeed on unscaled time (so it moves
   // while the battle is paused) and returns the seconds the slide takes; at
   // its own x it does not move and returns kNoMoveWait. The slide is
-  // registered with UIManager::AddTweener. A drag afterwards starts from
-  // where the camera is.
+  // registered with UIManager::AddTweener; a new slide replaces one still
+  // running. A drag afterwards starts from where the camera is.
   float MoveCameraToSide(float x);
 
   // The camera's x now.
@@ -62,6 +64,7 @@ class CameraMove : public eng::Component {
   bool DragStep(float& movement) const;
 
   bool _canMove = true;
+  std::weak_ptr<eng::Tween> slide_;  // the running slide
 };
 
 // The map camera's remembered position as text; no battle code reads it.

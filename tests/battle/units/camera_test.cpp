@@ -63,14 +63,25 @@ TEST_F(CameraTest, SlideOfThreeAndAHalfUnitsTakesHalfASecondWhileTheBattleIsPaus
   EXPECT_EQ(camObj->transform().Position().z, 22.70826f);
   EXPECT_FLOAT_EQ(cam->m_camPosX, 1) << "the drag's own x is left alone";
 
-  // Back the other way; stopping every tween stops the slide where it is.
+  // Back the other way, changing its mind half-way: the new slide takes over.
   EXPECT_FLOAT_EQ(cam->MoveCameraToSide(0), 0.5f);
+  Frame();
+  Frame();
+  const float turned = X();
+  ASSERT_LT(turned, 3.5f);
+  EXPECT_NEAR(cam->MoveCameraToSide(7), (7 - turned) / 7, 1e-6);
+  ASSERT_EQ(ui->allTweener.size(), 3u);
+  EXPECT_FALSE(ui->allTweener[1]->IsActive()) << "the slide it changed its mind about is stopped";
+  for (int i = 0; i < 9; ++i) Frame();
+  EXPECT_FLOAT_EQ(X(), 7) << "the old slide no longer pulls it back";
+  // Stopping every tween stops a slide where it is.
+  EXPECT_FLOAT_EQ(cam->MoveCameraToSide(3.5f), 0.5f);
   Frame();
   const float stopped = X();
   ui->ClearAllTweener();
   Frame();
   EXPECT_FLOAT_EQ(X(), stopped);
-  EXPECT_GT(stopped, 0);
+  EXPECT_LT(stopped, 7);
 }
 
 struct DragCase {
