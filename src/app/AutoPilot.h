@@ -2,7 +2,11 @@
 // What the runner does on its own between frames: agrees to the terms and
 // taps Start once the update check is over (--auto-start), reports the way
 // to the map in the log, and ends the run once the map screen is open
-// (--until-map).
+// (--until-map). With --battle it goes on from the map: taps a red district,
+// presses Fight on the pre-battle screen, plays the battle on fixed frames
+// of 1/30 s until its end, reports the settlement, presses its OK and ends
+// the run once the map is shown again.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine.h"
@@ -11,11 +15,19 @@
 
 class AutoPilot {
  public:
+  // The moment --snapshot pictures.
+  enum class Moment { End, Fight, Settlement };
   struct Options {
     bool autoStart = false;
     bool untilMap = false;
+    bool battle = false;
+    std::string snapshotFile;
+    Moment snapshotAt = Moment::End;
   };
   AutoPilot(eng::Engine& engine, Options options);
+
+  // "end", "fight" or "settlement"; false for anything else.
+  static bool ParseMoment(const std::string& text, Moment& moment);
 
   // After the first scene is loaded, before the first frame: listens for the
   // end of the update check.
@@ -23,13 +35,28 @@ class AutoPilot {
   // After every frame; false ends the run.
   bool AfterFrame();
   bool ReachedMap() const { return mapOpen_; }
-  // Why the map was not reached, as far as the client showed it.
-  std::string LastProblem() const { return problem_; }
+  // With --battle: the settlement was left and the map is shown again.
+  bool BackOnMap() const { return step_ == Step::Done; }
+  // What the run set out to reach: the map, or with --battle the way back to it.
+  bool ReachedGoal() const { return options_.battle ? BackOnMap() : ReachedMap(); }
+  // Why the goal was not reached, as far as the client showed it.
+  std::string LastProblem() const;
+  // The picture at the chosen moment: false when it could not be written.
+  // Taken at the end of the run when its moment never came (said in the log).
+  bool FinishSnapshot();
 
  private:
+  // The battle's way from the map back to it.
+  enum class Step { Map, PreBattle, Loading, Result, Settlement, Returning, Done };
+
   void HookVersionCheck();
   void ReportBox();
+  // One step of the battle's way; false ends the run.
+  bool BattleStep();
+  void RunBattle();
+  void Picture(Moment moment);
 
+  eng::Engine& engine_;
   eng::ui::UIDriver driver_;
   Options options_;
   eng::Weak<eng::Object> hookedHolder_;
@@ -41,4 +68,10 @@ class AutoPilot {
   bool mapOpen_ = false;
   std::string lastBox_;
   std::string problem_;
+
+  Step step_ = Step::Map;
+  int32_t point_ = 0;      // the district fought for
+  int waitFrames_ = 0;     // frames spent in the current step
+  bool pictured_ = false;  // the snapshot was taken
+  bool pictureOk_ = true;
 };

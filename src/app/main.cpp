@@ -12,7 +12,6 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/ui/snapshot.h"
 
 namespace {
 
@@ -24,6 +23,8 @@ struct Options {
   std::string snapshotFile;
   bool autoStart = false;
   bool untilMap = false;
+  bool battle = false;
+  AutoPilot::Moment snapshotAt = AutoPilot::Moment::End;
 };
 
 // A run that waits for the map gives up after this long unless told otherwise.
@@ -32,7 +33,7 @@ constexpr double kDefaultMapTimeout = 60;
 void Usage() {
   std::fprintf(stderr,
                "usage: marrowfall [--frames N] [--seconds S] [--data DIR] [--servers FILE] [--auto-start]"
-               " [--until-map] [--snapshot FILE]\n"
+               " [--until-map] [--battle] [--snapshot FILE] [--snapshot-at MOMENT]\n"
                "  --frames N      stop after N frames\n"
                "  --seconds S     stop after S seconds of real time\n"
                "  --data DIR      keep the player's files in DIR\n"
@@ -41,8 +42,13 @@ void Usage() {
                "  --auto-start    agree to the terms and tap Start once the update check is over\n"
                "  --until-map     stop once the map screen is open; exit 3 when it is not reached\n"
                "                  within --seconds (default 60)\n"
-               "  --snapshot FILE write a picture of the screen as it is at the end of the run to FILE\n"
-               "                  (PNG); exit 1 when it cannot be written\n");
+               "  --battle        from the map, fight for a red district: tap it, press Fight, play the\n"
+               "                  battle on fixed frames, read the settlement and press OK; stop once\n"
+               "                  the map is back; exit 3 when it is not reached within --seconds\n"
+               "  --snapshot FILE write a picture of the screen to FILE (PNG); exit 1 when it cannot\n"
+               "                  be written\n"
+               "  --snapshot-at MOMENT  when to take it: end (of the run, the default), fight (the\n"
+               "                  first zombie falls) or settlement (the settlement screen is filled in)\n");
 }
 
 bool Parse(int argc, char** argv, Options& opt) {
@@ -69,6 +75,11 @@ bool Parse(int argc, char** argv, Options& opt) {
       const char* v = value();
       if (!v || !*v) return false;
       opt.snapshotFile = v;
+    } else if (arg == "--snapshot-at") {
+      const char* v = value();
+      if (!v || !AutoPilot::ParseMoment(v, opt.snapshotAt)) return false;
+    } else if (arg == "--battle") {
+      opt.battle = true;
     } else if (arg == "--auto-start") {
       opt.autoStart = true;
     } else if (arg == "--until-map") {
@@ -107,21 +118,29 @@ int main(int argc, char** argv) {
   // The build's settings first, so the servers file can replace its addresses.
   GameDefine::EnsureInitialised();
   if (!opt.serversFile.empty() && !ApplyServers(opt.serversFile)) return 2;
-  if (opt.untilMap && opt.seconds <= 0 && opt.frames == 0) opt.seconds = kDefaultMapTimeout;
+  const bool untilGoal = opt.untilMap || opt.battle;
+  if (untilGoal && opt.seconds <= 0 && opt.frames == 0) opt.seconds = kDefaultMapTimeout;
   // Build index 0 holds Main, which builds the client; 1 is the empty scene a
   // restart returns to from the battle scene, 2.
   engine.SetBuildList({{"Start", "Scenes/Start"}, {"Empty", ""}, {"Fight", ""}});
   if (!engine.LoadScene(0)) return 1;
   eng::Log::Info("marrowfall: client started, player files in " + eng::Application::PersistentDataPath());
-  AutoPilot pilot(engine, {opt.autoStart, opt.untilMap});
+  AutoPilot pilot(engine, {.autoStart = opt.autoStart,
+                           .untilMap = opt.untilMap,
+                           .battle = opt.battle,
+                           .snapshotFile = opt.snapshotFile,
+                           .snapshotAt = opt.snapshotAt});
   pilot.Attach();
   engine.RunRealtime(opt.frames, opt.seconds, [&pilot] { return pilot.AfterFrame(); });
   eng::Log::Info("marrowfall: stopped after " + std::to_string(eng::Time::FrameCount()) + " frames");
-  // Taken whatever the outcome: a run that missed the map shows where it stopped.
-  const bool pictured = opt.snapshotFile.empty() || eng::ui::WriteSnapshot(opt.snapshotFile);
-  if (opt.untilMap && !pilot.ReachedMap()) {
+  // Taken whatever the outcome: a run that missed its goal shows where it stopped.
+  const bool pictured = pilot.FinishSnapshot();
+  if (untilGoal && !pilot.ReachedGoal()) {
     std::string why = pilot.LastProblem();
-    std::fprintf(stderr, "marrowfall: the map screen was not reached%s%s\n", why.empty() ? "" : ": ", why.c_str());
+    std::fprintf(stderr, "marrowfall: %s%s%s\n",
+                 opt.battle && pilot.ReachedMap() ? "the map did not come back after a battle"
+                                                  : "the map screen was not reached",
+                 why.empty() ? "" : ": ", why.c_str());
     return 3;
   }
   return pictured ? 0 : 1;

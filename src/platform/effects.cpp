@@ -26,11 +26,24 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   playing_ = false;
+  paused_ = false;
   Clear();
 }
 
 void ParticleSystem::Update() {
-  const double dt = eng::Time::DeltaTime();
+  if (!paused_) Advance(eng::Time::DeltaTime());
+}
+
+void ParticleSystem::Simulate(double seconds, bool withChildren, bool restart) {
+  if (restart) Play();
+  if (std::isfinite(seconds) && seconds > 0) Advance(seconds);
+  paused_ = true;
+  if (!withChildren) return;
+  for (ParticleSystem* ps : GetObject()->GetComponentsInChildren<ParticleSystem>())
+    if (ps != this) ps->Simulate(seconds, false, restart);
+}
+
+void ParticleSystem::Advance(double dt) {
   for (double& age : ages_) age += dt;
   std::erase_if(ages_, [this](double age) { return age >= lifetime; });
   if (!playing_) return;
@@ -53,6 +66,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::Play() {
   Clear();
   playing_ = true;
+  paused_ = false;
   time_ = 0;
   owed_ = 0;
   ++playCount_;

@@ -27,7 +27,15 @@ class ParticleSystem : public Component {
   void Stop();
   // Removes every live particle; playback goes on.
   void Clear();
-  bool IsPlaying() const { return playing_; }
+  // Moves the system forward by `seconds` at once, whatever the time scale
+  // (from its beginning when `restart`), the particle systems of the
+  // object's descendants too when `withChildren`, and leaves it paused:
+  // frames no longer advance it until Play. A system driven this way moves
+  // by the seconds handed to it only.
+  void Simulate(double seconds, bool withChildren = true, bool restart = true);
+  // Simulated and not played since.
+  bool IsPaused() const { return paused_; }
+  bool IsPlaying() const { return playing_ && !paused_; }
   // Playing, or particles still alive.
   bool IsAlive() const { return playing_ || !ages_.empty(); }
   // Scaled seconds since the last Play.
@@ -46,7 +54,10 @@ class ParticleSystem : public Component {
   int maxParticles = 1000;
 
  private:
+  void Advance(double dt);
+
   bool playing_ = false;
+  bool paused_ = false;
   bool emission_ = true;
   double time_ = 0;
   double owed_ = 0;  // fraction of a particle carried to the next frame

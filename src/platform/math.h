@@ -48,6 +48,12 @@ struct Bounds {
   }
 };
 
+// A rectangle: its lower-left corner and its size.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(Rect a, Rect b) = default;
+};
+
 // Unit quaternion. Euler angles are degrees applied Z, then X, then Y.
 struct Quat {
   float w = 1, x = 0, y = 0, z = 0;

@@ -87,6 +87,17 @@ void Camera::Configure(const nlohmann::json& fields) {
     if (!c) throw std::runtime_error("'backgroundColor' is not an RRGGBB or RRGGBBAA colour");
     backgroundColor = *c;
   }
+  if (auto it = fields.find("rect"); it != fields.end()) {
+    if (!it->is_array() || it->size() != 4 || !std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); }))
+      throw std::runtime_error("'rect' is not [x, y, width, height]");
+    rect = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+  }
+}
+
+Rect Camera::PixelRect() const {
+  const float w = static_cast<float>(std::max(1, Screen::Width()));
+  const float h = static_cast<float>(std::max(1, Screen::Height()));
+  return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
 namespace {
@@ -110,11 +121,13 @@ Camera* Camera::Main() {
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screenPoint) const {
-  const float w = static_cast<float>(std::max(1, Screen::Width()));
-  const float h = static_cast<float>(std::max(1, Screen::Height()));
+  // The view spans the viewport; a point on a bar lies outside -1..1.
+  const Rect px = PixelRect();
+  const float w = std::max(1.0f, px.width);
+  const float h = std::max(1.0f, px.height);
   const float aspect = w / h;
-  const float nx = screenPoint.x / w * 2 - 1;  // -1..1
-  const float ny = screenPoint.y / h * 2 - 1;
+  const float nx = (screenPoint.x - px.x) / w * 2 - 1;  // -1..1 across the viewport
+  const float ny = (screenPoint.y - px.y) / h * 2 - 1;
   const Quat rot = transform().Rotation();
   const Vec3 right = rot.Rotate({1, 0, 0});
   const Vec3 up = rot.Rotate({0, 1, 0});

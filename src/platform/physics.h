@@ -41,14 +41,18 @@ class BoxCollider : public Component {
 };
 
 // Template fields: {"orthographic": true, "orthographicSize": 5, "fieldOfView": 60,
-// "nearClipPlane": 0.3, "farClipPlane": 1000, "backgroundColor": "RRGGBB[AA]"}.
+// "nearClipPlane": 0.3, "farClipPlane": 1000, "backgroundColor": "RRGGBB[AA]",
+// "rect": [x, y, width, height]}.
 // Looks along its local +z. The main camera is the first enabled one on an
 // active object tagged "MainCamera", else the first enabled one on any active
 // object (tree order).
 class Camera : public Component {
  public:
   void Configure(const nlohmann::json& fields) override;
+  // Through the screen point (pixels), within the camera's viewport `rect`.
   Ray ScreenPointToRay(Vec3 screenPoint) const;
+  // The viewport in pixels.
+  Rect PixelRect() const;
 
   bool orthographic = true;
   float orthographicSize = 5;  // half the view height in world units
@@ -56,6 +60,9 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor = Color::FromBytes(49, 77, 121);  // what the screen shows where nothing is drawn
+  // The part of the screen the camera draws to, in normalised screen
+  // coordinates (0..1 from the bottom left); the rest shows as bars.
+  Rect rect{0, 0, 1, 1};
 
   // The main camera of the current engine; null when there is none.
   static Camera* Main();

@@ -36,6 +36,8 @@ void Renderer::Configure(const nlohmann::json& fields) {
       material_.SetColor(name, *c);
     }
   }
+  if (auto it = fields.find("renderQueue"); it != fields.end() && it->is_number_integer())
+    material_.renderQueue = it->get<int>();
   ui::cfg::Read(fields, "mainTexture", material_.mainTexture);
   ui::cfg::ReadVec2(fields, "mainTextureScale", material_.mainTextureScale);
   ui::cfg::ReadVec2(fields, "mainTextureOffset", material_.mainTextureOffset);

@@ -33,6 +33,9 @@ class Material {
   // 0 when undeclared.
   float GetFloat(const std::string& name) const;
 
+  // Draw order among materials, lower first (the transparent queue is
+  // 3000); -1: the shader's own queue.
+  int renderQueue = -1;
   std::string mainTexture;      // resource path of the main texture; empty: none
   Vec2 mainTextureScale{1, 1};  // how often the texture repeats across the surface
   Vec2 mainTextureOffset{};
@@ -44,7 +47,7 @@ class Material {
 
 class Renderer : public Component {
  public:
-  // Template fields: "sortingOrder"; "material": {"<property>": "RRGGBBAA" or a number, ...};
+  // Template fields: "sortingOrder"; "renderQueue" (the material's); "material": {"<property>": "RRGGBBAA" or a number, ...};
   // the material's "mainTexture" (path), "mainTextureScale" and
   // "mainTextureOffset" ([x, y]).
   void Configure(const nlohmann::json& fields) override;

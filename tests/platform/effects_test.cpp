@@ -206,6 +206,37 @@ TEST_F(EffectsTest, OneShotSystemEmitsOnlyWithinItsDuration) {
   EXPECT_EQ(ps->ParticleCount(), 2);
 }
 
+TEST_F(EffectsTest, SimulatedSystemMovesByTheSecondsHandedToItWithItsChildren) {
+  eng::Object* root = Make(R"({"name": "Smoke", "components": [{"type": "ParticleSystem",
+      "fields": {"loop": true, "rate": 10, "lifetime": 5}}], "children": [{"name": "Sparks", "children": [
+      {"name": "Embers", "components": [{"type": "ParticleSystem", "fields": {"loop": true, "rate": 20, "lifetime": 5}}]}]}]})");
+  auto* smoke = root->GetComponent<eng::ParticleSystem>();
+  auto* embers = root->Find("Sparks/Embers")->GetComponent<eng::ParticleSystem>();
+  eng::Time::SetTimeScale(0);
+  Frames(3, 0.1);
+  ASSERT_EQ(smoke->ParticleCount(), 0) << "frozen by the time scale";
+
+  smoke->Simulate(0.3, true, false);
+  EXPECT_EQ(smoke->ParticleCount(), 3);
+  EXPECT_EQ(embers->ParticleCount(), 6) << "a grandchild goes along";
+  EXPECT_TRUE(smoke->IsPaused());
+  eng::Time::SetTimeScale(1);
+  Frames(3, 0.1);
+  EXPECT_EQ(smoke->ParticleCount(), 3) << "paused after a simulation: frames no longer move it";
+  smoke->Simulate(0.2, false, false);
+  EXPECT_EQ(smoke->ParticleCount(), 5) << "without a restart it goes on from where it was";
+  EXPECT_EQ(embers->ParticleCount(), 6) << "only its own system";
+  EXPECT_DOUBLE_EQ(smoke->Time(), 0.5);
+  smoke->Simulate(0.1);
+  EXPECT_EQ(smoke->ParticleCount(), 1) << "a restart starts from nothing";
+  EXPECT_EQ(embers->ParticleCount(), 2);
+
+  smoke->Play();
+  EXPECT_FALSE(smoke->IsPaused());
+  Frames(2, 0.1);
+  EXPECT_EQ(smoke->ParticleCount(), 2) << "played again, frames move it";
+}
+
 TEST_F(EffectsTest, MaterialHoldsColoursAndFloatsFromTheTemplate) {
   eng::Object* o = Make(R"({"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"material":
       {"_Color": "FF000080", "_TintColor": "00FF00FF", "_MinY": -0.5, "_MaxY": 2, "_Bad": true}}}]})");

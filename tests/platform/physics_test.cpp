@@ -43,6 +43,22 @@ TEST_F(PhysicsTest, OrthographicRayHitsTheNearestActiveBox) {
   EXPECT_FALSE(eng::Physics::Raycast(cam->ScreenPointToRay({100, 95, 0}), hit));
 }
 
+TEST_F(PhysicsTest, RayCrossesTheViewportNotTheWholeScreen) {
+  auto* cam = engine->CreateObject("Camera")->AddComponent<eng::Camera>();
+  cam->transform().localPosition = {0, 0, -10};
+  Box("middle", {0, 0, 0});
+  eng::RaycastHit hit;
+  EXPECT_FALSE(eng::Physics::Raycast(cam->ScreenPointToRay({50, 50, 0}), hit)) << "5 units left on the whole screen";
+  // The left half of the screen: its middle is pixel 50.
+  cam->Configure(nlohmann::json::parse(R"({"rect": [0, 0, 0.5, 1]})"));
+  EXPECT_EQ(cam->rect, (eng::Rect{0, 0, 0.5f, 1}));
+  EXPECT_EQ(cam->PixelRect(), (eng::Rect{0, 0, 100, 100}));
+  ASSERT_TRUE(eng::Physics::Raycast(cam->ScreenPointToRay({50, 50, 0}), hit));
+  EXPECT_EQ(hit.collider->GetObject()->Name(), "middle");
+  EXPECT_FALSE(eng::Physics::Raycast(cam->ScreenPointToRay({100, 50, 0}), hit)) << "the viewport's right edge";
+  EXPECT_THROW(cam->Configure(nlohmann::json::parse(R"({"rect": [0, 0, 1]})")), std::runtime_error);
+}
+
 TEST_F(PhysicsTest, PerspectiveRayFollowsTheFieldOfView) {
   eng::Object* camObj = engine->CreateObject("Camera");
   auto* cam = camObj->AddComponent<eng::Camera>();

@@ -37,8 +37,11 @@ void ExpectBox(const eng::Bounds& b, eng::Vec3 min, eng::Vec3 max) {
 
 TEST_F(RendererTest, TemplateDeclaresMaterialProperties) {
   auto* r = engine->CreateObject("r")->AddComponent<eng::Renderer>();
-  r->Configure(nlohmann::json::parse(R"({"sortingOrder": 3, "material": {"_TintColor": "FF000080", "_Bad": "red"}})"));
+  EXPECT_EQ(r->material().renderQueue, -1) << "the shader's own queue until set";
+  r->Configure(nlohmann::json::parse(
+      R"({"sortingOrder": 3, "renderQueue": 3100, "material": {"_TintColor": "FF000080", "_Bad": "red"}})"));
   EXPECT_EQ(r->sortingOrder, 3);
+  EXPECT_EQ(r->material().renderQueue, 3100);
   EXPECT_TRUE(r->material().HasProperty("_TintColor"));
   EXPECT_FALSE(r->material().HasProperty("_Color"));
   EXPECT_FALSE(r->material().HasProperty("_Bad"));

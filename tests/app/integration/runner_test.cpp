@@ -41,7 +41,8 @@ TEST(RunnerTest, StartsTheClientAndStopsAtItsFrameLimit) {
 
 TEST(RunnerTest, UnknownArgumentsShowTheUsage) {
   mftest::TempDir work;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--fast"}, {"--snapshot"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--fast"}, {"--snapshot"}, {"--snapshot-at", "noon"}, {"--snapshot-at"}}) {
     const RunResult run = Start(args, work);
     EXPECT_EQ(run.status, 2) << args[0];
     EXPECT_THAT(run.output, ::testing::HasSubstr("usage: marrowfall"));

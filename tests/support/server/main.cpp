@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/LoopbackWorld.h"
+#include "support/ScriptedBattle.h"
 
 namespace {
 
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marrowfall_loopback: cannot listen on 127.0.0.1\n");
     return 1;
   }
+  // Every fight the client starts gets the same short stage.
+  mftest::ScriptedBattle battle;
+  battle.serverTime = account->Doc().value("serverTime", battle.serverTime);
+  battle.Serve(world->game);
+
   const nlohmann::json where = world->Describe();
   Say("serving " + accountFile);
   Say("update server " + where["update"].get<std::string>());
@@ -100,7 +106,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  int lists = 0, logins = 0, chats = 0;
+  int lists = 0, logins = 0, chats = 0, starts = 0, results = 0;
   const size_t pushes = account->LoginPushes().size();
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -112,6 +118,18 @@ int main(int argc, char** argv) {
       logins = world->game.logins;
       Say("game server: login of role " + std::to_string(account->RoleId()) + ", " + std::to_string(pushes) +
           " state pushes and the dead-tide state sent");
+    }
+    if (battle.starts > starts) {
+      starts = battle.starts;
+      Say("game server: battle start at point " + std::to_string(battle.lastStartPoint) + " answered with " +
+          std::to_string(mftest::ScriptedBattle::kWaves) + " waves of " +
+          std::to_string(mftest::ScriptedBattle::kZombies) + " zombies");
+    }
+    if (battle.results > results) {
+      results = battle.results;
+      const int32_t outcome = battle.lastOutcome;
+      Say("game server: battle result for point " + std::to_string(battle.lastResultPoint) + " (" +
+          (outcome == 1 ? "won" : outcome == 0 ? "lost" : "fled") + ") answered");
     }
     if (world->chat.logins > chats) {
       chats = world->chat.logins;
