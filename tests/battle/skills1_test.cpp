@@ -36,6 +36,10 @@ using mftest::Draw;
 // A tracer that keeps where it was asked to fly.
 class RecordingTail : public eng::Component, public ITail {
  public:
+  eng::Vec3 FromPos() const override { return stored[0]; }
+  void FromPos(eng::Vec3 v) override { stored[0] = v; }
+  eng::Vec3 ToPos() const override { return stored[1]; }
+  void ToPos(eng::Vec3 v) override { stored[1] = v; }
   void SetPos(eng::Vec3 form, eng::Vec3 to, float attackRange) override {
     from = form;
     this->to = to;
@@ -43,6 +47,7 @@ class RecordingTail : public eng::Component, public ITail {
     ++calls;
   }
   eng::Vec3 from{}, to{};
+  eng::Vec3 stored[2]{};
   float range = 0;
   int calls = 0;
 };
