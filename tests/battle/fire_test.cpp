@@ -237,7 +237,8 @@ TEST_F(FireTest, AShotSpendsBulletsOnlyWhenThereAreEnough) {
   PlayerData::Instance()->BasicData.Bullets(5);
   Monster* z = Zombie(3, 10);
   const int32_t before = z->HP;
-  ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26), 0, Draw(0.1), Draw(0.9), Draw(0.26), 0});  // each roll ends with its blood point
+  // Each roll ends with its blood point, then the tracer draws its gap.
+  ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26), 0, 0, Draw(0.1), Draw(0.9), Draw(0.26), 0, 0});
   lanes->HeroFire(hero, true);
   lanes->HeroFire(hero, true);  // 2 left: not spent, still shot
   EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), 2);
@@ -298,6 +299,9 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hero);
     Hero* hero = MakeHero(AttackType::LiuDan, c.hero);
+    // Thrown from chest height, as from the models' fire point: from the
+    // feet, below the lane floor, it would land at once.
+    hero->GetObject()->transform().SetPosition(NormalStageData::McyPos(2) + eng::Vec3{0, 1.15f, 0});
     Monster* z = Zombie(4, 6);
     Seconds(3);  // past its spawn daze, which draws from the generator; then it only walks
     const int32_t before = z->HP;

@@ -1,6 +1,7 @@
 #include "battle/units/PhysicTailExplosion.h"
 
 #include <cmath>
+#include <set>
 
 #include "battle/units/Tail.h"
 #include "core/Globals.h"
@@ -46,7 +47,10 @@ void Face(eng::Transform& t, eng::Vec3 step) {
 // Runs every handler of a copy, so a handler may change the list.
 void Raise(const std::vector<LiuDanOver>& handlers, const eng::Object* who) {
   if (handlers.empty()) {
-    eng::Log::Error("projectile \"" + who->Name() + "\" landed with nobody to tell");
+    // Launchers always add one; a throw without is only a picture.
+    static std::set<std::string> reported;
+    if (reported.insert(who->Name()).second)
+      eng::Log::Warning("projectile \"" + who->Name() + "\" landed with nobody to tell");
     return;
   }
   const std::vector<LiuDanOver> run = handlers;
