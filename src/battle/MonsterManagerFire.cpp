@@ -80,10 +80,11 @@ void ThrowGrenade(MonsterManager& lanes, Hero* hero, const HeroFightData& data, 
     return;
   }
   // A reused shell must not keep the handler, and so the targets, of its last throw.
+  // Gone now, not at the end of the frame: its switch-off hides the object,
+  // which must not catch the new throw in flight.
   for (PhysicTailExplosion* old : obj->GetComponents<PhysicTailExplosion>()) {
     old->AfterExplosion.clear();
-    old->StopAllRoutines();
-    eng::Engine::Current().Destroy(old);
+    eng::DestroyImmediate(old);
   }
   PhysicTailExplosion* bomb = obj->AddComponent<PhysicTailExplosion>();
   const std::vector<eng::Weak<Monster>> fixed(targets.begin(), targets.end());

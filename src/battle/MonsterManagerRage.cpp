@@ -206,9 +206,9 @@ void MonsterManager::DabaoZha(float minX, float maxX, float explotionRadius, int
                     std::to_string(i) + " falls nowhere");
     return;
   }
-  for (PhysicTailExplosion* old : obj->GetComponents<PhysicTailExplosion>()) eng::Engine::Current().Destroy(old);
-  for (SplitPhysicTailExplosion* old : obj->GetComponents<SplitPhysicTailExplosion>())
-    eng::Engine::Current().Destroy(old);
+  // Gone now: a switch-off at the end of the frame would hide the new bomb.
+  for (PhysicTailExplosion* old : obj->GetComponents<PhysicTailExplosion>()) eng::DestroyImmediate(old);
+  for (SplitPhysicTailExplosion* old : obj->GetComponents<SplitPhysicTailExplosion>()) eng::DestroyImmediate(old);
   auto* shell = obj->AddComponent<PhysicTailExplosion>();
   std::optional<std::vector<float>> parts;
   if (times) parts = *times;

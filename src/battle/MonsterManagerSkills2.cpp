@@ -241,9 +241,12 @@ void MonsterManager::Hero1021Skill(Hero* hero) {
   eng::Weak<MonsterManager> self(this);
   eng::Weak<Hero> caster(hero);
   eng::Weak<eng::Object> made(carrier);
-  split->AfterExplosion.push_back([self, caster, made, points, attack, radius] {
-    // The carrier is no pooled object: it goes once it has landed.
-    if (eng::Object* o = made.Get()) eng::Destroy(o);
+  // The first warhead down raises the handler at 3/4 of the flight; the last
+  // lands at 5/4. The carrier owns the warheads, so it stays until then.
+  const float linger = split->time * 0.75f + 1.0f;
+  split->AfterExplosion.push_back([self, caster, made, points, attack, radius, linger] {
+    // The carrier is no pooled object: it goes once its warheads are down.
+    if (eng::Object* o = made.Get()) eng::Destroy(o, linger);
     MonsterManager* lanes = self.Get();
     Hero* h = caster.Get();
     if (!lanes || !h || !h->heroFightData()) return;

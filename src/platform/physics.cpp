@@ -143,7 +143,20 @@ Ray Camera::ScreenPointToRay(Vec3 screenPoint) const {
   return {pos + dir * nearClipPlane, dir};
 }
 
+Ray Camera::PointerRay() const {
+  const Vec2 p = Input::MousePosition();
+  return ScreenPointToRay({p.x, p.y, 0});
+}
+
 namespace Physics {
+Object* PointerHit(float maxDistance) {
+  Camera* cam = Camera::Main();
+  if (!cam) return nullptr;
+  RaycastHit hit;
+  if (!Raycast(cam->PointerRay(), hit, maxDistance)) return nullptr;
+  return hit.collider->GetObject();
+}
+
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   RaycastHit best;
   bool found = false;

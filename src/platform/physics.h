@@ -16,6 +16,8 @@ namespace eng {
 struct Ray {
   Vec3 origin;
   Vec3 direction;  // unit length
+  // The point `distance` units along the ray (behind the origin when negative).
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class BoxCollider;
@@ -53,6 +55,8 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vec3 screenPoint) const;
   // The viewport in pixels.
   Rect PixelRect() const;
+  // The ray through the mouse pointer's current position.
+  Ray PointerRay() const;
 
   bool orthographic = true;
   float orthographicSize = 5;  // half the view height in world units
@@ -72,6 +76,12 @@ namespace Physics {
 // The nearest enabled collider on an active object that the ray meets within
 // `maxDistance`.
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f);
+// How far a tap reaches into the scene.
+inline constexpr float kPointerReach = 100;
+// The object of the nearest collider on the main camera's ray through the
+// mouse pointer within `maxDistance`; null when nothing is hit or there is no
+// main camera.
+Object* PointerHit(float maxDistance = kPointerReach);
 }  // namespace Physics
 
 // Registers the engine's own component types (ParticleSystem, Animation,

@@ -101,8 +101,8 @@ class FireTest : public mftest::BattleTest {
     return z;
   }
   // The tracers taken from the pools and still out.
-  std::vector<ITail*> Tracers() const {
-    std::vector<ITail*> out;
+  std::vector<Tail*> Tracers() const {
+    std::vector<Tail*> out;
     for (eng::Object* o : engine->RootObjects()) {
       if (!o->ActiveSelf()) continue;
       if (Tail* t = o->GetComponent<Tail>()) out.push_back(t);
@@ -237,7 +237,8 @@ TEST_F(FireTest, AShotSpendsBulletsOnlyWhenThereAreEnough) {
   PlayerData::Instance()->BasicData.Bullets(5);
   Monster* z = Zombie(3, 10);
   const int32_t before = z->HP;
-  ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26), 0, Draw(0.1), Draw(0.9), Draw(0.26), 0});  // each roll ends with its blood point
+  // Each roll ends with its blood point, then the tracer draws its gap.
+  ScriptRandom({Draw(0.1), Draw(0.9), Draw(0.26), 0, 0, Draw(0.1), Draw(0.9), Draw(0.26), 0, 0});
   lanes->HeroFire(hero, true);
   lanes->HeroFire(hero, true);  // 2 left: not spent, still shot
   EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), 2);
@@ -253,15 +254,15 @@ TEST_F(FireTest, AShotgunFillsTheLanesWithoutTargetsAtFullRange) {
   Zombie(5, 12);
   ScriptRandom({Draw(0.9), Draw(0.26), 0, Draw(0.9), Draw(0.26), 0});
   lanes->HeroFire(hero, true);
-  const std::vector<ITail*> tails = Tracers();
+  const std::vector<Tail*> tails = Tracers();
   ASSERT_EQ(tails.size(), 7u);
   const float x = NormalStageData::McyPos(2).x;
   std::vector<int> fullRange;
   for (int lane : {1, 3, 4, 6, 7}) {
     const eng::Vec3 line = NormalStageData::LinePos(lane);
     const eng::Vec3 end{x + 30, line.y + 1.5f, line.z};
-    for (ITail* t : tails)
-      if (eng::Vec3::Distance(t->to(), end) < 1e-4f) fullRange.push_back(lane);
+    for (Tail* t : tails)
+      if (eng::Vec3::Distance(t->aimedAt(), end) < 1e-4f) fullRange.push_back(lane);
   }
   EXPECT_THAT(fullRange, ::testing::ElementsAre(1, 3, 4, 6, 7));
   EXPECT_THAT(Played(), ::testing::Contains("SoundShotGun"));
@@ -280,10 +281,10 @@ TEST_F(FireTest, WithNoZombieLeftAPistolAimsAtTheOriginAndABurstDrawsNothing) {
     Hero* hero = MakeHero(c.type);
     lanes->HeroFire(hero, true);
     EXPECT_EQ(Played().back(), c.sound);
-    const std::vector<ITail*> tails = Tracers();
+    const std::vector<Tail*> tails = Tracers();
     ASSERT_EQ(tails.size(), c.tracers);
     if (c.tracers == 0) continue;
-    EXPECT_EQ(tails[0]->to(), eng::Vec3{});
+    EXPECT_EQ(tails[0]->aimedAt(), eng::Vec3{});
     EXPECT_TRUE(tails[0]->flying());  // the origin lies more than 3 ahead of slot 2
     Seconds(2.1);
   }
@@ -298,6 +299,9 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hero);
     Hero* hero = MakeHero(AttackType::LiuDan, c.hero);
+    // Thrown from chest height, as from the models' fire point: from the
+    // feet, below the lane floor, it would land at once.
+    hero->GetObject()->transform().SetPosition(NormalStageData::McyPos(2) + eng::Vec3{0, 1.15f, 0});
     Monster* z = Zombie(4, 6);
     Seconds(3);  // past its spawn daze, which draws from the generator; then it only walks
     const int32_t before = z->HP;
@@ -322,69 +326,6 @@ TEST_F(FireTest, AGrenadeRollsOnItsLaunchTargetsWhenItLands) {
     EXPECT_EQ(before - z->HP, 96);
     lanes->allZombie[4].clear();
   }
-}
-
-// ---- Tracers and projectiles ----
-
-TEST_F(FireTest, ATracerFliesOnlyToTargetsThreeAhead) {
-  Tail* tail = engine->CreateObject("tail")->AddComponent<Tail>();
-  tail->SetPos({0, 0, 0}, {2.9f, 0, 0}, 10);
-  EXPECT_FALSE(tail->flying());
-  tail->SetPos({0, 0, 0}, {10, 0, 0}, 10);  // 10 units at 100 per second
-  EXPECT_TRUE(tail->flying());
-  Step();
-  EXPECT_GT(tail->transform().Position().x, 0);
-  Seconds(0.11);
-  EXPECT_FALSE(tail->flying());
-  EXPECT_EQ(tail->transform().Position(), (eng::Vec3{10, 0, 0}));
-  // Taken back while flying (a far target at a short range): no streak left.
-  tail->SetPos({0, 0, 0}, {100, 0, 0}, 10);
-  tail->GetObject()->SetActive(false);
-  EXPECT_FALSE(tail->flying());
-}
-
-TEST_F(FireTest, ABoltTurnsAlongItsFlight) {
-  ArrowTail* bolt = engine->CreateObject("bolt")->AddComponent<ArrowTail>();
-  bolt->SetPos({0, 0, 0}, {10, 10, 0}, 20);
-  EXPECT_TRUE(bolt->flying());
-  EXPECT_NEAR(bolt->transform().localEulerAngles.z, 45, 1e-3);
-  Seconds(0.2);
-  EXPECT_FALSE(bolt->flying());
-  EXPECT_EQ(bolt->transform().Position(), (eng::Vec3{10, 10, 0}));
-}
-
-TEST_F(FireTest, AnUnreachableLandingTakesOneStep) {
-  const float step = static_cast<float>(StepLength());
-  EXPECT_FLOAT_EQ(PhysicTailExplosion::FlightTime(0, 8, 16, 0), 2);
-  EXPECT_FLOAT_EQ(PhysicTailExplosion::FlightTime(0, 8, -4, 0), step);  // behind the thrower
-  EXPECT_FLOAT_EQ(PhysicTailExplosion::FlightTime(0, 8, 4, -8), step);  // infinite
-  EXPECT_FLOAT_EQ(PhysicTailExplosion::FlightTime(0, 0, 0, 0), step);   // not a number
-  PhysicTailExplosion* bomb = engine->CreateObject("bomb")->AddComponent<PhysicTailExplosion>();
-  int calls = 0;
-  bomb->AfterExplosion.push_back([&] { ++calls; });
-  bomb->StartBomb({0, 0, 0}, {8, 8, 0}, -4, 0, "");
-  Step();
-  EXPECT_TRUE(bomb->landed());
-  Steps(3);
-  EXPECT_EQ(calls, 1);
-}
-
-TEST_F(FireTest, ASplittingShellLandsAtTheAimAndAQuarterOfItsFlightEitherSide) {
-  SplitPhysicTailExplosion* bomb = engine->CreateObject("split")->AddComponent<SplitPhysicTailExplosion>();
-  int calls = 0;
-  bomb->AfterExplosion.push_back([&] { ++calls; });
-  // 16 ahead at 8 per second: 2 s of flight.
-  const std::vector<eng::Vec3> points = bomb->StartBomb({0, 1, 2}, {8, 8, 0}, 16, 0, "", "", "");
-  ASSERT_EQ(points.size(), 3u);
-  EXPECT_NEAR(points[0].x, 16, 1e-4);
-  EXPECT_NEAR(points[1].x, 12, 1e-4);
-  EXPECT_NEAR(points[2].x, 20, 1e-4);
-  Seconds(1.9);
-  EXPECT_FALSE(bomb->landed());
-  Seconds(0.2);
-  EXPECT_TRUE(bomb->landed());
-  EXPECT_NEAR(bomb->transform().Position().x, 16, 1e-4);
-  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ using mftest::Draw;
 // A tracer that keeps where it was asked to fly.
 class RecordingTail : public eng::Component, public ITail {
  public:
+  eng::Vec3 FromPos() const override { return stored[0]; }
+  void FromPos(eng::Vec3 v) override { stored[0] = v; }
+  eng::Vec3 ToPos() const override { return stored[1]; }
+  void ToPos(eng::Vec3 v) override { stored[1] = v; }
   void SetPos(eng::Vec3 form, eng::Vec3 to, float attackRange) override {
     from = form;
     this->to = to;
@@ -43,6 +47,7 @@ class RecordingTail : public eng::Component, public ITail {
     ++calls;
   }
   eng::Vec3 from{}, to{};
+  eng::Vec3 stored[2]{};
   float range = 0;
   int calls = 0;
 };
@@ -451,6 +456,9 @@ class SkillHitsTest : public SkillsTest {
     d->_critlcalRate = d->critlcalRate = 0;
     d->headShotValue = 0;
     d->AttackRange = 30;
+    // At its station with the models' chest-high fire point, so shots start
+    // behind the lane and throws above its floor, as in a battle.
+    hero->GetObject()->transform().SetPosition(NormalStageData::McyPos(hero->pos()) + eng::Vec3{0, 1.15f, 0});
     return hero;
   }
   // A zombie of 100000 hit points that stands still, so only the skill draws.
@@ -471,7 +479,7 @@ class SkillHitsTest : public SkillsTest {
 TEST_F(SkillHitsTest, Hero1003TakesTheFirstZombiesWholeLifeAndDrawsTheWeaponTracer) {
   Hero* hero = Fighter(1003, "0.1");
   Monster* far = Still(2, X(hero) + 9);
-  Monster* first = Still(5, X(hero) + 4);
+  Monster* first = Still(5, X(hero) + 6);  // far enough ahead for a tracer
   ScriptRandom({});
   lanes->HeroSkill(hero, 1003, 1);
   EXPECT_LE(first->HP, 0);
@@ -491,7 +499,7 @@ TEST_F(SkillHitsTest, Hero1007HeadShotsBelowItsChanceAndOtherwiseDoublesAShot) {
   };
   for (const Case& c : cases) {
     Hero* hero = Fighter(1007, "0.1|0.5");
-    Monster* z = Still(3, X(hero) + 4);
+    Monster* z = Still(3, X(hero) + 6);  // far enough ahead for a tracer
     ScriptRandom({Draw(c.r)});
     lanes->HeroSkill(hero, 1007, 1);
     EXPECT_EQ(100000 - std::max(z->HP, 0), c.lost) << "draw " << c.r;

@@ -169,12 +169,14 @@ TEST_F(Skills2Test, DoubleBurstHoldsItsHitFactorOverARunOfThreeUsesPerTrigger) {
   Hero* h = PlaceHero(0, 1023, "0|1.5|6");
   HeroFightData& data = *h->heroFightData();
   data.HitRateBuff(1.2f);
-  // Each use: two guns, each a query (aim, miss height, miss depth) and a roll.
+  // Each use: two guns, each a query (aim, miss height, miss depth), a roll
+  // and a tracer.
   std::deque<uint32_t> d;
   for (int use = 0; use < 6; ++use)
     for (int gun = 0; gun < 2; ++gun) {
       d.insert(d.end(), {Draw(0), Draw(0.5), Draw(0.5)});
       Roll(d);
+      d.push_back(0);  // the tracer's gap
     }
   ScriptRandom(d);
 
@@ -472,9 +474,12 @@ TEST_F(Skills2Test, WarheadsCarryTheAttackFactorWhenTheyLand) {
   auto handlers = std::move(split->AfterExplosion);
   split->AfterExplosion.clear();
   const eng::Weak<eng::Object> carrier(split->GetObject());
+  split->AfterExplosion.push_back([] {});
   for (auto& f : handlers) f();
   Step();
-  EXPECT_FALSE(carrier) << "the unpooled carrier goes after its landing";
+  EXPECT_TRUE(carrier) << "its later warheads are still in the air";
+  Seconds(split->time * 0.75 + 1.05);
+  EXPECT_FALSE(carrier) << "the unpooled carrier goes once its warheads are down";
   EXPECT_GE(Lost(z), 3000) << "at least the warhead on the aimed x";
   EXPECT_EQ(Lost(z) % 3000, 0) << "each warhead hit three times the attack";
   EXPECT_FLOAT_EQ(h->heroFightData()->AttackBuff(), 1);

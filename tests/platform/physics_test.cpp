@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/effects.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "support/EngineFixture.h"
 
@@ -121,6 +122,33 @@ TEST_F(PhysicsTest, RayFromTheMainCameraFindsATurnedChildWithinReach) {
   EXPECT_FALSE(eng::Physics::Raycast(centre, hit, 7)) << "beyond the reach given";
   body->SetActive(false);
   EXPECT_FALSE(eng::Physics::Raycast(centre, hit, 100));
+}
+
+TEST_F(PhysicsTest, PointerHitReachesAHundredUnitsAndSkipsSwitchedOffBoxes) {
+  EXPECT_EQ(eng::Physics::PointerHit(), nullptr) << "no camera, nothing to hit";
+  eng::Object* camObj = engine->CreateObject("Main");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographicSize = 5;  // 20 x 10 units on 200 x 100 pixels; looks along +z from z 0
+  cam->nearClipPlane = 0;
+  eng::Object* crate = Box("parachute_1", {5, 0, 99});
+  eng::Object* beyond = Box("far", {-5, 0, 101});
+  eng::Input::MoveMouse({150, 50});  // 5 units right of centre
+  Frames(1);
+  EXPECT_EQ(eng::Physics::PointerHit(), crate) << "its near face at 98.5";
+  const eng::Ray r = cam->PointerRay();
+  EXPECT_NEAR(r.GetPoint(40).x, 5, 1e-5);
+  EXPECT_NEAR(r.GetPoint(40).z, 40, 1e-5);
+
+  crate->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+  EXPECT_EQ(eng::Physics::PointerHit(), nullptr) << "a switched-off box takes no tap";
+  crate->GetComponent<eng::BoxCollider>()->SetEnabled(true);
+  EXPECT_EQ(eng::Physics::PointerHit(), crate) << "and takes them again once switched on";
+
+  eng::Input::MoveMouse({50, 50});
+  Frames(1);
+  EXPECT_EQ(eng::Physics::PointerHit(), nullptr) << "the near face at 100.5 is out of reach";
+  EXPECT_EQ(eng::Physics::PointerHit(101), beyond);
 }
 
 TEST_F(PhysicsTest, EffectsPlayAndStop) {

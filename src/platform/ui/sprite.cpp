@@ -86,6 +86,12 @@ std::optional<std::pair<int, int>> AtlasData::Size() const {
   return std::make_pair(width, height);
 }
 
+std::optional<UVEdges> AtlasUV(const SpriteRect& rect, int width, int height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  return UVEdges{rect.x / w, (rect.x + rect.width) / w, (h - rect.y - rect.height) / h, (h - rect.y) / h};
+}
+
 std::optional<std::pair<int, int>> TextureSize(const std::string& path) {
   if (path.empty()) return std::nullopt;
   auto t = Resources::LoadTexture(path);

@@ -39,6 +39,17 @@ struct AtlasData {
   std::optional<std::pair<int, int>> Size() const;
 };
 
+// A rectangle's edges as texture coordinates of its picture: u from the left,
+// v from the bottom, both 0..1.
+struct UVEdges {
+  float left = 0, right = 1, bottom = 0, top = 1;
+  friend bool operator==(const UVEdges&, const UVEdges&) = default;
+};
+// The edges of `rect` (y counted from the top) in a picture of `width` x
+// `height` pixels; none when the picture size is not positive. Quads list
+// their corners in their own orders, so they pick the corners from these.
+std::optional<UVEdges> AtlasUV(const SpriteRect& rect, int width, int height);
+
 namespace Atlases {
 // The atlas at `path`, loaded once; null (warned once) when missing or malformed.
 std::shared_ptr<const AtlasData> Load(const std::string& path);

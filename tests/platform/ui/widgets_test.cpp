@@ -214,6 +214,27 @@ TEST_F(WidgetsTest, TextureSizeComesFromThePngHeader) {
   EXPECT_FALSE(TextureSize("UI/Tex/none"));
 }
 
+TEST(AtlasUVTest, EdgesCountVFromTheBottomOfThePicture) {
+  struct Case {
+    SpriteRect rect;
+    int width, height;
+    UVEdges want;
+  };
+  const Case cases[] = {
+      {{0, 0, 512, 256}, 512, 256, {0, 1, 0, 1}},                        // the whole picture
+      {{128, 0, 64, 64}, 512, 256, {0.25f, 0.375f, 0.75f, 1}},           // top row
+      {{0, 192, 256, 64}, 512, 256, {0, 0.5f, 0, 0.25f}},                // bottom row
+      {{64, 32, 32, 32}, 2 * 128, 128, {0.25f, 0.375f, 0.5f, 0.75f}},    // twice as wide as high
+  };
+  for (const Case& c : cases) {
+    const auto uv = AtlasUV(c.rect, c.width, c.height);
+    ASSERT_TRUE(uv) << c.rect.x << "," << c.rect.y;
+    EXPECT_EQ(*uv, c.want) << c.rect.x << "," << c.rect.y;
+  }
+  EXPECT_FALSE(AtlasUV({0, 0, 8, 8}, 0, 256)) << "an atlas of unknown size";
+  EXPECT_FALSE(AtlasUV({0, 0, 8, 8}, 256, -1));
+}
+
 TEST_F(WidgetsTest, AtlasRectanglesAndTheAtlasSizeReadBackThroughASprite) {
   UseTempAssets();
   data.Write("Resources/UI/Atlas/Mood.json", R"({"size": [512, 256], "sprites": {
