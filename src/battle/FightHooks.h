@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/ui/event.h"
 
 namespace eng {
@@ -29,6 +30,8 @@ class IFightView {
   eng::ui::Event<> EClickEscape;
   eng::ui::Event<bool> ClickPause;
   eng::ui::Event<int32_t> EChooseFormation;  // formation index 0..2
+  eng::ui::Event<> ECallHelicopter;  // the helicopter button, in a wild area
+  eng::ui::Event<> EAutoAttack;      // the helicopter's automatic-attack toggle
   // Registers the callback run whenever the hero chooser's slide ends.
   virtual void MercenaryPanelCallback(std::function<void()> callback) = 0;
 
@@ -61,6 +64,19 @@ class IFightView {
   // tapped slot's hero or -1. Returns one entry per mercenary on offer, each
   // named with its mercenary id; the battle hangs its click on them.
   virtual std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) = 0;
+  // The helicopter. Fuel values are fractions of the tank; the heli tag marks
+  // the fuel one sortie needs. Button state: 0 disabled, 1 call, 2 and 3
+  // return; a rest time above 0 shows a countdown in seconds.
+  virtual void UISetHeliTag(float val) = 0;
+  virtual void UIUpdateOilVal(float val) = 0;
+  virtual void UISetButtonState(int32_t state, float restTime) = 0;
+  // The automatic-attack toggle; locked when `canAuto` is false.
+  virtual void UIShowAuto(bool show, bool canAuto, int32_t minLevel) = 0;
+  // The aiming pointer at a screen point (pixels), its grow tween forward
+  // (`big`) or back, and hiding it (with its burst effect when `eft`).
+  virtual void ShowPointer(eng::Vec2 pos) = 0;
+  virtual void PointerAnimation(bool big) = 0;
+  virtual void HidePointer(bool eft) = 0;
   // A hero lost hit points: `ratio` its hit points over its ceiling, `heroId` who.
   virtual void ShowRedScreen(float ratio, int32_t heroId) = 0;
 };

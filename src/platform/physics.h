@@ -16,6 +16,8 @@ namespace eng {
 struct Ray {
   Vec3 origin;
   Vec3 direction;  // unit length
+  // The point `distance` along the ray (negative: behind its origin).
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class BoxCollider;

@@ -31,6 +31,13 @@ class RecordingFightView : public UI_Logic, public IFightView {
   bool ShowPanel() const override { return panelShown; }
   std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>&, int32_t) override { return {}; }
   void ShowRedScreen(float ratio, int32_t heroId) override { redScreens.emplace_back(ratio, heroId); }
+  void UISetHeliTag(float val) override { heliTags.push_back(val); }
+  void UIUpdateOilVal(float val) override { oil.push_back(val); }
+  void UISetButtonState(int32_t state, float restTime) override { heliButton.emplace_back(state, restTime); }
+  void UIShowAuto(bool show, bool canAuto, int32_t minLevel) override { autoToggle.push_back({show, canAuto, minLevel}); }
+  void ShowPointer(eng::Vec2 pos) override { pointerShown.push_back(pos); }
+  void PointerAnimation(bool big) override { pointerGrow.push_back(big); }
+  void HidePointer(bool eft) override { pointerHidden.push_back(eft); }
 
   std::function<void()> panelCallback;
   std::vector<bool> topButtons, helicopterButton, preFight;
@@ -41,6 +48,15 @@ class RecordingFightView : public UI_Logic, public IFightView {
   int escapeOff = 0, resInfo = 0, bulletWarnings = 0;
   bool panelShown = false;
   eng::Object* point = nullptr;
+  struct AutoToggle {
+    bool show, canAuto;
+    int32_t minLevel;
+  };
+  std::vector<float> heliTags, oil;
+  std::vector<std::pair<int32_t, float>> heliButton;
+  std::vector<AutoToggle> autoToggle;
+  std::vector<eng::Vec2> pointerShown;
+  std::vector<bool> pointerGrow, pointerHidden;
 };
 
 }  // namespace mftest

@@ -36,6 +36,22 @@ class UI_Fight : public UI_Logic, public IFightView {
   // One entry per active mercenary of the player, under this display's object.
   std::vector<eng::Object*> SetHeroList(const std::vector<int32_t>& team, int32_t current) override;
   void ShowRedScreen(float /*ratio*/, int32_t /*heroId*/) override {}
+  void UISetHeliTag(float val) override { heliTag_ = val; }
+  void UIUpdateOilVal(float val) override { oil_ = val; }
+  void UISetButtonState(int32_t state, float restTime) override {
+    heliButton_ = state;
+    heliRest_ = restTime;
+  }
+  void UIShowAuto(bool show, bool canAuto, int32_t /*minLevel*/) override {
+    autoShown_ = show;
+    autoUnlocked_ = canAuto;
+  }
+  void ShowPointer(eng::Vec2 pos) override {
+    pointerShown_ = true;
+    pointerAt_ = pos;
+  }
+  void PointerAnimation(bool big) override { pointerBig_ = big; }
+  void HidePointer(bool /*eft*/) override { pointerShown_ = false; }
 
   // The hero chooser's slide ended: runs every registered callback.
   void MercenaryPanelSlideEnded();
@@ -56,6 +72,15 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t rageRest() const { return rageRest_; }
   int32_t rageAll() const { return rageAll_; }
   int32_t bullets() const { return bullets_; }
+  float heliTag() const { return heliTag_; }
+  float oil() const { return oil_; }
+  int32_t heliButton() const { return heliButton_; }
+  float heliRest() const { return heliRest_; }
+  bool autoShown() const { return autoShown_; }
+  bool autoUnlocked() const { return autoUnlocked_; }
+  bool pointerShown() const { return pointerShown_; }
+  bool pointerBig() const { return pointerBig_; }
+  eng::Vec2 pointerAt() const { return pointerAt_; }
   const std::vector<int32_t>& heroListTeam() const { return heroListTeam_; }
   int32_t heroListCurrent() const { return heroListCurrent_; }
 
@@ -75,6 +100,10 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t rageAll_ = 0;
   int32_t bullets_ = 0;
   bool showPanel_ = false;
+  float heliTag_ = 0, oil_ = 0, heliRest_ = 0;
+  int32_t heliButton_ = 0;
+  bool autoShown_ = false, autoUnlocked_ = false, pointerShown_ = false, pointerBig_ = false;
+  eng::Vec2 pointerAt_{};
   std::vector<int32_t> heroListTeam_;
   int32_t heroListCurrent_ = -1;
   std::vector<eng::Weak<eng::Object>> heroEntries_;
