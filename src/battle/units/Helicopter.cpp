@@ -313,17 +313,25 @@ void Helicopter::SetPlaneAnimationState(int32_t state) {
     hidegun = {};
     if (!anim) return;
     anim->CrossFade("Start2", 0.1);
-    // The arrival runs once, then the hover loops.
-    StartRoutine([](eng::Weak<eng::Animation> a) -> eng::Routine {
-      co_await eng::WaitUntil([a] { return !a.Get() || !a.Get()->IsPlaying("Start2"); });
-      if (eng::Animation* p = a.Get(); p && p->CurrentClip() == "Start2") p->CrossFade("Idle2", 0.1);
-    }(anim));
+    StopRoutine(idle_);
+    idle_ = StartRoutine(QueueIdle());
     return;
   }
   if (!anim || !anim->IsPlaying()) return;
   anim->CrossFade("End2", 0.1);
   StopRoutine(hidegun);
   hidegun = StartRoutine(LowerGun());
+}
+
+eng::Routine Helicopter::QueueIdle() {
+  // The arrival runs once, then the hover loops.
+  while (true) {
+    co_await eng::NextFrame{};
+    eng::Animation* anim = PlaneAnimation.Get();
+    if (!anim || anim->CurrentClip() != "Start2") co_return;
+    if (!anim->IsPlaying()) break;
+  }
+  if (eng::Animation* anim = PlaneAnimation.Get()) anim->CrossFade("Idle2", 0.1);
 }
 
 eng::Routine Helicopter::LowerGun() {

@@ -163,6 +163,7 @@ class Helicopter : public eng::Component {
   eng::Routine UpdatePlaneOil();
   eng::Routine Coming();
   eng::Routine Going();
+  eng::Routine QueueIdle();
   eng::Routine LowerGun();
   eng::Routine HideDust();
   eng::Routine WaiteClick();
@@ -170,6 +171,7 @@ class Helicopter : public eng::Component {
   eng::Routine AutoAttack();
 
   eng::RoutineHandle flight_;  // the coming or going routine
+  eng::RoutineHandle idle_;    // the hover clip after the arrival
   eng::Weak<UI_Logic> view_;
   uint64_t callHandler_ = 0, autoHandler_ = 0;
   bool accounted_ = false;
