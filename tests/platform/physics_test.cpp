@@ -62,9 +62,9 @@ TEST_F(PhysicsTest, PointAlongARayIsOriginPlusDistanceTimesDirection) {
   cam->orthographic = false;
   cam->fieldOfView = 90;
   const eng::Ray ray = cam->ScreenPointToRay({1280, 720, 0});  // the top right corner
-  // The aim point on a plane 14 units ahead: parameter 14 / direction z.
+  // The point 14 units further in depth: parameter 14 / direction z.
   const eng::Vec3 p = ray.GetPoint(14 / ray.direction.z);
-  EXPECT_NEAR(p.z, 4, 1e-4);
+  EXPECT_NEAR(p.z - ray.origin.z, 14, 1e-4);
   EXPECT_NEAR(p.y - ray.origin.y, (p.z - ray.origin.z) * ray.direction.y / ray.direction.z, 1e-4);
   EXPECT_GT(p.x, 0);
   const eng::Vec3 back = ray.GetPoint(-2);
