@@ -72,6 +72,23 @@ TEST_F(PhysicsTest, PerspectiveRayFollowsTheFieldOfView) {
   EXPECT_FALSE(eng::Physics::Raycast(cam->ScreenPointToRay({100, 50, 0}), hit));
 }
 
+TEST_F(PhysicsTest, PointAlongARayIsOriginPlusDistanceTimesDirection) {
+  eng::Object* camObj = engine->CreateObject("Camera");
+  camObj->transform().localPosition = {0, 1, -10};
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographic = false;
+  cam->fieldOfView = 90;
+  const eng::Ray ray = cam->ScreenPointToRay({1280, 720, 0});  // the top right corner
+  // The point 14 units further in depth: parameter 14 / direction z.
+  const eng::Vec3 p = ray.GetPoint(14 / ray.direction.z);
+  EXPECT_NEAR(p.z - ray.origin.z, 14, 1e-4);
+  EXPECT_NEAR(p.y - ray.origin.y, (p.z - ray.origin.z) * ray.direction.y / ray.direction.z, 1e-4);
+  EXPECT_GT(p.x, 0);
+  const eng::Vec3 back = ray.GetPoint(-2);
+  EXPECT_NEAR((back - ray.origin).Magnitude(), 2, 1e-5);
+  EXPECT_LT(back.z, ray.origin.z);
+}
+
 TEST_F(PhysicsTest, TurnedBoxIsHitWhereItReallyLies) {
   // A thin slab 1.21 deep turned 20 degrees about x: seen from above it is
   // shorter in z and tilted, so a ray near its unturned edge misses it.

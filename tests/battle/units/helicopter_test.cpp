@@ -1,0 +1,414 @@
+// The armed helicopter: its fuel and states frame by frame, the call and the
+// recall, the settlement request, the press rules of the manual attack, the
+// automatic attack's switch, aiming and the hit roll. Frames are 0.25 s
+// (exact in binary) unless a case needs finer ones; every draw is scripted.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "battle/units/CameraMove.h"
+#include "battle/units/Helicopter.h"
+#include "config/ArmedHelicopterConfig.h"
+#include "config/ConfigConfig.h"
+#include "core/Globals.h"
+#include "net/GSNetMgr.h"
+#include "net/messages/PlaneMessages.h"
+#include "platform/effects.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "state/PlayerData.h"
+#include "support/BattleFixture.h"
+#include "support/FightViewFake.h"
+#include "support/TableOverride.h"
+#include "ui/framework/UIManager.h"
+
+namespace {
+
+using State = EHelicopterState;
+
+// Fly 2, hang 1 and attack 3 fuel per second; 5 shots a second; one bullet a
+// shot; hit 90 (95 from level 2), critical 10, head shot 5; penetration 10.
+const char* kTuning =
+    "<Items>"
+    "<Item Id=\"2\" ParamValue=\"0.01\"/><Item Id=\"3\" ParamValue=\"0.01\"/>"
+    "<Item Id=\"5\" ParamValue=\"0.01\"/><Item Id=\"6\" ParamValue=\"10\"/>"
+    "<Item Id=\"1104\" ParamValue=\"2\"/>"
+    "<Item Id=\"1803\" ParamValue=\"2\"/><Item Id=\"1804\" ParamValue=\"3\"/>"
+    "<Item Id=\"1805\" ParamValue=\"500\"/><Item Id=\"1806\" ParamValue=\"90\"/>"
+    "<Item Id=\"1807\" ParamValue=\"10\"/><Item Id=\"1808\" ParamValue=\"5\"/>"
+    "<Item Id=\"1809\" ParamValue=\"10\"/><Item Id=\"1811\" ParamValue=\"2\"/>"
+    "<Item Id=\"1812\" ParamValue=\"1\"/><Item Id=\"1813\" ParamValue=\"95\"/>"
+    "<Item Id=\"1814\" ParamValue=\"20\"/><Item Id=\"1815\" ParamValue=\"8\"/>"
+    "<Item Id=\"1816\" ParamValue=\"1\"/><Item Id=\"1817\" ParamValue=\"1\"/>"
+    "<Item Id=\"2303\" ParamValue=\"1\"/>"
+    "</Items>";
+
+// Level 0 flies 3 s (below the arrival animation); levels 1 and 2 fly 10 s.
+const char* kLevels =
+    "<Items>"
+    "<Item ID=\"0\" Atk=\"40\" MaxOil=\"100\" ReadyTime=\"3\" MonsterPara=\"0\"/>"
+    "<Item ID=\"1\" Atk=\"40\" MaxOil=\"100\" ReadyTime=\"10\" MonsterPara=\"0\"/>"
+    "<Item ID=\"2\" Atk=\"50\" MaxOil=\"200\" ReadyTime=\"10\" MonsterPara=\"0\"/>"
+    "</Items>";
+
+class HelicopterTest : public mftest::BattleTest {
+ protected:
+  HelicopterTest() {
+    PlayerData::RestData();
+    tables->configData = mftest::OverrideTable<ConfigConfig>(tables, kTuning);
+    mftest::OverrideTable<ArmedHelicopterConfig>(tables, kLevels);
+    eng::Object* obj = engine->CreateObject("UI_Fight");
+    view = obj->AddComponent<mftest::RecordingFightView>();
+    ui->existingUI["UI_Fight"] = view;
+  }
+  ~HelicopterTest() override {
+    battle->MHelicopter = nullptr;
+    CameraMove::_instance = nullptr;
+    Globals::MNetManager = nullptr;
+    PlayerData::RestData();
+  }
+
+  Helicopter* Start(int32_t level, int32_t oil, int32_t bullets = 100) {
+    PlayerData* pd = PlayerData::Instance();
+    pd->AirportData.Planes[1] = {1, level, 100};
+    pd->BasicData.PlaneOil(oil);
+    pd->BasicData.Bullets(bullets);
+    heli = fightLogic->AddComponent<Helicopter>();
+    Frame();
+    return heli;
+  }
+  void Frame(double dt = 0.25) { engine->Step(dt); }
+  void Frames(int n, double dt = 0.25) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  // Calls it and steps until it hovers (at most `limit` frames).
+  void Arrive(int limit = 60) {
+    heli->OnClickShowPlane();
+    for (int i = 0; i < limit && heli->HelicopterState != State::Floating; ++i) Frame();
+    ASSERT_EQ(heli->HelicopterState, State::Floating);
+  }
+  // A main camera 14.485 in front of the middle line, looking along +z.
+  void Camera() {
+    eng::Object* cam = engine->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().localPosition = {0, 0.8f, -10};
+    cam->AddComponent<eng::Camera>();
+  }
+  int Smokes() const {
+    eng::Object* at = heli->GunFireEftPoint.Get();
+    int n = 0;
+    for (eng::Object* c : at->Children()) n += c->ActiveSelf() && c->Name().find("T_APQ_QKyanwu") == 0;
+    return n;
+  }
+
+  mftest::RecordingFightView* view = nullptr;
+  Helicopter* heli = nullptr;
+};
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+struct FuelCase {
+  int32_t oil;
+  State state;
+  float fuel;
+};
+
+TEST_F(HelicopterTest, StartStateAndFuelComeFromThePlaneOilAndTheTank) {
+  // Level 1: tank 100, one sortie there and back 2 x 10 x 2 = 40.
+  const FuelCase cases[] = {{40, State::Waite, 40}, {39, State::CantCall, 39}, {500, State::Waite, 100}};
+  for (const FuelCase& c : cases) {
+    SCOPED_TRACE(c.oil);
+    Start(1, c.oil);
+    EXPECT_EQ(heli->HelicopterState, c.state);
+    EXPECT_FLOAT_EQ(heli->PlaneFuel, c.fuel);
+    EXPECT_FLOAT_EQ(heli->StartPlaneFuel, c.fuel);
+    ASSERT_FALSE(view->heliTags.empty());
+    EXPECT_FLOAT_EQ(view->heliTags.back(), 0.4f);
+    EXPECT_FLOAT_EQ(view->oil.back(), c.fuel / 100);
+    EXPECT_EQ(view->heliButton.back().first, c.state == State::Waite ? 1 : 0);
+    eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+  }
+}
+
+TEST_F(HelicopterTest, TopLevelHitValuesApplyFromMaxLevel) {
+  Start(2, 200);
+  EXPECT_EQ(heli->Hit, 95);
+  EXPECT_EQ(heli->Critical, 20);
+  EXPECT_EQ(heli->HeadShot, 8);
+  EXPECT_EQ(heli->Attack, 50);
+  EXPECT_FLOAT_EQ(heli->atkSpace, 0.2f);
+  eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+  Start(1, 200);
+  EXPECT_EQ(heli->Hit, 90);
+  EXPECT_EQ(heli->Critical, 10);
+  EXPECT_EQ(heli->HeadShot, 5);
+}
+
+TEST_F(HelicopterTest, MissingPlaneOrLevelRowLeavesItUncallable) {
+  PlayerData::Instance()->BasicData.PlaneOil(500);
+  heli = fightLogic->AddComponent<Helicopter>();
+  Frame();
+  EXPECT_FALSE(heli->hasStats());
+  EXPECT_EQ(heli->HelicopterState, State::CantCall);
+  EXPECT_TRUE(view->heliTags.empty()) << "no tank to divide by";
+  heli->OnClickShowPlane();
+  Frames(4);
+  EXPECT_EQ(heli->HelicopterState, State::CantCall);
+  eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+
+  Start(7, 500);  // no row for level 7
+  EXPECT_FALSE(heli->hasStats());
+  EXPECT_EQ(heli->HelicopterState, State::CantCall);
+  heli->OnClickShowPlane();
+  Frame();
+  EXPECT_EQ(heli->HelicopterState, State::CantCall);
+}
+
+// ---- Flight ---------------------------------------------------------------------------------
+
+TEST_F(HelicopterTest, ShortReadyTimeIsRaisedAtTheFirstCallAndUsedAfterwards) {
+  Start(0, 100);
+  EXPECT_FLOAT_EQ(heli->ReadyTime, 3) << "not raised at start-up";
+  heli->OnClickShowPlane();
+  EXPECT_FLOAT_EQ(heli->ReadyTime, 3.1f);
+  for (int i = 0; i < 13; ++i) Frame();
+  ASSERT_EQ(heli->HelicopterState, State::Floating);
+  EXPECT_FLOAT_EQ(heli->timeInWay, 3.1f);
+  heli->OnClickShowPlane();  // home
+  ASSERT_EQ(heli->HelicopterState, State::Going);
+  while (heli->timeInWay < -0.3f) Frame();
+  // One frame (0.5 fuel) before landing: 12.2 left is below 2 x 3.1 x 2 but
+  // not below the 12 the unraised time would need.
+  heli->PlaneFuel = 12.7f;
+  Frame();
+  EXPECT_EQ(heli->timeInWay, 0);
+  EXPECT_NEAR(heli->PlaneFuel, 12.2f, 1e-4);
+  EXPECT_EQ(heli->HelicopterState, State::CantCall);
+}
+
+TEST_F(HelicopterTest, RecalledOnTheWayHomeTurnsWhereItIs) {
+  Start(1, 100);
+  Arrive();
+  EXPECT_EQ(heli->callCount, 1);
+  EXPECT_EQ(view->autoToggle.back().show, true);
+  heli->OnClickShowPlane();  // home
+  EXPECT_THAT(view->heliButton.back(), ::testing::Pair(1, 10.0f));
+  Frames(8);  // two seconds home: t = 8
+  ASSERT_FLOAT_EQ(heli->timeInWay, -8);
+  heli->OnClickShowPlane();
+  EXPECT_EQ(heli->HelicopterState, State::Coming);
+  EXPECT_THAT(view->heliButton.back(), ::testing::Pair(3, 2.0f)) << "countdown ReadyTime - t";
+  Frames(7);
+  EXPECT_EQ(heli->HelicopterState, State::Coming);
+  Frame();
+  EXPECT_EQ(heli->HelicopterState, State::Floating) << "arrives after ReadyTime - t";
+  EXPECT_EQ(heli->callCount, 1) << "turning back on the way counts once";
+}
+
+TEST_F(HelicopterTest, LowFuelSendsItHomeWhileTheWayIsCovered) {
+  auto* camMove = engine->CreateObject("Cam")->AddComponent<CameraMove>();
+  Start(1, 60);
+  Arrive();  // 20 burnt coming, 40 left
+  camMove->canMove(false);
+  // Hanging at 1/s: at 20 left (ReadyTime x fly) it turns home.
+  for (int i = 0; i < 200 && heli->HelicopterState == State::Floating; ++i) Frame();
+  EXPECT_EQ(heli->HelicopterState, State::Going);
+  EXPECT_LE(heli->PlaneFuel, 20.0f);
+  EXPECT_GT(heli->PlaneFuel, 19.0f);
+  EXPECT_TRUE(camMove->canMove());
+  Frame();
+  EXPECT_EQ(heli->HelicopterState, State::LackGoing) << "no fuel for another sortie once home";
+  EXPECT_EQ(view->heliButton.back().first, 0);
+  for (int i = 0; i < 60 && heli->HelicopterState != State::CantCall; ++i) Frame();
+  EXPECT_EQ(heli->HelicopterState, State::CantCall);
+  EXPECT_EQ(heli->timeInWay, 0) << "it landed";
+  EXPECT_NEAR(heli->PlaneFuel, 0, 0.51) << "the fuel covered the way home";
+}
+
+// ---- Settlement -----------------------------------------------------------------------------
+
+TEST_F(HelicopterTest, SettlementChargesTheWayHomeOfAHelicopterStillOut) {
+  auto* net = holder->AddComponent<GSNetMgr>();
+  Globals::MNetManager = net;
+  Start(1, 100);
+  Arrive();  // 40 frames of 0.5: 20 burnt
+  Frames(4);  // 1 s hanging: 1 burnt
+  ASSERT_NEAR(heli->PlaneFuel, 79, 1e-3);
+  heli->AccountGame();
+  ASSERT_FALSE(net->sendListTemp.empty());
+  auto msg = std::dynamic_pointer_cast<CMsgUpdatePlaneOilReq>(net->sendListTemp.back());
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->m_wMsgId, 112);
+  EXPECT_EQ(msg->nPlaneId, 1);
+  EXPECT_EQ(msg->nUseOil, 41) << "21 burnt + 10 s x 2 for the way home";
+  std::array<uint8_t, 64> frame{};
+  const int32_t len = msg->GetPacketBytes(frame, 0);
+  ASSERT_GE(len, 10);
+  const uint8_t* tail = frame.data() + len - 8;  // the two 32-bit fields, little-endian
+  EXPECT_EQ(tail[0] | tail[1] << 8, 1);
+  EXPECT_EQ(tail[4] | tail[5] << 8, 41);
+  EXPECT_EQ(PlayerData::Instance()->BasicData.PlaneOil(), 59);
+  heli->AccountGame();
+  EXPECT_EQ(net->sendListTemp.size(), 1u) << "once per battle";
+}
+
+TEST_F(HelicopterTest, SettlementAtTheBaseChargesOnlyWhatWasBurnt) {
+  auto* net = holder->AddComponent<GSNetMgr>();
+  Globals::MNetManager = net;
+  Start(1, 100);
+  Frames(20);
+  heli->AccountGame();
+  auto msg = std::dynamic_pointer_cast<CMsgUpdatePlaneOilReq>(net->sendListTemp.back());
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->nUseOil, 0);
+  EXPECT_EQ(PlayerData::Instance()->BasicData.PlaneOil(), 100);
+}
+
+// ---- Hit roll -------------------------------------------------------------------------------
+
+struct DamageCase {
+  float shield;
+  double draw;
+  int32_t damage;
+};
+
+TEST_F(HelicopterTest, DamageIsTheRoundedUpDrawTimesAttackTimesTheShieldFactor) {
+  Start(1, 100);  // attack 40, penetration 10
+  const DamageCase cases[] = {
+      {0, 0.5, 40},    // below the penetration: factor 1
+      {10, 0.1, 37},   // equal: (100 - 0) / 100; 0.92 x 40 = 36.8
+      {60, 0.3, 20},   // 0.5; 0.96 x 20 = 19.2
+      {200, 0.75, 5},  // negative factor held at 0.1; 1.05 x 4 = 4.2
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.shield);
+    ScriptRandom({mftest::Draw(c.draw)});
+    EXPECT_EQ(heli->GetHitVal(c.shield), c.damage);
+  }
+}
+
+TEST_F(HelicopterTest, HeadShotRateIsOneWhenMaxHpIsWithinTheAttackTerm) {
+  Start(1, 100);  // a = 1.1 x 40 = 44 at shield 0
+  EXPECT_FLOAT_EQ(heli->GetHeadShotRate(44, 0), 1);
+  EXPECT_FLOAT_EQ(heli->GetHeadShotRate(30, 0), 1);
+  EXPECT_NEAR(heli->GetHeadShotRate(1000, 0), 44 * 0.01f * 15 * 2 / 956, 1e-6);
+  EXPECT_FLOAT_EQ(heli->GetHitRate(20), 0.7f);
+  EXPECT_FLOAT_EQ(heli->GetHitRate(120), 0) << "a dodge above the hit never goes negative";
+}
+
+// ---- Manual attack --------------------------------------------------------------------------
+
+struct PressCase {
+  const char* name;
+  float drift;  // pixels the pointer moves on the second frame of the press
+  bool fires;
+};
+
+TEST_F(HelicopterTest, APressThatDriftsDuringItsHoldFiresNothing) {
+  Camera();
+  const PressCase cases[] = {{"still", 0, true}, {"15 px", 15, true}, {"25 px", 25, false}};
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(1, 100, 50);
+    Arrive();
+    const eng::Vec2 at{800, 200};
+    eng::Input::MoveMouse(at);
+    eng::Input::PressMouse(0);
+    Frame(0.05);  // the press lands
+    Frame(0.05);
+    eng::Input::MoveMouse({at.x + c.drift, at.y});
+    for (int i = 0; i < 40; ++i) Frame(0.05);  // 2 s held
+    EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets() < 50, c.fires);
+    EXPECT_EQ(heli->HelicopterState, c.fires ? State::Attacking : State::Floating);
+    eng::Input::ReleaseMouse(0);
+    Frames(2, 0.05);
+    EXPECT_EQ(heli->HelicopterState, State::Floating);
+    eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+  }
+}
+
+TEST_F(HelicopterTest, ManualFireWithTheLastBulletsShowsTheNoticeAndEnds) {
+  Camera();
+  Start(1, 100, 1);  // bullets = AmmoConsume
+  Arrive();
+  eng::Input::MoveMouse({800, 200});
+  eng::Input::PressMouse(0);
+  for (int i = 0; i < 40 && view->bulletWarnings == 0; ++i) Frame(0.05);
+  EXPECT_EQ(view->bulletWarnings, 1);
+  EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), 1) << "no shot fired";
+  EXPECT_EQ(heli->HelicopterState, State::Floating);
+  EXPECT_FALSE(heli->AmmoDrop.Get()->EmissionEnabled());
+  EXPECT_EQ(Smokes(), 1);
+  eng::Input::ReleaseMouse(0);
+  Frame(0.05);
+}
+
+// ---- Aiming ---------------------------------------------------------------------------------
+
+TEST_F(HelicopterTest, AimAtAPointerLevelWithOrAboveTheGunIsClampedNotDivided) {
+  Camera();
+  Start(1, 100);
+  heli->gunOrigin = {-4.58f, 4.33f, 4.485f};
+  struct AimCase {
+    eng::Vec2 pointer;
+    float lo, hi;
+  };
+  const AimCase cases[] = {
+      {{1270, 715}, 15, 15},  // above the pivot, to its right: the far end
+      {{5, 715}, 0, 0},       // above, to its left
+      {{640, 100}, 0, 15},    // below: on the field
+  };
+  for (const AimCase& c : cases) {
+    eng::Input::MoveMouse(c.pointer);
+    Frame();
+    const float x = heli->GetRX(Helicopter::PointerAim);
+    EXPECT_TRUE(std::isfinite(x));
+    EXPECT_GE(x, c.lo);
+    EXPECT_LE(x, c.hi);
+  }
+  EXPECT_FLOAT_EQ(heli->GetRX(7.5f), 7.5f) << "a given x is kept";
+}
+
+// ---- Automatic attack -----------------------------------------------------------------------
+
+TEST_F(HelicopterTest, SwitchingAutomaticAttackOffStopsTheCasingsAndPuffsSmoke) {
+  Start(1, 100, 50);
+  Arrive();
+  heli->OnClickAutoPlane();
+  EXPECT_EQ(heli->HelicopterState, State::AutoAttacking);
+  Frames(5);  // spin-up 2.5 a frame past 10
+  ASSERT_TRUE(heli->AmmoDrop.Get()->EmissionEnabled());
+  EXPECT_LT(PlayerData::Instance()->BasicData.Bullets(), 50);
+  heli->OnClickAutoPlane();
+  EXPECT_FALSE(heli->ATUO_ATTACK);
+  EXPECT_EQ(heli->HelicopterState, State::Floating);
+  EXPECT_FALSE(heli->AmmoDrop.Get()->EmissionEnabled());
+  EXPECT_EQ(Smokes(), 1);
+  const int32_t left = PlayerData::Instance()->BasicData.Bullets();
+  Frames(4);
+  EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), left) << "the routine is stopped";
+}
+
+TEST_F(HelicopterTest, AutomaticAttackTakesOverAManualOneAndStaysOn) {
+  Camera();
+  Start(1, 100, 500);
+  Arrive();
+  eng::Input::MoveMouse({800, 200});
+  eng::Input::PressMouse(0);
+  for (int i = 0; i < 60 && heli->HelicopterState != State::Attacking; ++i) Frame(0.05);
+  ASSERT_EQ(heli->HelicopterState, State::Attacking);
+  heli->OnClickAutoPlane();
+  for (int i = 0; i < 10; ++i) Frame(0.05);
+  EXPECT_TRUE(heli->ATUO_ATTACK);
+  EXPECT_EQ(heli->HelicopterState, State::AutoAttacking) << "the manual end restarted the automatic attack";
+  const int32_t before = PlayerData::Instance()->BasicData.Bullets();
+  eng::Input::ReleaseMouse(0);
+  Frames(4);
+  EXPECT_EQ(heli->HelicopterState, State::AutoAttacking);
+  EXPECT_LT(PlayerData::Instance()->BasicData.Bullets(), before) << "it keeps firing";
+}
+
+}  // namespace
