@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,45 @@
 namespace eng {
 class Object;
 }
+
+// An event whose handlers give a result: raising it calls every handler in
+// the order added and gives the last one's result, or nothing when it has
+// no handler. Handlers added or removed during a raise count from the next.
+template <class R>
+class ResultEvent {
+ public:
+  using Fn = std::function<R()>;
+  uint64_t Add(Fn fn) {
+    if (!fn) return 0;
+    entries_.push_back({++lastId_, std::make_shared<Fn>(std::move(fn))});
+    return lastId_;
+  }
+  bool Remove(uint64_t id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->id == id) {
+        entries_.erase(it);
+        return true;
+      }
+    return false;
+  }
+  size_t Count() const { return entries_.size(); }
+  bool Empty() const { return entries_.empty(); }
+  std::optional<R> operator()() const {
+    std::vector<std::shared_ptr<Fn>> calls;
+    for (const auto& e : entries_) calls.push_back(e.fn);
+    std::optional<R> last;
+    for (const auto& fn : calls) last = (*fn)();
+    return last;
+  }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    std::shared_ptr<Fn> fn;
+  };
+  std::vector<Entry> entries_;
+  uint64_t lastId_ = 0;
+};
 
 // The fight display.
 class IFightView {
@@ -29,6 +70,7 @@ class IFightView {
   eng::ui::Event<> EClickEscape;
   eng::ui::Event<bool> ClickPause;
   eng::ui::Event<int32_t> EChooseFormation;  // formation index 0..2
+  ResultEvent<int32_t> ESignalBomb;          // a signal bomb fired in a wild area
   // Registers the callback run whenever the hero chooser's slide ends.
   virtual void MercenaryPanelCallback(std::function<void()> callback) = 0;
 
@@ -48,6 +90,10 @@ class IFightView {
   virtual void UpdateBulltes(int32_t count) = 0;
   // The HUD marker zombie drops are thrown toward.
   virtual eng::Object* moneyPoint() const = 0;
+  // Flashes the backpack icon (a dropped item that is not money, bullets or food).
+  virtual void ShowPackage() = 0;
+  // The signal-bomb button shown (and tappable) with `count` bombs, or hidden.
+  virtual void ShowSingle(bool show, int32_t count) = 0;
   // The rage bar: blinking while a rage gathers, then the seconds left of its total.
   virtual void ShowPreFight(bool show) = 0;
   virtual void SetRageProgress(int32_t restTime, int32_t alltime) = 0;

@@ -26,6 +26,11 @@ class UI_Fight : public UI_Logic, public IFightView {
   void UpdateResInfo() override { ++resInfoUpdates_; }
   void UpdateBulltes(int32_t count) override { bullets_ = count; }
   eng::Object* moneyPoint() const override { return moneyPoint_.Get(); }
+  void ShowPackage() override { ++packageFlashes_; }
+  void ShowSingle(bool show, int32_t count) override {
+    singleShown_ = show;
+    singleCount_ = count;
+  }
   void ShowPreFight(bool show) override { preFight_ = show; }
   void SetRageProgress(int32_t restTime, int32_t alltime) override {
     rageRest_ = restTime;
@@ -56,6 +61,9 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t rageRest() const { return rageRest_; }
   int32_t rageAll() const { return rageAll_; }
   int32_t bullets() const { return bullets_; }
+  int32_t packageFlashes() const { return packageFlashes_; }
+  bool singleShown() const { return singleShown_; }
+  int32_t singleCount() const { return singleCount_; }
   const std::vector<int32_t>& heroListTeam() const { return heroListTeam_; }
   int32_t heroListCurrent() const { return heroListCurrent_; }
 
@@ -70,6 +78,9 @@ class UI_Fight : public UI_Logic, public IFightView {
   int32_t killNum_ = 0;
   int32_t bulletEmptyNotices_ = 0;
   int32_t resInfoUpdates_ = 0;
+  int32_t packageFlashes_ = 0;
+  bool singleShown_ = false;
+  int32_t singleCount_ = 0;
   bool preFight_ = false;
   int32_t rageRest_ = 0;
   int32_t rageAll_ = 0;
