@@ -1,5 +1,6 @@
 #include "battle/units/Parachute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,7 +56,9 @@ eng::Routine Parachute::Sink() {
   while (true) {
     co_await eng::NextFrame{};
     if (currentPos.y <= floor || beClick) co_return;
-    currentPos = {startPos.x, currentPos.y - speed * static_cast<float>(eng::Time::DeltaTime()), startPos.z};
+    // Lands on the floor, not a step below it.
+    currentPos = {startPos.x, std::max(floor, currentPos.y - speed * static_cast<float>(eng::Time::DeltaTime())),
+                  startPos.z};
     transform().SetPosition(currentPos);
     if (!blinking_ && currentPos.y - floor < 1) {
       blinking_ = true;
