@@ -1,6 +1,7 @@
 #include "battle/units/DropItemSprite.h"
 
 #include <memory>
+#include <set>
 
 #include "core/Registration.h"
 #include "platform/log.h"
@@ -22,7 +23,10 @@ void DropItemSprite::spriteName(const std::string& name) {
   const auto rect = data ? data->Rect(name) : std::nullopt;
   const auto size = data ? data->Size() : std::nullopt;
   if (!rect || !size || size->first <= 0 || size->second <= 0 || unitWidth <= 0) {
-    eng::Log::Error("drop icon \"" + name + "\" is not in the atlas \"" + atlas + "\"");
+    // The item still flies and is credited; only its picture is missing.
+    static std::set<std::string> warned;  // once per name, not once per thrown unit
+    if (warned.insert(atlas + "|" + name).second)
+      eng::Log::Warning("drop icon \"" + name + "\" is not in the atlas \"" + atlas + "\"");
     return;
   }
   auto* filter = GetObject()->GetComponent<eng::MeshFilter>();
