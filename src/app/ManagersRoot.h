@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/object.h"
+#include "state/Airport.h"
 
 class ChatManager;
 class CSNetMgr;
@@ -27,6 +28,7 @@ class ManagersRoot : public eng::Component {
   // Freed with this component, at the engine's next safe point, so a caller
   // still inside the chat store when a restart happens is not left dangling.
   std::unique_ptr<ChatManager> chat_;
+  AirportManager airport_;
 };
 
 namespace root {

@@ -1,5 +1,6 @@
 #pragma once
-// The helicopter record of the player model: fight planes by plane id.
+// The player's airport: fight planes by plane id (1 is the armed
+// helicopter), filled by the server's plane-level message.
 #include <cstdint>
 #include <map>
 
@@ -8,7 +9,13 @@ class Airport {
   struct FightPlane {
     int32_t ID = 0;
     int32_t Level = 0;
-    int32_t MaxOIl = 0;
+    int32_t MaxOIl = 0;  // fuel capacity
   };
   std::map<int32_t, FightPlane> Planes;
+};
+
+// Holds nothing yet; the managers holder keeps one for the airport screens.
+class AirportManager {
+ public:
+  AirportManager() = default;
 };

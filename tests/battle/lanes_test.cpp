@@ -610,7 +610,7 @@ TEST_F(SpawnTest, DeathDropsByTheSumOfItsLines) {
     EXPECT_EQ(dropped, c.dropped) << c.why;
     EXPECT_THAT(lanes->allZombie[3], IsEmpty()) << c.why;
     EXPECT_EQ(states[static_cast<size_t>(num - 1)], 0) << c.why;
-    Frames(60);  // the drops land and go back to their pool
+    Seconds(6);  // the drops land, home on their counters and go back to their pool
   }
 }
 

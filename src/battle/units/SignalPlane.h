@@ -1,44 +1,70 @@
 #pragma once
-// The support planes of a battle: transporters that drop parachuted crates
-// and the bomber. This holds what the battle controller and the lanes use of
-// it now; the planes' flight, crates and bomb run come with their own work.
+// The support planes of one battle, on "FIGHTLOGIC". A plane is queued by a
+// marked zombie spawn (CheckShow) or by the battle core (ShowPlane); it is
+// heard approaching, then the fight display offers the signal-flare button
+// for the time of plane setting 5. A flare fired meanwhile brings it over:
+// a transporter drops its crates, a bomber makes the lanes' bomb run, a
+// fighter flies past. Unanswered, it flies away. One plane at a time; the
+// chain waiting -> arrival -> offer -> (fly-over ->) leaving -> waiting runs
+// as routines of this component on scaled time until the list is used up or
+// AccountPlane stops it. Crates are tapped through a ray from the main camera.
 #include <cstdint>
-#include <vector>
+#include <deque>
+#include <memory>
 
+#include "battle/AirplaneData.h"
 #include "core/OrderedMap.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+
+class IFightView;
 
 class SignalPlane : public eng::Component {
  public:
   static constexpr const char* ClassName = "SignalPlane";
 
-  // One parachute of a transporter plane (planeType 0).
-  struct Parachute {
-    std::vector<int32_t> items;  // item ids, one per unit
-    bool clicked = false;        // the player caught it
-  };
-  struct Plane {
-    int32_t planeType = 0;
-    std::vector<Parachute> parachutes;
-  };
-  std::vector<Plane> planes;  // planes brought in so far
+  void Start() override { InitAirPlane(); }
+  void Update() override;
+  void OnDestroy() override;
 
-  // Counts the item ids of every caught parachute of the transporters into
-  // `drops` (item id -> amount), merged like the lanes' drop total.
-  void AccountDrops(OrderedMap<int32_t, int32_t>& drops) const;
-  // Stops the plane routines and, when the battle has plane data, reports the
-  // parachute flags (NetSender::OnPlaneInfo).
-  void AccountPlane();
-  // When the battle has plane data and `index` is one of its zombie marks,
-  // brings in the next plane.
+  // Takes the battle's plane data; without it the component stays idle.
+  void InitAirPlane();
+  // After spawn number `index` (from 1): queues a plane when it is marked.
   void CheckShow(int32_t index);
-  // Queues the next support plane.
+  // Queues the next plane of the list.
   void ShowPlane();
+  // The flare button's handler: with a plane on offer and a flare left,
+  // spends one and brings the plane over; returns the flares left, or -1
+  // when no flare was fired.
+  int32_t ClickSingle();
+  // End of the battle: stops the chain and the plane sound and reports the
+  // planes with their opened crates (request 34).
+  void AccountPlane();
+  // Adds the contents of the transporters' opened crates to `allDropItem`.
+  void AccountDrops(OrderedMap<int32_t, int32_t>& allDropItem) const;
 
-  int32_t shownPlanes() const { return shownPlanes_; }  // planes queued so far
+  std::deque<int32_t> planeQueue;
+  int32_t singleBombCount = 1;
+  AirplaneData::Airplane currentAirlane;
+  int32_t planeIndex = 0;
+  std::shared_ptr<AirplaneData> airPlanedata;
+  bool showing = false;
+
+  int32_t shownPlanes() const { return planeIndex; }  // planes queued so far
   bool accounted() const { return accounted_; }
 
  private:
-  int32_t shownPlanes_ = 0;
+  eng::Routine WaitingForPlane();
+  eng::Routine PlaneComeIn(int32_t index);
+  eng::Routine PlaneShow();
+  eng::Routine PlaneOn();
+  eng::Routine PlaneGoAway();
+  eng::Routine CreatParachute(int32_t plane);
+  // Subscribes ClickSingle to the open fight display, once per display.
+  IFightView* FightView();
+
+  int32_t currentIndex_ = -1;  // list index of currentAirlane
+  eng::Weak<eng::Component> view_;
+  uint64_t bombHandler_ = 0;
   bool accounted_ = false;
 };
