@@ -25,8 +25,6 @@ class RecordingFightView : public UI_Logic, public IFightView {
   void UpdateResInfo() override { ++resInfo; }
   void UpdateBulltes(int32_t count) override { bullets.push_back(count); }
   eng::Object* moneyPoint() const override { return point; }
-  void ShowPackage() override { ++packageFlashes; }
-  void ShowSingle(bool show, int32_t count) override { single.emplace_back(show, count); }
   void ShowPreFight(bool show) override { preFight.push_back(show); }
   void SetRageProgress(int32_t restTime, int32_t alltime) override { rageProgress.emplace_back(restTime, alltime); }
   void ShowMercenaryPanel(bool show) override { panelShown = show; }

@@ -127,8 +127,8 @@ TEST_F(HelicopterTest, StartStateAndFuelComeFromThePlaneOilAndTheTank) {
     EXPECT_FLOAT_EQ(heli->StartPlaneFuel, c.fuel);
     ASSERT_FALSE(view->heliTags.empty());
     EXPECT_FLOAT_EQ(view->heliTags.back(), 0.4f);
-    EXPECT_FLOAT_EQ(view->oil.back(), c.fuel / 100);
-    EXPECT_EQ(view->heliButton.back().first, c.state == State::Waite ? 1 : 0);
+    EXPECT_FLOAT_EQ(view->heliOil.back(), c.fuel / 100);
+    EXPECT_EQ(view->heliStates.back().first, c.state == State::Waite ? 1 : 0);
     eng::DestroyImmediate(static_cast<eng::Component*>(heli));
   }
 }
@@ -193,14 +193,14 @@ TEST_F(HelicopterTest, RecalledOnTheWayHomeTurnsWhereItIs) {
   Start(1, 100);
   Arrive();
   EXPECT_EQ(heli->callCount, 1);
-  EXPECT_EQ(view->autoToggle.back().show, true);
+  EXPECT_EQ(view->autoToggle.back().first, true);
   heli->OnClickShowPlane();  // home
-  EXPECT_THAT(view->heliButton.back(), ::testing::Pair(1, 10.0f));
+  EXPECT_THAT(view->heliStates.back(), ::testing::Pair(1, 10.0f));
   Frames(8);  // two seconds home: t = 8
   ASSERT_FLOAT_EQ(heli->timeInWay, -8);
   heli->OnClickShowPlane();
   EXPECT_EQ(heli->HelicopterState, State::Coming);
-  EXPECT_THAT(view->heliButton.back(), ::testing::Pair(3, 2.0f)) << "countdown ReadyTime - t";
+  EXPECT_THAT(view->heliStates.back(), ::testing::Pair(3, 2.0f)) << "countdown ReadyTime - t";
   Frames(7);
   EXPECT_EQ(heli->HelicopterState, State::Coming);
   Frame();
@@ -221,7 +221,7 @@ TEST_F(HelicopterTest, LowFuelSendsItHomeWhileTheWayIsCovered) {
   EXPECT_TRUE(camMove->canMove());
   Frame();
   EXPECT_EQ(heli->HelicopterState, State::LackGoing) << "no fuel for another sortie once home";
-  EXPECT_EQ(view->heliButton.back().first, 0);
+  EXPECT_EQ(view->heliStates.back().first, 0);
   for (int i = 0; i < 60 && heli->HelicopterState != State::CantCall; ++i) Frame();
   EXPECT_EQ(heli->HelicopterState, State::CantCall);
   EXPECT_EQ(heli->timeInWay, 0) << "it landed";

@@ -151,13 +151,13 @@ TEST_F(PlanesTest, TransporterCratesComeAtZeroOneThreeSixSecondsAfterTheFlareIsA
   EXPECT_EQ(view->ESignalBomb.Count(), 1u);
   planes->ShowPlane();
   Seconds(1.9);
-  EXPECT_TRUE(view->single.empty()) << "the plane is still being heard approaching";
+  EXPECT_TRUE(view->signalBombs.empty()) << "the plane is still being heard approaching";
   EXPECT_GT(planeAudio->GetObject()->transform().localPosition.y, 7.5f);
   Seconds(0.2);
   EXPECT_FLOAT_EQ(planeAudio->GetObject()->transform().localPosition.y, 7.5f) << "the approach ends 7.5 up";
   ASSERT_TRUE(planeAudio->Clip());
   EXPECT_EQ(planeAudio->Clip()->name, "Sounds/SoundTransportPlane");
-  ASSERT_THAT(view->single, ElementsAre(Pair(true, 3)));
+  ASSERT_THAT(view->signalBombs, ElementsAre(Pair(true, 3)));
   EXPECT_THAT(world.branches, ElementsAre(Pair(12, 0))) << "the transporter's tutorial branch";
 
   // Every crate's x draw at its middle: crate i at MinX + i x 16 / 5.
@@ -178,8 +178,8 @@ TEST_F(PlanesTest, TransporterCratesComeAtZeroOneThreeSixSecondsAfterTheFlareIsA
     EXPECT_NEAR(p.y, 7 - 2 * 0.1f, 0.05f) << "sinking at 2 units a second";
     EXPECT_FLOAT_EQ(p.z, 5.87f);
   }
-  EXPECT_EQ(view->single.back(), std::make_pair(false, 2)) << "the button hides when the plane comes over";
-  EXPECT_EQ(std::count(view->single.begin(), view->single.end(), std::make_pair(false, 2)), 1)
+  EXPECT_EQ(view->signalBombs.back(), std::make_pair(false, 2)) << "the button hides when the plane comes over";
+  EXPECT_EQ(std::count(view->signalBombs.begin(), view->signalBombs.end(), std::make_pair(false, 2)), 1)
       << "the lapsed offer hides nothing again";
   // Each crate goes 7 s after the next one's turn: the first at 2 + 1 + 7 s.
   Seconds(9.9 - now);
@@ -193,27 +193,27 @@ TEST_F(PlanesTest, AnUnansweredPlaneFliesAwayAndTheNextOneComes) {
   planes->ShowPlane();
   planes->ShowPlane();
   Seconds(2.1);
-  ASSERT_THAT(view->single, ElementsAre(Pair(true, 2)));
+  ASSERT_THAT(view->signalBombs, ElementsAre(Pair(true, 2)));
   EXPECT_THAT(world.branches, ElementsAre(Pair(13, 0))) << "the fighter's tutorial branch";
   Seconds(3.3);
   EXPECT_TRUE(planes->showing) << "offered for 3.5 s (plane setting 5)";
   Seconds(0.2);
   EXPECT_FALSE(planes->showing);
-  EXPECT_THAT(view->single, ElementsAre(Pair(true, 2), Pair(false, 2)));
+  EXPECT_THAT(view->signalBombs, ElementsAre(Pair(true, 2), Pair(false, 2)));
   EXPECT_EQ(view->ESignalBomb(), std::optional<int32_t>(-1)) << "a flare after the offer fires nothing";
   EXPECT_EQ(planes->singleBombCount, 2);
 
   // Leaving takes 3 s, then the queued transporter is heard for 2 s.
   Seconds(4.8);
-  EXPECT_EQ(view->single.size(), 2u);
+  EXPECT_EQ(view->signalBombs.size(), 2u);
   Seconds(0.3);
-  EXPECT_THAT(view->single, ElementsAre(Pair(true, 2), Pair(false, 2), Pair(true, 2)));
+  EXPECT_THAT(view->signalBombs, ElementsAre(Pair(true, 2), Pair(false, 2), Pair(true, 2)));
   EXPECT_TRUE(Crates().empty()) << "the fighter dropped nothing";
 
   // Past the list's end the chain stops.
   planes->ShowPlane();
   Seconds(12);
-  EXPECT_EQ(view->single.size(), 4u) << "the transporter's offer lapsed, and no third plane came";
+  EXPECT_EQ(view->signalBombs.size(), 4u) << "the transporter's offer lapsed, and no third plane came";
 }
 
 TEST_F(PlanesTest, FlaresRunOutAndThenTheTutorialIsNotAskedAndNoPlaneAnswers) {
@@ -225,12 +225,12 @@ TEST_F(PlanesTest, FlaresRunOutAndThenTheTutorialIsNotAskedAndNoPlaneAnswers) {
   // Fly-over 2 + 3 + 3 s, leaving 3 s, the next approach 2 s.
   planes->ShowPlane();
   Seconds(13.1);
-  EXPECT_THAT(view->single, ElementsAre(Pair(true, 1), Pair(false, 0), Pair(true, 0)));
+  EXPECT_THAT(view->signalBombs, ElementsAre(Pair(true, 1), Pair(false, 0), Pair(true, 0)));
   EXPECT_THAT(world.branches, ElementsAre(Pair(13, 0))) << "no flare left: the tutorial is not asked";
   EXPECT_EQ(view->ESignalBomb(), std::optional<int32_t>(-1));
   EXPECT_EQ(planes->singleBombCount, 0) << "the count never goes below none";
   Seconds(3.6);
-  EXPECT_EQ(view->single.back(), std::make_pair(false, 0)) << "the plane left on the offer's timeout";
+  EXPECT_EQ(view->signalBombs.back(), std::make_pair(false, 0)) << "the plane left on the offer's timeout";
 }
 
 TEST_F(PlanesTest, APausedBattleHoldsTheChainAndDoesNotAskTheTutorial) {
@@ -240,11 +240,11 @@ TEST_F(PlanesTest, APausedBattleHoldsTheChainAndDoesNotAskTheTutorial) {
   engine->clock().timeScale = 0;
   battle->isPause = true;
   Frames(30);
-  EXPECT_TRUE(view->single.empty()) << "the approach waits on scaled time";
+  EXPECT_TRUE(view->signalBombs.empty()) << "the approach waits on scaled time";
   // The offer comes while the pause flag is still up (time running again).
   engine->clock().timeScale = 1;
   Seconds(1.1);
-  EXPECT_THAT(view->single, ElementsAre(Pair(true, 1)));
+  EXPECT_THAT(view->signalBombs, ElementsAre(Pair(true, 1)));
   EXPECT_TRUE(world.branches.empty()) << "no tutorial over a paused battle";
   battle->isPause = false;
 }
@@ -355,7 +355,7 @@ TEST_F(PlanesTest, ACrateTappedWhileSinkingStopsThrowsEachUnitAndFadesItsCanopyI
   EXPECT_TRUE(obj->GetComponent<eng::Animation>()->IsPlaying("Break"));
   EXPECT_FALSE(obj->GetComponent<eng::BoxCollider>()->Enabled());
   EXPECT_EQ(Flying().size(), 4u) << "an item listed three times flies three times";
-  EXPECT_EQ(view->packageFlashes, 1) << "only the plain item shows the backpack";
+  EXPECT_EQ(view->packages, 1) << "only the plain item shows the backpack";
   Seconds(0.5);
   EXPECT_EQ(obj->transform().Position().y, y) << "an opened crate stops sinking";
   EXPECT_NEAR(crate->parachute->material().color().a, 0.5f, 0.03f);
@@ -403,13 +403,13 @@ TEST_F(PlanesTest, ThrownItemsHomeOnTheirCounterAndCreditThePlayer) {
   for (const CreditCase& c : cases) {
     SCOPED_TRACE(c.item);
     PlayerData::RestData();
-    view->resInfo = view->packageFlashes = 0;
+    view->resInfo = view->packages = 0;
     auto mgo = resources->PoolCreateObject("DropItem");
     eng::Object* obj = mgo->obj.Get();
     auto* item = obj->GetComponent<Gravity>();
     ScriptRandom({Draw(0.5), Draw(0.5), Draw(0.5), Draw(0.5)});
     item->Drop({1, 0.5f, 0}, nullptr, c.item, mgo);
-    EXPECT_EQ(view->packageFlashes, c.flashes);
+    EXPECT_EQ(view->packages, c.flashes);
     EXPECT_EQ(item->speed.x, 0);
     EXPECT_EQ(item->speed.y, 4);
     EXPECT_FLOAT_EQ(item->speed.z, 0.7f);
