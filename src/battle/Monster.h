@@ -166,7 +166,6 @@ class Monster : public eng::Component {
   eng::Routine LightningRoutine();
   bool isStunned = false;
   bool lightningRuns = false;
-  // (status effects: further members here)
 
  private:
   eng::Routine StartDaze();

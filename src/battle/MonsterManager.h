@@ -95,7 +95,6 @@ class MonsterManager : public eng::Component {
   // One plain roll on each zombie of the list that still exists.
   void MosterBomb(const std::vector<Monster*>& tagets, Hero* hero);
   EAttackType attackTpye = EAttackType::Miss;  // outcome of the latest roll
-  // (hit resolution: further members here)
 
   // --- Hero skills ---------------------------------------------------------
   // Counts the skill, then runs the skill of hero id `name`.
@@ -147,7 +146,6 @@ class MonsterManager : public eng::Component {
   };
   std::vector<Hero1014Bomb> hero1014BombList;
   int32_t hero1023SkillCount = 0;  // uses left in hero 1023's run; 0 when none runs
-  // (skills: further members here)
 
   // --- Zombie blows, rage and the air strike -------------------------------
   void MonsterAttack(Monster* monster);
@@ -161,7 +159,6 @@ class MonsterManager : public eng::Component {
   void DabaoZha(float minX, float maxX, float explotionRadius, int32_t bombCount, int32_t i, float dmgP,
                 const std::vector<float>* times);
   eng::Routine RageRoutine();
-  // (blows, rage and strike: further members here)
 
   // --- State -------------------------------------------------------------
   float FLine = NormalStageData::FLine, MLine = NormalStageData::MLine, BLine = NormalStageData::BLine;

@@ -170,7 +170,6 @@ class Hero : public eng::Component, public IHeroPosInfo {
   eng::Weak<Number3D> damageNumber_;
   eng::Weak<eng::Object> effectPoint_, gen_, weaponObj_, weaponObj2_, hero1020Effect_;
   std::vector<std::shared_ptr<MPoolObject>> buffEffects_;
-  // (hero actor: further members here)
  public:
   // Hero 1011's loaded-arrow node: "Z_Arrow_03/Arrow" with exactly two used
   // weapons, else "Z_Arrow_01_02/Arrow"; null (logged once) when the model
@@ -189,7 +188,6 @@ class Hero : public eng::Component, public IHeroPosInfo {
   eng::Weak<eng::Object> shadow_;
   std::vector<HitEffect> hitEffects_;
   bool arrowMissingLogged_ = false;
-  // (combat loop: further members here)
   int32_t HeroId() const;
   bool ClipPlaying() const;  // a hero without a clip player never plays
   void PlayClip(const std::string& name);
@@ -200,5 +198,4 @@ class Hero : public eng::Component, public IHeroPosInfo {
   int32_t skillRepeats_ = 0;  // field 1 of UniqueSkillPara: heroes 1003, 1005, 1009, 1016
   int32_t burstShots_ = 0;    // field 2 / 2: hero 1023's skill shots per trigger
   int32_t reloadSteps_ = 0;   // loading steps of one reload; 0: the weapon never reloads
-  // (moods: further members here)
 };

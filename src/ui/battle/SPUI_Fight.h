@@ -97,7 +97,6 @@ class SPUI_Fight : public SPUI_Panel {
   std::map<int32_t, eng::Object*> list;  // the chooser's entries
   bool isRed = false;
   ClickHandler OKToDo, CancelToDo;
-  // (fight view: further members here)
   eng::RoutineHandle routine;  // the helicopter countdown
   bool newed = false;          // the score shows in the yellow (new record) label
   bool init = false;           // the score labels have been set up

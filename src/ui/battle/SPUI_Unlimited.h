@@ -72,7 +72,6 @@ class SPUI_Unlimited : public SPUI_Panel {
   eng::Object* BT_Reset = nullptr;
   eng::Object* BT_Guess = nullptr;
   eng::Object* Finger = nullptr;
-  // (pre-battle view: further members here)
 
   // Template fields: "Temp" (path of the drag ghost) and "fivePos" (the five
   // slot paths in slot order), both below the screen's root.

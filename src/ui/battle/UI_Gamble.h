@@ -20,7 +20,6 @@ class UI_Gamble : public UI_Logic {
   void InitializeUI() override;
   // Bet mode (false) or result mode (true).
   void SetUIState(bool isAccount);
-  // (betting screen: further members here)
 
   // Rebuilds the bettor rows from the bet; PlayerSide follows the player's entry.
   void SetHero();

@@ -43,7 +43,6 @@ class UI_Unlimited : public UI_Logic, public IPreBattleView {
   void ClickClose(eng::Object* go);
   // The tutorial's drag of mercenary 1003 onto slot 0.
   void ShowGuidance(bool show);
-  // (pre-battle logic: further members here)
 
   // The mercenary the tutorial drags onto slot 0.
   static constexpr int32_t kGuidanceMercenary = 1003;
