@@ -20,45 +20,6 @@ namespace eng {
 class Object;
 }
 
-// An event whose handlers give a result: raising it calls every handler in
-// the order added and gives the last one's result, or nothing when it has
-// no handler. Handlers added or removed during a raise count from the next.
-template <class R>
-class ResultEvent {
- public:
-  using Fn = std::function<R()>;
-  uint64_t Add(Fn fn) {
-    if (!fn) return 0;
-    entries_.push_back({++lastId_, std::make_shared<Fn>(std::move(fn))});
-    return lastId_;
-  }
-  bool Remove(uint64_t id) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->id == id) {
-        entries_.erase(it);
-        return true;
-      }
-    return false;
-  }
-  size_t Count() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
-  std::optional<R> operator()() const {
-    std::vector<std::shared_ptr<Fn>> calls;
-    for (const auto& e : entries_) calls.push_back(e.fn);
-    std::optional<R> last;
-    for (const auto& fn : calls) last = (*fn)();
-    return last;
-  }
-
- private:
-  struct Entry {
-    uint64_t id;
-    std::shared_ptr<Fn> fn;
-  };
-  std::vector<Entry> entries_;
-  uint64_t lastId_ = 0;
-};
-
 // The fight display: the battle core, the heroes, the helicopter, the
 // support planes and the drops update it; the player's taps come out of it
 // as its events. A handler is added once and removed by the id Add gave.
@@ -80,7 +41,7 @@ class IFightView {
   eng::ui::Event<> EClickEscape;             // leaving the battle confirmed
   eng::ui::Event<bool> ClickPause;           // true: pause the battle, false: resume it
   eng::ui::Event<int32_t> EChooseFormation;  // formation button 0..2 tapped
-  ResultEvent<int32_t> ESignalBomb;          // a signal bomb fired in a wild area
+  eng::ui::ResultEvent<int32_t> ESignalBomb;         // a signal bomb fired in a wild area
   eng::ui::Event<> EAutoAttack;              // the helicopter's automatic-attack toggle tapped
   eng::ui::Event<> ECallHelicopter;          // the helicopter button tapped in a wild area
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,10 @@ namespace detail {
 uint64_t NextListenerId();
 }
 
-template <class... Args>
-class Event {
+// The handler list both kinds of event keep.
+template <class Fn>
+class HandlerList {
  public:
-  using Fn = std::function<void(Args...)>;
-
   uint64_t Add(Fn fn) { return Add(ListenerKey{}, std::move(fn)); }
   uint64_t Add(ListenerKey key, Fn fn) {
     if (!fn) return 0;
@@ -67,12 +67,13 @@ class Event {
   size_t Count() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
 
-  void operator()(Args... args) const {
-    if (entries_.empty()) return;
+ protected:
+  // The handlers present now, so a handler may change the list mid-call.
+  std::vector<std::shared_ptr<Fn>> Snapshot() const {
     std::vector<std::shared_ptr<Fn>> calls;
     calls.reserve(entries_.size());
     for (const auto& e : entries_) calls.push_back(e.fn);
-    for (const auto& fn : calls) (*fn)(args...);
+    return calls;
   }
 
  private:
@@ -82,6 +83,31 @@ class Event {
     std::shared_ptr<Fn> fn;
   };
   std::vector<Entry> entries_;
+};
+
+template <class... Args>
+class Event : public HandlerList<std::function<void(Args...)>> {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  void operator()(Args... args) const {
+    if (this->Empty()) return;
+    for (const auto& fn : this->Snapshot()) (*fn)(args...);
+  }
+};
+
+// An event whose handlers give a result: invoking it gives the last
+// handler's result, or nothing when it has no handler.
+template <class R>
+class ResultEvent : public HandlerList<std::function<R()>> {
+ public:
+  using Fn = std::function<R()>;
+
+  std::optional<R> operator()() const {
+    std::optional<R> last;
+    for (const auto& fn : this->Snapshot()) last = (*fn)();
+    return last;
+  }
 };
 
 }  // namespace eng::ui

@@ -242,6 +242,19 @@ TEST_F(EventsTest, HandlerListsAddAndRemoveOneByOne) {
   EXPECT_THAT(calls, ElementsAre("b3", "once"));
 }
 
+TEST_F(EventsTest, AResultEventGivesTheLastHandlersResultOrNothing) {
+  ResultEvent<int> ev;
+  EXPECT_EQ(ev(), std::nullopt) << "no handler, no result";
+  std::vector<int> calls;
+  const uint64_t first = ev.Add([&] { calls.push_back(1); return 10; });
+  ev.Add([&] { calls.push_back(2); return 20; });
+  EXPECT_EQ(ev(), 20);
+  EXPECT_THAT(calls, ElementsAre(1, 2)) << "every handler runs, in order";
+  EXPECT_TRUE(ev.Remove(first));
+  ev.Clear();
+  EXPECT_EQ(ev(), std::nullopt);
+}
+
 TEST_F(EventsTest, HandlersMayRemoveOthersAndDestroyTheirObjectDuringAClick) {
   eng::Object* ok = Button("OK", 0, 0);
   auto* l = UIEventListener::Get(ok);
