@@ -328,6 +328,8 @@ eng::Routine Battle::EndRoutine(int16_t result, float wait) {
     if (merc != player->MercenaryDic.end()) fighted.finallHp = merc->second.HP();
   }
   MonsterManager* lanes = zombieManager.Get();
+  // Drops still flying to the display count as arrived: the bullets they carry belong in the change.
+  if (lanes) lanes->LandDrops();
   ammoChange = player->BasicData.Bullets() - (lanes ? lanes->StartBullets : 0);
   Helicopter* heli = bm->MHelicopter.Get();
   NetSender::Instance()->OnBattleOver(bm->ResPointID, static_cast<uint8_t>(FightType), result, bm->AmmoCostAll,

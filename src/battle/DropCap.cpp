@@ -40,15 +40,15 @@ int32_t DropCap::ChekItem(int32_t id, int32_t count) {
     int32_t& held = ItemCount[key];
     const int64_t room = (static_cast<int64_t>(row->StoreLimit) - held) / size;
     const int32_t n = numtext::ClampToInt32(std::min<int64_t>(room, count));
-    held = numtext::SaturatingAdd(held, static_cast<int64_t>(n) * size);
+    if (n > 0) held = numtext::SaturatingAdd(held, static_cast<int64_t>(n) * size);
     return n;
   }
   if (int32_t* held = ItemCount.Find(id)) {
     const int32_t n = numtext::ClampToInt32(std::min<int64_t>(static_cast<int64_t>(row->StoreLimit) - *held, count));
-    *held = numtext::SaturatingAdd(*held, n);
+    if (n > 0) *held = numtext::SaturatingAdd(*held, n);
     return n;
   }
   const int32_t n = std::min(row->StoreLimit, count);
-  ItemCount.Set(id, n);
+  ItemCount.Set(id, std::max(n, 0));
   return n;
 }

@@ -13,7 +13,8 @@ class DropCap {
   OrderedMap<int32_t, int32_t> ItemCount;
 
   // The number of `count` drops of `id` that may fall (0 or below: none),
-  // booked as held. An item without a row, or a pack without a whole
+  // booked as held. What does not fall books nothing: a negative count from
+  // the server makes no room for later drops. An item without a row, or a pack without a whole
   // positive size, drops nothing.
   int32_t ChekItem(int32_t id, int32_t count);
 };

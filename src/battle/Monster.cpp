@@ -463,7 +463,7 @@ void Monster::Dead(const AnimationStruct& ani) {
   if (EDead) EDead(this);
   GetObject()->SetTag("Untagged");
   transform().SetPosition(transform().Position() + eng::Vec3{0, 0, 0.1f});
-  int32_t drops = 0;
+  int64_t drops = 0;  // the counts are the server's: a sum of two can pass 2^31
   for (const auto& d : monster_.DropItem) drops += d.count;
   if (drops > PlayerData::Instance()->DataReadOnly.BigDrop) return;  // the burst hid the body for good
   if (ResourceManager* pools = Pools())

@@ -268,28 +268,47 @@ void MonsterManager::ThrowDrops(Monster* zombie, const std::vector<NormalStageDa
   IFightView* view = uiFight();
   eng::Object* target = view ? view->moneyPoint() : nullptr;
   const eng::Vec3 from = zombie->transform().Position();
+  // Landed flights give their place to the new ones.
+  flights_.erase(std::remove_if(flights_.begin(), flights_.end(),
+                                [](const eng::Weak<Gravity>& g) { return !g.Get() || !g.Get()->flying(); }),
+                 flights_.end());
   for (const auto& line : lines) {
     const int32_t n = ChekItem(line.id, line.count);
     if (n < 1) continue;
-    (*tally)[line.id] += n;
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t& tallied = (*tally)[line.id];
+    tallied = numtext::SaturatingAdd(tallied, n);
+    // The count is credited whole; only the number of objects is bounded.
+    const int32_t objects = std::min(n, kMaxFlightsPerLine);
+    int32_t left = n;
+    for (int32_t i = 0; i < objects; ++i) {
+      const int32_t share = n / objects + (i < n % objects ? 1 : 0);
       std::shared_ptr<MPoolObject> drop = resources ? resources->PoolCreateObject("DropItem") : nullptr;
       eng::Object* obj = drop ? drop->obj.Get() : nullptr;
       Gravity* gravity = obj ? obj->GetComponent<Gravity>() : nullptr;
       DropItemSprite* sprite = obj ? obj->GetComponent<DropItemSprite>() : nullptr;
       if (!gravity || !sprite) {
-        // Counted all the same: the player still gets what the zombie dropped.
-        eng::Log::Error("drop of item " + std::to_string(line.id) + " has no thrown object");
+        // The player still gets what the zombie dropped, only unseen.
+        eng::Log::Error("drop of item " + std::to_string(line.id) + " has no thrown object: " +
+                        std::to_string(left) + " credited at once");
         if (drop && obj) resources->PoolDeleteObject(drop, 0);
+        Gravity::Credit(line.id, left);
         break;
       }
       sprite->spriteName(line.icon);
       if (big)
-        gravity->DropBig(from, target, line.id, drop);
+        gravity->DropBig(from, target, line.id, drop, share);
       else
-        gravity->Drop(from, target, line.id, drop);
+        gravity->Drop(from, target, line.id, drop, share);
+      flights_.push_back(gravity);
+      left -= share;
     }
   }
+}
+
+void MonsterManager::LandDrops() {
+  for (const eng::Weak<Gravity>& flight : flights_)
+    if (Gravity* g = flight.Get()) g->Land();
+  flights_.clear();
 }
 
 bool MonsterManager::HasMonster(float from) const {

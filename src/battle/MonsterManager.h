@@ -24,6 +24,7 @@
 
 class Monster;
 class EmotionBuff;
+class Gravity;
 class IFightView;
 
 class MonsterManager : public eng::Component {
@@ -51,6 +52,13 @@ class MonsterManager : public eng::Component {
   // --- Drops ------------------------------------------------------------
   int32_t ChekItem(int32_t id, int32_t count) { return dropCap.ChekItem(id, count); }
   bool HasMonster(float from) const;
+  // A drop line flies as at most this many objects, which share its count:
+  // twice the big-drop size, so a drop of up to 20 still flies one object a
+  // unit and a big drop still looks big, while a line of 999,999 throws 20.
+  static constexpr int32_t kMaxFlightsPerLine = 20;
+  // Lands every drop of this fight still in flight, crediting it at once (the
+  // settlement counts what the player holds when the battle ends).
+  void LandDrops();
 
   // --- Target queries -----------------------------------------------------
   Monster* FindFirstZombie() const;
@@ -195,4 +203,6 @@ class MonsterManager : public eng::Component {
   void ThrowDrops(Monster* zombie, const std::vector<NormalStageData::MonsterDropItem>& lines, bool big,
                   OrderedMap<int32_t, int32_t>* tally);
   std::vector<Monster*> AllZombies() const;
+
+  std::vector<eng::Weak<Gravity>> flights_;  // drops thrown by this fight, maybe landed since
 };

@@ -1,12 +1,15 @@
 #include "battle/units/Gravity.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "battle/FightHooks.h"
 #include "config/DataTableManager.h"
 #include "config/ItemConfig.h"
 #include "core/Globals.h"
+#include "core/HelpUtil.h"
+#include "core/OrderedMap.h"
 #include "core/NumberText.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
@@ -32,6 +35,24 @@ eng::Vec3 MoveTowards(eng::Vec3 from, eng::Vec3 to, float maxStep) {
   return from + d * (maxStep / len);
 }
 
+const ItemConfig::ItemObject* ItemRow(int32_t id) {
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  const ItemConfig* items = tables ? tables->GetConfig<ItemConfig>() : nullptr;
+  return items ? items->GetConfigElementByID(id) : nullptr;
+}
+
+// The fight display's counter an item flies to (13 food, 14 bullets, 15
+// money, any other the backpack): a pack by its kind, and money, food and
+// bullets themselves to their own counters, since they are credited there.
+int32_t Counter(const ItemConfig::ItemObject& row) {
+  switch (row.Id) {
+    case 1: return 15;
+    case 3: return 13;
+    case 4: return 14;
+    default: return row.FuncType;
+  }
+}
+
 void GiveBack(const std::shared_ptr<MPoolObject>& mgo) {
   if (!mgo) return;
   if (ResourceManager* rm = Globals::MResourceManager.Get()) rm->PoolDeleteObject(mgo, 0);
@@ -39,30 +60,32 @@ void GiveBack(const std::shared_ptr<MPoolObject>& mgo) {
 
 }  // namespace
 
-void Gravity::DropBig(eng::Vec3 startPositon, eng::Object* sp, int32_t id, std::shared_ptr<MPoolObject> mgo) {
+void Gravity::DropBig(eng::Vec3 startPositon, eng::Object* sp, int32_t id, std::shared_ptr<MPoolObject> mgo,
+                      int32_t count) {
   sprite = sp;
-  Throw(startPositon, id, std::move(mgo), Kind::Big);
+  Throw(startPositon, id, std::move(mgo), Kind::Big, count);
 }
 
-void Gravity::Drop(eng::Vec3 startPositon, eng::Object* sp, int32_t id, std::shared_ptr<MPoolObject> mgo) {
+void Gravity::Drop(eng::Vec3 startPositon, eng::Object* sp, int32_t id, std::shared_ptr<MPoolObject> mgo,
+                   int32_t count) {
   sprite = sp;
-  Throw(startPositon, id, std::move(mgo), Kind::Normal);
+  Throw(startPositon, id, std::move(mgo), Kind::Normal, count);
 }
 
-void Gravity::DropSmall(eng::Vec3 startPositon, int32_t id, std::shared_ptr<MPoolObject> mgo) {
+void Gravity::DropSmall(eng::Vec3 startPositon, int32_t id, std::shared_ptr<MPoolObject> mgo, int32_t count) {
   sprite = nullptr;
-  Throw(startPositon, id, std::move(mgo), Kind::Small);
+  Throw(startPositon, id, std::move(mgo), Kind::Small, count);
 }
 
-void Gravity::Throw(eng::Vec3 from, int32_t id, std::shared_ptr<MPoolObject> mgo, Kind kind) {
+void Gravity::Throw(eng::Vec3 from, int32_t id, std::shared_ptr<MPoolObject> mgo, Kind kind, int32_t count) {
   StopAllRoutines();
   homing_ = false;
+  flying_ = false;
   kind_ = kind;
   _mgo = std::move(mgo);
   itemid = id;
-  DataTableManager* tables = Globals::MDataTableManager.Get();
-  const ItemConfig* items = tables ? tables->GetConfig<ItemConfig>() : nullptr;
-  const ItemConfig::ItemObject* row = items ? items->GetConfigElementByID(id) : nullptr;
+  units = count;
+  const ItemConfig::ItemObject* row = ItemRow(id);
   if (!row) {
     eng::Log::Error("dropped item " + std::to_string(id) + " has no item row: not thrown");
     GiveBack(std::exchange(_mgo, nullptr));
@@ -91,7 +114,7 @@ void Gravity::Throw(eng::Vec3 from, int32_t id, std::shared_ptr<MPoolObject> mgo
   speed.z = eng::Random::Range(0.2f, 1.2f);
   speedx = speed.x;
 
-  switch (itemType) {
+  switch (Counter(*row)) {
     case 15: targetPosFixed = moneyPoint; break;
     case 14: targetPosFixed = bulletPoint; break;
     case 13: targetPosFixed = foodPoint; break;
@@ -102,6 +125,7 @@ void Gravity::Throw(eng::Vec3 from, int32_t id, std::shared_ptr<MPoolObject> mgo
       break;
   }
 
+  flying_ = true;
   SetColor(eng::Color::White());
   const float tilt = speed.x >= 0 ? eng::Random::Range(-50.0f, 0.0f) : eng::Random::Range(0.0f, 50.0f);
   currentPos = startPos;
@@ -146,27 +170,46 @@ eng::Routine Gravity::Homing() {
     if (rest <= kArrived) break;
   }
   homing_ = false;
-  AddItem(itemType);
+  flying_ = false;
+  Credit(itemid, units);
   // Giving the object back deactivates it, which ends this routine.
   GiveBack(std::exchange(_mgo, nullptr));
 }
 
-void Gravity::AddItem(int32_t type) {
+void Gravity::Land() {
+  if (!flying_) return;
+  StopAllRoutines();
+  homing_ = false;
+  flying_ = false;
+  Credit(itemid, units);
+  GiveBack(std::exchange(_mgo, nullptr));
+}
+
+void Gravity::Credit(int32_t id, int64_t count) {
+  const ItemConfig::ItemObject* row = ItemRow(id);
+  if (!row || id <= 0 || count <= 0) return;
   PlayerData& player = *PlayerData::Instance();
-  switch (type) {
-    case 13: player.BasicData.Food(player.BasicData.Food() + itemNum); break;
-    case 14: player.BasicData.Bullets(player.BasicData.Bullets() + itemNum); break;
-    case 15: player.BasicData.Money(player.BasicData.Money() + static_cast<int64_t>(itemNum)); break;
-    default:
-      if (itemid > 0) {
-        auto it = player.ItemDic.find(itemid);
-        if (it == player.ItemDic.end()) {
-          it = player.ItemDic.emplace(itemid, ItemData(itemid, 1, 0, 255, "")).first;
-          it->second.Count = 0;
-        }
-        ++it->second.Count;
-      }
+  PlayerBasicData& basic = player.BasicData;
+  int32_t size = 0;
+  if (row->Function && !numtext::TryParseInt32(row->Function->view(), size)) size = 0;
+  // A pack counts its size per unit; 64-bit, for a count near 2^31 of packs of thousands.
+  const int64_t amount = count * static_cast<int64_t>(size);
+  switch (row->FuncType) {
+    case 13: basic.Food(numtext::SaturatingAdd(basic.Food(), amount)); break;
+    case 14: basic.Bullets(numtext::SaturatingAdd(basic.Bullets(), amount)); break;
+    case 15: {
+      const int64_t money = basic.Money();
+      basic.Money(amount > std::numeric_limits<int64_t>::max() - money ? std::numeric_limits<int64_t>::max()
+                                                                        : money + amount);
       break;
+    }
+    default: {
+      // Money, food and bullets are items too; they go to the counters, not to the bag.
+      OrderedMap<int32_t, int32_t> one;
+      one.Set(id, numtext::ClampToInt32(count));
+      HelpUtil::AddItem(one);
+      break;
+    }
   }
   // The player's copy only: the server learns the drops from the battle result.
   if (UIManager* ui = Globals::MUIManager.Get())
