@@ -612,6 +612,66 @@ TEST_F(BattleTest, BulletsGiveOneNetRowAndTheTallies) {
   EXPECT_FALSE(s.win);
 }
 
+// A walker on lane 1 carrying ten bullets (item 4), killed by a hit while
+// the heroes hold their fire; the player has spent 9 of 100 bullets.
+class BulletDropTest : public BattleTest {
+ protected:
+  Monster* KillTheCarrier() {
+    auto plan = Plan({{0, {0}}});
+    plan->allMonster.monsterWaves[0].monsters[0].DropItem = {{4, 10, 0, "bullet"}};
+    Start(plan);
+    for (const auto& [slot, hero] : battle->mercenarys)
+      if (Hero* h = hero.Get()) h->findMonster = [](Hero*) { return Hero::EState::Idle; };
+    StepUntil([&] { return lanes->FindFirstZombie() != nullptr; }, 8);
+    Monster* z = lanes->FindFirstZombie();
+    if (!z) return nullptr;
+    PlayerData::Instance()->BasicData.Bullets(91);
+    z->MonsterBeHit(nullptr, EAttackType::Normal, z->HP, "", z->transform().Position(), nullptr,
+                    Monster::EBeHitType::Default, 0);
+    return z;
+  }
+  static int32_t Bullets() { return PlayerData::Instance()->BasicData.Bullets(); }
+  // The settlement's bullet row: ammunition +1, the change of 91 + 10 - 100.
+  void ExpectOneUp() {
+    const Settled& s = LastSettlement();
+    ASSERT_FALSE(s.items.empty());
+    EXPECT_EQ(s.items[0].id, 4);
+    EXPECT_EQ(s.items[0].num, 1);
+    EXPECT_TRUE(s.items[0].isUp);
+    EXPECT_EQ(s.items.size(), 1u) << "the drop itself is in the net change, not a row of its own";
+    EXPECT_EQ(battle->ammoChange, 1);
+    EXPECT_THAT(world.tallies, ElementsAre(std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(PlayerData::Instance()->ItemDic.count(4), 0u) << "bullets are no bag item";
+  }
+};
+
+TEST_F(BulletDropTest, TenDroppedBulletsFlyToTheCounterAndTheSettlementCountsThem) {
+  ASSERT_NE(KillTheCarrier(), nullptr);
+  EXPECT_EQ(*lanes->allDropItem.Find(4), 10);
+  EXPECT_EQ(Bullets(), 91) << "credited on arrival, not at the kill";
+  const int frames = StepUntil([&] { return Bullets() == 101; }, 40);
+  EXPECT_EQ(Bullets(), 101) << "all ten arrived within 5 s";
+  EXPECT_GT(frames, 4) << "they flew first";
+  EXPECT_GE(fight->resInfo, 10) << "each arrival refreshes the figures";
+  EXPECT_EQ(fight->packages, 0) << "bullets fly to their counter, not to the backpack";
+  EndAndSettle(true);
+  EXPECT_EQ(Bullets(), 101);
+  ExpectOneUp();
+}
+
+TEST_F(BulletDropTest, BulletsStillFlyingWhenTheBattleEndsAreCountedAtTheEnd) {
+  ASSERT_NE(KillTheCarrier(), nullptr);
+  battle->GameOver(false, true);  // the escape: half a second, the drop is still in the air
+  StepUntil([] { return BattleManager::Instance()->BattleState == EBattleState::ACCOUNT; }, 40);
+  ASSERT_EQ(BattleManager::Instance()->BattleState, EBattleState::ACCOUNT);
+  EXPECT_EQ(Bullets(), 101) << "landed at the end";
+  EventManager::Notify(EventNames::Battle::Account);
+  StepUntil([] { return LastSettlement().calls > 0; }, 40);
+  ExpectOneUp();
+  Step(40);
+  EXPECT_EQ(Bullets(), 101) << "and not a second time";
+}
+
 TEST_F(BattleTest, EndlessModeSkipsTalliesAndBetButSendsAchievements) {
   BattleManager::Instance()->FightType = EFightType::UNLIMITED_MODE;
   PlayerData::Instance()->UnlimitedModeData.currentKilling = 42;

@@ -133,6 +133,18 @@ TEST_F(LanesTest, WakingReadsTheTuningAndTheHeldCounts) {
   EXPECT_EQ(lanes->ChekItem(2001, 5), 0);
 }
 
+TEST_F(LanesTest, ANegativeDropCountMakesNoRoomForLaterDrops) {
+  // Held 980 bullets of 1000; packs of 50: none may drop, before and after.
+  EXPECT_EQ(lanes->ChekItem(4001, -40), -40);
+  EXPECT_EQ(lanes->ChekItem(4001, 3), 0);
+  EXPECT_EQ(*lanes->dropCap.ItemCount.Find(4), 980);
+  EXPECT_EQ(lanes->ChekItem(2001, -50), -50) << "an item not held yet";
+  EXPECT_EQ(lanes->ChekItem(2001, 150), 99);
+  EXPECT_EQ(lanes->ChekItem(2002, 400), 400);
+  EXPECT_EQ(lanes->ChekItem(2002, -400), -400) << "an item already held";
+  EXPECT_EQ(lanes->ChekItem(2002, 400), 100);
+}
+
 TEST_F(LanesTest, ClearingTheLanesKeepsTheSevenKeys) {
   Put(3, 5);
   lanes->ClearZombieDic();
@@ -612,6 +624,50 @@ TEST_F(SpawnTest, DeathDropsByTheSumOfItsLines) {
     EXPECT_EQ(states[static_cast<size_t>(num - 1)], 0) << c.why;
     Seconds(6);  // the drops land, home on their counters and go back to their pool
   }
+}
+
+TEST_F(SpawnTest, AHugeDropLineFliesAsAFewObjectsAndIsCreditedWhole) {
+  // The resources as shipped, a food pack of 50, a plain item of limit 500.
+  mftest::OverrideTable<ItemConfig>(
+      tables, "<Items>" + Item(1, 0, "", 999999) + Item(3, 0, "", 99999) + Item(4, 0, "", 99999) +
+                  Item(4003, 13, "50", 100000) + Item(2002, 0, "", 500) + "</Items>");
+  using Line = NormalStageData::MonsterDropItem;
+  struct Case {
+    std::vector<Line> lines;
+    size_t objects;
+    int64_t money;
+    int32_t food, bullets, bag;
+    const char* why;
+  };
+  const int32_t kMax = std::numeric_limits<int32_t>::max();
+  // Money 0, food 0, bullets 980 at the start; the case's figures are after it.
+  const std::vector<Case> cases = {
+      {{{1, 999999, 0, "money"}}, 20, 999999, 0, 980, 0, "money to its store limit: twenty objects"},
+      {{{4, kMax, 0, "bullet"}}, 20, 999999, 0, 99999, 0, "bullets: the limit leaves 99,019 of 2^31-1"},
+      {{{4003, kMax, 13, "foodpack"}}, 20, 999999, 100000, 99999, 0, "2,000 food packs of 50"},
+      {{{2002, 21, 0, "icon"}}, 20, 999999, 100000, 99999, 21, "21 of a plain item: twenty objects, one with two"},
+      {{{2002, 10, 0, "icon"}}, 10, 999999, 100000, 99999, 31, "ten: one object a unit"},
+      {{{2002, kMax, 0, "icon"}, {4, 1, 0, "bullet"}}, 20, 999999, 100000, 99999, 500,
+       "two lines whose counts pass 2^31 together; the bullets are at their limit"},
+  };
+  PlayerData* player = PlayerData::Instance();
+  int num = 0;
+  for (const Case& c : cases) {
+    lanes->allDropItem.clear();
+    Monster* z = lanes->CreatOneZombie(Wave(101, num++ % 4, 3, c.lines), 1, false);
+    ASSERT_NE(z, nullptr) << c.why;
+    z->Dead(z->AS_Die1);
+    EXPECT_EQ(Thrown().size(), c.objects) << c.why;
+    Seconds(6);
+    EXPECT_THAT(Thrown(), IsEmpty()) << c.why << ": every object landed";
+    EXPECT_EQ(player->BasicData.Money(), c.money) << c.why;
+    EXPECT_EQ(player->BasicData.Food(), c.food) << c.why;
+    EXPECT_EQ(player->BasicData.Bullets(), c.bullets) << c.why;
+    const auto bag = player->ItemDic.find(2002);
+    EXPECT_EQ(bag == player->ItemDic.end() ? 0 : bag->second.Count, c.bag) << c.why;
+    EXPECT_EQ(player->ItemDic.count(1) + player->ItemDic.count(4), 0u) << c.why << ": resources stay out of the bag";
+  }
+  EXPECT_LE(resources->_allObj["DropItem"].size(), 20u) << "the pool holds one kill's objects";
 }
 
 TEST_F(SpawnTest, DeathCountsKillsExperienceAndHero1008Drops) {
