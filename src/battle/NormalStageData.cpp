@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -37,6 +39,24 @@ std::vector<const BattleMonsterInfo*> KeptZombies(const BattleGroupMonsterInfo& 
   }
 }
 
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+// The field an opening-wave zombie is put on: x from the front line to the
+// lanes' start (the same x for every lane). Off it a zombie never arrives (nan, inf, 3e38 do not move by
+// a step) or loses the battle before a shot (-inf, -3e38), and nan breaks
+// the sort by x. True when x had to move.
+bool OntoTheField(float& x) {
+  constexpr float start = NormalStageData::ZombieLine1.x;
+  const float onField = std::isnan(x) ? start : std::clamp(x, NormalStageData::FLine, start);
+  if (onField == x) return false;
+  x = onField;
+  return true;
+}
+
 }  // namespace
 
 NormalStageData::NormalStageData(const CMsgBattleMonsterInfo& monsterInfo) {
@@ -44,6 +64,8 @@ NormalStageData::NormalStageData(const CMsgBattleMonsterInfo& monsterInfo) {
   int64_t time = 0;
   int32_t before = 0;  // zombies in the earlier waves
   int32_t waveNumber = 0;
+  int32_t offField = 0;
+  std::string firstOff;
   for (const BattleGroupMonsterInfo& group : monsterInfo.m_listBattleGroupMonsterInfo) {
     ++waveNumber;
     MonsterWave wave;
@@ -56,7 +78,11 @@ NormalStageData::NormalStageData(const CMsgBattleMonsterInfo& monsterInfo) {
       MonsterItem item;
       item.monterID = m->nMonsterId;
       item.monterNum = before + m->wNo;
-      item.postion = GetPos(m->byLine, m->fXPos, first);
+      float x = m->fXPos;
+      if (first && OntoTheField(x) && offField++ == 0)
+        firstOff = "zombie " + std::to_string(m->wNo) + " of wave " + std::to_string(group.wGroup) + " at x " +
+                   Number(m->fXPos) + " on lane " + std::to_string(m->byLine);
+      item.postion = GetPos(m->byLine, x, first);
       item.path = m->byLine;
       item.timef = static_cast<float>(m->wTime) / 1000.0f;
       time += m->wTime;
@@ -73,6 +99,9 @@ NormalStageData::NormalStageData(const CMsgBattleMonsterInfo& monsterInfo) {
     allMonster.monsterWaves.push_back(std::move(wave));
   }
   _time = static_cast<int32_t>(std::min<int64_t>(time, std::numeric_limits<int32_t>::max()));
+  if (offField > 0)
+    eng::Log::Warning("NormalStageData: " + firstOff + " stands off the field; " + std::to_string(offField) +
+                      " zombie positions clamped to the field");
   for (const std::vector<DropItem>& list : monsterInfo.Hero1008Drops) Hero1008SkillDrop.push_back(BuildDrops(list));
   // The skill picks its lists by a counter that runs up to this number.
   const auto lists = static_cast<int32_t>(Hero1008SkillDrop.size());

@@ -57,7 +57,10 @@ class NormalStageData {
   // An empty plan.
   NormalStageData() = default;
   // The plan of a monster-info message. A zombie whose number falls outside
-  // its wave and a drop whose item has no row are logged and left out.
+  // its wave and a drop whose item has no row are logged and left out. An
+  // opening-wave x that is not a number or lies outside the front line ..
+  // the lanes' start is clamped into it (nan: to the lanes' start), said
+  // once per stage.
   explicit NormalStageData(const CMsgBattleMonsterInfo& monsterInfo);
 
   // Spawn point: the first wave keeps the server's x on the lane's line,

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "battle/AirplaneData.h"
 #include "battle/NormalStageData.h"
 #include "config/PlaneConfig.h"
+#include "net/messages/BattleMessages.h"
 #include "platform/engine.h"
 #include "state/PlayerData.h"
 #include "support/HolderFixture.h"
@@ -72,6 +75,67 @@ TEST(StageLines, TheFirstWaveSpawnsAtTheServersXOnTheLane) {
   ExpectPoint(stage.GetPos(4, 11.0f, true), {11.0f, -1.665496f, 4.361754f});
   ExpectPoint(stage.GetPos(4, 11.0f, false), NormalStageData::ZombieLine4);
   ExpectPoint(stage.GetPos(0, 11.0f, false), {});
+}
+
+// ---- Positions from the server ----
+
+TEST_F(StageData, OpeningWaveXOffTheFieldIsClampedAndSaidOnce) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float start = NormalStageData::ZombieLine1.x;
+  const float front = NormalStageData::FLine;
+  struct Case {
+    float sent, kept;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {12.5f, 12.5f, "on the field"},         {nan, start, "not a number: the lanes' start"},
+      {inf, start, "+inf"},                   {-inf, front, "-inf"},
+      {3e38f, start, "3e38 never arrives"},   {-3e38f, front, "-3e38 is past every line"},
+      {front, front, "the front line itself"}, {-5.0f, front, "among the heroes"},
+      {start, start, "the start itself"},     {25.0f, start, "beyond the start"},
+  };
+  CMsgBattleMonsterInfo msg;
+  BattleGroupMonsterInfo opening;
+  opening.wGroup = 1;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    BattleMonsterInfo m;
+    m.wNo = static_cast<uint16_t>(i);
+    m.nMonsterId = 101;
+    m.fXPos = cases[i].sent;
+    m.byLine = static_cast<uint8_t>(1 + i % 7);
+    opening.listMonster.push_back(m);
+  }
+  BattleGroupMonsterInfo later;  // later waves start at the lane's start whatever x says
+  later.wGroup = 2;
+  BattleMonsterInfo m;
+  m.nMonsterId = 101;
+  m.fXPos = nan;
+  m.byLine = 3;
+  later.listMonster.push_back(m);
+  msg.m_listBattleGroupMonsterInfo = {opening, later};
+
+  const NormalStageData stage(msg);
+  ASSERT_EQ(stage.allMonster.monsterWaves.size(), 2u);
+  const auto& first = stage.allMonster.monsterWaves[0].monsters;
+  ASSERT_EQ(first.size(), cases.size());
+  for (const NormalStageData::MonsterItem& item : first) {
+    const Case& c = cases[static_cast<size_t>(item.monterNum)];
+    EXPECT_EQ(item.postion.x, c.kept) << c.why;
+    EXPECT_EQ(item.postion.y, NormalStageData::LinePos(item.path).y) << c.why;
+  }
+  EXPECT_TRUE(std::is_sorted(first.begin(), first.end(),
+                             [](const auto& a, const auto& b) { return a.postion.x < b.postion.x; }));
+  ExpectPoint(stage.allMonster.monsterWaves[1].monsters[0].postion, NormalStageData::ZombieLine3);
+  EXPECT_EQ(log->Count("stands off the field"), 1) << "once per stage";
+  EXPECT_TRUE(log->Contains("zombie 1 of wave 1 at x nan on lane 2 stands off the field; 7 zombie positions "
+                            "clamped to the field"));
+
+  log->Clear();
+  opening.listMonster.resize(1);  // x 12.5
+  msg.m_listBattleGroupMonsterInfo = {opening, later};
+  const NormalStageData onlyLater(msg);
+  EXPECT_FALSE(log->Contains("off the field")) << "a later wave's x is never used";
 }
 
 // ---- Plane marks ----
