@@ -35,7 +35,7 @@ bool ScriptedBattle::Answer(ScriptedGameServer& server, ServerConnection& c, con
     if (f.payload.size() < 5) return false;
     lastStartPoint = static_cast<int32_t>(ReadU32(f.payload, 1));
     server.Write(c, Frame(kBattleStartAck, Bytes().i32(0)));
-    server.Write(c, StagePlan());
+    server.Write(c, stage.empty() ? StagePlan() : stage);
     ++starts;
     return true;
   }

@@ -37,6 +37,10 @@ class ScriptedBattle {
   std::atomic<int32_t> lastOutcome{0};
   // Server time the safe period of a won point starts at.
   int64_t serverTime = 1700000000;
+
+  // The wave plan every battle start is answered with; StagePlan() when empty
+  // (a hostile stage, support/StagePlans.h).
+  ByteVec stage;
 };
 
 }  // namespace mftest

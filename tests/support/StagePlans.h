@@ -11,4 +11,14 @@ namespace mftest {
 // runner from the far end of lane 1. Three zombies in all.
 ByteVec TwoRunnerWavesPlan();
 
+// ---- Hostile stages ----
+
+// One wave of two runners (102) out of reach on lanes 2 and 6: the first
+// drops item 1 (money) x 999,999, the second item 4 (bullets) x 2^31-1.
+ByteVec HugeDropPlan();
+
+// One wave of runners (102), the i-th on lane 1 + i % 7 at the opening-wave
+// x `xs[i]` as the server wrote it (nan, inf and 3e38 included).
+ByteVec OffFieldPlan(const std::vector<float>& xs);
+
 }  // namespace mftest
