@@ -5,6 +5,7 @@
 // bodies are reused. Measured per engine frame of a fixed 1/30 s.
 //   BM_BattleFrame/100: 100 zombies
 //   BM_BattleFrame/500: 500 zombies
+//   BM_BattleFrame/4680: the most a hostile stage was seen to stand at once
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -128,6 +129,6 @@ void BM_BattleFrame(benchmark::State& state) {
   for (const auto& [lane, list] : world.lanes->allZombie) alive += list.size();
   state.counters["zombies"] = static_cast<double>(alive);
 }
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(500)->Arg(4680)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -31,4 +31,15 @@ ByteVec OffFieldPlan(const std::vector<float>& xs) {
   return Frame(16437, plan);
 }
 
+ByteVec CrowdPlan(int count) {
+  Bytes plan;
+  plan.u16(1).u16(0);
+  plan.u16(1).u16(0).u16(static_cast<uint16_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const float x = 18.0f * static_cast<float>(i) / static_cast<float>(count);
+    plan.u16(static_cast<uint16_t>(i)).u16(0).i32(102).f32(x).u8(static_cast<uint8_t>(1 + i % 7)).u8(0);
+  }
+  return Frame(16437, plan);
+}
+
 }  // namespace mftest

@@ -21,4 +21,8 @@ ByteVec HugeDropPlan();
 // x `xs[i]` as the server wrote it (nan, inf and 3e38 included).
 ByteVec OffFieldPlan(const std::vector<float>& xs);
 
+// One wave of `count` runners (102) due at once, over the seven lanes and
+// spread along the field from x 0 to the lanes' start: a crowd standing at once.
+ByteVec CrowdPlan(int count);
+
 }  // namespace mftest

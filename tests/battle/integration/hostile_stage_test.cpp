@@ -220,4 +220,20 @@ TEST_F(HostileStage, ZombiesOffTheFieldAreClampedOntoItAndTheBattleEnds) {
   EXPECT_FALSE(offField) << "every zombie stood between the lanes' start and the back line";
 }
 
+// No bound on the zombies standing at once: the release build holds the frame
+// with the most a stage can carry (bench/battle_bench). A crowd of 700 due at
+// once all stand, and the fight still runs to its end.
+TEST_F(HostileStage, ACrowdDueAtOnceAllStandsAndTheBattleEnds) {
+  constexpr size_t kCrowd = 700;
+  AskForBattle(mftest::CrowdPlan(static_cast<int>(kCrowd)));
+  Team();
+  SetUpAndStart(false);
+  size_t most = 0;
+  const int frames = RunToSettlement([&] { most = std::max(most, Standing()); });
+  EXPECT_LT(frames, kFrameLimit);
+  EXPECT_EQ(most, kCrowd) << "every zombie of the wave stood at once";
+  EXPECT_FALSE(PlayerData::Instance()->BattleWin);
+  EXPECT_EQ(server.lastOutcome, 0) << "lost: the crowd walked past the back line";
+}
+
 }  // namespace
