@@ -53,8 +53,9 @@ class HostileServer : public ::testing::Test {
       if (entry.path().extension() == ".txt" || entry.path().extension() == ".json") {
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!text.empty() && (text[0] == '{' || text[0] == '['))
+        if (!text.empty() && (text[0] == '{' || text[0] == '[')) {
           EXPECT_TRUE(nlohmann::json::accept(text)) << entry.path() << ": " << text;
+        }
       }
     }
     EXPECT_GT(files, 0) << "the client wrote its settings";
