@@ -302,7 +302,7 @@ bool AutoPilot::BattleStep() {
       RunBattle();
       step_ = Step::Result;
       waitFrames_ = 0;
-      return bm->BattleState == EBattleState::ACCOUNT;
+      return bm->BattleState == EBattleState::ACCOUNT && problem_.empty();
     }
     case Step::Result: {
       if (!ui->GetUI<IAccountView>()) return giveUp("the settlement screen did not open");
@@ -363,7 +363,10 @@ void AutoPilot::RunBattle() {
     Say(problem_);
     return;
   }
+  const bool sent = battle && battle->resultSent;
   Say("battle over after " + std::to_string(frames) + " frames of 1/30 s: " +
       (battle && battle->Result ? "won" : "lost") + ", " + std::to_string(killed) + " of " +
-      std::to_string(stage->monsterState.size()) + " zombies killed; result sent");
+      std::to_string(stage->monsterState.size()) + " zombies killed; " +
+      (sent ? "result sent" : "result refused by the send queue"));
+  if (!sent) problem_ = "the battle's result was not sent";
 }

@@ -332,10 +332,12 @@ eng::Routine Battle::EndRoutine(int16_t result, float wait) {
   if (lanes) lanes->LandDrops();
   ammoChange = player->BasicData.Bullets() - (lanes ? lanes->StartBullets : 0);
   Helicopter* heli = bm->MHelicopter.Get();
-  NetSender::Instance()->OnBattleOver(bm->ResPointID, static_cast<uint8_t>(FightType), result, bm->AmmoCostAll,
-                                      fightedDic, stageData ? stageData->Result() : BattleStageResult{},
-                                      lanes ? lanes->Hero1008SkillShow : 0,
-                                      heli ? heli->callCount : 0, nowRec);
+  resultSent = NetSender::Instance()->OnBattleOver(bm->ResPointID, static_cast<uint8_t>(FightType), result,
+                                                   bm->AmmoCostAll, fightedDic,
+                                                   stageData ? stageData->Result() : BattleStageResult{},
+                                                   lanes ? lanes->Hero1008SkillShow : 0, heli ? heli->callCount : 0,
+                                                   nowRec);
+  if (!resultSent) eng::Log::Error("Battle: the result of the fight was not sent; no settlement will follow");
   if (heli) heli->AccountGame();
   if (SignalPlane* planes = bm->MSignalPlane.Get()) planes->AccountPlane();
   sub = EventManager::Subscribe(EventNames::Battle::Account, [self = eng::Weak<Battle>(this), lastRec, nowRec] {

@@ -75,6 +75,9 @@ class Battle : public eng::Component {
   Subscription sub;  // "Battle.Account" while the result is pending
   int32_t ammoChange = 0;
   bool Result = false;
+  // The result request was queued; false after a refusal (logged), when no
+  // reply will come.
+  bool resultSent = false;
   int32_t Hero1008ShowTimes = 0;
   std::map<int32_t, eng::Weak<Hero>> mercenarys;  // slot -> hero; zombies look targets up here
   OrderedMap<int32_t, FightedHero> fightedDic;     // in the order the records were made

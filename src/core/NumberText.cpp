@@ -128,4 +128,18 @@ int32_t SaturatingAdd(int32_t a, int64_t b) {
 
 int32_t AddNonNegative(int32_t a, int64_t b) { return std::max(0, SaturatingAdd(a, b)); }
 
+int64_t SaturatingAdd64(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  // Only a sum of equal signs overflows.
+  return a < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+int64_t SaturatingSub64(int64_t a, int64_t b) {
+  int64_t d = 0;
+  if (!__builtin_sub_overflow(a, b, &d)) return d;
+  // Only a difference of opposite signs overflows; it goes the way of a.
+  return a < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
 }  // namespace numtext

@@ -39,5 +39,9 @@ int32_t SaturateToInt32(double value);
 int32_t ClampToInt32(int64_t value);
 int32_t SaturatingAdd(int32_t a, int64_t b);
 int32_t AddNonNegative(int32_t a, int64_t b);
+// 64-bit differences of server values (times, durations) that stop at the
+// limits instead of overflowing.
+int64_t SaturatingAdd64(int64_t a, int64_t b);
+int64_t SaturatingSub64(int64_t a, int64_t b);
 
 }  // namespace numtext

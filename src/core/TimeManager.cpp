@@ -1,9 +1,8 @@
 #include "core/TimeManager.h"
 
-#include <limits>
-
 #include "config/DataTableManager.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/Registration.h"
 
 MF_COMPONENT(TimeManager);
@@ -37,19 +36,22 @@ void TimeManager::SetLoginTime(uint64_t serverBaseTime) {
 }
 
 uint64_t TimeManager::ServerLongTimeNow() const {
-  return m_serverBaseTime + static_cast<uint64_t>(NowSecond() - m_serverStartTime);
+  return m_serverBaseTime + static_cast<uint64_t>(numtext::SaturatingSub64(NowSecond(), m_serverStartTime));
 }
 
 int32_t TimeManager::PassTime(uint64_t time) const {
-  const int64_t d =
-      NowSecond() + static_cast<int64_t>(m_serverBaseTime) - static_cast<int64_t>(time) - m_serverStartTime;
+  // Server times come from the wire and the base from a login; read as
+  // signed (a time before 1970 is in the past), each step saturates, so no
+  // value they hold can overflow the 64-bit arithmetic.
+  const int64_t now = numtext::SaturatingAdd64(static_cast<int64_t>(m_serverBaseTime),
+                                               numtext::SaturatingSub64(NowSecond(), m_serverStartTime));
+  const int64_t d = numtext::SaturatingSub64(now, static_cast<int64_t>(time));
   if (d < 0) return 0;
   // Saturate rather than wrap: a cut to 32 bits could turn a long span negative.
-  if (d > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(d);
+  return numtext::ClampToInt32(d);
 }
 
-int64_t TimeManager::SinceGameStart() const { return NowSecond() - m_serverStartTime; }
+int64_t TimeManager::SinceGameStart() const { return numtext::SaturatingSub64(NowSecond(), m_serverStartTime); }
 
 eng::WallClock::DateTime TimeManager::ServerTimeToLocalTime(uint64_t timestamp) {
   return eng::WallClock::ToLocal(static_cast<int64_t>(timestamp));

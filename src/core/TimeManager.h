@@ -14,7 +14,8 @@ class TimeManager : public eng::Component {
   // Server time now, in seconds since 1970-01-01 UTC.
   void SetLoginTime(uint64_t serverBaseTime);
   uint64_t ServerLongTimeNow() const;
-  // Seconds from server time `time` until now; 0 for a time in the future.
+  // Seconds from server time `time` until now; 0 for a time in the future,
+  // the 32-bit limit for a span beyond it. Any inputs, no overflow.
   int32_t PassTime(uint64_t time) const;
   // Seconds since the server time was received.
   int64_t SinceGameStart() const;

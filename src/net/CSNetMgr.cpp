@@ -22,16 +22,17 @@ void CSNetMgr::OnReCoonOK() {
   ReopenSession();
 }
 
-void CSNetMgr::Send(MsgPtr msg) {
-  if (!msg || Refuse(*msg)) return;
+bool CSNetMgr::Send(MsgPtr msg) {
+  if (!msg || Refuse(*msg)) return false;
   if (msg->m_wMsgId != C2CS_FAST_LOGIN_REQ) {
     sendList.push_back(std::move(msg));
-    return;
+    return true;
   }
   // The new connection must know who we are before any chat line, however
-  // many lines wait.
-  if (!sendList.empty() && sendList.front()->m_wMsgId == C2CS_FAST_LOGIN_REQ) return;
+  // many lines wait; one already at the head says it.
+  if (!sendList.empty() && sendList.front()->m_wMsgId == C2CS_FAST_LOGIN_REQ) return true;
   sendList.push_front(std::move(msg));
+  return true;
 }
 
 void CSNetMgr::OnRecvData(std::span<const uint8_t> data) {

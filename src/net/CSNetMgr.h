@@ -16,7 +16,7 @@ class CSNetMgr : public NetMgr {
   // the update sends nothing until the reconnection has placed it, so it is
   // the first frame on every rebuilt connection, and the message whose send
   // failed follows it. Every other message is appended.
-  void Send(MsgPtr msg) override;
+  bool Send(MsgPtr msg) override;
 
  protected:
   const char* LogName() const override { return "Chat Server"; }

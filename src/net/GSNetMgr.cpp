@@ -110,22 +110,23 @@ void GSNetMgr::SendTempMessage() {
   sendListTemp.clear();
 }
 
-void GSNetMgr::Send(MsgPtr msg) {
-  if (!msg || Refuse(*msg)) return;
+bool GSNetMgr::Send(MsgPtr msg) {
+  if (!msg || Refuse(*msg)) return false;
   // Down, or up but not yet handed over: the connection's own handshake
   // must be the first thing it sends.
   if (!Ready()) {
     sendListTemp.push_back(std::move(msg));
-    return;
+    return true;
   }
   // Connected but before this session's key exchange: an encrypted request
   // could not be read by the server yet, so it waits for the login's end.
   if (needEncrypt && msg->needEncrypt && !UEncrypt::AESKEY()) {
     sendListTemp.push_back(std::move(msg));
-    return;
+    return true;
   }
   if (msg->needResponse && msg->m_wMsgId != C2GS_CONNECT_REQ) tempNeedResponseMsg = msg;
   sendList.push_back(std::move(msg));
+  return true;
 }
 
 void GSNetMgr::OnSendingRequest(const MsgPtr& msg) {

@@ -27,7 +27,8 @@ class GSNetMgr : public NetMgr {
   void OnReCoonOK() override;
   void OnHandleMessage(const MsgPtr& msg) override;
   void OnRecvData(std::span<const uint8_t> data) override;
-  void Send(MsgPtr msg) override;
+  // Held while the connection is down or has no key yet: queued all the same.
+  bool Send(MsgPtr msg) override;
 
   // The held messages go to the head of the send queue, the last held first.
   void SendTempMessage();

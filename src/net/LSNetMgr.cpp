@@ -31,7 +31,7 @@ void LSNetMgr::OnNetError() { ReconnectLoginServerByHand(); }
 
 void LSNetMgr::OnReCoonOK() { ShowUILoading(false, 0); }
 
-void LSNetMgr::Send(MsgPtr msg) { NetMgr::Send(std::move(msg)); }
+bool LSNetMgr::Send(MsgPtr msg) { return NetMgr::Send(std::move(msg)); }
 
 void LSNetMgr::OnRecvData(std::span<const uint8_t> data) {
   if (data.size() < 2) return;

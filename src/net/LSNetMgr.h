@@ -25,7 +25,7 @@ class LSNetMgr : public NetMgr {
   void OnReCoonOK() override;
   void OnHandleMessage(const MsgPtr& msg) override;
   void OnRecvData(std::span<const uint8_t> data) override;
-  void Send(MsgPtr msg) override;
+  bool Send(MsgPtr msg) override;
 
   void ReconnectLoginServerByHand();
   void CoonectionAgain(eng::Object* go);

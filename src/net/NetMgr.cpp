@@ -62,9 +62,10 @@ void NetMgr::ReopenSession() {
   if (session_.reopen) session_.reopen();
 }
 
-void NetMgr::Send(MsgPtr msg) {
-  if (!msg || Refuse(*msg)) return;
+bool NetMgr::Send(MsgPtr msg) {
+  if (!msg || Refuse(*msg)) return false;
   sendList.push_back(std::move(msg));
+  return true;
 }
 
 void NetMgr::WireSocket() {

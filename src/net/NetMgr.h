@@ -68,10 +68,11 @@ class NetMgr : public eng::Component {
   virtual void OnReCoonOK() {}
   virtual void OnHandleMessage(const MsgPtr& msg) { (void)msg; }
   virtual void OnRecvData(std::span<const uint8_t> data) { (void)data; }
-  // Queues one message. A message whose frame cannot be written (larger than
-  // the send buffer, a text too long for its field) is refused with a log
-  // line; the base then appends the rest to the send queue.
-  virtual void Send(MsgPtr msg);
+  // Queues one message; false when it is refused. A message whose frame
+  // cannot be written (larger than the send buffer, a text too long for its
+  // field) is refused with a log line; the base appends the rest to the
+  // send queue.
+  virtual bool Send(MsgPtr msg);
 
   // Connects to the address; OnLogin or, after the limit, OnCoonError.
   void Init(const std::string& _ip, int32_t _port);

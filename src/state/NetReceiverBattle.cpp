@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "battle/AirplaneData.h"
 #include "battle/BattleManager.h"
@@ -13,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "net/MsgId.h"
+#include "net/NetMgr.h"
 #include "net/messages/BattleMessages.h"
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/PlaneMessages.h"
@@ -29,6 +31,8 @@ using receiver_rows::Call;
 constexpr int32_t kTextBattleResultFailed = 1004006;
 constexpr int32_t kTextConfirm = 1000001;
 constexpr int kBattleResultBoxSkin = 1;
+// The code told to the screen that asked when the client refuses a plan.
+constexpr int32_t kPlanTooLarge = -1;
 
 const MsgHandlerRow kRows[] = {
     Call<CMsgServerPlaneInfo, &NetReceiver::OnAirplane>(GS2C_BATTLE_PLANE_INFO),
@@ -48,6 +52,38 @@ int32_t ClientPointStatus(uint8_t server) {
   if (server == 1) return 0;
   if (server == 3) return 4;
   return server;
+}
+
+// The battle result reports every wave of the plan, a state byte per zombie
+// (request 24), and must fit the send buffer beside its mercenary records:
+// the five on the field, each at its largest (255 mood bytes). Measured on
+// the request itself.
+size_t ResultRoomForWaves() {
+  static const size_t room = [] {
+    CMsgBattleResultReq req;
+    FightedMercenary largest;
+    largest.m_addedEmotion.assign(255, 0);
+    req.m_listMercenary.assign(std::tuple_size_v<decltype(PlayerData::Teams)::value_type>, largest);
+    const FrameWrite frame = req.Measure();
+    return frame.Ok() && frame.length < NetMgr::kSendBufferSize
+               ? static_cast<size_t>(NetMgr::kSendBufferSize - frame.length)
+               : 0;
+  }();
+  return room;
+}
+
+// What the waves of `msg` take in its battle result: a group head per wave
+// (an empty group measured on the request) and a byte per zombie.
+size_t ResultBytesOfWaves(const CMsgBattleMonsterInfo& msg) {
+  static const size_t groupHead = [] {
+    CMsgBattleResultReq none, one;
+    one.m_listMonsterInfo.emplace_back();
+    return static_cast<size_t>(one.Measure().length - none.Measure().length);
+  }();
+  size_t bytes = 0;
+  for (const BattleGroupMonsterInfo& group : msg.m_listBattleGroupMonsterInfo)
+    bytes += groupHead + group.listMonster.size();
+  return bytes;
 }
 
 void WriteUnlimited(int64_t startSafeTime, int32_t safeTime, int32_t pre, int32_t current, int32_t recent, int32_t best,
@@ -125,6 +161,16 @@ void NetReceiver::OnFreshBattleRankAccount(const CMsgRefreshBattleRank& msg) {
 }
 
 void NetReceiver::OnMonsterInfo(const CMsgBattleMonsterInfo& msg) {
+  // A fight whose result could not be sent would end on the fight scene with
+  // no settlement: such a plan starts no battle, as a refused start.
+  const size_t bytes = ResultBytesOfWaves(msg);
+  if (bytes > ResultRoomForWaves()) {
+    eng::Log::Error("CMsgBattleMonsterInfo: a plan of " + std::to_string(msg.m_listBattleGroupMonsterInfo.size()) +
+                    " waves takes " + std::to_string(bytes) + " bytes of the battle result, past the " +
+                    std::to_string(ResultRoomForWaves()) + " it can carry; no battle starts");
+    EventManager::Notify(EventNames::Battle::StartFailed, kPlanTooLarge);
+    return;
+  }
   auto stage = std::make_shared<NormalStageData>(msg);
   EventManager::Notify(EventNames::Battle::Start, stage, airplane);
 }

@@ -68,7 +68,7 @@ void PayOil(NetReceiver& receiver, int32_t oil, NetReceiver::ECostOilType why) {
 int32_t PassedSince(int64_t start) {
   TimeManager* clock = Globals::MTimeManager.Get();
   if (!clock) return 0;
-  // A negative time reads as one in the future: nothing has passed.
+  // Server times arrive within 1970 to 9999 (net/WireTime.h).
   return clock->PassTime(static_cast<uint64_t>(start));
 }
 

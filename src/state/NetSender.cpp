@@ -33,8 +33,10 @@ namespace {
 
 uint16_t Low16(int32_t v) { return static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFF); }
 
-void ToGame(MsgPtr msg) {
-  if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->Send(std::move(msg));
+// False when the request is not queued (no manager, or refused at Send).
+bool ToGame(MsgPtr msg) {
+  GSNetMgr* gs = Globals::MNetManager.Get();
+  return gs && gs->Send(std::move(msg));
 }
 
 void ToChat(MsgPtr msg) {
@@ -298,7 +300,7 @@ void NetSender::OnPlaneInfo(const AirplaneData& data) {
   ToGame(std::move(msg));
 }
 
-void NetSender::OnBattleOver(int32_t resPointID, uint8_t /*fightType*/, int16_t rlt, int32_t bulletCost,
+bool NetSender::OnBattleOver(int32_t resPointID, uint8_t /*fightType*/, int16_t rlt, int32_t bulletCost,
                              OrderedMap<int32_t, FightedHero>& fightedDic, const BattleStageResult& stageData,
                              int32_t hero1008DropCount, int32_t callHelicopterCount, int32_t battlePoints) {
   auto msg = std::make_shared<CMsgBattleResultReq>();
@@ -366,7 +368,7 @@ void NetSender::OnBattleOver(int32_t resPointID, uint8_t /*fightType*/, int16_t 
     offset += wave.monsterCount;
     msg->m_listMonsterInfo.push_back(std::move(group));
   }
-  ToGame(std::move(msg));
+  return ToGame(std::move(msg));
 }
 
 void NetSender::OnUpdateFightOilPlane(int32_t id, int32_t oil) {

@@ -79,8 +79,9 @@ class NetSender {
   void OnPlaneInfo(const AirplaneData& data);
   // 24 on the game server: the outcome (rlt 1 won) and what each hero and
   // zombie came to; sets PlayerData::BattleWin. A hero's negative finallHp is
-  // clamped to 0 in `fightedDic` itself. fightType is not sent.
-  void OnBattleOver(int32_t resPointID, uint8_t fightType, int16_t rlt, int32_t bulletCost,
+  // clamped to 0 in `fightedDic` itself. fightType is not sent. False when
+  // the request is not queued: no reply, and no "Battle.Account", will come.
+  bool OnBattleOver(int32_t resPointID, uint8_t fightType, int16_t rlt, int32_t bulletCost,
                     OrderedMap<int32_t, FightedHero>& fightedDic, const BattleStageResult& stageData,
                     int32_t hero1008DropCount, int32_t callHelicopterCount, int32_t battlePoints);
   void OnUpdateFightOilPlane(int32_t id, int32_t oil);

@@ -284,6 +284,31 @@ TEST_F(BattleTest, ClosedDisplayIsNotTouched) {
   EXPECT_EQ(BattleManager::Instance()->BattleState, EBattleState::ACCOUNT);
 }
 
+// A result the send queue refuses (10,000 waves make a frame of over 40,000
+// bytes) is never taken for one sent: the battle knows and says so. A
+// result that goes out is marked sent.
+TEST_F(BattleTest, AResultTheSendQueueRefusesIsNotTakenForSent) {
+  ExpectError("message 24 refused: the frame of", 1);
+  ExpectError("Battle: the result of the fight was not sent; no settlement will follow", 1);
+  std::vector<WavePlan> waves(10000, WavePlan{100, {}});
+  waves[0].delays = {0};
+  Start(Plan(waves));
+  battle->GameOver(false, false);
+  StepUntil([] { return BattleManager::Instance()->BattleState == EBattleState::ACCOUNT; }, 40);
+  ASSERT_EQ(BattleManager::Instance()->BattleState, EBattleState::ACCOUNT);
+  EXPECT_FALSE(battle->resultSent);
+  EXPECT_EQ(ResultRequest(), nullptr);
+}
+
+TEST_F(BattleTest, AResultQueuedIsMarkedSent) {
+  Start(Plan({{100, {0}}}));
+  battle->GameOver(false, false);
+  StepUntil([] { return BattleManager::Instance()->BattleState == EBattleState::ACCOUNT; }, 40);
+  ASSERT_EQ(BattleManager::Instance()->BattleState, EBattleState::ACCOUNT);
+  EXPECT_TRUE(battle->resultSent);
+  EXPECT_NE(ResultRequest(), nullptr);
+}
+
 // ---- Waves -----------------------------------------------------------------
 
 TEST_F(BattleTest, DelayIsCountedFromTheStartOfTheLeadWait) {

@@ -41,4 +41,30 @@ TEST(Saturating, ClampsSixtyFourBitValues) {
   EXPECT_EQ(numtext::ClampToInt32(-42), -42);
 }
 
+// Differences and sums of server times and durations: every extreme the wire
+// can carry stops at a limit instead of overflowing.
+struct Wide {
+  int64_t a;
+  int64_t b;
+  int64_t sum;   // SaturatingAdd64
+  int64_t diff;  // SaturatingSub64
+};
+
+class Saturating64 : public testing::TestWithParam<Wide> {};
+
+TEST_P(Saturating64, AddsAndSubtractsWithinTheLimits) {
+  const Wide& c = GetParam();
+  EXPECT_EQ(numtext::SaturatingAdd64(c.a, c.b), c.sum);
+  EXPECT_EQ(numtext::SaturatingSub64(c.a, c.b), c.diff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Saturating64,
+                         testing::Values(Wide{1700000075, 1700000000, 3400000075, 75},  // normal
+                                         Wide{0, 0, 0, 0}, Wide{-5, 7, 2, -12},           // zero, negative
+                                         Wide{0, kMin64, kMin64, kMax64}, Wide{-1, kMin64, kMin64, kMax64},
+                                         Wide{1700000000, kMin64, kMin64 + 1700000000, kMax64},
+                                         Wide{kMin64, 1, kMin64 + 1, kMin64}, Wide{kMin64, kMin64, kMin64, 0},
+                                         Wide{kMax64, 1, kMax64, kMax64 - 1}, Wide{kMax64, -1, kMax64 - 1, kMax64},
+                                         Wide{-2, kMax64, kMax64 - 2, kMin64}, Wide{kMax64, kMax64, kMax64, 0}));
+
 }  // namespace

@@ -50,6 +50,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, PassTimeTest,
                                            // A span beyond 32 bits saturates instead of wrapping negative.
                                            PassCase{int64_t{1} << 33, std::numeric_limits<int32_t>::max()}));
 
+// Server times as a hostile server may send them, at login and as a
+// countdown's start: PassTime stays defined (the sanitizer build aborts on
+// an overflow) and lands on the nearest sensible value.
+struct ExtremeCase {
+  uint64_t loginTime;  // the server time received at login
+  uint64_t start;      // the countdown's start
+  int32_t passed;      // PassTime(start)
+  int32_t later;       // PassTime(start) 30 device seconds on
+};
+
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+constexpr uint64_t kMaxU64 = std::numeric_limits<uint64_t>::max();
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr uint64_t kNow = 1709940000;
+
+class ExtremeTimes : public TimeManagerTest, public ::testing::WithParamInterface<ExtremeCase> {};
+
+TEST_P(ExtremeTimes, NeitherOverflowsNorWraps) {
+  const ExtremeCase& c = GetParam();
+  time->SetLoginTime(c.loginTime);
+  EXPECT_EQ(time->PassTime(c.start), c.passed);
+  clock->utc += 30;
+  EXPECT_EQ(time->PassTime(c.start), c.later);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtremeTimes,
+    ::testing::Values(ExtremeCase{kNow, kNow - 75, 75, 105},                                          // normal
+                      ExtremeCase{kNow, 0, static_cast<int32_t>(kNow), static_cast<int32_t>(kNow) + 30},  // 0
+                      // A start read as signed: INT64_MIN is the farthest past, INT64_MAX the farthest future.
+                      ExtremeCase{kNow, static_cast<uint64_t>(kMin64), kMax32, kMax32},
+                      ExtremeCase{kNow, static_cast<uint64_t>(kMax64), 0, 0},
+                      ExtremeCase{kNow, static_cast<uint64_t>(int64_t{-1}), static_cast<int32_t>(kNow) + 1,
+                                  static_cast<int32_t>(kNow) + 31},  // negative
+                      ExtremeCase{kNow, kNow + 10, 0, 20},            // in the future
+                      // The login's server time at the extremes.
+                      ExtremeCase{static_cast<uint64_t>(kMin64), 0, 0, 0}, ExtremeCase{kMaxU64, 0, 0, 29},
+                      ExtremeCase{static_cast<uint64_t>(kMax64), static_cast<uint64_t>(kMin64), kMax32, kMax32},
+                      ExtremeCase{static_cast<uint64_t>(kMax64), static_cast<uint64_t>(kMax64), 0, 0},
+                      ExtremeCase{0, kNow, 0, 0}, ExtremeCase{0, 0, 0, 30}));
+
 TEST_F(TimeManagerTest, ServerTimeIsTheLoginTimePlusDeviceSeconds) {
   // Before a login the clock counts local seconds from year 1.
   EXPECT_EQ(static_cast<int64_t>(time->ServerLongTimeNow()), clock->utc + clock->offset + 62135596800LL);

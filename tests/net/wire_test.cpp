@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "net/CGameMessage.h"
 #include "net/MsgTools.h"
 #include "net/WireFieldsMore.h"
+#include "net/WireTime.h"
+#include "net/messages/BattleMessages.h"
+#include "platform/log.h"
 #include "support/FrameBuilder.h"
 
 namespace {
@@ -493,5 +497,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringLength,
                          [](const ::testing::TestParamInfo<LengthCase>& i) {
                            return "case" + std::to_string(i.index);
                          });
+
+// A server time is bounded as it is read: the battle-result reply (16416)
+// with its safe start at each extreme, the bytes written by hand.
+struct TimeCase {
+  int64_t sent;
+  int64_t read;
+  bool warned;
+};
+
+class ServerTimeOnTheWire : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(ServerTimeOnTheWire, IsReadWithinTheYearsAServerKeeps) {
+  const TimeCase& c = GetParam();
+  const ByteVec frame = Frame(16416, Bytes().i32(0).i32(3000003).u8(3).i64(c.sent).i32(86400).i32(7));
+  eng::LogCapture log;
+  CMsgBattleResultRes msg;
+  ASSERT_EQ(msg.ParseBytes(std::span(frame).subspan(4), 0), 27);
+  EXPECT_EQ(msg.m_tmSafeStartTime, c.read);
+  // The fields around it are read as sent.
+  EXPECT_EQ(msg.m_nRespointID, 3000003);
+  EXPECT_EQ(msg.m_nSafeTime, 86400);
+  EXPECT_EQ(msg.m_nStageGatherVal, 7);
+  EXPECT_EQ(log.Contains("server time " + std::to_string(c.sent) + " is out of range; read as " + std::to_string(c.read)),
+            c.warned);
+  // It is written as it is held.
+  EXPECT_EQ(Written(msg), Frame(16416, Bytes().i32(0).i32(3000003).u8(3).i64(c.read).i32(86400).i32(7)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerTimeOnTheWire,
+    testing::Values(TimeCase{1700000000, 1700000000, false}, TimeCase{0, 0, false},
+                    TimeCase{std::numeric_limits<int64_t>::min(), 0, true}, TimeCase{-1, 0, true},
+                    TimeCase{std::numeric_limits<int64_t>::max(), wire::kLatestServerTime, true},
+                    TimeCase{wire::kLatestServerTime, wire::kLatestServerTime, false},
+                    TimeCase{wire::kLatestServerTime + 1, wire::kLatestServerTime, true}));
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <bit>
+#include <limits>
 #include <memory>
 
 #include "battle/AirplaneData.h"
@@ -377,6 +378,91 @@ TEST_F(BattleReplies, AFailedBattleStartIsLoggedAndToldToTheScreenThatAsked) {
   Push(16426, Bytes().i32(0));
   EXPECT_EQ(log->Count("0110"), 1);
   EXPECT_EQ(Events("Battle.StartFailed").size(), 1u) << "an accepted start is only acknowledged";
+}
+
+// A plan is held to what its battle result can carry: request 24 with a group
+// per wave and a byte per zombie, beside five mercenaries at their largest,
+// within the 8,192-byte send buffer (6,682 bytes for the waves).
+struct PlanCase {
+  const char* name;
+  int emptyWaves;
+  int zombies;  // in one more wave, when above 0
+  bool starts;
+};
+
+class PlanBound : public BattleReplies, public ::testing::WithParamInterface<PlanCase> {
+ protected:
+  static mftest::ByteVec Plan(const PlanCase& c) {
+    std::vector<Wave> waves(static_cast<size_t>(c.emptyWaves));
+    for (size_t i = 0; i < waves.size(); ++i) waves[i].group = static_cast<uint16_t>(i + 1);
+    if (c.zombies > 0) {
+      Wave full{9, 0, {}};
+      for (int n = 0; n < c.zombies; ++n) full.zombies.push_back({static_cast<uint16_t>(n), 0, 102, 1.0f, 4});
+      waves.push_back(std::move(full));
+    }
+    return MonsterInfo(waves);
+  }
+  // The result the stage's fight reports, with five heroes of 255 new moods each.
+  static int32_t ResultFrame(const NormalStageData& stage) {
+    CMsgBattleResultReq req;
+    const BattleStageResult r = stage.Result();
+    size_t at = 0;
+    for (const auto& w : r.waves) {
+      BattleMonsterResultInfo g;
+      g.wGroupId = w.id;
+      g.szMonsterStatus.assign(r.monsterState.begin() + static_cast<std::ptrdiff_t>(at),
+                               r.monsterState.begin() + static_cast<std::ptrdiff_t>(at + w.monsterCount));
+      at += w.monsterCount;
+      req.m_listMonsterInfo.push_back(std::move(g));
+    }
+    FightedMercenary hero;
+    hero.m_addedEmotion.assign(255, 7);
+    req.m_listMercenary.assign(5, hero);
+    return req.Measure().length;
+  }
+};
+
+TEST_P(PlanBound, APlanPastWhatItsResultCarriesStartsNoBattle) {
+  const PlanCase& c = GetParam();
+  Record("Battle.StartFailed");
+  const int64_t bytes = int64_t{4} * (c.emptyWaves + (c.zombies > 0 ? 1 : 0)) + c.zombies;
+  const std::string line = "CMsgBattleMonsterInfo: a plan of " +
+                           std::to_string(c.emptyWaves + (c.zombies > 0 ? 1 : 0)) + " waves takes " +
+                           std::to_string(bytes) + " bytes of the battle result, past the 6682 it can carry; "
+                           "no battle starts";
+  if (!c.starts) ExpectError(line, 1);
+  Push(16437, Plan(c));
+  if (c.starts) {
+    ASSERT_NE(Stage(), nullptr);
+    EXPECT_EQ(Stage()->MonsterNum, c.zombies);
+    EXPECT_LE(ResultFrame(*Stage()), 8192) << "the fight's result fits the send buffer";
+    EXPECT_TRUE(Events("Battle.StartFailed").empty());
+  } else {
+    EXPECT_TRUE(log->Contains(line));
+    EXPECT_TRUE(Events(EventNames::Battle::Start).empty());
+    ASSERT_EQ(Events("Battle.StartFailed").size(), 1u) << "the screen that asked hears of it";
+    EXPECT_EQ(std::any_cast<int32_t>(Events("Battle.StartFailed")[0].at(0)), -1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, PlanBound,
+                         ::testing::Values(PlanCase{"OneWaveFillingTheRoom", 0, 6678, true},
+                                           PlanCase{"OneZombiePastTheRoom", 0, 6679, false},
+                                           PlanCase{"EmptyWavesAndAFullOne", 1, 6674, true},
+                                           PlanCase{"EmptyWavesWithinTheRoom", 1670, 0, true},
+                                           PlanCase{"TenThousandEmptyWaves", 10000, 0, false},
+                                           PlanCase{"AnEmptyPlan", 0, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BattleReplies, ASafeStartAtTheLowestSixtyFourBitValueIsStoredAsNoTime) {
+  PlayerData* p = PlayerData::Instance();
+  p->ResourcePointDic[3000005].startSafeTime = 1700000000;
+  p->BattleWin = true;
+  Push(16416, Bytes().i32(0).i32(3000005).u8(3).i64(std::numeric_limits<int64_t>::min()).i32(3600).i32(0));
+  EXPECT_EQ(p->ResourcePointDic.at(3000005).startSafeTime, 0);
+  EXPECT_EQ(p->ResourcePointDic.at(3000005).safeTime, 3600);
+  EXPECT_TRUE(log->Contains("server time -9223372036854775808 is out of range; read as 0"));
+  EXPECT_EQ(Events(EventNames::Battle::Account).size(), 1u);
 }
 
 // ---- Endless mode ----

@@ -43,3 +43,14 @@ ByteVec CrowdPlan(int count) {
 }
 
 }  // namespace mftest
+
+namespace mftest {
+
+ByteVec EmptyWavesPlan(int waves) {
+  Bytes plan;
+  plan.u16(static_cast<uint16_t>(waves)).u16(0);
+  for (int i = 0; i < waves; ++i) plan.u16(static_cast<uint16_t>(i + 1)).u16(0).u16(0);
+  return Frame(16437, plan);
+}
+
+}  // namespace mftest

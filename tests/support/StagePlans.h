@@ -26,3 +26,11 @@ ByteVec OffFieldPlan(const std::vector<float>& xs);
 ByteVec CrowdPlan(int count);
 
 }  // namespace mftest
+
+namespace mftest {
+
+// `waves` waves without a zombie; each still takes a 4-byte group head in
+// the battle result, so 10,000 of them make a result of over 40,000 bytes.
+ByteVec EmptyWavesPlan(int waves);
+
+}  // namespace mftest

@@ -9,6 +9,7 @@
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "net/WireFieldsMore.h"
+#include "net/WireTime.h"
 #include "net/messages/CommonRecords.h"
 #include "net/messages/FightType.h"
 
@@ -151,7 +152,7 @@ class CMsgBattleResultRes final : public WireMessage<CMsgBattleResultRes> {
   static constexpr auto Fields() {
     using R = CMsgBattleResultRes;
     return wire::Layout(wire::i32(&R::m_nResult), wire::i32(&R::m_nRespointID), wire::u8(&R::m_byStatus),
-                        wire::i64(&R::m_tmSafeStartTime), wire::i32(&R::m_nSafeTime), wire::i32(&R::m_nStageGatherVal));
+                        wire::time64(&R::m_tmSafeStartTime), wire::i32(&R::m_nSafeTime), wire::i32(&R::m_nStageGatherVal));
   }
 };
 

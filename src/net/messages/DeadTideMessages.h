@@ -10,6 +10,7 @@
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "net/WireFieldsMore.h"
+#include "net/WireTime.h"
 #include "net/messages/CommonRecords.h"
 #include "net/messages/MapPoint.h"
 
@@ -32,7 +33,7 @@ struct TableDeadTide {
   static constexpr auto Fields() {
     using R = TableDeadTide;
     return wire::Layout(wire::u8(&R::byStatus), wire::u8(&R::bySafeTime), wire::u16(&R::wWarningTime),
-                        wire::i64(&R::tmBase), wire::i32(&R::nRefugeId));
+                        wire::time64(&R::tmBase), wire::i32(&R::nRefugeId));
   }
 };
 
@@ -53,7 +54,7 @@ struct TableUnlimitedMode {
     using R = TableUnlimitedMode;
     return wire::Layout(wire::i32(&R::nCurrentKill), wire::i32(&R::nRecentKill), wire::i32(&R::nBestKill),
                         wire::i32(&R::nPrePlayerKill), wire::i32(&R::nStageID), wire::u32(&R::fParam),
-                        wire::i64(&R::tmStartSafeTime), wire::i32(&R::nSafeTime), wire::i32(&R::nVictoryCount));
+                        wire::time64(&R::tmStartSafeTime), wire::i32(&R::nSafeTime), wire::i32(&R::nVictoryCount));
   }
 };
 
@@ -164,7 +165,7 @@ class CMsgFreshUnlimitedMode final : public WireMessage<CMsgFreshUnlimitedMode> 
     using R = CMsgFreshUnlimitedMode;
     return wire::Layout(wire::i32(&R::m_nCurrentKill), wire::i32(&R::m_nRecentKill), wire::i32(&R::m_nBestKill),
                         wire::i32(&R::m_nPrePlayerKill), wire::i32(&R::m_nStageID), wire::f32(&R::m_fParam),
-                        wire::i64(&R::m_lStartSafeTime), wire::i32(&R::m_nSafeTime), wire::i32(&R::m_nVictoryCount));
+                        wire::time64(&R::m_lStartSafeTime), wire::i32(&R::m_nSafeTime), wire::i32(&R::m_nVictoryCount));
   }
 };
 
@@ -181,7 +182,7 @@ class CMsgFreshDeadTide final : public WireMessage<CMsgFreshDeadTide> {
 
   static constexpr auto Fields() {
     using R = CMsgFreshDeadTide;
-    return wire::Layout(wire::u8(&R::m_byStatus), wire::i32(&R::m_wKeepTime), wire::i64(&R::m_lBase),
+    return wire::Layout(wire::u8(&R::m_byStatus), wire::i32(&R::m_wKeepTime), wire::time64(&R::m_lBase),
                         wire::i32(&R::m_nRefugeId), wire::list16(&R::m_listPath));
   }
 };

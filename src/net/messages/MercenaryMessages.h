@@ -10,6 +10,7 @@
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/WireTime.h"
 #include "net/messages/PlayerWireFields.h"
 
 // One mercenary: 143 bytes of fixed fields, the byte counts of both texts
@@ -54,9 +55,9 @@ struct TableMercenary {
     using R = TableMercenary;
     return wire::Layout(
         wire::i32(&R::nMercenaryID), wire::i32(&R::nExp), wire::i32(&R::nBodyLevel), wire::i32(&R::nHP),
-        wire::i64(&R::tmStartHeadShotTrainTime), wire::i32(&R::nWeaponMasterExp), wire::i32(&R::nHeadShotLv),
-        wire::i32(&R::nWeaponId), wire::i32(&R::nLevel), wire::i64(&R::tmDeathTime), wire::i32(&R::nEmotionId),
-        wire::i64(&R::tmEmotionStartTime), wire::i32(&R::nKeepOnTime), wire::u32(&R::dwStatus), wire::u8(&R::byClue),
+        wire::time64(&R::tmStartHeadShotTrainTime), wire::i32(&R::nWeaponMasterExp), wire::i32(&R::nHeadShotLv),
+        wire::i32(&R::nWeaponId), wire::i32(&R::nLevel), wire::time64(&R::tmDeathTime), wire::i32(&R::nEmotionId),
+        wire::time64(&R::tmEmotionStartTime), wire::i32(&R::nKeepOnTime), wire::u32(&R::dwStatus), wire::u8(&R::byClue),
         wire::i64(&R::lMoney), wire::u32(&R::dwBullion), wire::u16(&R::wCollCount), wire::array(&R::m_listCollection),
         wire::i32(&R::nKillZombie), wire::i32(&R::nMaxShot), wire::i32(&R::nShotHead), wire::i32(&R::nUseSpecialSkill),
         wire::i32(&R::nDying), wire::i32(&R::nBattleNum), wire::i32(&R::nGatherNum), wire::i32(&R::nFindCollection),
@@ -148,7 +149,7 @@ class CMsgEmotionRes final : public WireMessage<CMsgEmotionRes> {
   int32_t m_nKeepOnTime = 0;
   static constexpr auto Fields() {
     using M = CMsgEmotionRes;
-    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nEmotionId), wire::i64(&M::m_tmEmotionStartTime),
+    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nEmotionId), wire::time64(&M::m_tmEmotionStartTime),
                         wire::i32(&M::m_nKeepOnTime));
   }
 };
@@ -188,7 +189,7 @@ class CMsgMercenaryStatus final : public WireMessage<CMsgMercenaryStatus> {
   static constexpr auto Fields() {
     using M = CMsgMercenaryStatus;
     return wire::Layout(wire::i32(&M::m_nMercenaryId), wire::i32(&M::m_nHP), wire::u8(&M::m_byClue),
-                        wire::i64(&M::m_lDeathTime), wire::u32(&M::m_dwStatus));
+                        wire::time64(&M::m_lDeathTime), wire::u32(&M::m_dwStatus));
   }
 };
 

@@ -8,6 +8,7 @@
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "net/WireFieldsMore.h"
+#include "net/WireTime.h"
 #include "net/messages/MapPoint.h"
 
 // Oil found in a layer: 0, or a value with its top bit set, means none.
@@ -37,7 +38,7 @@ struct TableOilWell {
     return wire::Layout(wire::u8(&R::byStatus), wire::u8(&R::byDevelopeMode), wire::u8(&R::byIntervalLayer),
                         wire::u8(&R::byOilWellTip), wire::i32(&R::nCurDepth), wire::i32(&R::nDestDepth),
                         wire::i32(&R::nCurOil), wire::i32(&R::nLastOilStorage), wire::i32(&R::nFreshTime),
-                        wire::i32(&R::nExploitTime), wire::i64(&R::tmStartTime), wire::i32(&R::nMaxTotalOil),
+                        wire::i32(&R::nExploitTime), wire::time64(&R::tmStartTime), wire::i32(&R::nMaxTotalOil),
                         wire::record(&R::pos), wire::list16(&R::wCount, &R::listRecored));
   }
   static constexpr auto ShortFields() {
@@ -45,7 +46,7 @@ struct TableOilWell {
     return wire::Layout(wire::u8(&R::byStatus), wire::u8(&R::byDevelopeMode), wire::u8(&R::byIntervalLayer),
                         wire::u8(&R::byOilWellTip), wire::i32(&R::nCurDepth), wire::i32(&R::nDestDepth),
                         wire::i32(&R::nCurOil), wire::i32(&R::nLastOilStorage), wire::i32(&R::nFreshTime),
-                        wire::i32(&R::nExploitTime), wire::i64(&R::tmStartTime),
+                        wire::i32(&R::nExploitTime), wire::time64(&R::tmStartTime),
                         wire::list16(&R::wCount, &R::listRecored));
   }
 };
@@ -119,7 +120,7 @@ class CMsgDigOilWellRes final : public WireMessage<CMsgDigOilWellRes> {
   static constexpr auto Fields() {
     using R = CMsgDigOilWellRes;
     return wire::Layout(wire::i32(&R::m_nResult), wire::i32(&R::m_nDepth), wire::i32(&R::m_nCurrentFood),
-                        wire::i64(&R::m_tmStartDigTime), wire::i32(&R::m_nExploitTime));
+                        wire::time64(&R::m_tmStartDigTime), wire::i32(&R::m_nExploitTime));
   }
 };
 

@@ -10,6 +10,7 @@
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/WireTime.h"
 #include "net/messages/PlayerWireFields.h"
 
 // 137: client to game server. Collects the food produced at a point
@@ -49,9 +50,9 @@ struct TableBasicRes {
   static constexpr auto Fields() {
     using R = TableBasicRes;
     return wire::Layout(wire::i32(&R::nOil), wire::i64(&R::lMoney), wire::i32(&R::nBullets), wire::i32(&R::nFood),
-                        wire::i32(&R::nPeople), wire::f32(&R::fHungry), wire::i64(&R::tmEnterGameTime),
+                        wire::i32(&R::nPeople), wire::f32(&R::fHungry), wire::time64(&R::tmEnterGameTime),
                         wire::text<64>(&R::strName), wire::i32(&R::nMorale), wire::u16(&R::wCurFormationIndex),
-                        wire::i32(&R::nPlaneOil), wire::i32(&R::nChatCount), wire::i64(&R::tmChatTimePre),
+                        wire::i32(&R::nPlaneOil), wire::i32(&R::nChatCount), wire::time64(&R::tmChatTimePre),
                         wire::i32(&R::nBuyRewardBag), wire::i32(&R::nRewardBagTime),
                         wire::sign_digits<kSignTotalDay>(&R::szSignRecord));
   }
@@ -114,7 +115,7 @@ class MsgGetResourceFoodRes final : public WireMessage<MsgGetResourceFoodRes> {
 
   static constexpr auto Fields() {
     using M = MsgGetResourceFoodRes;
-    return wire::Layout(wire::i32(&M::nResPointId), wire::i32(&M::nGetFood), wire::i64(&M::tmGetFoodTime),
+    return wire::Layout(wire::i32(&M::nResPointId), wire::i32(&M::nGetFood), wire::time64(&M::tmGetFoodTime),
                         wire::i32(&M::nProduceFood));
   }
 };

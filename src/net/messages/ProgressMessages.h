@@ -9,6 +9,7 @@
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "net/WireFieldsMore.h"
+#include "net/WireTime.h"
 #include "net/messages/CommonRecords.h"
 
 enum class RankArrangeType : uint8_t {
@@ -54,7 +55,7 @@ struct MARankInfo {
   static constexpr auto Fields() {
     using R = MARankInfo;
     return wire::Layout(wire::u64(&R::roleId), wire::text_all<64>(&R::roleName), wire::i32(&R::nKillNum),
-                        wire::i64(&R::tmSignTime));
+                        wire::time64(&R::tmSignTime));
   }
 };
 

@@ -10,6 +10,7 @@
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
 #include "net/WireFieldsMore.h"
+#include "net/WireTime.h"
 
 // Width of the 64-byte speaker names.
 constexpr int32_t kChatNameLength = 64;
@@ -29,7 +30,7 @@ struct TableRadio {
   static bool HasTitle(const TableRadio& r) { return !r.des.empty(); }
   static constexpr auto Fields() {
     using R = TableRadio;
-    return wire::Layout(wire::i32(&R::nRadioId), wire::u16(&R::wType), wire::u8(&R::byIsNew), wire::i64(&R::nStartTime),
+    return wire::Layout(wire::i32(&R::nRadioId), wire::u16(&R::wType), wire::u8(&R::byIsNew), wire::time64(&R::nStartTime),
                         wire::list16(&R::nDetailNum, &R::arrDetailInfo), wire::str16(&R::des),
                         wire::only_if(&R::HasTitle, wire::text<64>(&R::title)));
   }
@@ -140,11 +141,11 @@ class ChatLineMessage : public WireMessage<Derived> {
     using R = ChatLineMessage;
     if constexpr (WholeName) {
       return wire::Layout(wire::u8(&R::bMyWord), wire::u16(&R::wType), wire::u64(&R::ddRoleId),
-                          wire::text_all<kChatNameLength>(&R::strName), wire::i64(&R::tmTime),
+                          wire::text_all<kChatNameLength>(&R::strName), wire::time64(&R::tmTime),
                           wire::str16n(&R::wLen, &R::strChatInfo));
     } else {
       return wire::Layout(wire::u8(&R::bMyWord), wire::u16(&R::wType), wire::u64(&R::ddRoleId),
-                          wire::text<kChatNameLength>(&R::strName), wire::i64(&R::tmTime),
+                          wire::text<kChatNameLength>(&R::strName), wire::time64(&R::tmTime),
                           wire::str16n(&R::wLen, &R::strChatInfo));
     }
   }
@@ -167,7 +168,7 @@ class CMsgMyP2pChatInfoRes final : public WireMessage<CMsgMyP2pChatInfoRes> {
 
   static constexpr auto Fields() {
     using R = CMsgMyP2pChatInfoRes;
-    return wire::Layout(wire::u64(&R::ddRoleId), wire::i64(&R::tmTime), wire::str16n(&R::wLen, &R::strChatInfo));
+    return wire::Layout(wire::u64(&R::ddRoleId), wire::time64(&R::tmTime), wire::str16n(&R::wLen, &R::strChatInfo));
   }
 };
 
@@ -184,7 +185,7 @@ class NamedLineMessage : public WireMessage<Derived> {
 
   static constexpr auto Fields() {
     using R = NamedLineMessage;
-    return wire::Layout(wire::u64(&R::ddRoleId), wire::text<kChatNameLength>(&R::strName), wire::i64(&R::tmTime),
+    return wire::Layout(wire::u64(&R::ddRoleId), wire::text<kChatNameLength>(&R::strName), wire::time64(&R::tmTime),
                         wire::str16n(&R::wLen, &R::strChatInfo));
   }
 };

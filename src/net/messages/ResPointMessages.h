@@ -9,6 +9,7 @@
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/WireTime.h"
 #include "net/messages/CommonRecords.h"
 
 // One resource point; 138 bytes. The upgrade, training, healing and food
@@ -54,14 +55,14 @@ struct TableResourcePoint {
     using R = TableResourcePoint;
     return wire::Layout(wire::i32(&R::nResPointID), wire::u8(&R::byType), wire::u8(&R::status),
                         wire::u8(&R::byAttackedOnce), wire::f32(&R::fFCwhenFall), wire::i32(&R::nCurrentStage),
-                        wire::i64(&R::tmSafeStartTime), wire::i32(&R::nSafeTime), wire::i32(&R::nActivePice),
-                        wire::i32(&R::nPeopleCount), wire::i64(&R::tmUpgradeStartTime), wire::i32(&R::nUpgradeTime),
-                        wire::u16(&R::dbLevel), wire::i64(&R::tmTrainStartTime), wire::i32(&R::nTrainTime),
-                        wire::i32(&R::nTrainId), wire::u8(&R::byTrainSpeedUp), wire::i64(&R::tmRecoverStartTime),
+                        wire::time64(&R::tmSafeStartTime), wire::i32(&R::nSafeTime), wire::i32(&R::nActivePice),
+                        wire::i32(&R::nPeopleCount), wire::time64(&R::tmUpgradeStartTime), wire::i32(&R::nUpgradeTime),
+                        wire::u16(&R::dbLevel), wire::time64(&R::tmTrainStartTime), wire::i32(&R::nTrainTime),
+                        wire::i32(&R::nTrainId), wire::u8(&R::byTrainSpeedUp), wire::time64(&R::tmRecoverStartTime),
                         wire::i32(&R::nRecoverTime), wire::i32(&R::nRecoverId), wire::i32(&R::nMer1),
                         wire::i32(&R::nMer2), wire::i32(&R::nMer3), wire::i32(&R::nMer4), wire::i32(&R::nMer5),
-                        wire::i64(&R::tmGatherStartTime), wire::i32(&R::nGatherTime), wire::i32(&R::nStageGatherVal),
-                        wire::i32(&R::nResourceId), wire::i32(&R::nBestBattlePoint), wire::i64(&R::tmPreGetFoodTime),
+                        wire::time64(&R::tmGatherStartTime), wire::i32(&R::nGatherTime), wire::i32(&R::nStageGatherVal),
+                        wire::i32(&R::nResourceId), wire::i32(&R::nBestBattlePoint), wire::time64(&R::tmPreGetFoodTime),
                         wire::i32(&R::nFinishUpgradeFood));
   }
 };
@@ -222,7 +223,7 @@ class CMsgResPointUpgradeRes final : public WireMessage<CMsgResPointUpgradeRes> 
   int32_t m_nUpgradTime = 0;
   static constexpr auto Fields() {
     using M = CMsgResPointUpgradeRes;
-    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i64(&M::m_lStartUpgradTime),
+    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::time64(&M::m_lStartUpgradTime),
                         wire::i32(&M::m_nUpgradTime));
   }
 };
@@ -238,7 +239,7 @@ class CMsgResPointUpgradeCompleteRes final : public WireMessage<CMsgResPointUpgr
   int32_t m_nOil = 0;
   static constexpr auto Fields() {
     using M = CMsgResPointUpgradeCompleteRes;
-    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i64(&M::m_lStartUpgradTime),
+    return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::time64(&M::m_lStartUpgradTime),
                         wire::i32(&M::m_nResPointLv), wire::i32(&M::m_nOil));
   }
 };
@@ -258,7 +259,7 @@ class CMsgResPointTrainRes final : public WireMessage<CMsgResPointTrainRes> {
   static constexpr auto Fields() {
     using M = CMsgResPointTrainRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i32(&M::m_nMercenaryId),
-                        wire::i64(&M::m_lStartTrainTime), wire::i32(&M::m_nTrainTime), wire::u16(&M::m_wDoubleExp),
+                        wire::time64(&M::m_lStartTrainTime), wire::i32(&M::m_nTrainTime), wire::u16(&M::m_wDoubleExp),
                         wire::i32(&M::m_nFood), wire::i32(&M::m_nBullets));
   }
 };
@@ -277,7 +278,7 @@ class CMsgResPointTrainCompleteRes final : public WireMessage<CMsgResPointTrainC
   static constexpr auto Fields() {
     using M = CMsgResPointTrainCompleteRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i32(&M::m_nMercenary),
-                        wire::i64(&M::m_lStartTrainTime), wire::i32(&M::m_nTrainTime), wire::i32(&M::m_nExp),
+                        wire::time64(&M::m_lStartTrainTime), wire::i32(&M::m_nTrainTime), wire::i32(&M::m_nExp),
                         wire::i32(&M::m_nOil));
   }
 };
@@ -294,7 +295,7 @@ class CMsgResPointRecoverRes final : public WireMessage<CMsgResPointRecoverRes> 
   static constexpr auto Fields() {
     using M = CMsgResPointRecoverRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i32(&M::m_nMercenaryId),
-                        wire::i64(&M::m_lStartRecoverTime), wire::i32(&M::m_nRecoverAllTime));
+                        wire::time64(&M::m_lStartRecoverTime), wire::i32(&M::m_nRecoverAllTime));
   }
 };
 
@@ -311,7 +312,7 @@ class CMsgResPointRecoverCompleteRes final : public WireMessage<CMsgResPointReco
   static constexpr auto Fields() {
     using M = CMsgResPointRecoverCompleteRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i32(&M::m_nMercenary),
-                        wire::i64(&M::m_lStartRecoverTime), wire::i32(&M::m_nHp), wire::i32(&M::m_nOil));
+                        wire::time64(&M::m_lStartRecoverTime), wire::i32(&M::m_nHp), wire::i32(&M::m_nOil));
   }
 };
 
@@ -333,7 +334,7 @@ class CMsgResPointGatherRes final : public WireMessage<CMsgResPointGatherRes> {
     using M = CMsgResPointGatherRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::i32(&M::m_nMercId1),
                         wire::i32(&M::m_nMercId2), wire::i32(&M::m_nMercId3), wire::i32(&M::m_nMercId4),
-                        wire::i32(&M::m_nMercId5), wire::i32(&M::m_nPeopleNum), wire::i64(&M::m_lStartGatherTime),
+                        wire::i32(&M::m_nMercId5), wire::i32(&M::m_nPeopleNum), wire::time64(&M::m_lStartGatherTime),
                         wire::i32(&M::m_nGatherTime));
   }
 };
@@ -356,7 +357,7 @@ class CMsgResPointGatherCompleteRes final : public WireMessage<CMsgResPointGathe
   static constexpr auto Fields() {
     using M = CMsgResPointGatherCompleteRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nResPointId), wire::array(&M::m_listHero),
-                        wire::i32(&M::m_nPeopleNum), wire::i64(&M::m_lStartGatherTime), wire::i32(&M::m_nGatherTime),
+                        wire::i32(&M::m_nPeopleNum), wire::time64(&M::m_lStartGatherTime), wire::i32(&M::m_nGatherTime),
                         wire::i32(&M::m_nOil), wire::i32(&M::m_nGatherVal), wire::list16(&M::m_wCount, &M::m_listItem));
   }
 };
@@ -380,7 +381,7 @@ class CMsgResPointChangeStatus final : public WireMessage<CMsgResPointChangeStat
   static constexpr auto Fields() {
     using M = CMsgResPointChangeStatus;
     return wire::Layout(wire::i32(&M::m_nResPointID), wire::u8(&M::m_byStatus), wire::f32(&M::m_fFCwhenFall),
-                        wire::u8(&M::m_byActivePice), wire::i64(&M::m_lSafeStartTime), wire::i32(&M::m_nSafeTime),
+                        wire::u8(&M::m_byActivePice), wire::time64(&M::m_lSafeStartTime), wire::i32(&M::m_nSafeTime),
                         wire::i32(&M::m_nStageGatherVal), wire::i32(&M::nResPrefer));
   }
 };

@@ -12,6 +12,7 @@
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/WireTime.h"
 
 // One server of the login server's list; 18 bytes on the wire.
 struct CServerListInfo {
@@ -196,7 +197,7 @@ class CMsgServerTime final : public WireMessage<CMsgServerTime> {
   }
   int64_t m_llServerTime = 0;
 
-  static constexpr auto Fields() { return wire::Layout(wire::i64(&CMsgServerTime::m_llServerTime)); }
+  static constexpr auto Fields() { return wire::Layout(wire::time64(&CMsgServerTime::m_llServerTime)); }
 };
 
 // 16534: game server to client. The answer to the connect request: the

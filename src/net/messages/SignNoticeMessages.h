@@ -8,6 +8,7 @@
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/WireTime.h"
 #include "net/messages/CommonRecords.h"
 
 // One betting mercenary's money; 12 bytes.
@@ -64,7 +65,7 @@ class MsgNoticeInfo final : public WireMessage<MsgNoticeInfo> {
 
   static constexpr auto Fields() {
     return wire::Layout(wire::i32(&MsgNoticeInfo::id), wire::text<64>(&MsgNoticeInfo::title),
-                        wire::i64(&MsgNoticeInfo::time_), wire::str32(&MsgNoticeInfo::content));
+                        wire::time64(&MsgNoticeInfo::time_), wire::str32(&MsgNoticeInfo::content));
   }
 };
 

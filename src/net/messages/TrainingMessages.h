@@ -7,6 +7,7 @@
 #include "net/CGameMessage.h"
 #include "net/MsgClassTable.h"
 #include "net/MsgId.h"
+#include "net/WireTime.h"
 
 // 6: client to game server. Raises the weapon's level by one (answer 16397).
 // Frame 10 bytes.
@@ -154,7 +155,7 @@ class CMsgHeadShotRes final : public WireMessage<CMsgHeadShotRes> {
   static constexpr auto Fields() {
     using M = CMsgHeadShotRes;
     return wire::Layout(wire::i32(&M::m_nResult), wire::i32(&M::m_nMercenaryId),
-                        wire::i64(&M::m_lStartHeadShotTrainTime), wire::i32(&M::m_nHeadShotTrainTime),
+                        wire::time64(&M::m_lStartHeadShotTrainTime), wire::i32(&M::m_nHeadShotTrainTime),
                         wire::i32(&M::m_nItemId), wire::i32(&M::m_nItemNum));
   }
 };

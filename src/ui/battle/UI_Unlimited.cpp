@@ -123,7 +123,7 @@ void UI_Unlimited::SetAllMercenary() {
                                 [&](const auto& slot) { return slot.second == mer.ID; });
     if (const auto* mood = moods ? moods->GetConfigElementByID(mer.CurrentEmotion) : nullptr) {
       h.emoIcon = mood->Icon ? mood->Icon->str() : std::string();
-      h.emoRestTime = mer.CurrentEmotionContinueTime - PassTime(mer.CurrentEmotionStartTime);
+      h.emoRestTime = numtext::ClampToInt32(int64_t{mer.CurrentEmotionContinueTime} - PassTime(mer.CurrentEmotionStartTime));
     }
     switch (mer.MercenaryStates) {
       case EMercenaryStates::TRAIN: ++training; break;
@@ -205,7 +205,7 @@ void UI_Unlimited::SetUnlimitedInfo(int32_t resPointID) {
   sb_refreshState = EventManager::Subscribe(EventNames::Unlimited::RefreshInfo, this, &UI_Unlimited::RefreshState);
   int32_t shown = 0;
   if (data.StartSafeTime > 0) {
-    const int32_t rest = data.AllSafeTime - PassTime(data.StartSafeTime);
+    const int32_t rest = numtext::ClampToInt32(int64_t{data.AllSafeTime} - PassTime(data.StartSafeTime));
     StopRoutine(closeRoutine);
     closeRoutine = StartRoutine(ColoseUI(static_cast<float>(rest)));
     // Run out already: the screen closed at the routine's first step.
@@ -243,7 +243,7 @@ void UI_Unlimited::RefreshState() {
   if (data.StartSafeTime <= 0)
     ClickClose(nullptr);
   else
-    time = data.AllSafeTime - PassTime(data.StartSafeTime);
+    time = numtext::ClampToInt32(int64_t{data.AllSafeTime} - PassTime(data.StartSafeTime));
   if (spui) spui->SetInfo(data.currentKilling, data.recentKilling, data.bestKilling, data.pretKilling, time);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/HelpUtil.h"
+#include "core/NumberText.h"
 #include "core/Registration.h"
 #include "platform/engine.h"
 #include "platform/template.h"
@@ -181,7 +182,7 @@ void SPUI_Main::SetSecondaryResSate(Object* obj, int32_t passTime, int32_t allTi
   if (!obj) return;
   UILabel* label = Widget<UILabel>("SL/Label", obj);
   AddLabel(label, passTime + 1, allTime);
-  if (label) label->SetText(HelpUtil::FormatTime(std::max(allTime - passTime, 0)));
+  if (label) label->SetText(HelpUtil::FormatTime(numtext::ClampToInt32(std::max<int64_t>(int64_t{allTime} - passTime, 0))));
   Object* gather = Node("Gather", obj);
   auto* bar = gather ? gather->GetComponent<UIProgressBar>() : nullptr;
   if (startGatherTime <= 0 && isEmpty) {

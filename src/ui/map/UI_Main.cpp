@@ -10,6 +10,7 @@
 #include "core/GameDefine.h"
 #include "core/HelpUtil.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/SoundManager.h"
 #include "core/TimeManager.h"
@@ -386,7 +387,7 @@ eng::Routine UI_Main::OilTimeCount() {
   std::string text;
   for (;;) {
     const WellData& w = PlayerData::Instance()->OilWellData;
-    const int32_t left = w.KeepDigTime - PassTime(w.StartDigTime);
+    const int32_t left = numtext::ClampToInt32(int64_t{w.KeepDigTime} - PassTime(w.StartDigTime));
     if (left < 0) co_return;
     HelpUtil::FormatTime(left, text);
     if (spui) spui->SetOilTimeCount(text);

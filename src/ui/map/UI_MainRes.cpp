@@ -315,7 +315,7 @@ void UI_MainRes::FixedUpdate() {
   if (!p || !spui) return;
   Timer& t = levelUpTimer;
   t.passTime = PassTime(t.startTime);
-  t.restTime = t.allTime - t.passTime;
+  t.restTime = numtext::ClampToInt32(int64_t{t.allTime} - t.passTime);
   t.oil = HelpUtil::CD2Oil(t.restTime, cd_buliding_c1, cd_building_c2);
   spui->CountDownLevelUp(Fraction(t.passTime, t.allTime), t.restTime, t.oil);
   if (p->IsTraining()) CountDownTrain(*p);

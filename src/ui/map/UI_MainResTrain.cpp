@@ -6,6 +6,7 @@
 #include "config/LevelUpConfig.h"
 #include "core/Globals.h"
 #include "core/HelpUtil.h"
+#include "core/NumberText.h"
 #include "core/TimeManager.h"
 #include "platform/ui/ui.h"
 #include "platform/weak_bind.h"
@@ -178,7 +179,7 @@ void UI_MainRes::CountDownTrain(const ResourcePoint& p) {
   (void)p;
   Timer& t = trainTimer;
   t.passTime = PassTime(t.startTime);
-  t.restTime = t.allTime - t.passTime;
+  t.restTime = numtext::ClampToInt32(int64_t{t.allTime} - t.passTime);
   t.oil = HelpUtil::CD2Oil(t.restTime, cd_train_c1, cd_train_c2);
   t.expNow = t.expStart + GainedSoFar(t.passTime, t.addEachHour);
   if (const LevelUpConfig* levels = Levels()) CatchUpLevel(t, *levels);
@@ -243,7 +244,7 @@ void UI_MainRes::CountDownRecover(const ResourcePoint& p) {
   t.allTime = p.allRecoverTime;
   t.startTime = p.startRecoverTime;
   t.passTime = PassTime(t.startTime);
-  t.restTime = t.allTime - t.passTime;
+  t.restTime = numtext::ClampToInt32(int64_t{t.allTime} - t.passTime);
   t.addedHp = GainedSoFar(t.passTime, t.addEachHour);
   t.oil = HelpUtil::CD2Oil(t.restTime, cd_recover_c1, cd_recover_c2);
   spui->RefreshRecoverCD(Fraction(t.passTime, t.allTime), t.restTime, t.addedHp, t.oil);

@@ -10,6 +10,7 @@
 #include "config/WeaponConfig.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/TimeManager.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
@@ -88,7 +89,7 @@ void UI_Mercenary::ReadMercenary(MercenaryOverview& row, Head& head) {
     if (e) head.emoIcon = e->Icon.value_or("");
     const TimeManager* time = Globals::MTimeManager.Get();
     const int32_t passed = time ? time->PassTime(static_cast<uint64_t>(m.CurrentEmotionStartTime)) : 0;
-    head.emoRestTime = m.CurrentEmotionContinueTime - passed;
+    head.emoRestTime = numtext::ClampToInt32(int64_t{m.CurrentEmotionContinueTime} - passed);
   }
   head.status = State2Int(static_cast<int32_t>(m.MercenaryStates));
 }

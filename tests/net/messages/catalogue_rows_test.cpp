@@ -232,6 +232,11 @@ template <class T, class M, class W, class O>
 void Fill(const wire::Num<T, M, W>& f, O& o, Rng& rng) {
   o.*f.member = static_cast<M>(rng.Number<W>());
 }
+// A time a server keeps (the reader bounds the rest), so it reads back as written.
+template <class T, class M, class O>
+void Fill(const wire::ServerTime<T, M>& f, O& o, Rng& rng) {
+  o.*f.member = static_cast<M>(rng.Number<uint64_t>() % (wire::kLatestServerTime + 1));
+}
 template <class T, class M, size_t N, wire::TextRead Mode, class O>
 void Fill(const wire::Text<T, M, N, Mode>& f, O& o, Rng& rng) {
   o.*f.member = rng.Text(N);

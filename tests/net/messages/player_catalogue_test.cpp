@@ -197,6 +197,11 @@ class Filler {
     Element(w);
     o.*f.member = static_cast<M>(w);
   }
+  // A time a server keeps (the reader bounds the rest), so it reads back as written.
+  template <class T, class M>
+  void Field(const wire::ServerTime<T, M>& f, T& o) {
+    o.*f.member = static_cast<M>(rng_() % (wire::kLatestServerTime + 1));
+  }
   template <class T, class M, size_t N, wire::TextRead Mode>
   void Field(const wire::Text<T, M, N, Mode>& f, T& o) {
     if constexpr (std::is_same_v<M, std::string>) {

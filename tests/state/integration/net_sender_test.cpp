@@ -320,6 +320,26 @@ TEST_F(SenderFlows, BattleResultWithTooFewStateBytesReportsTheRestAsStanding) {
                         .u16(2).u16(3).raw({0, 1, 1})));
 }
 
+// A result of 10,000 empty waves (40,030 bytes) does not fit the 8,192-byte
+// send buffer: the send queue refuses it, and the battle hears so instead of
+// waiting for a reply. One just under the buffer's size goes out.
+TEST_F(SenderFlows, ABattleResultTheSendQueueRefusesIsNotReportedAsSent) {
+  ExpectError("Game Server , message 24 refused: the frame of 40030 bytes exceeds the 8192-byte send buffer", 1);
+  LogIn();
+  const size_t before = conn->FrameCount();
+  OrderedMap<int32_t, FightedHero> none;
+  std::vector<BattleStageResult::Wave> waves(10000, BattleStageResult::Wave{7, 0});
+  EXPECT_FALSE(S().OnBattleOver(7001, 2, 1, 0, none, BattleStageResult{waves, {}}, 0, 0, 0));
+  for (const MsgPtr& queued : gs->sendList) EXPECT_NE(queued->m_wMsgId, 24) << "nothing awaits a reply";
+  // 30 bytes, and 2,040 empty groups of 4: 8,190.
+  waves.resize(2040);
+  EXPECT_TRUE(S().OnBattleOver(7001, 2, 1, 0, none, BattleStageResult{waves, {}}, 0, 0, 0));
+  ASSERT_TRUE(Until([&] { return !RequestsSince(before).empty(); }));
+  EXPECT_EQ(RequestsSince(before)[0].id, 24);
+  EXPECT_EQ(RequestsSince(before)[0].plain.size(), 8190u - 4u);
+  EXPECT_EQ(RequestsSince(before).size(), 1u) << "the refused one never went out";
+}
+
 TEST_F(SenderFlows, MainTutorialStepIsStoredAndReportedAsTheUserLevel) {
   GameDefine::GuidanceStep(3);
   S().OnGuideMainUpdate(9);  // down: held, but the step is already stored

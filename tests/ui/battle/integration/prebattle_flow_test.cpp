@@ -17,7 +17,9 @@
 #include "battle/units/SignalPlane.h"
 #include "platform/application.h"
 #include "state/PlayerData.h"
+#include "config/Language.h"
 #include "support/LoopbackClientFixture.h"
+#include "support/MessageLayer.h"
 #include "support/StagePlans.h"
 #include "ui/battle/SPUI_Unlimited.h"
 #include "ui/battle/UI_Fight.h"
@@ -123,6 +125,54 @@ TEST_F(PreBattleFlow, ATapOnARedDistrictAndFightStartAHeadlessBattle) {
     if (hero.Get()) slots.push_back(slot);
   EXPECT_EQ(slots, (std::vector<int32_t>{0, 1})) << "1003 is out gathering and stays out of the fight";
   EXPECT_EQ(pd->BattleTeam, (std::map<int32_t, int32_t>{{0, 1001}, {1, 1002}, {2, 1003}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A plan of 10,000 empty waves would make a result of 40,112 bytes that the
+// 8,192-byte send buffer refuses, and the fight would never settle: the
+// client starts no battle, and the player stays on the pre-battle screen
+// with Fight working again.
+TEST_F(PreBattleFlow, APlanWhoseResultCannotBeSentStartsNoBattle) {
+  ExpectError("CMsgBattleMonsterInfo: a plan of 10000 waves takes 40000 bytes of the battle result", 2);
+  world.game.OnRequest([this](mftest::ServerConnection& c, const mftest::ClientFrame& f) {
+    if (f.id != 29) return;
+    world.game.Write(c, Frame(16426, Bytes().i32(0)));
+    world.game.Write(c, mftest::EmptyWavesPlan(10000));
+  });
+  ReachMap();
+  ASSERT_FALSE(HasFailure());
+  UI_Main* map = Ui()->GetUI<UI_Main>();
+  eng::Object* district = map->GetResButton(kRedSecondary);
+  ASSERT_NE(district, nullptr);
+  const eng::Vec3 at = district->transform().localPosition;
+  map->SetCameraPos(at.x, at.y, 0, false);
+  ASSERT_TRUE(Tap(district));
+  UI_Unlimited* screen = Ui()->GetUI<UI_Unlimited>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Tap(screen->spui->BT_Fight));
+  ASSERT_TRUE(RunUntil([&] { return log->Contains("no battle starts"); }, 10s)) << "the plan did not arrive";
+  ASSERT_TRUE(RunUntil([&] { return !screen->send; }, 5s)) << "the screen did not hear of the refusal";
+  Frames(30);
+  BattleManager* bm = BattleManager::Instance();
+  EXPECT_EQ(bm->MBattle.Get(), nullptr) << "no battle";
+  EXPECT_EQ(bm->MStageData, nullptr);
+  EXPECT_EQ(Ui()->GetUI<UI_Unlimited>(), screen) << "the pre-battle screen stays";
+  EXPECT_FALSE(Ui()->showingLoading) << "nothing waits";
+  EXPECT_THAT(mftest::ToastTexts(), ::testing::Contains(Language::Instance.GetWord(1001199)));
+  // Fight asks again.
+  auto conn = world.game.accepted.At(0);
+  ASSERT_NE(conn, nullptr);
+  auto starts = [&] {
+    const auto frames = conn->Frames();
+    return std::count_if(frames.begin(), frames.end(), [](const auto& x) { return x.id == 29; });
+  };
+  EXPECT_EQ(starts(), 1);
+  ASSERT_TRUE(Tap(screen->spui->BT_Fight));
+  EXPECT_TRUE(RunUntil([&] { return starts() == 2; }, 5s)) << "Fight did not work again";
+  EXPECT_TRUE(RunUntil([&] { return log->Count("no battle starts") == 2 && !screen->send; }, 10s));
 }
 
 }  // namespace
