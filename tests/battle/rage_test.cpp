@@ -37,7 +37,7 @@ constexpr const char* kRows = R"(<Items>
 class RageTest : public mftest::BattleTest {
  protected:
   RageTest() {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(
+    mftest::OverrideTuning(
         tables,
         "<Items><Item Id=\"12\" ParamValue=\"1.5\"/><Item Id=\"1801\" ParamValue=\"2\"/>"
         "<Item Id=\"1802\" ParamValue=\"2,3,5\"/></Items>");

@@ -61,7 +61,7 @@ class RecordsTest : public mftest::HolderTest {
       "<Item Id=\"2302\" ParamValue=\"1000\"/><Item Id=\"2304\" ParamValue=\"5\"/>";
   // Puts `rows` in place of the tuning table (the manager keeps a pointer to it).
   void Tuning(const std::string& rows) {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(tables, "<Items>" + rows + "</Items>");
+    mftest::OverrideTuning(tables, "<Items>" + rows + "</Items>");
   }
 };
 

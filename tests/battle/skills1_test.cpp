@@ -439,7 +439,7 @@ constexpr const char* kRows = R"(<Items>
 class SkillHitsTest : public SkillsTest {
  protected:
   SkillHitsTest() {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(
+    mftest::OverrideTuning(
         tables,
         "<Items><Item Id=\"3\" ParamValue=\"0.5\"/><Item Id=\"5\" ParamValue=\"0\"/><Item Id=\"6\" "
         "ParamValue=\"0\"/><Item Id=\"13\" ParamValue=\"1\"/></Items>");

@@ -6,6 +6,7 @@
 #include "core/SoundManager.h"
 #include "platform/audio.h"
 #include "support/HolderFixture.h"
+#include "support/TableOverride.h"
 
 namespace {
 
@@ -116,13 +117,30 @@ TEST_F(SoundManagerTest, TimedEffectLoopsForItsTimeAndAReusedOneShotPlaysOnce) {
   EXPECT_TRUE(src->IsPlaying());
 }
 
-TEST_F(SoundManagerTest, UnknownKeyIsLoggedAndPlaysNothing) {
+// Every way of playing says once per key that the table lacks it, and once
+// per file that a row's clip is missing; neither plays anything.
+TEST_F(SoundManagerTest, UnknownKeyOrMissingClipIsLoggedOnceAndPlaysNothing) {
+  mftest::OverrideTable<SoundConfig>(tables, "<Items><Item Name=\"mute\" Volume=\"1\"/></Items>");
   sound->InitiData();
-  sound->PlaySound("nope");
-  sound->PlayBGM("nope");
-  EXPECT_TRUE(log->Contains("did not find sound : nope"));
-  EXPECT_FALSE(Bgm()->IsPlaying());
+  for (int i = 0; i < 3; ++i) {
+    for (const char* key : {"nope", "mute"}) {
+      sound->PlaySound(key);
+      sound->PlaySound(key, 1.0f);
+      sound->PlayBGM(key);
+      sound->PlayBGM2(key);
+      sound->PlayLoopSound(key);
+      sound->SetSoundClipVal(Bgm(), key);
+      sound->soundfight[key] = 2;
+    }
+    sound->CreatSoundPool();
+    Frames(3);
+  }
+  EXPECT_EQ(log->Count("did not find sound : nope"), 1);
+  EXPECT_EQ(log->Count("no sound clip Sounds/mute"), 1);
+  EXPECT_EQ(log->Count("did not find sound : mute"), 0);
   EXPECT_EQ(eng::FindObject("BGM")->ChildCount(), 0u);
+  EXPECT_TRUE(sound->allSoundObj["mute"].empty());
+  EXPECT_TRUE(sound->allSoundObj["nope"].empty());
 }
 
 TEST_F(SoundManagerTest, SweepDestroysEntriesIdleOverTenSeconds) {
