@@ -1,5 +1,8 @@
 // Music, the second track, loops, pooled effects, the sweep and the aircraft
 // source, on the recording audio stand-in and the shipped sound table.
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "core/GameDefine.h"
@@ -122,25 +125,32 @@ TEST_F(SoundManagerTest, TimedEffectLoopsForItsTimeAndAReusedOneShotPlaysOnce) {
 TEST_F(SoundManagerTest, UnknownKeyOrMissingClipIsLoggedOnceAndPlaysNothing) {
   mftest::OverrideTable<SoundConfig>(tables, "<Items><Item Name=\"mute\" Volume=\"1\"/></Items>");
   sound->InitiData();
+  const std::pair<const char*, std::function<void(const std::string&)>> ways[] = {
+      {"effect", [&](const std::string& k) { sound->PlaySound(k); }},
+      {"timed", [&](const std::string& k) { sound->PlaySound(k, 1.0f); }},
+      {"music", [&](const std::string& k) { sound->PlayBGM(k); }},
+      {"track", [&](const std::string& k) { sound->PlayBGM2(k); }},
+      {"loop", [&](const std::string& k) { sound->PlayLoopSound(k); }},
+      {"volume", [&](const std::string& k) { sound->SetSoundClipVal(Bgm(), k); }},
+      {"pool", [&](const std::string& k) {
+         sound->soundfight[k] = 2;
+         sound->CreatSoundPool();
+       }},
+  };
   for (int i = 0; i < 3; ++i) {
-    for (const char* key : {"nope", "mute"}) {
-      sound->PlaySound(key);
-      sound->PlaySound(key, 1.0f);
-      sound->PlayBGM(key);
-      sound->PlayBGM2(key);
-      sound->PlayLoopSound(key);
-      sound->SetSoundClipVal(Bgm(), key);
-      sound->soundfight[key] = 2;
+    for (const auto& [way, play] : ways) {
+      play(std::string("nope_") + way);
+      play("mute");
     }
-    sound->CreatSoundPool();
     Frames(3);
   }
-  EXPECT_EQ(log->Count("did not find sound : nope"), 1);
+  for (const auto& [way, play] : ways)
+    EXPECT_EQ(log->Count(std::string("did not find sound : nope_") + way), 1) << way;
   EXPECT_EQ(log->Count("no sound clip Sounds/mute"), 1);
   EXPECT_EQ(log->Count("did not find sound : mute"), 0);
   EXPECT_EQ(eng::FindObject("BGM")->ChildCount(), 0u);
   EXPECT_TRUE(sound->allSoundObj["mute"].empty());
-  EXPECT_TRUE(sound->allSoundObj["nope"].empty());
+  EXPECT_TRUE(sound->allSoundObj["nope_pool"].empty());
 }
 
 TEST_F(SoundManagerTest, SweepDestroysEntriesIdleOverTenSeconds) {
