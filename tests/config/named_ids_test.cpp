@@ -308,6 +308,15 @@ TEST_F(NamedIdsTest, EveryEffectTheCodeNamesIsShipped) {
       effects.emplace((*m)[1].str(), file);
   ASSERT_TRUE(effects.count("Effects/T_APQ_dandao") && effects.count("Effects/T_vorlash_guai"))
       << "the scan misses effects";
+  // And every effect the shipped weapons' rows give a shot or a blow.
+  for (int64_t id : Keys("WeaponConfig")) {
+    const WeaponData w(static_cast<int32_t>(id), 0);
+    const std::string from = "weapon " + std::to_string(id);
+    for (const std::string& effect :
+         {w.CriticalEffect(), w.HeadShotEffect(), w.NormalAttackEffect(), w.MeleeCriticalEffect(),
+          w.MeleeHeadShotEffect(), w.MeleeNormalAttackEffect(), w.TraceEffect(), w.ExplotionEffect(), w.FireEffect()})
+      if (!effect.empty()) effects.emplace(effect, from);
+  }
   const fs::path base = fs::path(MF_ASSETS_DIR) / "Resources";
   for (const auto& [effect, file] : effects)
     EXPECT_TRUE(fs::exists(base / (effect + ".json"))) << effect << " (" << file << ") is not shipped";
