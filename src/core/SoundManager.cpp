@@ -229,8 +229,7 @@ eng::Routine SoundManager::PreCreate() {
       while (!request->IsDone()) co_await eng::NextFrame{};
       if (!request->Clip()) {
         // No such clip: nothing to pool.
-        if (reported_.insert(soundPath + row->Name).second)
-          eng::Log::Warning("no sound clip " + soundPath + row->Name);
+        if (reported_.insert(soundPath + row->Name).second) eng::Log::Warning("no sound clip " + soundPath + row->Name);
         if (eng::Object* o = weak.Get()) eng::DestroyImmediate(o);
         continue;
       }

@@ -213,8 +213,8 @@ std::map<int64_t, std::string> TuningIdsOfTheCode() {
       const std::string head = text.substr(0, static_cast<size_t>(m->position()));
       const size_t sig = head.rfind("(int32_t " + arg + ")");
       if (sig == std::string::npos) continue;
-      const size_t nameStart = head.find_last_not_of(
-          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", sig - 1);
+      const size_t nameStart =
+          head.find_last_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", sig - 1);
       readers.insert(head.substr(nameStart + 1, sig - nameStart - 1));
       passedOn.insert(arg);
     }
@@ -230,7 +230,8 @@ std::map<int64_t, std::string> TuningIdsOfTheCode() {
           computed = true;
           const std::regex idsRe(c.ids);
           size_t found = 0;
-          for (auto i = std::sregex_iterator(text.begin(), text.end(), idsRe); i != std::sregex_iterator(); ++i, ++found)
+          for (auto i = std::sregex_iterator(text.begin(), text.end(), idsRe); i != std::sregex_iterator();
+               ++i, ++found)
             ids.emplace(std::stoll((*i)[1].str()), file);
           EXPECT_GT(found, 0u) << file << ": the ids of " << arg << " are no longer found by \"" << c.ids << "\"";
         }
@@ -277,9 +278,9 @@ TEST_F(NamedIdsTest, EverySoundTheCodePlaysHasItsRowAndClip) {
       << "the scan misses sounds";
 
   // A zombie's spawn and waiting sounds are named after its look.
-  ASSERT_TRUE(std::any_of(Sources().begin(), Sources().end(),
-                          [](const auto& source) { return source.second.find("\"zombies/\" +") != std::string::npos; }))
-      << "zombie sounds are no longer named after the look";
+  ASSERT_TRUE(std::any_of(Sources().begin(), Sources().end(), [](const auto& source) {
+    return source.second.find("\"zombies/\" +") != std::string::npos;
+  })) << "zombie sounds are no longer named after the look";
   pugi::xml_document looks;
   ASSERT_TRUE(looks.load_file((std::string(MF_ASSETS_DIR) + "/Config/MonsterEffectConfig.xml").c_str()));
   for (pugi::xml_node row : looks.document_element().children())
@@ -351,8 +352,8 @@ TEST_F(NamedIdsTest, EveryShippedWeaponIsTypedAsItsModel) {
       known = true;
       EXPECT_TRUE(m.looks.count(w.WeaponType()))
           << "weapon " << id << " on the " << model << " model has look " << static_cast<int>(w.WeaponType());
-      EXPECT_TRUE(m.fires.count(w.WeaponAttackType())) << "weapon " << id << " on the " << model
-                                                       << " model fires as " << static_cast<int>(w.WeaponAttackType());
+      EXPECT_TRUE(m.fires.count(w.WeaponAttackType()))
+          << "weapon " << id << " on the " << model << " model fires as " << static_cast<int>(w.WeaponAttackType());
     }
     EXPECT_TRUE(known) << "weapon " << id << ": model " << model << " is not in this test's list";
   }

@@ -132,7 +132,8 @@ TEST_F(SoundManagerTest, UnknownKeyOrMissingClipIsLoggedOnceAndPlaysNothing) {
       {"track", [&](const std::string& k) { sound->PlayBGM2(k); }},
       {"loop", [&](const std::string& k) { sound->PlayLoopSound(k); }},
       {"volume", [&](const std::string& k) { sound->SetSoundClipVal(Bgm(), k); }},
-      {"pool", [&](const std::string& k) {
+      {"pool",
+       [&](const std::string& k) {
          sound->soundfight[k] = 2;
          sound->CreatSoundPool();
        }},
@@ -144,8 +145,7 @@ TEST_F(SoundManagerTest, UnknownKeyOrMissingClipIsLoggedOnceAndPlaysNothing) {
     }
     Frames(3);
   }
-  for (const auto& [way, play] : ways)
-    EXPECT_EQ(log->Count(std::string("did not find sound : nope_") + way), 1) << way;
+  for (const auto& [way, play] : ways) EXPECT_EQ(log->Count(std::string("did not find sound : nope_") + way), 1) << way;
   EXPECT_EQ(log->Count("no sound clip Sounds/mute"), 1);
   EXPECT_EQ(log->Count("did not find sound : mute"), 0);
   EXPECT_EQ(eng::FindObject("BGM")->ChildCount(), 0u);
