@@ -1,5 +1,8 @@
 #include "config/DataTableManager.h"
 
+#include <mutex>
+#include <set>
+
 #include "config/AchievementConfig.h"
 #include "config/AchievementConfigConfig.h"
 #include "config/AchievementGroupConfig.h"
@@ -42,10 +45,28 @@
 #include "config/ZoneConfig.h"
 #include "core/NumberText.h"
 #include "core/Registration.h"
+#include "platform/log.h"
 
 MF_COMPONENT(DataTableManager);
 
 namespace {
+
+// Parameters already logged as unanswerable since the tuning table was last
+// loaded: each is said once, however often the code asks for it.
+std::mutex reportedMutex;
+std::set<int32_t> reported;
+
+void ReportTuning(int32_t id, const std::string& what, eng::LogLevel level = eng::LogLevel::Error) {
+  {
+    std::lock_guard lock(reportedMutex);
+    if (!reported.insert(id).second) return;
+  }
+  const std::string line = "tuning parameter " + std::to_string(id) + " " + what;
+  if (level == eng::LogLevel::Error)
+    eng::Log::Error(line);
+  else
+    eng::Log::Warning(line);
+}
 
 template <class T>
 DataTableManager::TableEntry Entry() {
@@ -104,6 +125,8 @@ const std::vector<DataTableManager::TableEntry>& DataTableManager::AllTables() {
 void DataTableManager::InitDataTable() {
   _mSystemConfig.Initialize();
   configData = GetConfig<ConfigConfig>();
+  std::lock_guard lock(reportedMutex);
+  reported.clear();
 }
 
 void DataTableManager::LoadAllConfig() {
@@ -146,14 +169,28 @@ std::shared_ptr<EvtConfig> DataTableManager::GetEventConfig(const std::string& c
 
 std::optional<std::string> DataTableManager::GetFuncParaString(int32_t id) const {
   // Before the tuning table is loaded every id reads as missing.
-  if (!configData) return std::string("0.01");
-  return configData->ValueData(id);
+  if (!configData) {
+    // An order of start-up, not a gap in the shipped table.
+    ReportTuning(id, "read before the tuning table is loaded: it reads 0.01", eng::LogLevel::Warning);
+    return std::string("0.01");
+  }
+  if (!configData->GetElemetByID(id)) {
+    ReportTuning(id, "is not in the tuning table: it reads 0.01");
+    return std::string("0.01");
+  }
+  std::optional<std::string> text = configData->ValueData(id);
+  if (!text) ReportTuning(id, "has no value: it reads 0");
+  return text;
 }
 
 float DataTableManager::GetFuncPara(int32_t id) const {
   const std::optional<std::string> text = GetFuncParaString(id);
   float v = 0;
-  if (!text || !numtext::TryParseFloat(*text, v)) return 0;
+  if (!text) return 0;
+  if (!numtext::TryParseFloat(*text, v)) {
+    ReportTuning(id, "\"" + *text + "\" is not a number: it reads 0");
+    return 0;
+  }
   return v;
 }
 

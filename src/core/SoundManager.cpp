@@ -21,10 +21,18 @@ eng::AudioSource* SourceOf(const char* objectName) {
 }
 }  // namespace
 
-std::shared_ptr<const eng::AudioClip> SoundManager::LoadClip(const std::string& file) const {
+std::shared_ptr<const eng::AudioClip> SoundManager::LoadClip(const std::string& file) {
   // Clips live under "Sounds/", which is never part of the bundle set, so the
   // resource manager's rule always gives the built-in clip.
-  return eng::Audio::LoadClip(file);
+  auto clip = eng::Audio::LoadClip(file);
+  if (!clip && reported_.insert(file).second) eng::Log::Warning("no sound clip " + file);
+  return clip;
+}
+
+const SoundConfig::SoundObject* SoundManager::Row(const std::string& name) {
+  const SoundConfig::SoundObject* row = soundConfig ? soundConfig->GetConfigElementByName(name) : nullptr;
+  if (!row && reported_.insert(name).second) eng::Log::Warning("did not find sound : " + name);
+  return row;
 }
 
 void SoundManager::InitiData() {
@@ -73,8 +81,8 @@ void SoundManager::SetMonsterVal(float val) {
 
 void SoundManager::PlayBGM(const std::string& name) {
   monsterVal = 1;
-  if (!_hasInit || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(name);
+  if (!_hasInit) return;
+  const auto* row = Row(name);
   eng::AudioSource* bgm = BGMAudio.Get();
   if (!row || !bgm) return;
   bgm->SetClip(LoadClip(soundPath + row->Name));
@@ -90,8 +98,8 @@ void SoundManager::StopBGM() {
 }
 
 void SoundManager::PlayBGM2(const std::string& name) {
-  if (!_hasInit || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(name);
+  if (!_hasInit) return;
+  const auto* row = Row(name);
   eng::AudioSource* bgm2 = BGMAudio2.Get();
   if (!row || !bgm2) return;
   bgm2->SetClip(LoadClip(soundPath + row->Name));
@@ -106,8 +114,8 @@ void SoundManager::StopBGM2() {
 }
 
 void SoundManager::PlayLoopSound(const std::string& name) {
-  if (!_hasInit || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(name);
+  if (!_hasInit) return;
+  const auto* row = Row(name);
   if (!row) return;
   // One loop per key: a second start replaces the running one instead of
   // losing track of it.
@@ -144,11 +152,8 @@ void SoundManager::PlaySound(const std::string& name, float time) {
 }
 
 eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
-  const auto* row = soundConfig ? soundConfig->GetConfigElementByName(name) : nullptr;
-  if (!row) {
-    eng::Log::Info("did not find sound : " + name);
-    co_return;
-  }
+  const auto* row = Row(name);
+  if (!row) co_return;
   const float volume = row->Volume * soundVal;
   SoundRes res;
   bool reused = false;
@@ -188,8 +193,8 @@ eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
 }
 
 void SoundManager::SetSoundClipVal(eng::AudioSource* source, const std::string& soundName) {
-  if (!source || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(soundName);
+  if (!source) return;
+  const auto* row = Row(soundName);
   if (!row) return;
   source->SetVolume(soundMute ? 0.0f : soundVal * row->Volume);
 }
@@ -214,7 +219,7 @@ eng::Routine SoundManager::PreCreate() {
   const auto wanted = soundfight;
   for (const auto& [key, count] : wanted) {
     for (int32_t i = 0; i < count; ++i) {
-      const auto* row = soundConfig ? soundConfig->GetConfigElementByName(key) : nullptr;
+      const auto* row = Row(key);
       if (!row) continue;
       auto request = eng::Audio::LoadClipAsync(soundPath + row->Name);
       eng::Object* obj = eng::CreateObject(key);
@@ -224,6 +229,7 @@ eng::Routine SoundManager::PreCreate() {
       while (!request->IsDone()) co_await eng::NextFrame{};
       if (!request->Clip()) {
         // No such clip: nothing to pool.
+        if (reported_.insert(soundPath + row->Name).second) eng::Log::Warning("no sound clip " + soundPath + row->Name);
         if (eng::Object* o = weak.Get()) eng::DestroyImmediate(o);
         continue;
       }

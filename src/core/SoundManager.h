@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,14 @@ class SoundManager : public eng::Component {
 
  private:
   void ApplyMusicVolume();
-  std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& file) const;
+  // The row of `name`; a name the table lacks is logged once.
+  const SoundConfig::SoundObject* Row(const std::string& name);
+  // The clip of file `file` under "Sounds/"; a missing clip is logged once per file.
+  std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& file);
   eng::Routine Effect(std::string name, bool timed, float time);
   eng::Routine PreCreate();
   eng::Routine Sweep();
   float PlaneMove(float y, double seconds, eng::TweenPtr& slot);
+
+  std::set<std::string> reported_;  // sound keys and clip files already logged as missing
 };

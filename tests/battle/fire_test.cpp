@@ -45,7 +45,7 @@ class FireTest : public mftest::BattleTest {
   FireTest() {
     tables->InitDataTable();
     // P3 0.5, P5 and P6 0 (no head shots unless a test asks), melee reach 2, grenade minimum 1.
-    tables->configData = mftest::OverrideTable<ConfigConfig>(
+    mftest::OverrideTuning(
         tables,
         "<Items><Item Id=\"3\" ParamValue=\"0.5\"/><Item Id=\"5\" ParamValue=\"0\"/><Item Id=\"6\" ParamValue=\"0\"/>"
         "<Item Id=\"8\" ParamValue=\"0\"/><Item Id=\"9\" ParamValue=\"0\"/><Item Id=\"10\" ParamValue=\"2\"/>"

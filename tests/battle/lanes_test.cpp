@@ -43,7 +43,7 @@ class LanesTest : public mftest::BattleTest {
   LanesTest() {
     tables->InitDataTable();
     // P8 10%, P9 20%: val1 0.7, val2 0.2; reach 1.5, grenade minimum 2, melee 1; bomber after 3 kills.
-    tables->configData = mftest::OverrideTable<ConfigConfig>(
+    mftest::OverrideTuning(
         tables,
         "<Items><Item Id=\"8\" ParamValue=\"1000\"/><Item Id=\"9\" ParamValue=\"2000\"/>"
         "<Item Id=\"14\" ParamValue=\"1.5\"/><Item Id=\"13\" ParamValue=\"2\"/><Item Id=\"10\" ParamValue=\"1\"/>"

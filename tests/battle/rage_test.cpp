@@ -37,10 +37,9 @@ constexpr const char* kRows = R"(<Items>
 class RageTest : public mftest::BattleTest {
  protected:
   RageTest() {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(
-        tables,
-        "<Items><Item Id=\"12\" ParamValue=\"1.5\"/><Item Id=\"1801\" ParamValue=\"2\"/>"
-        "<Item Id=\"1802\" ParamValue=\"2,3,5\"/></Items>");
+    mftest::OverrideTuning(tables,
+                           "<Items><Item Id=\"12\" ParamValue=\"1.5\"/><Item Id=\"1801\" ParamValue=\"2\"/>"
+                           "<Item Id=\"1802\" ParamValue=\"2,3,5\"/></Items>");
     mftest::OverrideTable<MonsterConfig>(tables, kRows);
     mftest::OverrideTable<PlaneConfig>(tables,
                                        "<Items><Item ID=\"7\" Config=\"40\"/><Item ID=\"9\" Config=\"-4,14\"/>"

@@ -59,10 +59,8 @@ class RecordsTest : public mftest::HolderTest {
       "<Item Id=\"48\" ParamValue=\"0.5\"/><Item Id=\"52\" ParamValue=\"10\"/>"
       "<Item Id=\"18\" ParamValue=\"50\"/><Item Id=\"2301\" ParamValue=\"2\"/>"
       "<Item Id=\"2302\" ParamValue=\"1000\"/><Item Id=\"2304\" ParamValue=\"5\"/>";
-  // Puts `rows` in place of the tuning table (the manager keeps a pointer to it).
-  void Tuning(const std::string& rows) {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(tables, "<Items>" + rows + "</Items>");
-  }
+  // Lays `rows` over the shipped tuning table (the manager keeps a pointer to it).
+  void Tuning(const std::string& rows) { mftest::OverrideTuning(tables, "<Items>" + rows + "</Items>"); }
 };
 
 // ---- Zombie record ----

@@ -439,10 +439,9 @@ constexpr const char* kRows = R"(<Items>
 class SkillHitsTest : public SkillsTest {
  protected:
   SkillHitsTest() {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(
-        tables,
-        "<Items><Item Id=\"3\" ParamValue=\"0.5\"/><Item Id=\"5\" ParamValue=\"0\"/><Item Id=\"6\" "
-        "ParamValue=\"0\"/><Item Id=\"13\" ParamValue=\"1\"/></Items>");
+    mftest::OverrideTuning(tables,
+                           "<Items><Item Id=\"3\" ParamValue=\"0.5\"/><Item Id=\"5\" ParamValue=\"0\"/><Item Id=\"6\" "
+                           "ParamValue=\"0\"/><Item Id=\"13\" ParamValue=\"1\"/></Items>");
     mftest::OverrideTable<MonsterConfig>(tables, kRows);
     PlayerData::Instance()->BasicData.Bullets(100);
   }

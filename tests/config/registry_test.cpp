@@ -221,6 +221,7 @@ TEST_F(PreloadTest, FourteenTablesOnTheirFramesThenTheRoutineEnds) {
 }
 
 TEST_F(PreloadTest, TableRequestedEarlierIsFoundNotReadAgain) {
+  tables->InitDataTable();  // the time unit is read from the tuning table
   tables->LoadAllConfig();
   Frames(2);
   ItemConfig* early = tables->GetConfig<ItemConfig>();

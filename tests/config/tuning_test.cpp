@@ -35,6 +35,11 @@ TEST_F(TuningTest, ReadersByCase) {
       {99, 0.01f, 0, "0.01"},     // missing id
       {12, 1e12f, INT32_MAX, "1e12"},  // beyond int: the nearest limit
   };
+  // Every reader answers the ids it cannot read properly, and says so.
+  ExpectError("tuning parameter 9 \"abc\" is not a number", 1);
+  ExpectError("tuning parameter 10 has no value", 1);
+  ExpectError("tuning parameter 11 \"\" is not a number", 1);
+  ExpectError("tuning parameter 99 is not in the tuning table", 1);
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(tables->GetFuncPara(c.id), c.f) << c.id;
     EXPECT_EQ(tables->GetFuncParaInt(c.id), c.i) << c.id;
@@ -43,11 +48,30 @@ TEST_F(TuningTest, ReadersByCase) {
   EXPECT_EQ(tables->configData->GetElemetByID(99), nullptr);
 }
 
+// A parameter the table lacks is said once for the whole run, whichever
+// reader asks and however often, and again once the table is loaded anew.
+TEST_F(TuningTest, AMissingParameterIsLoggedOncePerLoad) {
+  for (int i = 0; i < 3; ++i) {
+    tables->GetFuncPara(1803);
+    tables->GetFuncParaInt(1803);
+    tables->GetFuncParaString(1803);
+    tables->GetFuncParaInt(2303);
+  }
+  EXPECT_EQ(log->Count("tuning parameter 1803 is not in the tuning table: it reads 0.01"), 1);
+  EXPECT_EQ(log->Count("tuning parameter 2303 is not in the tuning table"), 1);
+  tables->InitDataTable();
+  tables->GetFuncParaInt(1803);
+  EXPECT_EQ(log->Count("tuning parameter 1803 is not in the tuning table"), 2);
+  ExpectError("tuning parameter 1803 is not in the tuning table", 2);
+  ExpectError("tuning parameter 2303 is not in the tuning table", 1);
+}
+
 TEST_F(TuningTest, BeforeTheTableIsLoadedEveryIdReadsAsMissing) {
   DataTableManager fresh;
   EXPECT_FLOAT_EQ(fresh.GetFuncPara(7), 0.01f);
   EXPECT_EQ(fresh.GetFuncParaInt(7), 0);
   EXPECT_EQ(fresh.GetFuncParaString(7), "0.01");
+  EXPECT_EQ(log->Count("tuning parameter 7 read before the tuning table is loaded: it reads 0.01"), 1);
 }
 
 TEST_F(TuningTest, LoadAllConfigCachesTheTimeUnit) {

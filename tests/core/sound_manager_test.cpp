@@ -1,11 +1,15 @@
 // Music, the second track, loops, pooled effects, the sweep and the aircraft
 // source, on the recording audio stand-in and the shipped sound table.
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "core/GameDefine.h"
 #include "core/SoundManager.h"
 #include "platform/audio.h"
 #include "support/HolderFixture.h"
+#include "support/TableOverride.h"
 
 namespace {
 
@@ -116,13 +120,37 @@ TEST_F(SoundManagerTest, TimedEffectLoopsForItsTimeAndAReusedOneShotPlaysOnce) {
   EXPECT_TRUE(src->IsPlaying());
 }
 
-TEST_F(SoundManagerTest, UnknownKeyIsLoggedAndPlaysNothing) {
+// Every way of playing says once per key that the table lacks it, and once
+// per file that a row's clip is missing; neither plays anything.
+TEST_F(SoundManagerTest, UnknownKeyOrMissingClipIsLoggedOnceAndPlaysNothing) {
+  mftest::OverrideTable<SoundConfig>(tables, "<Items><Item Name=\"mute\" Volume=\"1\"/></Items>");
   sound->InitiData();
-  sound->PlaySound("nope");
-  sound->PlayBGM("nope");
-  EXPECT_TRUE(log->Contains("did not find sound : nope"));
-  EXPECT_FALSE(Bgm()->IsPlaying());
+  const std::pair<const char*, std::function<void(const std::string&)>> ways[] = {
+      {"effect", [&](const std::string& k) { sound->PlaySound(k); }},
+      {"timed", [&](const std::string& k) { sound->PlaySound(k, 1.0f); }},
+      {"music", [&](const std::string& k) { sound->PlayBGM(k); }},
+      {"track", [&](const std::string& k) { sound->PlayBGM2(k); }},
+      {"loop", [&](const std::string& k) { sound->PlayLoopSound(k); }},
+      {"volume", [&](const std::string& k) { sound->SetSoundClipVal(Bgm(), k); }},
+      {"pool",
+       [&](const std::string& k) {
+         sound->soundfight[k] = 2;
+         sound->CreatSoundPool();
+       }},
+  };
+  for (int i = 0; i < 3; ++i) {
+    for (const auto& [way, play] : ways) {
+      play(std::string("nope_") + way);
+      play("mute");
+    }
+    Frames(3);
+  }
+  for (const auto& [way, play] : ways) EXPECT_EQ(log->Count(std::string("did not find sound : nope_") + way), 1) << way;
+  EXPECT_EQ(log->Count("no sound clip Sounds/mute"), 1);
+  EXPECT_EQ(log->Count("did not find sound : mute"), 0);
   EXPECT_EQ(eng::FindObject("BGM")->ChildCount(), 0u);
+  EXPECT_TRUE(sound->allSoundObj["mute"].empty());
+  EXPECT_TRUE(sound->allSoundObj["nope_pool"].empty());
 }
 
 TEST_F(SoundManagerTest, SweepDestroysEntriesIdleOverTenSeconds) {

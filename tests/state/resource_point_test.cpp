@@ -162,6 +162,7 @@ TEST_F(ResourcePointTest, BadAmountTuningIsLoggedNamingTheParameter) {
   ExpectError("tuning parameter 2202 is 0", 1);
   ExpectError("entry 2 of tuning parameter 2204 \"10,x,60\" is not an integer", 1);
   ExpectError("tuning parameter 2204 holds no thresholds", 1);
+  ExpectError("tuning parameter 2204 has no value", 1);
   ResourcePoint p;
   p.id = 3000001;
   p.gatherVal = 40;

@@ -58,7 +58,7 @@ class HelicopterTest : public mftest::BattleTest {
  protected:
   HelicopterTest() {
     PlayerData::RestData();
-    tables->configData = mftest::OverrideTable<ConfigConfig>(tables, kTuning);
+    mftest::OverrideTuning(tables, kTuning);
     mftest::OverrideTable<ArmedHelicopterConfig>(tables, kLevels);
     eng::Object* obj = engine->CreateObject("UI_Fight");
     view = obj->AddComponent<mftest::RecordingFightView>();

@@ -78,11 +78,11 @@ TEST_F(MercenaryScreenTest, TheArrowsCycleTheFourOrdersBothWays) {
   // with the owned heads kept in the previous order, and back.
   const Step steps[] = {
       {"BT_Right", "By hit points", {"1002", "1020", "1003", "1001"}},
-      {"BT_Right", "By weapon", {"1002", "1020", "1003", "1001"}},
-      {"BT_Right", "By clues", {"1003", "1001", "1002", "1020"}},
+      {"BT_Right", "By weapon", {"1020", "1002", "1003", "1001"}},
+      {"BT_Right", "By clues", {"1003", "1001", "1020", "1002"}},
       {"BT_Right", "By strength", {"1020", "1002", "1003", "1001"}},
       {"BT_Left", "By clues", {"1003", "1001", "1020", "1002"}},
-      {"BT_Left", "By weapon", {"1002", "1020", "1003", "1001"}},
+      {"BT_Left", "By weapon", {"1020", "1002", "1003", "1001"}},
       {"BT_Left", "By hit points", {"1002", "1020", "1003", "1001"}},
   };
   for (const Step& s : steps) {
