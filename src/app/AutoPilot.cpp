@@ -442,7 +442,7 @@ void AutoPilot::RunBattle() {
   int killed = 0;
   for (; frames < kBattleFrameLimit && bm->BattleState != EBattleState::ACCOUNT; ++frames) {
     engine_.Step(kBattleFrame);
-    frames += FlyAircraft();
+    frames += FlyAircraft(frames + 1);
     const int now = Killed(*stage);
     if (now > killed) {
       Say("zombie down (" + std::to_string(now) + " of " + std::to_string(stage->monsterState.size()) +
@@ -464,7 +464,7 @@ void AutoPilot::RunBattle() {
   ReportAircraftEnd();
 }
 
-int AutoPilot::FlyAircraft() {
+int AutoPilot::FlyAircraft(int frame) {
   UIManager* ui = Globals::MUIManager.Get();
   UI_Fight* fight = ui ? ui->GetUI<UI_Fight>() : nullptr;
   SPUI_Fight* view = fight ? fight->spui : nullptr;
@@ -493,12 +493,11 @@ int AutoPilot::FlyAircraft() {
           std::to_string(heli->FuelTank) + ", over the field in " +
           std::to_string(static_cast<int>(std::lround(heli->ReadyTime))) + " s");
       heli_ = Heli::Coming;
-      heliFrames_ = 0;
+      heliFrames_ = frame;
       break;
     case Heli::Coming:
-      ++heliFrames_;
       if (heli->HelicopterState != EHelicopterState::Floating) break;
-      Say("helicopter over the field after " + std::to_string(heliFrames_) + " frames");
+      Say("helicopter over the field " + std::to_string(frame - heliFrames_) + " frames after the call");
       heli_ = Heli::Aim;
       break;
     case Heli::Aim: {

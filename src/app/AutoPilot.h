@@ -78,13 +78,13 @@ class AutoPilot {
 
   // The aircraft during the battle, through the fight display's taps: the
   // helicopter called once and its gun held on a zombie, one flare fired
-  // and one crate opened as it lands, with what it credits. Returns the
-  // frames its taps stepped.
-  int FlyAircraft();
+  // and one crate opened as it lands, with what it credits. `frame`: the
+  // battle's frames so far. Returns the frames its taps stepped.
+  int FlyAircraft(int frame);
   void ReportAircraftEnd();
   enum class Heli { Call, Coming, Aim, Holding, Done };
   Heli heli_ = Heli::Call;
-  int heliFrames_ = 0;      // frames since the call, then since the press
+  int heliFrames_ = 0;      // the frame of the call, then frames since the press
   int32_t shotsAtPress_ = 0;
   bool firing_ = false;
   bool flared_ = false;
