@@ -545,6 +545,9 @@ int AutoPilot::FlyAircraft(int frame) {
     case Heli::Done: break;
   }
 
+  // A tap now would let go of the gun.
+  if (heli_ == Heli::Holding) return stepped;
+
   // The flare, once the flare button offers a plane.
   if (!flared_ && !over && planes && view->BT_SignalBomb && view->BT_SignalBomb->ActiveInHierarchy()) {
     flared_ = true;
@@ -617,6 +620,14 @@ void AutoPilot::ReportAircraftEnd() {
   if (Helicopter* heli = bm->MHelicopter.Get(); heli && heli_ == Heli::Holding) {
     driver_.Release();
     heli_ = Heli::Done;
+  }
+  const char* missed = heli_ != Heli::Done ? "the helicopter's gun was not fired"
+                       : !flared_          ? "no plane was offered for a flare"
+                       : !crateOpened_     ? "no supply crate could be opened"
+                                           : nullptr;
+  if (missed) {
+    problem_ = missed;
+    eng::Log::Warning(std::string("marrowfall: ") + missed);
   }
   const MonsterManager* lanes = bm->MMonsterManager.Get();
   if (!lanes) return;

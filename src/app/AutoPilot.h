@@ -4,8 +4,9 @@
 // to the map in the log, and ends the run once the map screen is open
 // (--until-map). With --battle it goes on from the map: taps a red district,
 // presses Fight on the pre-battle screen, plays the battle on fixed frames
-// of 1/30 s until its end, reports the settlement, presses its OK and ends
-// the run once the map is shown again.
+// of 1/30 s until its end (calling the helicopter, holding its gun on a
+// zombie, firing a flare and opening a crate on the way), reports the
+// settlement, presses its OK and ends the run once the map is shown again.
 #include <cstdint>
 #include <map>
 #include <string>
