@@ -19,16 +19,17 @@ namespace mftest {
 
 class ScriptedBattle {
  public:
-  // Two runners (102) out of reach on lanes 2 and 6, one carrying ten
-  // bullets (item 4), the other two parts (101); then, 18 s later (when the
-  // helicopter is nearly over the field), a third from the far end of lane 4
-  // with a bandage (401): three zombies in two waves.
+  // A runner (102) out of reach on lane 2 carrying ten bullets (item 4),
+  // and a brute (103) far out on lane 4 with a bandage (401), still walking
+  // in when the helicopter comes over the field (20 s); then, 24 s later, a
+  // runner from the far end of lane 6 with two parts (101), so the battle
+  // goes on after the brute: three zombies in two waves.
   static ByteVec StagePlan();
   static constexpr int kZombies = 3;
   static constexpr int kWaves = 2;
   // As many planes as zombies, so each spawn brings one: a transporter with
-  // two crates (a money pack 1203 and a bandage 402; a food pack 1201), then
-  // a bomber and a fighter.
+  // two crates (a food pack 1201; a money pack 1203 and a bandage 402, the
+  // crate that comes down in sight), then a bomber and a fighter.
   static ByteVec PlanePlan();
   static constexpr int kPlanes = 3;
 
