@@ -1,12 +1,23 @@
 #include "app/AutoPilot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
 #include "battle/FightHooks.h"
 #include "battle/NormalStageData.h"
+#include "battle/Monster.h"
+#include "battle/MonsterManager.h"
+#include "battle/units/Helicopter.h"
+#include "battle/units/Parachute.h"
+#include "battle/units/SignalPlane.h"
+#include "config/DataTableManager.h"
+#include "config/ItemConfig.h"
+#include "core/NumberText.h"
+#include "platform/physics.h"
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "core/VersionManager.h"
@@ -18,6 +29,8 @@
 #include "ui/battle/SPUI_Account.h"
 #include "ui/battle/SPUI_Unlimited.h"
 #include "ui/battle/UI_Account.h"
+#include "ui/battle/SPUI_Fight.h"
+#include "ui/battle/UI_Fight.h"
 #include "ui/battle/UI_Unlimited.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
@@ -136,6 +149,86 @@ std::string SettlementReport(const UI_Account& screen) {
   out += "; items: " + (items.empty() ? "none" : items);
   return out;
 }
+
+// Frames the gun is held once the press is down: the hold, the spin-up and
+// about two seconds of fire.
+constexpr int kGunHoldFrames = 100;
+// Frames the items of an opened crate may take to fly to their counters.
+constexpr int kCreditPatience = 150;
+
+// Where a world point shows through `cam`, in pixels from the bottom left;
+// none when it is behind the camera or outside the middle 90% of the view.
+std::optional<eng::Vec2> OnScreen(const eng::Camera& cam, eng::Vec3 world) {
+  const eng::Rect px = cam.PixelRect();
+  const float w = std::max(1.0f, px.width), h = std::max(1.0f, px.height);
+  const eng::Quat rot = cam.transform().Rotation();
+  const eng::Vec3 d = world - cam.transform().Position();
+  auto along = [&](eng::Vec3 axis) {
+    const eng::Vec3 a = rot.Rotate(axis);
+    return d.x * a.x + d.y * a.y + d.z * a.z;
+  };
+  const float lx = along({1, 0, 0}), ly = along({0, 1, 0}), lz = along({0, 0, 1});
+  float nx = 0, ny = 0;
+  if (cam.orthographic) {
+    nx = lx / (cam.orthographicSize * w / h);
+    ny = ly / cam.orthographicSize;
+  } else {
+    if (lz <= cam.nearClipPlane) return std::nullopt;
+    const float t = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
+    nx = lx / (lz * t * w / h);
+    ny = ly / (lz * t);
+  }
+  if (!(std::abs(nx) < 0.9f && std::abs(ny) < 0.9f)) return std::nullopt;
+  return eng::Vec2{px.x + (nx + 1) / 2 * w, px.y + (ny + 1) / 2 * h};
+}
+
+const ItemConfig::ItemObject* ItemRow(int32_t id) {
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  const ItemConfig* items = tables ? tables->GetConfig<ItemConfig>() : nullptr;
+  return items ? items->GetConfigElementByID(id) : nullptr;
+}
+
+// What the player holds, by the names the crediting uses: "money", "food",
+// "bullets" and "item <id>" for the bag.
+std::map<std::string, int64_t> Holdings() {
+  const PlayerData& p = *PlayerData::Instance();
+  std::map<std::string, int64_t> out{
+      {"money", p.BasicData.Money()}, {"food", p.BasicData.Food()}, {"bullets", p.BasicData.Bullets()}};
+  for (const auto& [id, item] : p.ItemDic) out["item " + std::to_string(id)] = item.Count;
+  return out;
+}
+
+// What a flying item of `id` adds on arrival: packs their size to their
+// counter, anything else one unit to the bag.
+std::pair<std::string, int64_t> CreditOf(int32_t id) {
+  const ItemConfig::ItemObject* row = ItemRow(id);
+  int32_t size = 0;
+  if (row && row->Function) numtext::TryParseInt32(row->Function->view(), size);
+  switch (row ? row->FuncType : 0) {
+    case 13: return {"food", size};
+    case 14: return {"bullets", size};
+    case 15: return {"money", size};
+  }
+  return {"item " + std::to_string(id), 1};
+}
+
+// "item 1203 x1, item 402 x1": a crate's list, one entry per kind in order.
+std::string ContentsOf(const std::vector<int32_t>& ids) {
+  std::vector<std::pair<int32_t, int>> kinds;
+  for (int32_t id : ids) {
+    auto it = std::find_if(kinds.begin(), kinds.end(), [id](const auto& k) { return k.first == id; });
+    if (it == kinds.end())
+      kinds.emplace_back(id, 1);
+    else
+      ++it->second;
+  }
+  std::string out;
+  for (const auto& [id, n] : kinds)
+    out += std::string(out.empty() ? "" : ", ") + "item " + std::to_string(id) + " x" + std::to_string(n);
+  return out.empty() ? "nothing" : out;
+}
+
+std::string Signed(int64_t n) { return (n >= 0 ? "+" : "") + std::to_string(n); }
 
 }  // namespace
 
@@ -349,6 +442,7 @@ void AutoPilot::RunBattle() {
   int killed = 0;
   for (; frames < kBattleFrameLimit && bm->BattleState != EBattleState::ACCOUNT; ++frames) {
     engine_.Step(kBattleFrame);
+    frames += FlyAircraft(frames + 1);
     const int now = Killed(*stage);
     if (now > killed) {
       Say("zombie down (" + std::to_string(now) + " of " + std::to_string(stage->monsterState.size()) +
@@ -361,6 +455,7 @@ void AutoPilot::RunBattle() {
   if (bm->BattleState != EBattleState::ACCOUNT) {
     problem_ = "the battle did not end within " + std::to_string(kBattleFrameLimit) + " frames";
     Say(problem_);
+    ReportAircraftEnd();
     return;
   }
   const bool sent = battle && battle->resultSent;
@@ -369,4 +464,182 @@ void AutoPilot::RunBattle() {
       std::to_string(stage->monsterState.size()) + " zombies killed; " +
       (sent ? "result sent" : "result refused by the send queue"));
   if (!sent) problem_ = "the battle's result was not sent";
+  ReportAircraftEnd();
+}
+
+int AutoPilot::FlyAircraft(int frame) {
+  UIManager* ui = Globals::MUIManager.Get();
+  UI_Fight* fight = ui ? ui->GetUI<UI_Fight>() : nullptr;
+  SPUI_Fight* view = fight ? fight->spui : nullptr;
+  BattleManager* bm = BattleManager::Instance();
+  Helicopter* heli = bm->MHelicopter.Get();
+  SignalPlane* planes = bm->MSignalPlane.Get();
+  eng::Camera* cam = eng::Camera::Main();
+  if (!view || !cam) return 0;
+  int stepped = 0;
+  const bool over = bm->isOver || bm->BattleState == EBattleState::ACCOUNT;
+
+  // The helicopter: one call, then the gun held on a zombie once it is over the field.
+  switch (heli ? heli_ : Heli::Done) {
+    case Heli::Call:
+      if (heli->HelicopterState != EHelicopterState::Waite || !view->BT_Heli || !view->BT_Heli->ActiveInHierarchy())
+        break;
+      driver_.Tap(view->BT_Heli);
+      stepped += 2;
+      if (heli->HelicopterState != EHelicopterState::Coming) {
+        problem_ = "the helicopter did not take the call";
+        eng::Log::Warning("marrowfall: " + problem_);
+        heli_ = Heli::Done;
+        break;
+      }
+      Say("helicopter called: fuel " + std::to_string(static_cast<int>(heli->PlaneFuel)) + " of " +
+          std::to_string(heli->FuelTank) + ", over the field in " +
+          std::to_string(static_cast<int>(std::lround(heli->ReadyTime))) + " s");
+      heli_ = Heli::Coming;
+      heliFrames_ = frame;
+      break;
+    case Heli::Coming:
+      if (heli->HelicopterState != EHelicopterState::Floating) break;
+      Say("helicopter over the field " + std::to_string(frame - heliFrames_) + " frames after the call");
+      heli_ = Heli::Aim;
+      break;
+    case Heli::Aim: {
+      if (over || heli->HelicopterState != EHelicopterState::Floating) break;
+      MonsterManager* lanes = bm->MMonsterManager.Get();
+      if (!lanes) break;
+      for (const auto& [lane, zombies] : lanes->allZombie) {
+        for (Monster* zombie : zombies) {
+          const std::optional<eng::Vec2> at = OnScreen(*cam, zombie->transform().Position() + eng::Vec3{0, 0.8f, 0});
+          // A press over a widget is the widget's, not the gun's.
+          if (!at || driver_.HitAt(*at)) continue;
+          driver_.PressAt(*at);
+          stepped += 1;
+          shotsAtPress_ = heli->shotsFired;
+          Say("holding the gun on zombie " + zombie->GetObject()->Name() + " in lane " + std::to_string(lane));
+          heli_ = Heli::Holding;
+          heliFrames_ = 0;
+          break;
+        }
+        if (heli_ == Heli::Holding) break;
+      }
+      break;
+    }
+    case Heli::Holding: {
+      ++heliFrames_;
+      if (!firing_ && heli->HelicopterState == EHelicopterState::Attacking) {
+        firing_ = true;
+        Say("helicopter firing after " + std::to_string(heliFrames_) + " frames of the press");
+      }
+      const bool away = heli->HelicopterState == EHelicopterState::Going ||
+                        heli->HelicopterState == EHelicopterState::LackGoing;
+      if (heliFrames_ < kGunHoldFrames && !over && !away) break;
+      driver_.Release();
+      stepped += 1;
+      const int32_t shots = heli->shotsFired - shotsAtPress_;
+      Say("gun released after " + std::to_string(heliFrames_) + " frames: " + std::to_string(shots) + " shots, " +
+          std::to_string(shots * heli->AmmoConsume) + " bullets");
+      if (shots < 1) {
+        problem_ = "the helicopter's gun did not fire";
+        eng::Log::Warning("marrowfall: " + problem_);
+      }
+      heli_ = Heli::Done;
+      break;
+    }
+    case Heli::Done: break;
+  }
+
+  // A tap now would let go of the gun.
+  if (heli_ == Heli::Holding) return stepped;
+
+  // The flare, once the flare button offers a plane.
+  if (!flared_ && !over && planes && view->BT_SignalBomb && view->BT_SignalBomb->ActiveInHierarchy()) {
+    flared_ = true;
+    const int32_t before = planes->singleBombCount;
+    driver_.Tap(view->BT_SignalBomb);
+    stepped += 2;
+    static const char* const kTypes[] = {"transporter", "bomber", "fighter"};
+    const auto type = static_cast<size_t>(planes->currentAirlane.planeType);
+    if (planes->singleBombCount == before) {
+      problem_ = "the flare button did not take the tap";
+      eng::Log::Warning("marrowfall: " + problem_);
+    } else {
+      Say(std::string("flare fired: the ") + (type < 3 ? kTypes[type] : "plane") + " comes over (" +
+          std::to_string(planes->singleBombCount) + " flares left)");
+    }
+  }
+
+  // The crates of the transporter: one tapped as it comes down to land.
+  std::vector<Parachute*> crates;
+  for (eng::Object* root : engine_.RootObjects())
+    if (auto* crate = root->ActiveInHierarchy() ? root->GetComponent<Parachute>() : nullptr) crates.push_back(crate);
+  if (!cratesSeen_ && !crates.empty()) {
+    cratesSeen_ = true;
+    Say("a plane drops supply crates");
+  }
+  for (Parachute* crate : crates) {
+    if (crateOpened_ || over) break;
+    if (crate->click || crate->currentPos.y - crate->floor >= 1) continue;
+    const std::optional<eng::Vec2> at = OnScreen(*cam, crate->transform().Position());
+    if (!at || driver_.HitAt(*at)) continue;
+    creditBase_ = Holdings();
+    const std::vector<int32_t> items = crate->dropItems;
+    driver_.TapAt(*at);
+    stepped += 2;
+    if (!crate->click) continue;  // the tap missed it; the next frame tries again
+    crateOpened_ = true;
+    creditFrames_ = 0;
+    creditWant_.clear();
+    for (int32_t id : items) {
+      const auto [what, n] = CreditOf(id);
+      creditWant_[what] += n;
+    }
+    Say("crate opened: " + ContentsOf(items));
+  }
+  if (creditFrames_ >= 0) {
+    ++creditFrames_;
+    const std::map<std::string, int64_t> now = Holdings();
+    bool all = true;
+    std::string credited;
+    for (const auto& [what, want] : creditWant_) {
+      const int64_t got = (now.count(what) ? now.at(what) : 0) - (creditBase_.count(what) ? creditBase_.at(what) : 0);
+      all = all && got == want;
+      credited += std::string(credited.empty() ? "" : ", ") + what + " " + Signed(got) +
+                  (got == want ? "" : " of " + Signed(want));
+    }
+    if (all) {
+      Say("crate items credited: " + credited);
+      creditFrames_ = -1;
+    } else if (creditFrames_ > kCreditPatience || over) {
+      problem_ = "the crate's items were not all credited: " + credited;
+      eng::Log::Warning("marrowfall: " + problem_);
+      creditFrames_ = -1;
+    }
+  }
+  return stepped;
+}
+
+void AutoPilot::ReportAircraftEnd() {
+  BattleManager* bm = BattleManager::Instance();
+  if (Helicopter* heli = bm->MHelicopter.Get(); heli && heli_ == Heli::Holding) {
+    driver_.Release();
+    heli_ = Heli::Done;
+  }
+  const char* missed = heli_ != Heli::Done ? "the helicopter's gun was not fired"
+                       : !flared_          ? "no plane was offered for a flare"
+                       : !crateOpened_     ? "no supply crate could be opened"
+                                           : nullptr;
+  if (missed) {
+    problem_ = missed;
+    eng::Log::Warning(std::string("marrowfall: ") + missed);
+  }
+  const MonsterManager* lanes = bm->MMonsterManager.Get();
+  if (!lanes) return;
+  // Dropped bullets fly to the bullet counter: the count now is the start,
+  // less what was spent, plus what the zombies dropped.
+  const int32_t* dropped = lanes->allDropItem.Find(4);
+  const int64_t start = lanes->StartBullets, spent = bm->AmmoCostAll, drops = dropped ? *dropped : 0;
+  const int64_t now = PlayerData::Instance()->BasicData.Bullets();
+  Say("bullets: " + std::to_string(start) + " at the start, " + std::to_string(spent) + " spent, " +
+      std::to_string(drops) + " dropped by zombies, " + std::to_string(now) + " now" +
+      (now == start - spent + drops ? "" : " (" + Signed(now - (start - spent)) + " of the drops in the count)"));
 }

@@ -4,9 +4,11 @@
 // to the map in the log, and ends the run once the map screen is open
 // (--until-map). With --battle it goes on from the map: taps a red district,
 // presses Fight on the pre-battle screen, plays the battle on fixed frames
-// of 1/30 s until its end, reports the settlement, presses its OK and ends
-// the run once the map is shown again.
+// of 1/30 s until its end (calling the helicopter, holding its gun on a
+// zombie, firing a flare and opening a crate on the way), reports the
+// settlement, presses its OK and ends the run once the map is shown again.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/engine.h"
@@ -74,4 +76,21 @@ class AutoPilot {
   int waitFrames_ = 0;     // frames spent in the current step
   bool pictured_ = false;  // the snapshot was taken
   bool pictureOk_ = true;
+
+  // The aircraft during the battle, through the fight display's taps: the
+  // helicopter called once and its gun held on a zombie, one flare fired
+  // and one crate opened as it lands, with what it credits. `frame`: the
+  // battle's frames so far. Returns the frames its taps stepped.
+  int FlyAircraft(int frame);
+  void ReportAircraftEnd();
+  enum class Heli { Call, Coming, Aim, Holding, Done };
+  Heli heli_ = Heli::Call;
+  int heliFrames_ = 0;      // the frame of the call, then frames since the press
+  int32_t shotsAtPress_ = 0;
+  bool firing_ = false;
+  bool flared_ = false;
+  bool cratesSeen_ = false;
+  bool crateOpened_ = false;
+  int creditFrames_ = -1;   // frames since the crate opened; -1 once reported
+  std::map<std::string, int64_t> creditBase_, creditWant_;
 };

@@ -89,6 +89,7 @@ class Helicopter : public eng::Component {
   eng::RoutineHandle routineAuto;
   bool fromGround = true;
   int32_t callCount = 0;  // sorties that left the base and reached the field
+  int32_t shotsFired = 0;  // shots of this battle, hit or miss, for the runner's report
   float OilCostPerSec = 0;
   float ANIMATION_START_LENGTH = 3.1f;
   float timeInWay = 0;  // seconds of flight from the base; negative while going home

@@ -337,6 +337,7 @@ float Helicopter::GetAnageZ(float autoStartPosX) {
 // ---- One shot -------------------------------------------------------------------------------
 
 void Helicopter::Fire(float rx) {
+  ++shotsFired;
   gunOrigin = PivotPosition();
   BattleManager* bm = BattleManager::Instance();
   PlayerBasicData& basic = PlayerData::Instance()->BasicData;

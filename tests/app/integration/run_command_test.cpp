@@ -4,6 +4,7 @@
 // battle and back to the map.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,9 +51,9 @@ TEST(RunCommand, ServesTheAccountLogsInFightsABattleAndComesBackToTheMap) {
                                        "marrowfall: zombie down (1 of 3)",
                                        "marrowfall: zombie down (3 of 3)",
                                        "frames of 1/30 s: won, 3 of 3 zombies killed; result sent",
-                                       // Each runner's 12 experience to both heroes; the bullets fired are a loss.
+                                       // Each runner's 12 and the brute's 40 experience to both heroes.
                                        "marrowfall: settlement open (UIManager opened UI_Account): won; heroes: "
-                                       "hero_ada level 5 +36 exp, hero_bram level 3 +36 exp; items: item 4 -",
+                                       "hero_ada level 5 +64 exp, hero_bram level 3 +64 exp; items: item 4 ",
                                        "marrowfall: picturing the settlement",
                                        "snapshot: the screen (1280 x 720 pixels) written to " + picture,
                                        "marrowfall: pressing OK on the settlement",
@@ -77,6 +78,70 @@ TEST(RunCommand, ServesTheAccountLogsInFightsABattleAndComesBackToTheMap) {
   const auto shot = eng::ui::ReadPng(picture, &why);
   ASSERT_TRUE(shot) << "the picture of the settlement: " << why;
   EXPECT_EQ(shot->width, 1280);
+}
+
+// Each line in `lines` found in `output` after the one before it.
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << output;
+    at = found;
+  }
+}
+
+// The number after `prefix` on the line that holds it; -1 when there is none.
+long NumberAfter(const std::string& output, const std::string& prefix) {
+  const size_t at = output.find(prefix);
+  if (at == std::string::npos) return -1;
+  return std::strtol(output.c_str() + at + prefix.size(), nullptr, 10);
+}
+
+TEST(RunCommand, TheHelicopterFiresAFlareBringsAPlaneAndAnOpenedCrateIsCredited) {
+  mftest::TempDir work;
+  const RunResult run = Spawn(MF_RUN_SCRIPT, {"--data", work.Str() + "/player", "--seconds", "120"}, work,
+                              {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The helicopter: one call through its button (plane 1 at level 2, 20 s
+  // away, a full tank of 200), then a press held on the brute that it fires on.
+  ExpectInOrder(run.output, {"marrowfall: battle started at district 3000003",
+                             "marrowfall: helicopter called: fuel 200 of 200, over the field in 20 s",
+                             "marrowfall: helicopter over the field ",
+                             "marrowfall: holding the gun on zombie 1_103 in lane 4",
+                             "marrowfall: helicopter firing after ",
+                             "marrowfall: gun released after ",
+                             "marrowfall: battle over after "});
+  EXPECT_GE(NumberAfter(run.output, "marrowfall: helicopter over the field "), 600 - 6)
+      << "20 s of frames: it flew the whole way";
+  const size_t released = run.output.find("marrowfall: gun released after ");
+  ASSERT_NE(released, std::string::npos);
+  EXPECT_GE(NumberAfter(run.output.substr(released), "frames: "), 1) << "the gun fired";
+  // The support planes: the transporter of the first spawn answers the
+  // flare; its crate that lands in sight is tapped and what it held flies
+  // to the counters and the bag.
+  ExpectInOrder(run.output, {"marrowfall: battle started at district 3000003",
+                             "marrowfall: flare fired: the transporter comes over (2 flares left)",
+                             "marrowfall: a plane drops supply crates",
+                             "marrowfall: crate opened: item 1203 x1, item 402 x1",
+                             "marrowfall: crate items credited: item 402 +1, money +200",
+                             "marrowfall: battle over after "});
+  // The settlement lists the zombies' drops and the crate's (the money
+  // pack as 200 money); the bullets are the net change.
+  const size_t settlement = run.output.find("marrowfall: settlement open");
+  ASSERT_NE(settlement, std::string::npos) << run.output;
+  const std::string items = run.output.substr(settlement, run.output.find('\n', settlement) - settlement);
+  for (const char* item : {"item 4 ", "item 1 +200", "item 402 +1", "item 101 +2", "item 401 +1"})
+    EXPECT_THAT(items, HasSubstr(item));
+  EXPECT_THAT(run.output, HasSubstr("marrowfall: bullets: 900 at the start, "));
+  // What the server was told: one sortie, the fuel it took, and the one
+  // opened crate of the two.
+  EXPECT_THAT(run.output, HasSubstr("loopback: game server: battle result for point 3000003 (won) answered; "
+                                    "helicopter sorties 1, bullets spent "));
+  EXPECT_THAT(run.output, HasSubstr("loopback: game server: fuel report: plane 1 used "));
+  EXPECT_THAT(run.output, HasSubstr("loopback: game server: planes report: 3 planes, 1 of 2 crates opened"));
+  EXPECT_THAT(run.output, HasSubstr("marrowfall: back on the map (UI_Main shown), district 3000003 now Green"));
+  EXPECT_THAT(run.output, Not(HasSubstr("[error]")));
+  EXPECT_THAT(run.output, Not(HasSubstr("[warning]")));
 }
 
 TEST(RunCommand, AnUnreachableUpdateServerEndsWithCodeThreeAndTheReason) {

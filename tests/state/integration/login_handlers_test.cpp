@@ -46,7 +46,7 @@ TEST_F(LoginHandlers, TheAccountsBasicStateArrivesWithTheLogin) {
   EXPECT_EQ(p->BasicData.Bullets(), 900);
   EXPECT_EQ(p->BasicData.People(), 18);
   EXPECT_FLOAT_EQ(p->BasicData.HungryVal(), 12.5f);
-  EXPECT_EQ(p->BasicData.PlaneOil(), 60);
+  EXPECT_EQ(p->BasicData.PlaneOil(), 200);
   EXPECT_EQ(p->TodayChatLimit, 10);
   EXPECT_EQ(p->Chat_TimePre, 1699990000);
   EXPECT_EQ(p->BasicData.StartGameDate, 1699000000);

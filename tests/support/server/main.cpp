@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  int lists = 0, logins = 0, chats = 0, starts = 0, results = 0;
+  int lists = 0, logins = 0, chats = 0, starts = 0, results = 0, planeReports = 0, fuelReports = 0;
   const size_t pushes = account->LoginPushes().size();
   while (!g_stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -123,13 +123,26 @@ int main(int argc, char** argv) {
       starts = battle.starts;
       Say("game server: battle start at point " + std::to_string(battle.lastStartPoint) + " answered with " +
           std::to_string(mftest::ScriptedBattle::kWaves) + " waves of " +
-          std::to_string(mftest::ScriptedBattle::kZombies) + " zombies");
+          std::to_string(mftest::ScriptedBattle::kZombies) + " zombies and " +
+          std::to_string(mftest::ScriptedBattle::kPlanes) + " support planes");
+    }
+    if (battle.planeReports > planeReports) {
+      planeReports = battle.planeReports;
+      Say("game server: planes report: " + std::to_string(battle.lastReportPlanes) + " planes, " +
+          std::to_string(battle.lastReportOpened) + " of " + std::to_string(battle.lastReportCrates) +
+          " crates opened");
+    }
+    if (battle.fuelReports > fuelReports) {
+      fuelReports = battle.fuelReports;
+      Say("game server: fuel report: plane " + std::to_string(battle.lastFuelPlane) + " used " +
+          std::to_string(battle.lastFuelUsed));
     }
     if (battle.results > results) {
       results = battle.results;
       const int32_t outcome = battle.lastOutcome;
       Say("game server: battle result for point " + std::to_string(battle.lastResultPoint) + " (" +
-          (outcome == 1 ? "won" : outcome == 0 ? "lost" : "fled") + ") answered");
+          (outcome == 1 ? "won" : outcome == 0 ? "lost" : "fled") + ") answered; helicopter sorties " +
+          std::to_string(battle.lastHelicopterCalls) + ", bullets spent " + std::to_string(battle.lastBulletsSpent));
     }
     if (world->chat.logins > chats) {
       chats = world->chat.logins;
