@@ -7,11 +7,16 @@
 
 #include <stdlib.h>
 
+#include "platform/files.h"
+
 namespace fuzzsupport {
 
 // A fresh folder under $TMPDIR (or /tmp) named after `tag`, removed at exit;
-// made once per process (libFuzzer runs every input in the same one).
+// made once per process (libFuzzer runs every input in the same one). Files
+// are written there without a sync: a sync per input held a run to a few
+// dozen inputs a second.
 inline std::string TempFolder(std::string_view tag) {
+  eng::files::SetSyncWrites(false);
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/mf_fuzz_" + std::string(tag) + "_XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
