@@ -286,13 +286,15 @@ bool VersionManager::BundleFolderWritable() {
 
 int VersionManager::DropDamagedBundles(const std::string& folder) {
   std::shared_ptr<eng::AssetBundleManifest> manifest;
+  std::error_code ec;
+  // A folder the shipped copy has not filled yet has no manifest to check against.
+  if (!fs::exists(folder + ManifestName, ec)) return 0;
   if (auto bundle = eng::AssetBundle::LoadFromFile(folder + ManifestName)) {
     manifest = bundle->GetManifest();
     bundle->Unload(false);
   }
   if (!manifest) return 0;  // nothing to check against: the download fetches every bundle
   int dropped = 0;
-  std::error_code ec;
   for (const auto& entry : manifest->Entries()) {
     if (!IsSafeBundleName(entry.name)) continue;
     const std::string path = folder + entry.name;
