@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/UEncrypt.h"
+#include "platform/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A refused algorithm is logged for every such input: millions of lines.
+  static const bool muted = (eng::Log::SetSink([](eng::LogLevel, std::string_view) {}), true);
+  (void)muted;
   const std::span<const uint8_t> bytes(data, size);
   const auto der = UEncrypt::DecodeOpenSSLPublicKey(bytes);
   if (!der) {

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LocalData first = GameDefine::_locaData;
   GameDefine::WriteConfigFile();
   warnings = 0;
+  GameDefine::VersionLost = false;  // the file just written carries the versions
   GameDefine::_locaData = LocalData{};
   GameDefine::ReadConfigFile();
   if (warnings != 0 || GameDefine::VersionLost) __builtin_trap();

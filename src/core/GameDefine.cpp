@@ -284,6 +284,8 @@ void GameDefine::ReadConfigFile() {
   const std::string path = ConfigFilePath();
   const eng::files::ReadResult file = eng::files::ReadBounded(path, kSettingsFileLimit);
   if (file.status == eng::files::ReadStatus::Missing) {
+    // A bundle folder left without its settings file is of no known version.
+    VersionLost = true;
     WriteConfigFile();
     return;
   }
@@ -292,9 +294,12 @@ void GameDefine::ReadConfigFile() {
     // Merge into a copy, so a file that is not JSON leaves the record as it was.
     LocalData loaded = _locaData;
     std::vector<std::string> refused;
-    MergeJson(nlohmann::json::parse(file.bytes), loaded, refused);
+    const nlohmann::json j = nlohmann::json::parse(file.bytes);
+    MergeJson(j, loaded, refused);
     _locaData = loaded;
-    VersionLost = false;
+    // Only the update check clears the flag, once it has stored the versions:
+    // a file this read rewrote holds the record's zeros, which are no version.
+    if (!j.contains("Version")) VersionLost = true;
     if (refused.empty()) return;
     std::string text;
     for (const auto& r : refused) {

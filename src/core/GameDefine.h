@@ -42,9 +42,10 @@ class GameDefine {
   static inline int32_t Setting_LoginServerPort = 5001;
   static inline const std::string LocalDataPath = "/Setting.txt";
   static inline LocalData _locaData{};
-  // True after ReadConfigFile found the file unreadable or its Version refused:
-  // the installed versions are unknown, so the bundles are checked against
-  // their manifest rather than deleted.
+  // True after ReadConfigFile found no file, an unreadable one, or one whose
+  // Version is missing or refused: the installed versions are unknown, so the
+  // bundles are checked against their manifest rather than deleted. Cleared
+  // by the update check once it has stored the versions.
   static inline bool VersionLost = false;
   // Bound of "/Setting.txt" (a few hundred bytes when whole) and "/IP.txt".
   static constexpr size_t kSettingsFileLimit = 64 * 1024;

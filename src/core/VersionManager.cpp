@@ -209,7 +209,8 @@ void VersionManager::Step2_LocalState() {
   auto& version = GameDefine::Version();
   const fs::path folder = GameDefine::AssetbundlePath();
   std::error_code ec;
-  // With the versions lost (an unreadable settings file) the folder is not
+  // With the versions lost (no settings file, an unreadable one or one
+  // without its Version) the folder is not
   // deleted: the bundles are checked against their manifest instead, and the
   // server comparison fetches what is missing or changed.
   const bool unknown = GameDefine::VersionLost || version[2] < 0;
@@ -218,8 +219,12 @@ void VersionManager::Step2_LocalState() {
     version[2] = kUnknownResources;
     GameDefine::VersionLost = false;  // slot 2 keeps it from here on
   } else if (version[1] != package) {
+    if (fs::exists(folder, ec)) {
+      eng::Log::Info("Bundle folder " + folder.string() + " removed: its bundles were for package version " +
+                     std::to_string(version[1]) + ", this is package version " + std::to_string(package));
+      fs::remove_all(folder, ec);
+    }
     version[1] = package;
-    if (fs::exists(folder, ec)) fs::remove_all(folder, ec);
   }
   GameDefine::WriteConfigFile();
   if (fs::exists(folder, ec)) {
@@ -235,6 +240,8 @@ void VersionManager::Step2_LocalState() {
       }
       return;
     }
+    eng::Log::Info("Bundle folder " + folder.string() + " removed: it holds resource version " +
+                   std::to_string(version[2]) + ", older than the shipped " + std::to_string(resources));
     fs::remove_all(folder, ec);
   }
   if (!BundleFolderWritable()) {
@@ -279,13 +286,15 @@ bool VersionManager::BundleFolderWritable() {
 
 int VersionManager::DropDamagedBundles(const std::string& folder) {
   std::shared_ptr<eng::AssetBundleManifest> manifest;
+  std::error_code ec;
+  // A folder the shipped copy has not filled yet has no manifest to check against.
+  if (!fs::exists(folder + ManifestName, ec)) return 0;
   if (auto bundle = eng::AssetBundle::LoadFromFile(folder + ManifestName)) {
     manifest = bundle->GetManifest();
     bundle->Unload(false);
   }
   if (!manifest) return 0;  // nothing to check against: the download fetches every bundle
   int dropped = 0;
-  std::error_code ec;
   for (const auto& entry : manifest->Entries()) {
     if (!IsSafeBundleName(entry.name)) continue;
     const std::string path = folder + entry.name;

@@ -71,14 +71,32 @@ bool SkipLongForm(KeyReader& r, uint8_t tag) {
   return false;
 }
 
-std::string Printable(char32_t c) { return c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "?"; }
-
 void LogAlgorithm(std::span<const uint8_t> seq) {
-  std::string ascii, utf16;
-  for (uint8_t b : seq) ascii += Printable(b);
-  for (size_t i = 0; i + 1 < seq.size(); i += 2) utf16 += Printable(static_cast<char32_t>(seq[i] | seq[i + 1] << 8));
-  eng::Log::Info("Public key algorithm: " + ascii);
-  eng::Log::Info("Public key algorithm: " + utf16);
+  std::vector<uint16_t> utf16;
+  for (size_t i = 0; i + 1 < seq.size(); i += 2) utf16.push_back(static_cast<uint16_t>(seq[i] | seq[i + 1] << 8));
+  eng::Log::Info("Public key algorithm: " + UEncrypt::EscapedForLog(seq));
+  eng::Log::Info("Public key algorithm: " + UEncrypt::EscapedForLog(utf16));
+}
+
+template <class Unit>
+std::string Escaped(std::span<const Unit> units) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  const size_t shown = std::min(units.size(), UEncrypt::kLogPrefix);
+  for (size_t i = 0; i < shown; ++i) {
+    const uint32_t u = units[i];
+    if (u == '\\') {
+      out += "\\\\";
+    } else if (u >= 0x20 && u < 0x7F) {
+      out += static_cast<char>(u);
+    } else if (u <= 0xFF) {
+      out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xF]};
+    } else {
+      out += {'\\', 'u', kHex[u >> 12 & 0xF], kHex[u >> 8 & 0xF], kHex[u >> 4 & 0xF], kHex[u & 0xF]};
+    }
+  }
+  if (units.size() > shown) out += "... (" + std::to_string(units.size()) + " in all)";
+  return out;
 }
 
 void Cleanse(void* p, size_t n) {
@@ -87,6 +105,10 @@ void Cleanse(void* p, size_t n) {
 }
 
 }  // namespace
+
+std::string UEncrypt::EscapedForLog(std::span<const uint8_t> bytes) { return Escaped(bytes); }
+
+std::string UEncrypt::EscapedForLog(std::span<const uint16_t> units) { return Escaped(units); }
 
 bool UEncrypt::CompareBytearrays(std::span<const uint8_t> a, std::span<const uint8_t> b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());

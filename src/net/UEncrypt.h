@@ -34,6 +34,12 @@ class UEncrypt {
   // dropped), INTEGER exponent (one length byte) } } }. None otherwise.
   static std::optional<eng::crypto::RsaPublicKey> DecodeX509PublicKey(std::span<const uint8_t> x509key);
   static bool CompareBytearrays(std::span<const uint8_t> a, std::span<const uint8_t> b);
+  // Server bytes as a log line may carry them: printable ASCII as it is, a
+  // backslash doubled, any other byte as \xNN (a UTF-16 unit past 0xFF as
+  // \uNNNN); at most kLogPrefix units, then "... (N in all)".
+  static constexpr size_t kLogPrefix = 16;
+  static std::string EscapedForLog(std::span<const uint8_t> bytes);
+  static std::string EscapedForLog(std::span<const uint16_t> units);
   // AES-256-ECB with PKCS#7 under the connection's key: 16 x (n / 16 + 1)
   // bytes. None before the first key exchange.
   static std::optional<std::vector<uint8_t>> AESEncrypt(std::span<const uint8_t> data);

@@ -7,10 +7,19 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace eng::files {
 namespace {
+
+std::atomic<bool> syncWrites{true};
+std::atomic<uint64_t> syncs{0};
+
+int Sync(int fd) {
+  syncs.fetch_add(1, std::memory_order_relaxed);
+  return ::fsync(fd);
+}
 
 std::string Reason(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -110,18 +119,23 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* e
     }
     if (!WriteAll(f.fd, bytes)) return fail(Reason("cannot write", tmp));
     // Without this a power loss after the rename can leave an empty file.
-    if (::fsync(f.fd) != 0) return fail(Reason("cannot sync", tmp));
+    if (syncWrites.load(std::memory_order_relaxed) && Sync(f.fd) != 0) return fail(Reason("cannot sync", tmp));
     const int fd = f.fd;
     f.fd = -1;
     if (::close(fd) != 0) return fail(Reason("cannot close", tmp));
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(Reason("cannot replace", path));
+  if (!syncWrites.load(std::memory_order_relaxed)) return true;
   // The rename itself is durable only once the folder is synced.
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
   Fd dir;
   dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir.fd >= 0) ::fsync(dir.fd);
+  if (dir.fd >= 0) Sync(dir.fd);
   return true;
 }
+
+void SetSyncWrites(bool sync) { syncWrites.store(sync, std::memory_order_relaxed); }
+
+uint64_t SyncCount() { return syncs.load(std::memory_order_relaxed); }
 
 }  // namespace eng::files

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads with a size bound and writes that replace a file in one step.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,13 @@ ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 // names may not end in (the bundle folder reserves ".part").
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  std::string_view tempSuffix = ".tmp");
+
+// Whether WriteAtomic syncs (on unless switched off). Off, a write still
+// replaces the file in one step but a power loss may take it back: only for
+// processes that write thousands of scratch files into a temp folder (the
+// fuzz targets), where each sync costs milliseconds.
+void SetSyncWrites(bool sync);
+// The syncs WriteAtomic has made in this process (tests).
+uint64_t SyncCount();
 
 }  // namespace eng::files

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "net/UEncrypt.h"
 #include "platform/log.h"
@@ -127,8 +129,47 @@ TEST_F(UEncryptTest, AWrongAlgorithmIsLoggedAsTextTwice) {
   SpkiShape s;
   s.algorithm = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'R', 'S', 'A', ' ', 'k', 'e', 'y', 0x01};
   EXPECT_FALSE(UEncrypt::DecodeX509PublicKey(BuildRsaSpki(key.Modulus(), key.Exponent(), s)));
-  EXPECT_TRUE(log.Contains("Public key algorithm: not an RSA key?"));
-  EXPECT_EQ(log.Count("Public key algorithm: "), 2);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[0].text, "Public key algorithm: not an RSA key\\x01");
+  EXPECT_EQ(log.Lines()[0].level, eng::LogLevel::Info);
+  // Little-endian pairs: "no" is 0x6f6e, "t " 0x2074, ...; the odd last byte is dropped.
+  EXPECT_EQ(log.Lines()[1].text, "Public key algorithm: \\u6f6e\\u2074\\u6e61\\u5220\\u4153\\u6b20\\u7965");
+}
+
+// What a hostile server's bytes become in the log: printable ASCII as it is,
+// everything that could forge or garble a line escaped, and a bounded length.
+struct EscapeCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  const char* logged;
+};
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeTest, BytesAreLoggedEscapedAndBounded) {
+  EXPECT_EQ(UEncrypt::EscapedForLog(std::span<const uint8_t>(GetParam().bytes)), GetParam().logged);
+}
+
+std::vector<uint8_t> Text(std::string_view s) { return {s.begin(), s.end()}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, EscapeTest,
+    ::testing::Values(EscapeCase{"Empty", {}, ""}, EscapeCase{"Printable", Text("rsa ~key!"), "rsa ~key!"},
+                      EscapeCase{"NewlineForgesNoLine", Text("a\nERROR x\r"), "a\\x0aERROR x\\x0d"},
+                      EscapeCase{"ControlAndDelete", {0x00, 0x1B, 0x1F, 0x7F}, "\\x00\\x1b\\x1f\\x7f"},
+                      EscapeCase{"HighBytesAreNotUtf8", {0xC3, 0xA9, 0xFF, 0x80}, "\\xc3\\xa9\\xff\\x80"},
+                      EscapeCase{"BackslashDoubled", Text("\\x41"), "\\\\x41"},
+                      EscapeCase{"EdgesOfPrintable", {0x1F, 0x20, 0x7E, 0x7F}, "\\x1f ~\\x7f"},
+                      EscapeCase{"SixteenShownWhole", Text("0123456789abcdef"), "0123456789abcdef"},
+                      EscapeCase{"LongerCutToAPrefix", std::vector<uint8_t>(1 << 20, 'A'),
+                                 "AAAAAAAAAAAAAAAA... (1048576 in all)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EscapeUtf16Test, UnitsPastAByteAreWrittenAsCodePoints) {
+  const std::vector<uint16_t> units = {'o', 'k', 0x0A, 0xE9, 0x4E2D, 0xFFFF, '\\'};
+  EXPECT_EQ(UEncrypt::EscapedForLog(std::span<const uint16_t>(units)), "ok\\x0a\\xe9\\u4e2d\\uffff\\\\");
+  EXPECT_EQ(UEncrypt::EscapedForLog(std::span<const uint16_t>(std::vector<uint16_t>(17, 'z'))),
+            "zzzzzzzzzzzzzzzz... (17 in all)");
 }
 
 TEST_F(UEncryptTest, EveryTruncatedKeyIsRefused) {

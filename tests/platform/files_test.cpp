@@ -61,6 +61,23 @@ TEST_F(FilesTest, WriteReplacesTheFileAndMakesItsFolder) {
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_read, fs::perms::owner_read);
 }
 
+// A write syncs the file and its folder unless a scratch process (a fuzz
+// target) switched that off; either way the file is replaced whole.
+TEST_F(FilesTest, WritesSyncUnlessSwitchedOffAndReplaceTheFileEitherWay) {
+  const std::string path = data.Str() + "/f";
+  uint64_t before = eng::files::SyncCount();
+  ASSERT_TRUE(eng::files::WriteAtomic(path, "synced"));
+  EXPECT_EQ(eng::files::SyncCount() - before, 2u) << "the file, then its folder";
+  eng::files::SetSyncWrites(false);
+  before = eng::files::SyncCount();
+  const bool written = eng::files::WriteAtomic(path, "scratch");
+  eng::files::SetSyncWrites(true);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(eng::files::SyncCount(), before);
+  EXPECT_EQ(data.Read("f"), "scratch");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
 TEST_F(FilesTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   data.Write("f", "old");
   std::string error;

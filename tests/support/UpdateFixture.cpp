@@ -24,6 +24,7 @@ UpdateTest::UpdateTest() {
   GameDefine::ResourceWebPath = server.Url("");
   if (GameDefine::ResourceWebPath.back() == '/') GameDefine::ResourceWebPath.pop_back();
   GameDefine::Version() = {0, 3, 0, 1};
+  GameDefine::VersionLost = false;  // the start found no settings file; the versions above are known
   engine->app().reachability = eng::NetworkReachability::ViaLocalAreaNetwork;
   holder = Main::GO.Get();
   version = Globals::MVersionManager.Get();

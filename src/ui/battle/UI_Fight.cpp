@@ -236,8 +236,10 @@ std::vector<eng::Object*> UI_Fight::SetHeroList(const std::vector<int32_t>& inFo
     head.level = merc.Lv;
     const int32_t ceiling = merc.HPCeiling();
     head.hp = ceiling > 0 ? static_cast<float>(merc.HP()) / static_cast<float>(ceiling) : 0.0f;
-    head.inFormation = std::any_of(team.begin(), team.end(), [id](const auto& slot) { return slot.second == id; }) ||
-                       std::find(inFormation.begin(), inFormation.end(), id) != inFormation.end();
+    const int32_t heroId = id;  // a lambda may not capture a structured binding (clang 14)
+    head.inFormation =
+        std::any_of(team.begin(), team.end(), [heroId](const auto& slot) { return slot.second == heroId; }) ||
+        std::find(inFormation.begin(), inFormation.end(), id) != inFormation.end();
     head.inThisPos = current > 0 && id == current;
     heads.push_back(std::move(head));
   }

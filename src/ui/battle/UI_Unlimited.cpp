@@ -120,7 +120,7 @@ void UI_Unlimited::SetAllMercenary() {
     h.fc = mer.FC();
     h.state = static_cast<int32_t>(mer.MercenaryStates);
     h.inFormation = std::any_of(pd->BattleTeam.begin(), pd->BattleTeam.end(),
-                                [&](const auto& slot) { return slot.second == mer.ID; });
+                                [heroId = mer.ID](const auto& slot) { return slot.second == heroId; });
     if (const auto* mood = moods ? moods->GetConfigElementByID(mer.CurrentEmotion) : nullptr) {
       h.emoIcon = mood->Icon ? mood->Icon->str() : std::string();
       h.emoRestTime = numtext::ClampToInt32(int64_t{mer.CurrentEmotionContinueTime} - PassTime(mer.CurrentEmotionStartTime));

@@ -107,13 +107,35 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsTest,
                                            BrokenCase{"NotAnObject", "[1, 2, 3]"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsFileTest, AnUnreadableFileMarksTheVersionsLostAndAGoodOneClearsIt) {
-  data.Write("Setting.txt", R"({"Agreement":true, "Vers)");
+// The versions are lost when the file does not give them; reading again the
+// file that read rewrote (it holds the record's zeros) keeps them lost, since
+// zeros would read as an older package and cost the bundle folder.
+struct LostCase {
+  const char* name;
+  const char* content;  // nullptr: no file
+  bool lost;
+};
+
+class VersionLostTest : public SettingsFileTest, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(VersionLostTest, OnlyAFileThatGivesTheVersionsKeepsThemKnown) {
+  if (GetParam().content) data.Write("Setting.txt", GetParam().content);
+  GameDefine::VersionLost = false;
   GameDefine::ReadConfigFile();
-  EXPECT_TRUE(GameDefine::VersionLost);
-  GameDefine::ReadConfigFile();  // the rewritten file
-  EXPECT_FALSE(GameDefine::VersionLost);
+  EXPECT_EQ(GameDefine::VersionLost, GetParam().lost);
+  GameDefine::ReadConfigFile();
+  EXPECT_EQ(GameDefine::VersionLost, GetParam().lost) << "after reading the rewritten file";
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, VersionLostTest,
+                         ::testing::Values(LostCase{"NoFile", nullptr, true},
+                                           LostCase{"Unreadable", R"({"Agreement":true, "Vers)", true},
+                                           LostCase{"NoVersionMember", R"({"Agreement":true,"SoundVol":1e39})", true},
+                                           LostCase{"RefusedVersion", R"({"Version":[0,1e20,0,0]})", true},
+                                           LostCase{"NullVersion", R"({"Version":null})", true},
+                                           LostCase{"Versions", R"({"Version":[0,3,2,0]})", false},
+                                           LostCase{"ZeroVersions", R"({"Version":[0,0,0,0]})", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, AFileLargerThanTheBoundIsNotReadAndIsRewritten) {
   data.Write("Setting.txt", R"({"MusicVol":0.2,"x":")" + std::string(GameDefine::kSettingsFileLimit, 'a') + "\"}");
@@ -134,17 +156,20 @@ struct BadMemberCase {
 class BadMemberTest : public SettingsFileTest, public ::testing::WithParamInterface<BadMemberCase> {};
 
 TEST_P(BadMemberTest, TakesItsDefaultAndKeepsTheOthers) {
-  data.Write("Setting.txt", std::string(R"({"Agreement":true,"MusicVol":0.3,)") + GetParam().json + "}");
+  const bool version = std::string(GetParam().member) == "Version";
+  data.Write("Setting.txt", std::string(R"({"Agreement":true,"MusicVol":0.3,)") +
+                                (version ? "" : R"("Version":[0,3,2,0],)") + GetParam().json + "}");
   GameDefine::ReadConfigFile();
   EXPECT_TRUE(GameDefine::PushSetting_Agreement());
   EXPECT_FLOAT_EQ(GameDefine::Setting_MusicVol(), 0.3f);
   LocalData expected;
   expected.Agreement = true;
   expected.MusicVol = 0.3f;
+  if (!version) expected.Version = {0, 3, 2, 0};
   EXPECT_EQ(GameDefine::_locaData, expected);
   EXPECT_EQ(log->Count(std::string("'") + GetParam().member + "'"), 1);
   EXPECT_FALSE(log->Contains("Open config file failed"));
-  EXPECT_EQ(GameDefine::VersionLost, std::string(GetParam().member) == "Version");
+  EXPECT_EQ(GameDefine::VersionLost, version);
   // Rewritten: the next start reads every member without a word.
   const auto stored = Stored();
   EXPECT_EQ(stored["Agreement"], true);

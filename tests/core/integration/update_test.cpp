@@ -231,6 +231,58 @@ TEST_F(BundleUpdateTest, UnreadableSettingsKeepTheBundlesThatMatchTheirManifest)
   EXPECT_EQ(StoredVersion(), (std::vector<int>{0, 3, 5, 0}));
 }
 
+// The settings file as a start finds it, read twice (the last-login getter
+// reads again the file the first read rewrote). The bundle folder goes only
+// when a stored version really differs from the build's, and with a line that
+// says which.
+struct StoredSettingsCase {
+  const char* name;
+  const char* file;  // nullptr: no settings file
+  const char* build;
+  const char* removedLine;  // nullptr: the bundles stay
+  int storedResources;      // Version slot 2 once the check has begun
+};
+
+class StoredSettingsTest : public BundleUpdateTest, public ::testing::WithParamInterface<StoredSettingsCase> {};
+
+TEST_P(StoredSettingsTest, TheBundlesGoOnlyAfterAVersionChangeAndWithTheReason) {
+  const StoredSettingsCase& c = GetParam();
+  fs::remove(GameDefine::ConfigFilePath());
+  if (c.file) std::ofstream(GameDefine::ConfigFilePath(), std::ios::binary) << c.file;
+  GameDefine::DefineVersion = c.build;
+  GameDefine::_locaData = LocalData{};
+  GameDefine::ReadConfigFile();
+  GameDefine::ReadConfigFile();
+  version->Step1_CheckEnv();
+  if (c.removedLine) {
+    EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "a.ab"));
+    EXPECT_TRUE(log->Contains("Bundle folder " + GameDefine::AssetbundlePath() + " removed: " + c.removedLine));
+  } else {
+    EXPECT_EQ(ReadLocal("a.ab"), oldA);
+    EXPECT_EQ(ReadLocal("b.ab"), b);
+    EXPECT_FALSE(log->Contains("removed"));
+    EXPECT_EQ(StoredVersion()[1], 3);
+    EXPECT_EQ(StoredVersion()[2], c.storedResources);
+    // Kept with unknown versions: the bundles were checked against their manifest.
+    EXPECT_EQ(log->Contains("Installed versions unknown"), c.storedResources == VersionManager::kUnknownResources);
+  }
+  ASSERT_TRUE(FramesUntil([&] { return BoxOpen(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredSettingsTest,
+    ::testing::Values(StoredSettingsCase{"NoVersionAndARefusedMember", R"({"Agreement":true,"SoundVol":1e39})", "0.3.0",
+                                         nullptr, -1},
+                      StoredSettingsCase{"OnlyAVolume", R"({"MusicVol":0.2})", "0.3.0", nullptr, -1},
+                      StoredSettingsCase{"NoSettingsFile", nullptr, "0.3.0", nullptr, -1},
+                      StoredSettingsCase{"ARefusedVersion", R"({"Version":[0,3]})", "0.3.0", nullptr, -1},
+                      StoredSettingsCase{"SameVersions", R"({"Version":[0,3,0,0]})", "0.3.0", nullptr, 0},
+                      StoredSettingsCase{"OlderPackage", R"({"Version":[0,2,7,0]})", "0.3.0",
+                                         "its bundles were for package version 2, this is package version 3", 0},
+                      StoredSettingsCase{"OlderResources", R"({"Version":[0,3,1,0]})", "0.3.2",
+                                         "it holds resource version 1, older than the shipped 2", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A start that ends before the download keeps slot 2 unknown: the next start
 // checks again rather than taking the folder for older resources.
 TEST_F(BundleUpdateTest, UnknownResourcesAreCheckedAgainOnTheNextStart) {
