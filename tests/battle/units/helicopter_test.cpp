@@ -9,10 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "battle/AccountVal.h"
+#include "battle/MonsterManager.h"
 #include "battle/units/CameraMove.h"
 #include "battle/units/Helicopter.h"
+#include "battle/units/Tail.h"
 #include "config/ArmedHelicopterConfig.h"
 #include "config/ConfigConfig.h"
+#include "core/EventManager.h"
 #include "core/Globals.h"
 #include "net/GSNetMgr.h"
 #include "net/messages/PlaneMessages.h"
@@ -30,7 +34,9 @@ namespace {
 using State = EHelicopterState;
 
 // Fly 2, hang 1 and attack 3 fuel per second; 5 shots a second; one bullet a
-// shot; hit 90 (95 from level 2), critical 10, head shot 5; penetration 10.
+// shot; hit 90 (95 from level 2), critical 10, head shot 5; penetration 10;
+// theoretical damage counted twice over (2303); a forced rage waits 2 s less
+// than the way in (1104).
 const char* kTuning =
     "<Items>"
     "<Item Id=\"2\" ParamValue=\"0.01\"/><Item Id=\"3\" ParamValue=\"0.01\"/>"
@@ -43,7 +49,9 @@ const char* kTuning =
     "<Item Id=\"1812\" ParamValue=\"1\"/><Item Id=\"1813\" ParamValue=\"95\"/>"
     "<Item Id=\"1814\" ParamValue=\"20\"/><Item Id=\"1815\" ParamValue=\"8\"/>"
     "<Item Id=\"1816\" ParamValue=\"1\"/><Item Id=\"1817\" ParamValue=\"1\"/>"
-    "<Item Id=\"2303\" ParamValue=\"1\"/>"
+    "<Item Id=\"2303\" ParamValue=\"2\"/>"
+    "<Item Id=\"18\" ParamValue=\"50\"/><Item Id=\"52\" ParamValue=\"20\"/>"
+    "<Item Id=\"1801\" ParamValue=\"2\"/><Item Id=\"1802\" ParamValue=\"1,2,3\"/>"
     "</Items>";
 
 // Level 0 flies 3 s (below the arrival animation); levels 1 and 2 fly 10 s.
@@ -104,8 +112,38 @@ class HelicopterTest : public mftest::BattleTest {
     return n;
   }
 
+  // A zombie standing on `lane` at x: dodge 20 (hit chance 0.7), 88 hit
+  // points (head-shot rate 13.2 / (88 - 44) = 0.3 at shield 0).
+  Monster* Target(float x, int32_t lane = 3) {
+    if (!lanes) {
+      lanes = fightLogic->AddComponent<MonsterManager>();
+      battle->MMonsterManager = lanes;
+      battle->MAccountVa = std::make_shared<AccountVal>(false, 0);
+    }
+    Monster* z = SpawnZombie(101, {x, -1.706f, 4.485f});
+    if (!z) return nullptr;
+    z->Path(lane);
+    lanes->allZombie[lane].push_back(z);
+    MonsterData& d = *z->monsterData;
+    d.monster.Dodge = 20;
+    d.monster.HP = 88;
+    d.HP(88);
+    z->HP = 88;
+    d.Shield(0);
+    return z;
+  }
+  // Active pooled objects of an effect, by the file name of its path.
+  std::vector<eng::Object*> Effects(const std::string& name) const {
+    std::vector<eng::Object*> out;
+    for (eng::Object* o : engine->RootObjects())
+      if (o->ActiveSelf() && o->Name().find(name) == 0) out.push_back(o);
+    return out;
+  }
+  float MuzzleX() const { return heli->GunFirePoint.Get()->transform().Position().x; }
+
   mftest::RecordingFightView* view = nullptr;
   Helicopter* heli = nullptr;
+  MonsterManager* lanes = nullptr;
 };
 
 // ---- Start-up -------------------------------------------------------------------------------
@@ -297,6 +335,102 @@ TEST_F(HelicopterTest, HeadShotRateIsOneWhenMaxHpIsWithinTheAttackTerm) {
   EXPECT_NEAR(heli->GetHeadShotRate(1000, 0), 44 * 0.01f * 15 * 2 / 956, 1e-6);
   EXPECT_FLOAT_EQ(heli->GetHitRate(20), 0.7f);
   EXPECT_FLOAT_EQ(heli->GetHitRate(120), 0) << "a dodge above the hit never goes negative";
+}
+
+struct RollCase {
+  const char* name;
+  double r, r2;  // the hit draw and, on a hit, the band draw
+  EAttackType result;
+  int32_t damage;  // 0.9 + 0.2 x 0.75 = 1.05 of attack 40: 42
+};
+
+TEST_F(HelicopterTest, AShotOnAZombieRollsTheHelicoptersBandsAndHandsTheHitOver) {
+  // Hit chance 0.7; head shot below 0.3, critical (critical 10 x 0.01) below 0.4.
+  const RollCase cases[] = {
+      {"miss", 0.71, -1, EAttackType::Miss, 42},
+      {"head shot", 0.69, 0.29, EAttackType::HeadShot, 42},
+      {"critical above the head-shot band", 0.5, 0.31, EAttackType::Critical, 84},
+      {"critical at the top of its band", 0.5, 0.39, EAttackType::Critical, 84},
+      {"normal", 0.5, 0.41, EAttackType::Normal, 42},
+  };
+  for (const RollCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(1, 100);
+    PlayerData::Instance()->Achievement.AchivementCritical = 2;
+    Monster* z = Target(7.5f);
+    ASSERT_NE(z, nullptr);
+    // Lane depth, no scatter, the first lane to search, then the roll.
+    std::deque<uint32_t> draws{mftest::Draw(0.5), mftest::Draw(0.5), 0, mftest::Draw(c.r)};
+    if (c.r2 >= 0) draws.push_back(mftest::Draw(c.r2));
+    draws.push_back(mftest::Draw(0.75));
+    const eng::Vec3 at = z->GetBloodPoint(0);  // the blood point the exhausted draws pick
+    ScriptRandom(draws);
+    heli->Fire(7.5f);
+    AccountVal* score = battle->MAccountVa.get();
+    const AccountVal::DesingerHero* booked = score->DesingerHeroList.Find("Helicopter");
+    ASSERT_NE(booked, nullptr);
+    const int32_t dealt = c.result == EAttackType::Miss ? 0 : c.result == EAttackType::HeadShot ? 88 : c.damage;
+    EXPECT_EQ(booked->AcrualDMG, c.damage) << "the damage handed to the zombie";
+    EXPECT_EQ(score->SinglePlaneActualDMG, 0) << "not booked as the bomber's";
+    EXPECT_EQ(z->monsterData->HP(), 88 - dealt);
+    EXPECT_FALSE(z->beHit) << "a plain hit: no knock-back";
+    // 0.9 x (40 x (0.1 x (2 - 1) + 1) + 15 x 0.01) x 2, on a miss too.
+    EXPECT_NEAR(score->TheoryDMG, 79.47f, 1e-3);
+    EXPECT_NEAR(booked->TheroyDMG, 79.47f, 1e-3);
+    const auto shown = Effects(c.result == EAttackType::HeadShot ? "jiangshi_baotou" : "jiangshi_beiji_APQ");
+    if (c.result == EAttackType::Miss) {
+      EXPECT_TRUE(shown.empty()) << "a miss shows no hit effect";
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_LT(eng::Vec3::Distance(shown[0]->transform().Position(), at), 1e-4f) << "at the blood point";
+    }
+    EXPECT_TRUE(Effects(c.result == EAttackType::HeadShot ? "jiangshi_beiji_APQ" : "jiangshi_baotou").empty());
+    bool traced = false;
+    for (eng::Object* o : Effects("T_APQ_dandao"))
+      if (Tail* t = o->GetComponent<Tail>()) traced |= eng::Vec3::Distance(t->aimedAt(), at) < 1e-4f;
+    EXPECT_TRUE(traced) << "the tracer ends at the hit point";
+    EXPECT_TRUE(Effects("T_APQ_dimian_dankong").empty()) << "no ground hole under a target";
+    Frames(12);  // effects back to their pools
+    if (z->monsterData && z->monsterData->HP() > 0) z->Dead(z->AS_Die1);
+    lanes->allZombie[3].clear();
+    battle->MAccountVa = std::make_shared<AccountVal>(false, 0);
+    eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+  }
+}
+
+struct RangeCase {
+  const char* name;
+  float offset;  // from the near end (x - (x - muzzle x) / 5) or the far end (x)
+  bool fromFar;
+  bool hit;
+};
+
+TEST_F(HelicopterTest, AShotSearchesFromAFifthOfTheWayBackToTheMuzzleUpToItsX) {
+  const RangeCase cases[] = {
+      {"just inside the near end", 0.05f, false, true},
+      {"just short of the near end", -0.05f, false, false},
+      {"just inside the far end", -0.05f, true, true},
+      {"just past the far end", 0.05f, true, false},
+  };
+  Start(1, 100);
+  ScriptRandom({mftest::Draw(0.5), mftest::Draw(0.5)});
+  heli->Fire(7.5f);  // points the gun, so the muzzle stands where it will for every shot at 7.5
+  const float nearX = 7.5f - (7.5f - MuzzleX()) / 5;
+  ASSERT_LT(nearX, 7.5f - 1);
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(12);
+    Monster* z = Target((c.fromFar ? 7.5f : nearX) + c.offset);
+    ASSERT_NE(z, nullptr);
+    ScriptRandom({mftest::Draw(0.5), mftest::Draw(0.5), 0, 0, mftest::Draw(0.99), mftest::Draw(0.5)});
+    heli->Fire(7.5f);
+    EXPECT_EQ(battle->MAccountVa->TheoryDMG > 0, c.hit);
+    EXPECT_EQ(z->monsterData->HP() < 88, c.hit);
+    EXPECT_EQ(Effects("T_APQ_dimian_dankong").size(), c.hit ? 0u : 1u) << "a miss of the range holes the ground";
+    z->Dead(z->AS_Die1);
+    lanes->allZombie[3].clear();
+    battle->MAccountVa = std::make_shared<AccountVal>(false, 0);
+  }
 }
 
 // ---- Manual attack --------------------------------------------------------------------------
