@@ -140,6 +140,25 @@ class HelicopterTest : public mftest::BattleTest {
     return out;
   }
   float MuzzleX() const { return heli->GunFirePoint.Get()->transform().Position().x; }
+  // The x on the ground line that the last shot pointed the gun at, read back
+  // from the pivot's world turn about z.
+  float LastAim() const {
+    eng::Object* pivot = heli->GunUD.Get();
+    float z = 0;
+    for (eng::Object* o = pivot; o; o = o->Parent()) z += o->transform().localEulerAngles.z;
+    const float a = -z / 57.29578f;
+    const eng::Vec3 at = pivot->transform().Position();
+    return at.x + (at.y - heli->midLineY) * std::cos(a) / std::sin(a);
+  }
+  // Counts the notifications of a tutorial event by its name on the bus.
+  std::shared_ptr<ISubscriber> Count(const char* name, int& n) {
+    auto sub = EventManager::Subscribe(name);
+    sub->Handler([&n](const EventArgs& args) {
+      ++n;
+      EXPECT_TRUE(args.empty());
+    });
+    return sub;
+  }
 
   mftest::RecordingFightView* view = nullptr;
   Helicopter* heli = nullptr;
@@ -264,6 +283,61 @@ TEST_F(HelicopterTest, LowFuelSendsItHomeWhileTheWayIsCovered) {
   EXPECT_EQ(heli->HelicopterState, State::CantCall);
   EXPECT_EQ(heli->timeInWay, 0) << "it landed";
   EXPECT_NEAR(heli->PlaneFuel, 0, 0.51) << "the fuel covered the way home";
+}
+
+// ---- Tutorial hooks -------------------------------------------------------------------------
+
+TEST_F(HelicopterTest, TheTutorialHearsEachHoverAndEachManualAttack) {
+  Camera();
+  int arrived = 0, attacking = 0;
+  auto a = Count("Guidance.HilicopterArrived", arrived);
+  auto s = Count("Guidance.HilicopterStartAttack", attacking);
+  Start(1, 100, 50);
+  Arrive();
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(attacking, 0);
+  eng::Input::MoveMouse({800, 200});
+  eng::Input::PressMouse(0);
+  for (int i = 0; i < 60 && heli->HelicopterState != State::Attacking; ++i) Frame(0.05);
+  ASSERT_EQ(heli->HelicopterState, State::Attacking);
+  EXPECT_EQ(attacking, 1);
+  eng::Input::ReleaseMouse(0);
+  Frames(2, 0.05);
+  EXPECT_EQ(heli->HelicopterState, State::Floating);
+  EXPECT_EQ(arrived, 2) << "hovering again after the attack";
+  heli->OnClickAutoPlane();
+  Frames(8);
+  EXPECT_EQ(heli->HelicopterState, State::AutoAttacking);
+  EXPECT_EQ(attacking, 1) << "an automatic attack is not the player's";
+  EXPECT_EQ(arrived, 2);
+  a->Unsubscribe();
+  s->Unsubscribe();
+}
+
+struct RageWaitCase {
+  const char* name;
+  bool overTheField;
+  int framesBefore;  // 0.25 s frames that end just short of the wait
+};
+
+TEST_F(HelicopterTest, AForcedRageComesTheWayInLessTheTutorialsLeadAfterTheStart) {
+  // ReadyTime 10 + timeInWay - 2: 8 s from the base, 18 s from over the field.
+  const RageWaitCase cases[] = {{"at the base", false, 31}, {"over the field", true, 71}};
+  for (const RageWaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    lanes = fightLogic->AddComponent<MonsterManager>();
+    battle->MMonsterManager = lanes;
+    Start(1, 100);
+    if (c.overTheField) Arrive();
+    heli->StartRage();
+    Frames(c.framesBefore);
+    EXPECT_EQ(lanes->RageState, MonsterManager::ERageState::None);
+    Frames(2);
+    EXPECT_EQ(lanes->RageState, MonsterManager::ERageState::PreRage);
+    eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+    eng::DestroyImmediate(static_cast<eng::Component*>(lanes));
+    battle->MMonsterManager = nullptr;
+  }
 }
 
 // ---- Settlement -----------------------------------------------------------------------------
@@ -524,6 +598,48 @@ TEST_F(HelicopterTest, SwitchingAutomaticAttackOffStopsTheCasingsAndPuffsSmoke) 
   const int32_t left = PlayerData::Instance()->BasicData.Bullets();
   Frames(4);
   EXPECT_EQ(PlayerData::Instance()->BasicData.Bullets(), left) << "the routine is stopped";
+}
+
+struct SweepCase {
+  double draw;  // the aim's start, over [0, 15]
+  std::array<float, 3> aims;  // the first three shots, 0.1 (half the 0.2 s between shots) apart
+};
+
+TEST_F(HelicopterTest, TheAutomaticSweepStartsAnywhereOnTheFieldAndTurnsPastItsEnds) {
+  const SweepCase cases[] = {
+      {0, {0.1f, 0.2f, 0.3f}},
+      {0.5, {7.6f, 7.7f, 7.8f}},
+      {1, {15.1f, 15.0f, 14.9f}},  // past the far end: back
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.draw);
+    Start(2, 200, 500);
+    Arrive();
+    ScriptRandom({mftest::Draw(c.draw)});
+    heli->OnClickAutoPlane();
+    std::vector<float> aims;
+    int32_t bullets = PlayerData::Instance()->BasicData.Bullets();
+    const int frames = c.draw == 1 ? 170 : 12;
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      if (PlayerData::Instance()->BasicData.Bullets() == bullets) continue;
+      bullets = PlayerData::Instance()->BasicData.Bullets();
+      aims.push_back(LastAim());
+    }
+    ASSERT_GE(aims.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(aims[i], c.aims[i], 2e-3) << "shot " << i;
+    if (c.draw == 1) {
+      // Down the field and past its near end by less than a step, then back.
+      const auto low = std::min_element(aims.begin(), aims.end());
+      EXPECT_GT(*low, -0.1f - 2e-3f);
+      EXPECT_LT(*low, 2e-3f);
+      ASSERT_LT(low + 2, aims.end());
+      EXPECT_NEAR(low[1] - low[0], 0.1f, 2e-3);
+      EXPECT_NEAR(low[2] - low[1], 0.1f, 2e-3);
+    }
+    heli->OnClickAutoPlane();
+    eng::DestroyImmediate(static_cast<eng::Component*>(heli));
+  }
 }
 
 TEST_F(HelicopterTest, AutomaticAttackTakesOverAManualOneAndStaysOn) {
