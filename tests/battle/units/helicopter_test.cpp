@@ -1,6 +1,7 @@
 // The armed helicopter: its fuel and states frame by frame, the call and the
-// recall, the settlement request, the press rules of the manual attack, the
-// automatic attack's switch, aiming and the hit roll. Frames are 0.25 s
+// recall, the tutorial's events and forced rage, the settlement request, the
+// press rules of the manual attack, the automatic attack's switch and sweep,
+// aiming, the hit roll and one shot on a zombie. Frames are 0.25 s
 // (exact in binary) unless a case needs finer ones; every draw is scripted.
 #include <gmock/gmock.h>
 
