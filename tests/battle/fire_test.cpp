@@ -174,6 +174,11 @@ TEST_F(FireTest, HeadShotRateAndShieldFactor) {
   d->weaponPenetration = 130;
   EXPECT_NEAR(d->GetHeadShotRate(1000, 10), 2 * 2.2 * 100 * 0.5 / (1000 - 220), 1e-5);
   EXPECT_FLOAT_EQ(d->GetHeadShotRate(220, 10), 1);  // max hit points not above a x b
+  // The factor a is held at 0.1 from below: 2 x a x 100 x 0.5 / (1000 - 100 a).
+  const std::pair<float, float> floor[] = {{85, 0.15f}, {95, 0.1f}, {100, 0.1f}, {300, 0.1f}};
+  d->weaponPenetration = 0;
+  for (const auto& [shield, a] : floor)
+    EXPECT_NEAR(d->GetHeadShotRate(1000, shield), 100 * a / (1000 - 100 * a), 1e-6) << "shield " << shield;
   struct {
     int32_t penetration;
     float shield;
@@ -184,6 +189,24 @@ TEST_F(FireTest, HeadShotRateAndShieldFactor) {
     d->weaponPenetration = c.penetration;
     ScriptRandom({Draw(0.26)});
     EXPECT_EQ(d->GetHitVal(c.shield, false), c.damage);
+  }
+}
+
+TEST_F(FireTest, HeroesInSlotsOneAndFourHitALowZombieHigh) {
+  // The point index is drawn over the upper three points (0..2) from above,
+  // over all eight from level ground: the raw draw 5 picks 2 or 5.
+  Monster* z = Zombie(3, 10);
+  ASSERT_FALSE(z->isUpSide);
+  ASSERT_NE(z->GetBloodPoint(2), z->GetBloodPoint(5));
+  for (int32_t slot = 0; slot < 5; ++slot) {
+    SCOPED_TRACE(slot);
+    Hero* hero = MakeHero();
+    hero->pos(slot);
+    ScriptRandom({Draw(0.99), Draw(0.5), 5});  // a miss, its damage, the point
+    const eng::Vec3 at = lanes->AttackMethod(hero, z, true, nullptr, Monster::EBeHitType::Default);
+    EXPECT_EQ(at, z->GetBloodPoint(slot == 1 || slot == 4 ? 2 : 5));
+    engine->DestroyImmediate(hero->GetObject());
+    PlayerData::Instance()->MercenaryDic.clear();
   }
 }
 

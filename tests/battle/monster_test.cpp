@@ -72,6 +72,18 @@ TEST_F(MonsterTest, EachSpawnDrawsAGapBetween1_2And1_92) {
   EXPECT_GT(hi - lo, 0.3f) << "the gap is drawn anew, not fixed";
 }
 
+TEST_F(MonsterTest, TheGapDrawRunsFrom1_2To1_92) {
+  const std::pair<double, float> cases[] = {{0, 1.2f}, {0.5, 1.56f}, {1, 1.92f}};
+  for (const auto& [draw, gap] : cases) {
+    SCOPED_TRACE(draw);
+    ScriptRandom({mftest::Draw(draw)});
+    Monster* z = SpawnZombie(902, {10, 0, 0});
+    ASSERT_NE(z, nullptr);
+    EXPECT_NEAR(z->intervalDis, gap, 1e-5);
+    z->Dead(z->AS_Die1);
+  }
+}
+
 TEST_F(MonsterTest, TheSpawnSoundPlaysWithItsChance) {
   int played = 0;
   for (int i = 0; i < 40; ++i) {

@@ -100,6 +100,7 @@ TEST_F(RageTest, BlowsTakeTheHeavyFactorAndHero1020sShare) {
       {"heavy 1.5 x 101", 912, 0.2, 0, false, 151, 0},
       {"heavy shared", 912, 0.2, 0.3f, false, 105, 45},
       {"1020 itself is hit", 911, 0.8, 0.3f, true, 100, 0},
+      {"1020 itself takes a heavy blow whole", 912, 0.2, 0.3f, true, 151, 0},  // not 105 + 45
   };
   for (const BlowCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,6 +245,7 @@ TEST_F(RageTest, TheStrikeSpreadsItsBombsAndHurtsOnlyTheTargetsOfTheRelease) {
   EXPECT_EQ(under[0]->monsterData->HP(), 5000 - 40);
   EXPECT_EQ(under[2]->monsterData->HP(), 5000 - 40);
   EXPECT_EQ(under[3]->monsterData->MaxHP() - under[3]->monsterData->HP(), 80) << "the strength factor scales it";
+  EXPECT_EQ(under[4]->monsterData->HP(), 5000 - 40) << "the last bomb falls at 11";
   EXPECT_EQ(late->monsterData->HP(), 5000) << "not a target at the release";
   EXPECT_TRUE(under[1]->mumber3d->labels().empty()) << "dead before the impact";
 }

@@ -87,6 +87,9 @@ TEST_F(RecordsTest, StrengthFactorScalesOnlyMonsterTypeOne) {
     EXPECT_EQ(d.Attack(), c.attack);
     EXPECT_FLOAT_EQ(d.fcPrma, c.fc);
   }
+  // A quarter left unscaled tells the two parts apart: 100 x 0.25 + 2 x 100 x 0.75.
+  Tuning("<Item Id=\"48\" ParamValue=\"0.25\"/><Item Id=\"52\" ParamValue=\"10\"/><Item Id=\"18\" ParamValue=\"50\"/>");
+  EXPECT_EQ(MonsterData(1, 2.0f).Attack(), 175);
 }
 
 TEST_F(RecordsTest, ShieldIsClassifiedAgainstTheTwoThresholds) {

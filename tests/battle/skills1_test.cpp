@@ -486,6 +486,19 @@ TEST_F(SkillHitsTest, Hero1003TakesTheFirstZombiesWholeLifeAndDrawsTheWeaponTrac
   EXPECT_EQ(Tracers(), 1u);
 }
 
+TEST_F(SkillHitsTest, Hero1001sSweepLandsInTwoHalvesAfterHalfASecondAndAfter1_125More) {
+  Hero* hero = Fighter(1001, "0.1|1");
+  Monster* z = Still(3, X(hero) + 6);
+  ScriptRandom({});  // a hit of ceil(0.9 x 100) = 90
+  lanes->HeroSkill(hero, 1001, 1);
+  EXPECT_TRUE(z->beHit) << "the sweep knocks it back";
+  const std::pair<double, int32_t> lost[] = {{0.45, 0}, {0.1, 45}, {1.0, 45}, {0.1, 90}};
+  for (const auto& [wait, total] : lost) {
+    Seconds(wait);
+    EXPECT_EQ(100000 - z->HP, total) << eng::Time::Now();
+  }
+}
+
 TEST_F(SkillHitsTest, Hero1007HeadShotsBelowItsChanceAndOtherwiseDoublesAShot) {
   struct Case {
     double r;

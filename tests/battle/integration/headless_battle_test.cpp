@@ -70,6 +70,21 @@ ByteVec FightPlan() {
   return Frame(16437, plan);
 }
 
+// A runner near the heroes, and half a second later three more close behind
+// one another from the far end of lane 4: each waits on the gap it drew to
+// the one ahead.
+ByteVec QueuePlan() {
+  Bytes plan;
+  plan.u16(2).u16(0);
+  plan.u16(1).u16(0).u16(1);
+  plan.u16(0).u16(0).i32(102).f32(0.0f).u8(4).u8(0);
+  plan.u16(2).u16(500).u16(3);
+  plan.u16(0).u16(250).i32(102).f32(0.0f).u8(4).u8(0);
+  plan.u16(1).u16(550).i32(102).f32(0.0f).u8(4).u8(0);
+  plan.u16(2).u16(850).i32(102).f32(0.0f).u8(4).u8(0);
+  return Frame(16437, plan);
+}
+
 class HeadlessBattle : public mftest::LoginFlowTest {
  protected:
   HeadlessBattle() {
@@ -360,22 +375,29 @@ TEST_F(HeadlessBattle, TheHeroesOwnLoopsShootTheWavesDownFrameByFrame) {
 }
 
 TEST_F(HeadlessBattle, SameSeedStageAndInputsSendTheSameResult) {
-  // The heroes fight: their shots and the hit rolls draw from the seed.
+  // The heroes fight: their shots and the hit rolls draw from the seed, and
+  // the runners queue on the gaps they drew, so every draw shows in the walk.
   std::vector<std::pair<int, bool>> shots[2];
+  std::vector<float> walked[2];  // every standing zombie's x, frame by frame
   ByteVec sent[2];
   for (int run = 0; run < 2; ++run) {
     if (run == 1) RebuildClient();
-    LogInForBattle();
+    LogInForBattle(QueuePlan());
     Team();
     SetUpAndStart();
     int frameNow = 0;
     for (const auto& [slot, weak] : battle->mercenarys)
       if (Hero* hero = weak.Get()) hero->heroFire.Add([&, run](Hero*, bool normal) { shots[run].push_back({frameNow, normal}); });
-    sent[run] = RunToResult([&](int frame) { frameNow = frame; });
+    sent[run] = RunToResult([&](int frame) {
+      frameNow = frame;
+      for (const auto& [lane, zombies] : lanes->allZombie)
+        for (Monster* m : zombies) walked[run].push_back(m->transform().Position().x);
+    });
     ASSERT_EQ(Results(), static_cast<size_t>(run + 1));
   }
   EXPECT_FALSE(shots[0].empty());
   EXPECT_EQ(shots[0], shots[1]) << "the same shots in the same frames";
+  EXPECT_EQ(walked[0], walked[1]) << "the zombies walked and queued alike";
   EXPECT_EQ(sent[0], sent[1]);
 }
 

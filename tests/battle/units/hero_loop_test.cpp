@@ -305,6 +305,30 @@ TEST_F(HeroLoopTest, AReloadingWeaponStartsWithAReloadAndReloadsWhenTheMagazineI
   EXPECT_EQ(Count("SoundReload"), 2);
 }
 
+TEST_F(HeroLoopTest, AReloadLeadsOutOfTheClipItInterrupts) {
+  // The pistol loads in two steps.
+  struct Case {
+    AnimationStruct Hero::*current;
+    std::vector<std::string> queued;
+  } cases[] = {
+      {&Hero::AS_MeleeB, {"Attack_002_c", "Reload_001_a", "Reload_001_b", "Reload_001_b", "Reload_001_c"}},
+      {&Hero::AS_Idle, {"Reload_002_a", "Reload_002_b", "Reload_002_b", "Reload_002_c"}},
+      {&Hero::AS_AttackB, {"Reload_001_a", "Reload_001_b", "Reload_001_b", "Reload_001_c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queued.front());
+    Hero* hero = MakeHero(1001, kPistol);
+    hero->StopAllRoutines();  // the loops would take the queue
+    hero->AnimationQueue.clear();
+    hero->current = hero->*c.current;
+    hero->PlayRelaod();
+    std::vector<std::string> queued;
+    for (const AnimationStruct& a : hero->AnimationQueue) queued.push_back(a.name);
+    EXPECT_THAT(queued, ElementsAreArray(c.queued));
+    eng::DestroyImmediate(hero->GetObject());
+  }
+}
+
 TEST_F(HeroLoopTest, AWeaponThatNeverReloadsRunsItsMagazineBelowZero) {
   Hero* hero = MakeHero(1001, kEndlessPistol);
   Run(5);
