@@ -103,9 +103,10 @@ TEST(RunCommand, TheHelicopterFiresAFlareBringsAPlaneAndAnOpenedCrateIsCredited)
                               {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
   ASSERT_EQ(run.status, 0) << run.output;
   // The helicopter: one call through its button (plane 1 at level 2, 20 s
-  // away, a full tank of 200), then a press held on the brute that it fires on.
+  // away, a full tank of 200 that burns from the call on), then a press held
+  // on the brute that it fires on.
   ExpectInOrder(run.output, {"marrowfall: battle started at district 3000003",
-                             "marrowfall: helicopter called: fuel 200 of 200, over the field in 20 s",
+                             "marrowfall: helicopter called: fuel 199 of 200, over the field in 20 s",
                              "marrowfall: helicopter over the field ",
                              "marrowfall: holding the gun on zombie 1_103 in lane 4",
                              "marrowfall: helicopter firing after ",
@@ -132,7 +133,12 @@ TEST(RunCommand, TheHelicopterFiresAFlareBringsAPlaneAndAnOpenedCrateIsCredited)
   const std::string items = run.output.substr(settlement, run.output.find('\n', settlement) - settlement);
   for (const char* item : {"item 4 ", "item 1 +200", "item 402 +1", "item 101 +2", "item 401 +1"})
     EXPECT_THAT(items, HasSubstr(item));
-  EXPECT_THAT(run.output, HasSubstr("marrowfall: bullets: 900 at the start, "));
+  // The zombies' ten bullets reach the count: the line names no shortfall.
+  const size_t bullets = run.output.find("marrowfall: bullets: 900 at the start, ");
+  ASSERT_NE(bullets, std::string::npos);
+  const std::string bulletLine = run.output.substr(bullets, run.output.find('\n', bullets) - bullets);
+  EXPECT_THAT(bulletLine, HasSubstr(" spent, 10 dropped by zombies, "));
+  EXPECT_THAT(bulletLine, Not(HasSubstr("of the drops")));
   // What the server was told: one sortie, the fuel it took, and the one
   // opened crate of the two.
   EXPECT_THAT(run.output, HasSubstr("loopback: game server: battle result for point 3000003 (won) answered; "
