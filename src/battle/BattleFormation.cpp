@@ -174,7 +174,7 @@ void Battle::CreateFromationPos() {
 }
 
 void Battle::EnterFormationEdit() {
-  // A pause now would stop the end wait, and the result would never be sent.
+  // A pause now would hold the end wait, and the result with it.
   if (gameOver) return;
   PauseBattle(true);
   GetPosState();
