@@ -403,6 +403,7 @@ struct StageCase {
   EResPointStatus status;
   EFightMapType map;
   bool scored;
+  bool wild;  // the point's map-area row
 };
 
 class StageByPoint : public PreBattleTest, public ::testing::WithParamInterface<StageCase> {};
@@ -416,6 +417,7 @@ TEST_P(StageByPoint, FillsTheBattleByThePointsTypeAndColour) {
   p.attackedOnce = c.scored;
   Teams({1001, 0, 0, 0, 0});
   BattleManager::Instance()->FightMapType = EFightMapType::Unlimited;
+  BattleManager::Instance()->IsWild = !c.wild;  // the last fight's
   ASSERT_NE(OpenPoint(c.point), nullptr);
   ASSERT_TRUE(driver.Tap(view->BT_Fight));
   ASSERT_TRUE(Until([&] { return !Open(); })) << "no stage";
@@ -425,6 +427,7 @@ TEST_P(StageByPoint, FillsTheBattleByThePointsTypeAndColour) {
   EXPECT_EQ(bm->FightMapType, c.map);
   EXPECT_FLOAT_EQ(bm->FCfactor, 2.25f);
   EXPECT_EQ(bm->AttackedOnce, c.scored);
+  EXPECT_EQ(bm->IsWild, c.wild);
   ASSERT_NE(bm->MStageData, nullptr);
   ASSERT_NE(bm->MAccountVa, nullptr);
   EXPECT_EQ(bm->MAccountVa->CanUse, c.scored);
@@ -435,12 +438,38 @@ INSTANTIATE_TEST_SUITE_P(
     Points, StageByPoint,
     ::testing::Values(
         StageCase{"RedSecondary", kSecondary, EResPointType::Secondary, EResPointStatus::Red,
-                  EFightMapType::RedSecondary, true},
+                  EFightMapType::RedSecondary, true, true},
         StageCase{"GreenSecondary", kSecondary, EResPointType::Secondary, EResPointStatus::Green,
-                  EFightMapType::Green, false},
-        StageCase{"RedMain", kMain, EResPointType::Main, EResPointStatus::Red, EFightMapType::RedMain, false},
-        StageCase{"GreenMain", kMain, EResPointType::Main, EResPointStatus::Green, EFightMapType::Green, false}),
+                  EFightMapType::Green, false, true},
+        StageCase{"RedMain", kMain, EResPointType::Main, EResPointStatus::Red, EFightMapType::RedMain, false, false},
+        StageCase{"GreenMain", kMain, EResPointType::Main, EResPointStatus::Green, EFightMapType::Green, false,
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The endless view opened on a wild point that has a battle scene look: the
+// strength is the endless data's step whatever the point, and the area row
+// still decides the helicopter.
+TEST_F(PreBattleTest, AnEndlessFightTakesTheEndlessStrengthStepAndItsPointsArea) {
+  Mercenary(1001);
+  ResourcePoint& point = Point(kSecondary, EResPointType::Secondary, EResPointStatus::Red);
+  point.FCfacor = 2.25f;
+  UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
+  u.StartSafeTime = 0;
+  u.paraInc = 3.5f;
+  Teams({1001, 0, 0, 0, 0});
+  BattleManager* bm = BattleManager::Instance();
+  bm->IsWild = false;  // the last fight's
+  ASSERT_NE(Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kSecondary); }), nullptr);
+  ASSERT_TRUE(driver.Tap(view->BT_Fight));
+  ASSERT_TRUE(Until([&] { return !Open(); })) << "no stage";
+  Flush();
+  EXPECT_THAT(Received(kStart), ElementsAre(ByteVec(Bytes().u8(1).i32(kSecondary))));
+  EXPECT_EQ(bm->FightType, EFightType::UNLIMITED_MODE);
+  EXPECT_EQ(bm->FightMapType, EFightMapType::Unlimited);
+  ASSERT_NE(PlayerData::Instance()->FCfactor(), 3.5f);
+  EXPECT_FLOAT_EQ(bm->FCfactor, 3.5f) << "the endless data's step, not the point's or the player's strength";
+  EXPECT_TRUE(bm->IsWild);
+}
 
 // A refused start (16426 with a result) used to leave Fight dead until the
 // screen was opened again.
