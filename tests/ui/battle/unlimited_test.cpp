@@ -42,6 +42,7 @@
 #include "ui/battle/UI_Gamble.h"
 #include "ui/battle/UI_Unlimited.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/MapHooks.h"
 #include "world/GambleManager.h"
 
 namespace {
@@ -88,6 +89,32 @@ class StepCounter : public IBattleWorld {
   void AddDropTallies(int32_t, int32_t, int32_t) override {}
   void AccountGamble(int32_t) override {}
   int next = 0;
+};
+
+// The tutorial as the map's screens see it, keeping the branches asked for.
+class BranchLog : public IMapServices {
+ public:
+  void InitGuidance(UI_Main&) override {}
+  bool WaitingGuidance() const override { return false; }
+  bool BranchPending(uint8_t) const override { return true; }
+  void BranchGuidance(uint8_t startIndex, uint8_t) override { asked.push_back(startIndex); }
+  bool IsFunctionOpen(EModelOpen) const override { return true; }
+  int32_t GuidanceStep() const override { return 0; }
+  bool RadioHasNew() const override { return false; }
+  bool FriendChatHasNew() const override { return false; }
+  bool MilitaryChatHasNew() const override { return false; }
+  // Stands in for the installed tutorial until the test ends.
+  void Install() {
+    previous_ = IMapServices::Get();
+    IMapServices::Install(this);
+  }
+  ~BranchLog() override {
+    if (IMapServices::Get() == this) IMapServices::Install(previous_);
+  }
+  std::vector<int> asked;
+
+ private:
+  IMapServices* previous_ = nullptr;
 };
 
 class PreBattleTest : public mftest::LoginFlowTest {
@@ -566,6 +593,8 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
     int64_t ago;  // seconds since the safe time began
     bool closesAtOnce;
   };
+  BranchLog tutorial;
+  tutorial.Install();
   for (const Case c : {Case{"run out", 3700, true}, Case{"ends in 3 s", 3597, false}}) {
     SCOPED_TRACE(c.name);
     UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
@@ -574,9 +603,11 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
     Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kPlaza); });
     if (c.closesAtOnce) {
       EXPECT_FALSE(Open()) << "closed at the routine's first step";
+      EXPECT_THAT(tutorial.asked, IsEmpty()) << "no lesson for a screen that has closed";
       continue;
     }
     ASSERT_TRUE(Open());
+    EXPECT_THAT(tutorial.asked, ElementsAre(14));
     EXPECT_EQ(view->LB_Time->text(), "00:00:03");
     EXPECT_TRUE(view->BT_Reset->ActiveSelf());
     // Half speed: the game's seconds are longer, the safe time's are not.
