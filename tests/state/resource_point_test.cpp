@@ -84,6 +84,15 @@ TEST_F(ResourcePointTest, AtTheTopLevelTheNextRowStaysAsItWas) {
   EXPECT_EQ(p.FoodProduceNext(), next);
 }
 
+TEST_F(ResourcePointTest, AMainLevelWithoutItsProductionRowIsADataErrorAndKeepsTheLastRows) {
+  ExpectError("no production row for area 1 level 12 (point 3000001)", 1);
+  ResourcePoint p = Point(3000001, 1, 3);
+  p.level = 12;
+  p.LevelUP();
+  EXPECT_EQ(p.FoodProduce(), 30);
+  EXPECT_EQ(p.FoodProduceNext(), 40);
+}
+
 class NonMainPoint : public ResourcePointTest, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(NonMainPoint, ProducesNothingAtAnyLevel) {
@@ -97,6 +106,7 @@ TEST_P(NonMainPoint, ProducesNothingAtAnyLevel) {
 INSTANTIATE_TEST_SUITE_P(Types, NonMainPoint, ::testing::Values(uint8_t{2}, uint8_t{3}));
 
 TEST_F(ResourcePointTest, APointWithoutAMapAreaRowIsLoggedAndBelongsNowhere) {
+  ExpectError("no production rows for main point 3000099", 1);
   ResourcePoint p = Point(3000099, 1, 2);
   EXPECT_EQ(p.maparea, nullptr);
   EXPECT_EQ(p.areaBelong(), 0);
