@@ -620,6 +620,27 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
   }
 }
 
+// The map turns an open endless view into a random event's point view on the
+// same screen: the endless data's end must not close the point view.
+TEST_F(PreBattleTest, APointViewThatReplacesTheEndlessViewNoLongerHearsTheEndlessRefresh) {
+  Mercenary(1001);
+  Point(kSecondary, EResPointType::Secondary, EResPointStatus::Red);
+  UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
+  u.StartSafeTime = static_cast<int64_t>(kServerNow) - 60;
+  u.AllSafeTime = 3600;
+  ASSERT_NE(Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kPlaza); }), nullptr);
+  ASSERT_TRUE(EventManager::HasSubscribers(EventNames::Unlimited::RefreshInfo.name));
+  screen->SetFightTypeInfo(3, 4);
+  screen->SetBaseInfo(kSecondary);
+  EXPECT_EQ(screen->Flag, 2);
+  EXPECT_FALSE(EventManager::HasSubscribers(EventNames::Unlimited::RefreshInfo.name));
+  u.StartSafeTime = 0;  // the endless mode ended
+  EventManager::Notify(EventNames::Unlimited::RefreshInfo);
+  Frames(1);
+  ASSERT_TRUE(Open()) << "the endless refresh closed the point view";
+  EXPECT_TRUE(view->Normal->ActiveSelf());
+}
+
 TEST_F(PreBattleTest, ResetIsConfirmedSentAndTheServersEndOfTheSafeTimeClosesTheScreen) {
   UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
   u.StartSafeTime = static_cast<int64_t>(kServerNow) - 60;
