@@ -159,12 +159,19 @@ void Battle::RegisterUI() {
 
 void Battle::Formation() {
   PlayerData* player = PlayerData::Instance();
-  const std::map<int32_t, int32_t>& team = BattleTeam();
+  std::map<int32_t, int32_t>& team = BattleTeam();
+  std::map<int32_t, int32_t> named;  // mercenary id -> the first slot naming it
   for (int32_t slot = 0; slot < kSlots; ++slot) {
     auto it = team.find(slot);
     if (it == team.end() || it->second < 1) continue;
-    auto merc = player->MercenaryDic.find(it->second);
-    if (merc == player->MercenaryDic.end() || merc->second.MercenaryStates != EMercenaryStates::ACTIVE) continue;
+    const int32_t id = it->second;
+    if (auto first = named.find(id); first != named.end()) {
+      DropRepeat(team, slot, id, first->second);
+      continue;
+    }
+    named[id] = slot;
+    auto merc = player->MercenaryDic.find(id);
+    if (merc == player->MercenaryDic.end() || !MayField(merc->second, slot)) continue;
     if (Hero* hero = BronMercenary(merc->second, NormalStageData::McyPos(slot), slot)) mercenarys[slot] = hero;
   }
   HideHero1016Effect();

@@ -132,6 +132,11 @@ class Battle : public eng::Component {
   // The chooser's entry of mercenary `id` for `slot`.
   void ChooserClick(int32_t id, int32_t slot, eng::Object* marker, const eng::Weak<Hero>& selected);
   Hero* Spawn(int32_t id, eng::Vec3 pos, int32_t slot);
+  // An active mercenary with hit points left; one at 0 is refused with a line.
+  static bool MayField(const MercenaryData& merc, int32_t slot);
+  // A mercenary takes one slot: a later slot naming it again is emptied in
+  // the battle team, with a line.
+  static void DropRepeat(std::map<int32_t, int32_t>& team, int32_t slot, int32_t id, int32_t firstSlot);
   void ClearHero1020IfGone();
   eng::Routine Waves(bool rageByMonster);
   eng::Routine LossWatch();

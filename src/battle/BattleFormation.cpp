@@ -85,6 +85,11 @@ bool Busy(EMercenaryStates s) {
          s == EMercenaryStates::TRAIN;
 }
 
+void WarnNoHitPoints(int32_t id, int32_t slot) {
+  eng::Log::Warning("Battle: mercenary " + std::to_string(id) + " is active with no hit points; it stays out of slot " +
+                    std::to_string(slot));
+}
+
 // The slot holding mercenary `id` in the battle team, or -1.
 int32_t SlotOf(const std::map<int32_t, int32_t>& team, int32_t id) {
   for (const auto& [slot, held] : team)
@@ -169,6 +174,8 @@ void Battle::CreateFromationPos() {
 }
 
 void Battle::EnterFormationEdit() {
+  // A pause now would hold the end wait, and the result with it.
+  if (gameOver) return;
   PauseBattle(true);
   GetPosState();
   ShowFromationPos(true);
@@ -315,6 +322,21 @@ void Battle::ClickPosition(eng::Object* marker) {
   CheckGroupBuff();
 }
 
+bool Battle::MayField(const MercenaryData& merc, int32_t slot) {
+  if (merc.MercenaryStates != EMercenaryStates::ACTIVE) return false;
+  // Hit points of 0 never fall to a blow, so the zombies held at its slot
+  // would strike it for ever and the battle would not end.
+  if (merc.HP() > 0) return true;
+  WarnNoHitPoints(merc.ID, slot);
+  return false;
+}
+
+void Battle::DropRepeat(std::map<int32_t, int32_t>& team, int32_t slot, int32_t id, int32_t firstSlot) {
+  eng::Log::Warning("Battle: mercenary " + std::to_string(id) + " is named in slots " + std::to_string(firstSlot) +
+                    " and " + std::to_string(slot) + "; it fights in slot " + std::to_string(firstSlot) + " only");
+  team[slot] = 0;
+}
+
 Hero* Battle::Spawn(int32_t id, eng::Vec3 pos, int32_t slot) {
   PlayerData* player = PlayerData::Instance();
   auto merc = player->MercenaryDic.find(id);
@@ -326,6 +348,8 @@ Hero* Battle::Spawn(int32_t id, eng::Vec3 pos, int32_t slot) {
 }
 
 void Battle::ChooserClick(int32_t id, int32_t slot, eng::Object* marker, const eng::Weak<Hero>& selectedWeak) {
+  // The heroes left with the end of the battle; none comes back.
+  if (gameOver) return;
   IFightView* view = uiFight();
   if (!view || !view->ShowPanel() || !marker) return;
   PlayerData* player = PlayerData::Instance();
@@ -335,6 +359,11 @@ void Battle::ChooserClick(int32_t id, int32_t slot, eng::Object* marker, const e
     return;
   }
   if (Busy(merc->second.MercenaryStates)) return;
+  // No hit points: refused as a busy one is, and the chooser stays open.
+  if (merc->second.HP() <= 0) {
+    WarnNoHitPoints(id, slot);
+    return;
+  }
   std::map<int32_t, int32_t>& team = BattleTeam();
   const eng::Vec3 at = marker->transform().Position();
   Hero* selected = Live(selectedWeak);
@@ -463,6 +492,8 @@ int32_t Battle::GetFromOldFormation(int32_t id) const {
 }
 
 void Battle::BTSelectFormation(int32_t index) {
+  // The heroes left with the end of the battle (an escape among them); none comes back.
+  if (gameOver) return;
   if (index < 0 || index >= 3) {
     eng::Log::Error("Battle: there is no saved formation " + std::to_string(index));
     return;
@@ -471,11 +502,16 @@ void Battle::BTSelectFormation(int32_t index) {
   PlayerData* player = PlayerData::Instance();
   std::map<int32_t, int32_t>& team = BattleTeam();
   std::map<int32_t, eng::Weak<Hero>> next;
+  std::map<int32_t, int32_t> named;  // mercenary id -> the first slot naming it
   for (int32_t slot = 0; slot < kSlots; ++slot) {
     const int32_t id = player->Teams[index][slot];
+    if (auto first = id > 0 ? named.find(id) : named.end(); first != named.end()) {
+      DropRepeat(team, slot, id, first->second);
+      continue;
+    }
+    if (id > 0) named[id] = slot;
     auto merc = id > 0 ? player->MercenaryDic.find(id) : player->MercenaryDic.end();
-    if (!formationPosState[slot] || merc == player->MercenaryDic.end() ||
-        merc->second.MercenaryStates != EMercenaryStates::ACTIVE) {
+    if (!formationPosState[slot] || merc == player->MercenaryDic.end() || !MayField(merc->second, slot)) {
       team[slot] = 0;
       continue;
     }

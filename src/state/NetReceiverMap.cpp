@@ -49,7 +49,24 @@ constexpr int32_t kThirdRecruitStep = 600;
 
 std::span<const MsgHandlerRow> receiver_rows::MapRows() { return kRows; }
 
-void NetReceiver::OnFormationInfo(const CMsgFormation& msg) { PlayerData::Instance()->Teams = msg.fromation; }
+void NetReceiver::OnFormationInfo(const CMsgFormation& msg) {
+  auto& teams = PlayerData::Instance()->Teams;
+  teams = msg.fromation;
+  // A mercenary takes one slot of a formation; a repeat would field it twice
+  // and pay it twice for every kill. The first slot keeps it.
+  for (size_t row = 0; row < teams.size(); ++row) {
+    for (size_t slot = 1; slot < teams[row].size(); ++slot) {
+      int32_t& id = teams[row][slot];
+      if (id <= 0) continue;
+      const auto first = std::find(teams[row].begin(), teams[row].begin() + slot, id);
+      if (first == teams[row].begin() + slot) continue;
+      eng::Log::Warning("OnFormationInfo: formation " + std::to_string(row) + " names mercenary " +
+                        std::to_string(id) + " in slots " + std::to_string(first - teams[row].begin()) + " and " +
+                        std::to_string(slot) + "; slot " + std::to_string(slot) + " is left empty");
+      id = 0;
+    }
+  }
+}
 
 void NetReceiver::OnGuideInfo(const CMsgGuideInfo& msg) {
   PlayerData& player = *PlayerData::Instance();

@@ -39,15 +39,18 @@ void ResourcePoint::LevelUP() {
 }
 
 void ResourcePoint::BindMainRows() {
+  // Every main point's (location, level) must have its row: a missing one is
+  // a fault of the shipped tables. The rest of the server's record is still
+  // taken, so one bad row does not cost the other points their update.
   const MainAreaConfig* rows = Table<MainAreaConfig>();
   if (!maparea || !rows) {
-    eng::Log::Warning("ResourcePoint: no production rows for point " + std::to_string(id));
+    eng::Log::Error("ResourcePoint: no production rows for main point " + std::to_string(id));
     return;
   }
   const auto* current = rows->GetConfigElement(maparea->Location, level);
   if (!current) {
-    eng::Log::Warning("ResourcePoint: no production row for area " + std::to_string(maparea->Location) + " level " +
-                      std::to_string(level));
+    eng::Log::Error("ResourcePoint: no production row for area " + std::to_string(maparea->Location) + " level " +
+                    std::to_string(level) + " (point " + std::to_string(id) + ")");
     return;
   }
   mainArea = current;
@@ -56,8 +59,8 @@ void ResourcePoint::BindMainRows() {
     if (const auto* next = rows->GetConfigElement(maparea->Location, level + 1)) {
       mainAreaNext = next;
     } else {
-      eng::Log::Warning("ResourcePoint: no production row for area " + std::to_string(maparea->Location) +
-                        " level " + std::to_string(level + 1));
+      eng::Log::Error("ResourcePoint: no production row for area " + std::to_string(maparea->Location) + " level " +
+                      std::to_string(level + 1) + " (point " + std::to_string(id) + ")");
     }
   }
 }

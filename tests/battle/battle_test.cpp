@@ -798,6 +798,41 @@ TEST_F(BattleTest, Hero1020DeathLeavesTheSlotMapAtOnce) {
   EXPECT_EQ(player->MercenaryDic[1001].MercenaryStates, EMercenaryStates::DYING);
 }
 
+// A mercenary the server reports active with no hit points never dies on the
+// field, and the zombies held at the last slot strike it for ever.
+TEST_F(BattleTest, AnActiveMercenaryWithoutHitPointsStaysOffTheFieldAndTheBattleEnds) {
+  PlayerData* player = PlayerData::Instance();
+  player->MercenaryDic[1001].HP(0);
+  player->MercenaryDic[1002].HP(0);
+  player->BattleTeam = {{0, 1001}, {3, 1002}};  // slot 3 is the last of a lane-1 zombie's order
+  BattleManager::Instance()->FCfactor = 1e6f;   // a zombie no hero could bring down
+  Start(Plan({{0, {0}}}));
+  EXPECT_TRUE(battle->mercenarys.empty());
+  EXPECT_TRUE(log->Contains("mercenary 1002 is active with no hit points; it stays out of slot 3"));
+  const int frames = StepUntil([&] { return battle->gameOver; }, 3000);
+  EXPECT_TRUE(battle->gameOver) << "still fighting after " << frames << " frames";
+  EXPECT_EQ(battle->reslutINT, 0) << "the zombie walked past the back line";
+}
+
+// A formation naming one mercenary twice fielded it twice, and every kill
+// paid it once per slot.
+TEST_F(BattleTest, AMercenaryNamedInTwoSlotsFightsInTheFirstAndEarnsOnce) {
+  PlayerData* player = PlayerData::Instance();
+  player->BattleTeam = {{0, 1002}, {1, 1001}, {3, 1001}};
+  Start(Plan({{100, {0}}}));
+  EXPECT_EQ(battle->mercenarys.size(), 2u);
+  EXPECT_EQ(battle->mercenarys.count(3), 0u);
+  EXPECT_EQ(player->BattleTeam[3], 0);
+  EXPECT_EQ(player->BattleTeam[1], 1001);
+  EXPECT_TRUE(log->Contains("mercenary 1001 is named in slots 1 and 3; it fights in slot 1 only"));
+  battle->AddExp(36);
+  EXPECT_EQ(battle->fightedDic.Find(1001)->addExp, 36);
+  EndAndSettle(true);
+  ASSERT_EQ(LastSettlement().heroes.size(), 2u);
+  EXPECT_EQ(LastSettlement().heroes[1].exp, 36);
+  EXPECT_EQ(player->MercenaryDic[1001].Exp(), 150 + 36);
+}
+
 TEST_F(BattleTest, DestroyingTheBattleTakesItsHeroesAlong) {
   Start(Plan({{100, {0}}}));
   eng::Weak<eng::Object> heroObj(battle->mercenarys[0]->GetObject());

@@ -333,11 +333,13 @@ TEST_F(FormationTest, PuttingInAHeroFromAnotherSlotMovesItAndANewOneIsSpawned) {
   EXPECT_EQ(HeroAt(0)->pos(), 0);
 }
 
-TEST_F(FormationTest, BusyMercenaryIsRefusedAndTheChooserStaysOpen) {
+TEST_F(FormationTest, BusyOrFallenMercenaryIsRefusedAndTheChooserStaysOpen) {
   Edit();
+  // The last: active, but with no hit points it could never fall.
   for (EMercenaryStates s : {EMercenaryStates::DYING, EMercenaryStates::GATHER, EMercenaryStates::RECOVER,
-                             EMercenaryStates::TRAIN}) {
+                             EMercenaryStates::TRAIN, EMercenaryStates::ACTIVE}) {
     PlayerData::Instance()->MercenaryDic[1003].MercenaryStates = s;
+    PlayerData::Instance()->MercenaryDic[1003].HP(s == EMercenaryStates::ACTIVE ? 0 : 10);
     fight->slides.clear();
     OpenChooser(4);
     fight->Pick(1003);
@@ -345,6 +347,7 @@ TEST_F(FormationTest, BusyMercenaryIsRefusedAndTheChooserStaysOpen) {
     EXPECT_EQ(fight->slides, (std::vector<bool>{true})) << "still open";
     fight->shown = false;  // a click with the chooser closed is ignored too
     PlayerData::Instance()->MercenaryDic[1003].MercenaryStates = EMercenaryStates::ACTIVE;
+    PlayerData::Instance()->MercenaryDic[1003].HP(10);
     fight->Pick(1003);
     EXPECT_EQ(Team()[4], 0);
     fight->shown = true;
@@ -369,6 +372,46 @@ TEST_F(FormationTest, HideRequestsWhileAHideSlidesAreIgnored) {
   OpenChooser(1);
   EXPECT_FALSE(cam->canMove());
   EXPECT_FALSE(cam->down);
+}
+
+// ---- Saved formations and the end ---------------------------------------------
+
+TEST_F(FormationTest, ASavedFormationFieldsEachMercenaryOnceAndNoneWithoutHitPoints) {
+  PlayerData* player = PlayerData::Instance();
+  player->Teams[2] = {1001, 1002, 1001, 1003, 0};
+  player->MercenaryDic[1003].HP(0);
+  Hero* kept = HeroAt(0);
+  fight->EChooseFormation(2);
+  Step();
+  EXPECT_EQ(Team(), (std::map<int32_t, int32_t>{{0, 1001}, {1, 1002}, {2, 0}, {3, 0}, {4, 0}}));
+  EXPECT_EQ(HeroAt(0), kept);
+  EXPECT_EQ(HeroAt(2), nullptr) << "1001 stands in slot 0 only";
+  EXPECT_EQ(HeroAt(3), nullptr) << "1003 has no hit points";
+  int live = 0;
+  for (auto& [slot, weak] : battleCtl->mercenarys) live += weak.Get() ? 1 : 0;
+  EXPECT_EQ(live, 2);
+  EXPECT_TRUE(log->Contains("mercenary 1001 is named in slots 0 and 2; it fights in slot 0 only"));
+  EXPECT_TRUE(log->Contains("mercenary 1003 is active with no hit points; it stays out of slot 3"));
+}
+
+// After a confirmed escape the formation buttons and the chooser put heroes
+// back on the field of a battle that had ended.
+TEST_F(FormationTest, AfterTheEscapeNoFormationChangeActs) {
+  Edit();
+  OpenChooser(3);
+  fight->EClickEscape();
+  Step();  // the heroes leave the field
+  for (int32_t slot : {0, 1, 2}) ASSERT_EQ(HeroAt(slot), nullptr) << slot;
+  const std::map<int32_t, int32_t> team = Team();
+
+  fight->Pick(1003);
+  fight->EChooseFormation(1);
+  fight->EClicksetformation();
+  Step();
+  EXPECT_EQ(Team(), team);
+  for (int32_t slot = 0; slot < 5; ++slot) EXPECT_EQ(HeroAt(slot), nullptr) << slot;
+  EXPECT_FALSE(battleCtl->fightedDic.Contains(1003)) << "no hero of 1003 was made";
+  EXPECT_FALSE(battleCtl->battlePause) << "the end wait runs on";
 }
 
 // ---- Hero 1020 and 1016 ------------------------------------------------------

@@ -45,6 +45,18 @@ TEST_F(MapHandlers, TheFormationsBecomeTheSavedTeams) {
   EXPECT_THAT(Player().Teams[2], ElementsAre(1003, 1004, 1005, 1006, 1007));
 }
 
+TEST_F(MapHandlers, AMercenaryNamedTwiceInAFormationKeepsOnlyItsFirstSlot) {
+  mftest::Bytes b;
+  b.u16(2);
+  b.i32(1001).i32(1002).i32(1001).i32(0).i32(1002).i32(77).u8(0).u8(0);
+  b.i32(1001).i32(1002).i32(0).i32(0).i32(0).i32(77).u8(0).u8(0);  // other rows may name it again
+  Push(16390, b);
+  EXPECT_THAT(Player().Teams[0], ElementsAre(1001, 1002, 0, 0, 0));
+  EXPECT_THAT(Player().Teams[1], ElementsAre(1001, 1002, 0, 0, 0));
+  EXPECT_TRUE(log->Contains("formation 0 names mercenary 1001 in slots 0 and 2; slot 2 is left empty"));
+  EXPECT_TRUE(log->Contains("formation 0 names mercenary 1002 in slots 1 and 4; slot 4 is left empty"));
+}
+
 // ---- Tutorial progress ----
 
 enum class FirstPoint { Missing, Idle, Gathering, UsedUp, AttackedWithStock };

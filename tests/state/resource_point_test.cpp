@@ -1,6 +1,8 @@
 // Derived answers of a resource point, from the shipped sample tables.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "core/Globals.h"
 #include "core/TimeManager.h"
 #include "state/PlayerData.h"
@@ -82,6 +84,15 @@ TEST_F(ResourcePointTest, AtTheTopLevelTheNextRowStaysAsItWas) {
   EXPECT_EQ(p.FoodProduceNext(), next);
 }
 
+TEST_F(ResourcePointTest, AMainLevelWithoutItsProductionRowIsADataErrorAndKeepsTheLastRows) {
+  ExpectError("no production row for area 1 level 12 (point 3000001)", 1);
+  ResourcePoint p = Point(3000001, 1, 3);
+  p.level = 12;
+  p.LevelUP();
+  EXPECT_EQ(p.FoodProduce(), 30);
+  EXPECT_EQ(p.FoodProduceNext(), 40);
+}
+
 class NonMainPoint : public ResourcePointTest, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(NonMainPoint, ProducesNothingAtAnyLevel) {
@@ -95,6 +106,7 @@ TEST_P(NonMainPoint, ProducesNothingAtAnyLevel) {
 INSTANTIATE_TEST_SUITE_P(Types, NonMainPoint, ::testing::Values(uint8_t{2}, uint8_t{3}));
 
 TEST_F(ResourcePointTest, APointWithoutAMapAreaRowIsLoggedAndBelongsNowhere) {
+  ExpectError("no production rows for main point 3000099", 1);
   ResourcePoint p = Point(3000099, 1, 2);
   EXPECT_EQ(p.maparea, nullptr);
   EXPECT_EQ(p.areaBelong(), 0);
@@ -199,6 +211,29 @@ INSTANTIATE_TEST_SUITE_P(Ratios, Difficulty,
                                            DifficultyCase{0.169f, 1, 2}, DifficultyCase{0.171f, 1, 3},
                                            DifficultyCase{0.11f, 2, 1}, DifficultyCase{0.099f, 999, 1},
                                            DifficultyCase{0.101f, 999, 2}));
+
+struct BoundCase {
+  float pointStrength;  // over the player's 0.1
+  uint8_t difficulty;
+};
+
+class DifficultyBound : public ResourcePointTest, public ::testing::WithParamInterface<BoundCase> {};
+
+// Tuning 58 = 0.5, 55 = 0.5 and 56 = 1.5 put the bounds at ratios 1 and 2,
+// which the division reaches exactly: a ratio on a bound is the harder grade.
+TEST_P(DifficultyBound, ARatioOnABoundIsTheHarderGrade) {
+  Tuning(Param(58, "0.5") + Param(55, "0.5") + Param(56, "1.5"));
+  PlayerData::Instance()->AirportData.Planes[1] = {1, 1, 150};
+  ASSERT_EQ(PlayerData::Instance()->FCfactor(), 0.1f);
+  ResourcePoint p;
+  p.FCfacor = GetParam().pointStrength;
+  p.CurrentStage = 999;  // no stage row: fix 1
+  EXPECT_EQ(p.Diffculty(), GetParam().difficulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DifficultyBound,
+                         ::testing::Values(BoundCase{std::nextafter(0.1f, 0.0f), 1}, BoundCase{0.1f, 2},
+                                           BoundCase{std::nextafter(0.2f, 0.0f), 2}, BoundCase{0.2f, 3}));
 
 TEST_F(ResourcePointTest, WithoutStrengthOnThePlayersSideThePointIsHardest) {
   PlayerData::Instance()->AirportData.Planes[1] = {1, 0, 100};  // MonsterPara 0

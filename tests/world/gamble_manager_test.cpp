@@ -547,6 +547,34 @@ TEST_F(GambleRecord, OpeningThePreBattleScreenDropsTheDeadThePoorAndThePlayer) {
   EXPECT_FALSE(gamble->CanPlay);
 }
 
+// Side 1 has 1001 and 1020; side 0 only 1002, in the state each case gives it.
+TEST_F(GambleRecord, BettingClosesAgainWhenTheCheckLeavesASideEmpty) {
+  struct Case {
+    const char* name;
+    int64_t wallet;
+    int32_t hp;
+    bool held;
+    bool open;
+  };
+  const Case cases[] = {{"still fit", 300, 100, true, true},
+                        {"fallen", 300, 0, true, false},
+                        {"broke", 0, 100, true, false},
+                        {"gone", 300, 100, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData::Instance()->MercenaryDic.clear();
+    Living(1001, 500);
+    Living(1020, 500);
+    if (c.held) Living(1002, c.wallet, c.hp);
+    // The player's own stake on side 0 keeps no side open.
+    gamble->_guessDataInfo.PourList = {{1001, 1, 10}, {1020, 1, 10}, {1002, 0, 10}, {kPlayer, 0, 10}};
+    gamble->CanPlay = !c.open;  // the last check's answer
+    gamble->CheckPeopleInGameble();
+    EXPECT_EQ(gamble->CanPlay, c.open);
+    EXPECT_EQ(gamble->GambleDateDic.Find(1002) != nullptr, c.open);
+  }
+}
+
 TEST_F(GambleRecord, TheResultTextIsFilledByTheQuestion) {
   auto* questions = Globals::MDataTableManager->GetConfig<GamblingConfig>();
   ASSERT_NE(questions, nullptr);

@@ -265,6 +265,33 @@ TEST_F(AccountScreen, AnExperienceBarRefillsOncePerLevelAndStopsAtTheHerosProgre
   EXPECT_TRUE(view->progressAnimationList.empty()) << "the animation ended and let its bars go";
 }
 
+// Progress of exactly 1 is no level gained: the sign needs more than 1.
+TEST_F(AccountScreen, AHeroExactlyAtOneShowsNoLevelUpAndItsBarEndsOnItsProgress) {
+  struct Case {
+    const char* icon;
+    float before, now;
+    bool levelUp;
+    float barAtEnd;
+  };
+  const Case cases[] = {
+      {"filled", 0.4f, 1.0f, false, 0.0f},  // just reached the next level: its bar starts again at 0
+      {"top", 1.0f, 1.0f, false, 1.0f},     // at the maximum experience the bar stays full
+      {"past", 0.4f, std::nextafter(1.0f, 2.0f), true, 0.0f},
+  };
+  std::vector<AccountHeroRow> heroes;
+  for (const Case& c : cases) heroes.push_back(Hero(c.icon, 3, 10, c.before, c.now, 10));
+  ASSERT_NE(Settle(heroes, {}, true), nullptr);
+  const std::vector<Object*> rows = Entries(view->heroGrid);
+  ASSERT_EQ(rows.size(), std::size(cases));
+  Frames(10, 0.1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(cases[i].icon);
+    EXPECT_EQ(Shown(rows[i]->Find("SP_LevelUp")), cases[i].levelUp);
+    EXPECT_THAT(BarOf(rows[i])->value(), FloatNear(cases[i].barAtEnd, 1e-4f));
+  }
+  EXPECT_TRUE(view->progressAnimationList.empty());
+}
+
 TEST_F(AccountScreen, ABarWhoseProgressWentBackIsNotAnimated) {
   ASSERT_NE(Settle({Hero("odd", 3, 0, 0.8f, 0.5f, 10)}, {}, true), nullptr);
   UIProgressBar* bar = BarOf(Entries(view->heroGrid).at(0));

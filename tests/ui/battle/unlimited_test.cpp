@@ -42,6 +42,7 @@
 #include "ui/battle/UI_Gamble.h"
 #include "ui/battle/UI_Unlimited.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/MapHooks.h"
 #include "world/GambleManager.h"
 
 namespace {
@@ -88,6 +89,32 @@ class StepCounter : public IBattleWorld {
   void AddDropTallies(int32_t, int32_t, int32_t) override {}
   void AccountGamble(int32_t) override {}
   int next = 0;
+};
+
+// The tutorial as the map's screens see it, keeping the branches asked for.
+class BranchLog : public IMapServices {
+ public:
+  void InitGuidance(UI_Main&) override {}
+  bool WaitingGuidance() const override { return false; }
+  bool BranchPending(uint8_t) const override { return true; }
+  void BranchGuidance(uint8_t startIndex, uint8_t) override { asked.push_back(startIndex); }
+  bool IsFunctionOpen(EModelOpen) const override { return true; }
+  int32_t GuidanceStep() const override { return 0; }
+  bool RadioHasNew() const override { return false; }
+  bool FriendChatHasNew() const override { return false; }
+  bool MilitaryChatHasNew() const override { return false; }
+  // Stands in for the installed tutorial until the test ends.
+  void Install() {
+    previous_ = IMapServices::Get();
+    IMapServices::Install(this);
+  }
+  ~BranchLog() override {
+    if (IMapServices::Get() == this) IMapServices::Install(previous_);
+  }
+  std::vector<int> asked;
+
+ private:
+  IMapServices* previous_ = nullptr;
 };
 
 class PreBattleTest : public mftest::LoginFlowTest {
@@ -403,6 +430,7 @@ struct StageCase {
   EResPointStatus status;
   EFightMapType map;
   bool scored;
+  bool wild;  // the point's map-area row
 };
 
 class StageByPoint : public PreBattleTest, public ::testing::WithParamInterface<StageCase> {};
@@ -416,6 +444,7 @@ TEST_P(StageByPoint, FillsTheBattleByThePointsTypeAndColour) {
   p.attackedOnce = c.scored;
   Teams({1001, 0, 0, 0, 0});
   BattleManager::Instance()->FightMapType = EFightMapType::Unlimited;
+  BattleManager::Instance()->IsWild = !c.wild;  // the last fight's
   ASSERT_NE(OpenPoint(c.point), nullptr);
   ASSERT_TRUE(driver.Tap(view->BT_Fight));
   ASSERT_TRUE(Until([&] { return !Open(); })) << "no stage";
@@ -425,6 +454,7 @@ TEST_P(StageByPoint, FillsTheBattleByThePointsTypeAndColour) {
   EXPECT_EQ(bm->FightMapType, c.map);
   EXPECT_FLOAT_EQ(bm->FCfactor, 2.25f);
   EXPECT_EQ(bm->AttackedOnce, c.scored);
+  EXPECT_EQ(bm->IsWild, c.wild);
   ASSERT_NE(bm->MStageData, nullptr);
   ASSERT_NE(bm->MAccountVa, nullptr);
   EXPECT_EQ(bm->MAccountVa->CanUse, c.scored);
@@ -435,12 +465,38 @@ INSTANTIATE_TEST_SUITE_P(
     Points, StageByPoint,
     ::testing::Values(
         StageCase{"RedSecondary", kSecondary, EResPointType::Secondary, EResPointStatus::Red,
-                  EFightMapType::RedSecondary, true},
+                  EFightMapType::RedSecondary, true, true},
         StageCase{"GreenSecondary", kSecondary, EResPointType::Secondary, EResPointStatus::Green,
-                  EFightMapType::Green, false},
-        StageCase{"RedMain", kMain, EResPointType::Main, EResPointStatus::Red, EFightMapType::RedMain, false},
-        StageCase{"GreenMain", kMain, EResPointType::Main, EResPointStatus::Green, EFightMapType::Green, false}),
+                  EFightMapType::Green, false, true},
+        StageCase{"RedMain", kMain, EResPointType::Main, EResPointStatus::Red, EFightMapType::RedMain, false, false},
+        StageCase{"GreenMain", kMain, EResPointType::Main, EResPointStatus::Green, EFightMapType::Green, false,
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The endless view opened on a wild point that has a battle scene look: the
+// strength is the endless data's step whatever the point, and the area row
+// still decides the helicopter.
+TEST_F(PreBattleTest, AnEndlessFightTakesTheEndlessStrengthStepAndItsPointsArea) {
+  Mercenary(1001);
+  ResourcePoint& point = Point(kSecondary, EResPointType::Secondary, EResPointStatus::Red);
+  point.FCfacor = 2.25f;
+  UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
+  u.StartSafeTime = 0;
+  u.paraInc = 3.5f;
+  Teams({1001, 0, 0, 0, 0});
+  BattleManager* bm = BattleManager::Instance();
+  bm->IsWild = false;  // the last fight's
+  ASSERT_NE(Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kSecondary); }), nullptr);
+  ASSERT_TRUE(driver.Tap(view->BT_Fight));
+  ASSERT_TRUE(Until([&] { return !Open(); })) << "no stage";
+  Flush();
+  EXPECT_THAT(Received(kStart), ElementsAre(ByteVec(Bytes().u8(1).i32(kSecondary))));
+  EXPECT_EQ(bm->FightType, EFightType::UNLIMITED_MODE);
+  EXPECT_EQ(bm->FightMapType, EFightMapType::Unlimited);
+  ASSERT_NE(PlayerData::Instance()->FCfactor(), 3.5f);
+  EXPECT_FLOAT_EQ(bm->FCfactor, 3.5f) << "the endless data's step, not the point's or the player's strength";
+  EXPECT_TRUE(bm->IsWild);
+}
 
 // A refused start (16426 with a result) used to leave Fight dead until the
 // screen was opened again.
@@ -537,6 +593,8 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
     int64_t ago;  // seconds since the safe time began
     bool closesAtOnce;
   };
+  BranchLog tutorial;
+  tutorial.Install();
   for (const Case c : {Case{"run out", 3700, true}, Case{"ends in 3 s", 3597, false}}) {
     SCOPED_TRACE(c.name);
     UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
@@ -545,9 +603,11 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
     Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kPlaza); });
     if (c.closesAtOnce) {
       EXPECT_FALSE(Open()) << "closed at the routine's first step";
+      EXPECT_THAT(tutorial.asked, IsEmpty()) << "no lesson for a screen that has closed";
       continue;
     }
     ASSERT_TRUE(Open());
+    EXPECT_THAT(tutorial.asked, ElementsAre(14));
     EXPECT_EQ(view->LB_Time->text(), "00:00:03");
     EXPECT_TRUE(view->BT_Reset->ActiveSelf());
     // Half speed: the game's seconds are longer, the safe time's are not.
@@ -558,6 +618,27 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
     EXPECT_FALSE(Open());
     eng::Time::SetTimeScale(1);
   }
+}
+
+// The map turns an open endless view into a random event's point view on the
+// same screen: the endless data's end must not close the point view.
+TEST_F(PreBattleTest, APointViewThatReplacesTheEndlessViewNoLongerHearsTheEndlessRefresh) {
+  Mercenary(1001);
+  Point(kSecondary, EResPointType::Secondary, EResPointStatus::Red);
+  UnlimitedData& u = PlayerData::Instance()->UnlimitedModeData;
+  u.StartSafeTime = static_cast<int64_t>(kServerNow) - 60;
+  u.AllSafeTime = 3600;
+  ASSERT_NE(Open([](IPreBattleView* v) { v->SetUnlimitedInfo(kPlaza); }), nullptr);
+  ASSERT_TRUE(EventManager::HasSubscribers(EventNames::Unlimited::RefreshInfo.name));
+  screen->SetFightTypeInfo(3, 4);
+  screen->SetBaseInfo(kSecondary);
+  EXPECT_EQ(screen->Flag, 2);
+  EXPECT_FALSE(EventManager::HasSubscribers(EventNames::Unlimited::RefreshInfo.name));
+  u.StartSafeTime = 0;  // the endless mode ended
+  EventManager::Notify(EventNames::Unlimited::RefreshInfo);
+  Frames(1);
+  ASSERT_TRUE(Open()) << "the endless refresh closed the point view";
+  EXPECT_TRUE(view->Normal->ActiveSelf());
 }
 
 TEST_F(PreBattleTest, ResetIsConfirmedSentAndTheServersEndOfTheSafeTimeClosesTheScreen) {
