@@ -260,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                    1 - 41.034f / 100, "00:01:40"},
         GatherCase{"gathered_to_the_end", 30, 100, 100, 100, 100, false, true, true, "xiao_soushuo", 0,
                    "00:01:10"},
+        GatherCase{"safe_time_at_its_end", 100, 100, 10, 100, 10, false, true, true, "xiao_soushuo",
+                   1 - 11.034f / 100, "00:00:00"},
         GatherCase{"safe_time_over", 130, 100, 10, 100, 10, false, false, true, "xiao_soushuo", 1 - 11.034f / 100,
                    "00:00:00"}),
     [](const auto& info) { return std::string(info.param.name); });
