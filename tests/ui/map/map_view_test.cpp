@@ -89,6 +89,7 @@ class MapClockTest : public MapViewTest, public ::testing::WithParamInterface<Cl
 TEST_P(MapClockTest, TheClockRunsOnRealTimeAndTheDayWaitsForTheNextDraw) {
   const ClockCase& c = GetParam();
   PlayerData::Instance()->BasicData.StartGameDate = Ago(c.played);
+  Frames(1, 5000.25);  // the client has run a while: the clock counts from the draw, not from start-up
   ASSERT_NE(OpenMap(), nullptr);
   EXPECT_EQ(Text(kDate), c.date);
   EXPECT_EQ(Text(kTime), c.at);
