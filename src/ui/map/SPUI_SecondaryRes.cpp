@@ -33,16 +33,6 @@ void SetLabel(UILabel* label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
 
-void SetChildLabel(Object* parent, std::string_view path, std::string text) {
-  if (Object* o = parent ? parent->Find(path) : nullptr)
-    if (auto* l = o->GetComponent<UILabel>()) l->SetText(std::move(text));
-}
-
-void SetChildSprite(Object* parent, std::string_view path, const std::string& name) {
-  if (Object* o = parent ? parent->Find(path) : nullptr)
-    if (auto* s = o->GetComponent<UISprite>()) s->SetSpriteName(name);
-}
-
 void SetActive(Object* o, bool active) {
   if (o) o->SetActive(active);
 }
@@ -132,10 +122,9 @@ void SPUI_SecondaryRes::RefreshStart(const std::vector<MerUIData>& merList, int3
       head->SetName(std::to_string(mer.id));
       SetChildSprite(head, "SP_Hero", mer.icon);
       SetChildLabel(head, "LB_Level", std::to_string(mer.lv));
-      if (Object* bar = head->Find("PG_HP"))
-        if (auto* pg = bar->GetComponent<UIProgressBar>())
-          pg->SetValue(mer.maxHp > 0 ? static_cast<float>(mer.hp) / static_cast<float>(mer.maxHp) : 0.0f);
-      SetActive(head->Find("SP_Stu"), false);
+      if (auto* pg = Widget<UIProgressBar>("PG_HP", head))
+        pg->SetValue(mer.maxHp > 0 ? static_cast<float>(mer.hp) / static_cast<float>(mer.maxHp) : 0.0f);
+      SetActive(Node("SP_Stu", head), false);
       head->SetActive(true);
       merHeadList.push_back(head);
       OnClick(head, &SPUI_SecondaryRes::ClickHead);
@@ -187,6 +176,14 @@ Object* SPUI_SecondaryRes::CloneRow(Object* tpl, const MerUIData& mer, float sca
   SetChildLabel(row, "LB_Name", mer.name);
   row->SetActive(true);
   return row;
+}
+
+void SPUI_SecondaryRes::SetChildLabel(Object* parent, std::string_view path, std::string text) {
+  if (auto* l = Widget<UILabel>(path, parent)) l->SetText(std::move(text));
+}
+
+void SPUI_SecondaryRes::SetChildSprite(Object* parent, std::string_view path, const std::string& name) {
+  if (auto* s = Widget<UISprite>(path, parent)) s->SetSpriteName(name);
 }
 
 void SPUI_SecondaryRes::SetTitle(const std::string& name) { SetLabel(LB_Title, name); }
@@ -259,12 +256,12 @@ void SPUI_SecondaryRes::Choose(Object* head, int32_t id) {
   if (choosedMer.size() >= static_cast<size_t>(kMaxChosen) || IsChosen(id)) return;
   auto it = merDic.find(id);
   if (it == merDic.end() || !PFB_Start_Gathering) return;
-  SetActive(head->Find("SP_Stu"), true);
+  SetActive(Node("SP_Stu", head), true);
   choosedMer.emplace_back(id, CloneRow(PFB_Start_Gathering, it->second, kRowScale));
 }
 
 void SPUI_SecondaryRes::Unchoose(Object* head, int32_t id) {
-  SetActive(head->Find("SP_Stu"), false);
+  SetActive(Node("SP_Stu", head), false);
   auto it = std::find_if(choosedMer.begin(), choosedMer.end(), [id](const auto& c) { return c.first == id; });
   if (it == choosedMer.end()) return;
   if (it->second) eng::DestroyImmediate(it->second);
@@ -328,7 +325,7 @@ void SPUI_SecondaryRes::RemoveListLeft() {
 
 void SPUI_SecondaryRes::RemoveListRight() {
   if (!SV_Hero) return;
-  Object* grid = SV_Hero->GetObject()->Find("GD");
+  Object* grid = Node("GD", SV_Hero->GetObject());
   const float n = grid ? static_cast<float>(grid->Children().size()) : 0.0f;
   SpringPanel::Begin(SV_Hero->GetObject(), {523 - 95 * n, -110.9f, 0}, 8);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,5 +134,8 @@ class SPUI_SecondaryRes : public SPUI_Panel {
   void RelayChosen();
   eng::Object* CloneRow(eng::Object* tpl, const MerUIData& mer, float scale);
   void ShowOut(bool out);
+  // A part of a cloned row; a template without it logs the path.
+  void SetChildLabel(eng::Object* parent, std::string_view path, std::string text);
+  void SetChildSprite(eng::Object* parent, std::string_view path, const std::string& name);
   std::string text_;
 };

@@ -16,6 +16,7 @@
 #include "core/TimeManager.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
+#include "platform/weak_bind.h"
 #include "state/PlayerData.h"
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
@@ -376,9 +377,11 @@ void UI_Main::ShowOilWell() {
   const eng::Vec2 pos = FormatPos({w.Pos.x, w.Pos.y});
   Object* marker = spui->ShowOilWell(pos, mining);
   if (marker) {
+    // Bound once however often the well is redrawn; other handlers on the marker stay.
     auto& click = eng::ui::UIEventListener::Get(marker)->onClick;
-    click.Clear();
-    OnClick(marker, &UI_Main::OpenOilWell);
+    const eng::ui::ListenerKey key{this, "OpenOilWell"};
+    click.Remove(key);
+    click.Add(key, eng::WeakBind(this, &UI_Main::OpenOilWell));
   }
   if (mining && GetObject()->ActiveInHierarchy()) oilTimeRoutine = StartRoutine(OilTimeCount());
 }

@@ -266,6 +266,17 @@ TEST_F(MapDrawerTest, TheLastPieceOpensTheAreaAnimatedAndStartsTheNext) {
   for (int32_t id = 3000012; id <= 3000015; ++id) EXPECT_FALSE(Shown(id)) << id;
 }
 
+TEST_F(MapDrawerTest, ShowingTheMapAgainChecksTheFogAgain) {
+  Area(2, 11);
+  ASSERT_NE(OpenMap(), nullptr);
+  ASSERT_EQ(S(2).CurrentState(), State::Drawing);
+  map->EnableMain(false);
+  Area(2, 12);  // the last piece was used while the map was hidden
+  map->EnableMain(true);
+  EXPECT_EQ(S(2).CurrentState(), State::Open);
+  EXPECT_FALSE(Mask(2)->Enabled());
+}
+
 TEST_F(MapDrawerTest, OpenAgainOnlySetsTheStillPicture) {
   Area(2, 12);
   ASSERT_NE(OpenMap(), nullptr);

@@ -143,6 +143,79 @@ INSTANTIATE_TEST_SUITE_P(
                  true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RadiusCase {
+  const char* name;
+  eng::Vec2 offset;  // the horde's position from the district
+  bool falls;
+};
+
+class TideRadiusTest : public TideTest, public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(TideRadiusTest, TheHordeTakesADistrictCloserThanNinetyUnitsNotOneExactlyNinetyAway) {
+  const RadiusCase& c = GetParam();
+  Point(kGongLu, EResPointType::Secondary, EResPointStatus::Red).attackedOnce = true;
+  Tide().refugetRespoint = 3000017;
+  ASSERT_NE(OpenMap(), nullptr);
+  map->FindFallPoint({kGongLuX + c.offset.x, kGongLuY + c.offset.y});
+  if (c.falls)
+    EXPECT_THAT(Sent(kFallRequest), ElementsAre(FallOf(kGongLu)));
+  else
+    EXPECT_THAT(Sent(kFallRequest), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TideRadiusTest,
+                         ::testing::Values(RadiusCase{"ninety_along_x", {90, 0}, false},
+                                           RadiusCase{"ninety_along_y", {0, -90}, false},
+                                           RadiusCase{"ninety_aslant", {-54, 72}, false},
+                                           RadiusCase{"just_inside_along_x", {89.99f, 0}, true},
+                                           RadiusCase{"just_inside_aslant", {54, -71.99f}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TideTest, AFallenDistrictTurnsDeepBlueAsItsGreenHandFadesIn) {
+  Point(kGongLu, EResPointType::Secondary, EResPointStatus::Red).attackedOnce = true;
+  ASSERT_NE(OpenMap(), nullptr);
+  eng::Object* bt = map->GetResButton(kGongLu);
+  auto* own = bt->GetComponent<eng::ui::UIWidget>();
+  auto* warn = bt->Find("Warn")->GetComponent<eng::ui::UIWidget>();
+  auto* hand = bt->Find("Warn/hand")->GetComponent<eng::ui::UIWidget>();
+  const eng::Color before = own->color;
+  hand->color = {1, 0, 0, 0.5f};
+  map->FindFallPoint({kGongLuX, kGongLuY});
+  EXPECT_EQ(hand->color, eng::Color::White());
+  EXPECT_LT(warn->color.a, 0.05f) << "the mark starts unseen";
+  GameSeconds(1);
+  EXPECT_NEAR(warn->color.a, 0.5f, 0.05f);
+  EXPECT_NEAR(own->color.b, (before.b + SPUI_Main::MapDeep.b) / 2, 0.05f) << "half way at 1 s";
+  GameSeconds(1.1);
+  EXPECT_EQ(own->color, SPUI_Main::MapDeep);
+  EXPECT_EQ(warn->color, eng::Color::White());
+}
+
+TEST_F(TideTest, TheWalkFadesTheDistrictMarksOutAndBackInWithTheMap) {
+  // SenLin (380, 20) keeps its red mark: the path runs far below it.
+  Point(3000003, EResPointType::Secondary, EResPointStatus::Red).attackedOnce = true;
+  ASSERT_NE(OpenMap(), nullptr);
+  eng::Object* bt = map->GetResButton(3000003);
+  auto* warn = bt->Find("Warn")->GetComponent<eng::ui::UIWidget>();
+  auto* hand = bt->Find("Warn/hand")->GetComponent<eng::ui::UIWidget>();
+  const eng::Color warnColor = warn->color;
+  const eng::Color handColor = hand->color;
+  ASSERT_EQ(warnColor.a, 1.0f);
+  SetTide(DeadTide::DEAD_TIDE_STATUS_DO, {{-1000, -600}, {-900, -600}}, 0);  // 2 s of walking
+  map->ShowWeve();
+  GameSeconds(1);
+  EXPECT_NEAR(warn->color.a, 0.5f, 0.05f);
+  GameSeconds(1.1);
+  EXPECT_EQ(warn->color, (eng::Color{warnColor.r, warnColor.g, warnColor.b, 0}));
+  EXPECT_EQ(hand->color, (eng::Color{handColor.r, handColor.g, handColor.b, 0})) << "the parts below fade too";
+  GameSeconds(10);  // the end wait: the map comes back
+  GameSeconds(1);
+  EXPECT_NEAR(warn->color.a, 0.5f, 0.1f);
+  GameSeconds(1.2);
+  EXPECT_EQ(warn->color, warnColor);
+  EXPECT_EQ(hand->color, handColor);
+}
+
 TEST_F(TideTest, TheSparedRefugeShowsTheHandThenTurnsWhiteAgain) {
   Point(3000001, EResPointType::Main, EResPointStatus::Colorful).attackedOnce = true;
   Tide().refugetRespoint = 3000001;

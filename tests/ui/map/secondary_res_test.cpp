@@ -6,6 +6,8 @@
 // no connection.
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,20 @@ TEST_F(SecondaryRes, ATapOnTheDistrictOpensItsStartPage) {
   // The safe time counts down each second.
   Pass(2);
   EXPECT_EQ(TextAt("Start/LB_FallTime"), HelpUtil::FormatTime(2998, 1000151));
+}
+
+TEST_F(SecondaryRes, AHeadPartMissingFromTheTemplateIsLoggedWithItsPath) {
+  const std::string path = "Resources/UI/UIPerfab/UI_SecondaryRes.json";
+  std::ifstream in(assets.Path() / path);
+  std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = json.find("\"LB_Level\"");  // the first: the idle head's level
+  ASSERT_NE(at, std::string::npos);
+  json.replace(at, 10, "\"LB_Lv\"");
+  assets.Write(path, json);
+  for (const char* id : {"1001", "1002", "1020"})
+    ExpectError(std::string("\"Anchor_Center/Start/SV_Hero/GD/") + id + "/LB_Level\"", 1);
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_THAT(Row("Start/SV_Hero/GD/HeroItem"), ElementsAre("1001", "1002", "1020")) << "the heads still show";
 }
 
 TEST_F(SecondaryRes, HeadsToggleUpToFiveAndTheRowFollows) {
