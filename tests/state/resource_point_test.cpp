@@ -32,10 +32,8 @@ class ResourcePointTest : public mftest::HolderTest {
     return p;
   }
 
-  // Puts `rows` in place of the tuning table.
-  void Tuning(const std::string& rows) {
-    tables->configData = mftest::OverrideTable<ConfigConfig>(tables, "<Items>" + rows + "</Items>");
-  }
+  // Lays `rows` over the shipped tuning table.
+  void Tuning(const std::string& rows) { mftest::OverrideTuning(tables, "<Items>" + rows + "</Items>"); }
   static std::string Param(int id, const std::string& value) {
     return "<Item Id=\"" + std::to_string(id) + "\" ParamValue=\"" + value + "\"/>";
   }
