@@ -12,6 +12,7 @@
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "core/ScreenManager.h"
 #include "net/MsgId.h"
 #include "net/messages/BattleMessages.h"
 #include "net/messages/DeadTideMessages.h"
@@ -20,7 +21,6 @@
 #include "state/NetReceiver.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void NetReceiver::OnBattleStart(const CMsgBattleStartRes& msg) {
 void NetReceiver::OnBattleResultRes(const CMsgBattleResultRes& msg) {
   airplane = nullptr;
   if (!CheckErroInfo(msg.m_nResult)) {
-    if (UIManager* ui = Globals::MUIManager.Get())
+    if (IScreenManager* ui = IScreenManager::Get())
       ui->CreatMessageBoxNoClose([](eng::Object*) { Main::StartGame(); }, Language::Instance.GetWord(kTextConfirm),
                                  Language::Instance.GetWord(kTextBattleResultFailed), kBattleResultBoxSkin);
     return;
