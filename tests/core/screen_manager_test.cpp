@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/ScreenManager.h"
+#include "core/VersionManager.h"
 #include "support/EngineFixture.h"
 #include "support/ScreenManagerFake.h"
 
@@ -23,13 +24,26 @@ class LoadingProbe : public eng::Component, public ILoadingView {
 
 class NotAHook : public eng::Component {};
 
+class UpgradeProbe : public eng::Component, public IUpgradeView {
+ public:
+  void UI_ShowInitializing() override { calls.push_back("initializing"); }
+  void UI_ShowDownloading() override { calls.push_back("downloading"); }
+  void UI_ShowProgress(float val) override { calls.push_back("progress " + std::to_string(val)); }
+  void ShowSize(int64_t nowSize, int64_t allSize) override {
+    calls.push_back("size " + std::to_string(nowSize) + "/" + std::to_string(allSize));
+  }
+  std::vector<std::string> calls;
+};
+
 class ScreenManagerTest : public mftest::EngineTest {
  protected:
   ScreenManagerTest() {
     eng::Object* o = engine->CreateObject("Screens");
     loading = o->AddComponent<LoadingProbe>();
     plain = o->AddComponent<NotAHook>();
+    upgrade = o->AddComponent<UpgradeProbe>();
   }
+  UpgradeProbe* upgrade = nullptr;
   LoadingProbe* loading = nullptr;
   NotAHook* plain = nullptr;
 };
@@ -60,6 +74,21 @@ TEST_F(ScreenManagerTest, AScreenThatIsNotTheHookIsLoggedAndNotHandedOver) {
   screens.open[IUpgradeView::ClassName] = plain;
   EXPECT_EQ(screens.Find<IUpgradeView>(), nullptr);
   screens.Open<IUpgradeView>([](IUpgradeView*) { ADD_FAILURE() << "handed a screen that is not the hook"; });
+}
+
+TEST_F(ScreenManagerTest, TheUpdateDrivesTheDownloadScreenFoundByItsName) {
+  mftest::RecordingScreens screens;
+  auto* version = engine->CreateObject("GlobalScripts")->AddComponent<VersionManager>();
+  version->UI_ShowProgress(0.1f);  // not open yet: nothing to drive
+  screens.open[IUpgradeView::ClassName] = upgrade;
+  version->UI_ShowInitializing();
+  version->UI_ShowDownloading();
+  version->UI_ShowProgress(0.5f);
+  version->UI_ShowSize(3, 4);
+  version->UI_HideUpgrade();
+  EXPECT_THAT(upgrade->calls, ElementsAre("initializing", "downloading", "progress 0.500000", "size 3/4"));
+  EXPECT_THAT(screens.opened, ElementsAre("UI_Upgrade", "UI_Upgrade"));
+  EXPECT_THAT(screens.closed, ElementsAre("UI_Upgrade"));
 }
 
 TEST_F(ScreenManagerTest, NoneInstalledIsSaidOncePerInstallation) {
