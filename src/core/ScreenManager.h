@@ -92,8 +92,7 @@ class IScreenManager {
 
   // ---- Message boxes (one box at a time; every button closes it first) ----
   // `skin` picks the box's frame.
-  virtual void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge,
-                               int skin) = 0;
+  virtual void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin) = 0;
   // First button: cancel text, runs sectEvt; second: confirm text, runs fbtEvt.
   virtual void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin) = 0;
   // First button labelled fbtStr runs sectEvt; second labelled secbtStr runs fbtEvt.

@@ -26,7 +26,7 @@ class RecordingScreens : public IScreenManager {
   };
   struct Toast {
     std::string text;
-    int32_t id = -1;  // the language row when asked by id
+    int32_t id = -1;      // the language row when asked by id
     bool second = false;  // CreatMessageLabel2
   };
 

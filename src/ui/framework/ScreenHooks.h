@@ -1,9 +1,9 @@
 #pragma once
 // What the lower layers ask of particular screens, without their headers.
 // Each interface names the screen that implements it (ClassName), so
-//   ui->AddUI<IUpgradeView>([](IUpgradeView* v) { v->UI_ShowInitializing(); });
-//   if (ILoadingView* l = ui->GetUI<ILoadingView>()) l->SetValue(0.5f);
-//   ui->DeleteUI<IUpgradeView>();
+//   ui->AddUI<IMapView>([](IMapView* map) { map->EnableResPointEventOil(true); });
+//   if (IMapView* map = ui->GetUI<IMapView>()) map->EnableResPointEventOil(false);
+//   ui->DeleteUI<IMapView>();
 // open, find and close that screen by name through the screen registry
 // (UIManager.h). A new hook is a few lines here and the screen's `override`s.
 // The hooks the core drives (the download and loading screens, the waiting

@@ -135,8 +135,7 @@ class UIManager : public eng::Component, public IScreenManager {
   void PressSginGameObj(eng::Object* go, bool state);
 
   // ---- Message boxes (one box at a time; every button closes it first) ----
-  void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge,
-                       int skin) override;
+  void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin) override;
   // First button: cancel text, runs sectEvt; second: confirm text, runs fbtEvt.
   void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin) override;
   // First button labelled fbtStr runs sectEvt; second labelled secbtStr runs fbtEvt.
