@@ -11,6 +11,7 @@
 #include "core/ResourceManager.h"
 #include "core/SDKSender.h"
 #include "core/ScenesManager.h"
+#include "core/ScreenManager.h"
 #include "core/SoundManager.h"
 #include "core/ThirdPlatformLogin.h"
 #include "core/TimeManager.h"
@@ -210,6 +211,7 @@ Betting& TheBetting() {
       .firstStart = [] { CommonPlugins::Net::SetDefaultAddressFamilyQuery(&SDKSender::GetIPv6); },
       .dropState = [] { PlayerData::RestData(); },
   });
+  UIManager::WireFighting([] { return BattleManager::Instance()->BattleState == EBattleState::FIGHTING; });
   return true;
 }();
 
@@ -255,6 +257,8 @@ void ManagersRoot::Awake() {
   Globals::MVersionManager = holder->GetComponent<VersionManager>();
   Globals::MDataTableManager = holder->GetComponent<DataTableManager>();
   Globals::MUIManager = holder->GetComponent<UIManager>();
+  screens_ = Globals::MUIManager.Get();
+  if (screens_) IScreenManager::Install(screens_);
   Globals::MScenesManager = holder->GetComponent<ScenesManager>();
   Globals::MResourceManager = holder->GetComponent<ResourceManager>();
   Globals::MTimeManager = holder->GetComponent<TimeManager>();
@@ -279,6 +283,7 @@ void ManagersRoot::Awake() {
 }
 
 void ManagersRoot::OnDestroy() {
+  if (IScreenManager::Installed(screens_)) IScreenManager::Install(nullptr);
   if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The composition root of the client: the one place that knows every layer.
 // The managers holder ("GlobalScripts") carries a ManagersRoot first; its wake
-// fills the Globals registry with the holder's managers, makes the chat store
+// fills the Globals registry with the holder's managers, installs its screen
+// manager as the core's IScreenManager, makes the chat store
 // and hands each connection manager its session (the client state's dispatch
 // table and login requests) and the hooks through which the protocol reaches
 // the interface and the battle. The restart's steps above the core are
@@ -14,6 +15,7 @@
 class ChatManager;
 class CSNetMgr;
 class GSNetMgr;
+class IScreenManager;
 class LSNetMgr;
 class NetHooks;
 
@@ -29,6 +31,8 @@ class ManagersRoot : public eng::Component {
   // still inside the chat store when a restart happens is not left dangling.
   std::unique_ptr<ChatManager> chat_;
   AirportManager airport_;
+  // The screen manager this holder installed, removed when the holder goes.
+  IScreenManager* screens_ = nullptr;
 };
 
 namespace root {

@@ -10,6 +10,7 @@
 #include "core/NumberText.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
+#include "core/ScreenManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,8 +18,6 @@
 #include "platform/resources.h"
 #include "platform/template.h"
 #include "platform/wallclock.h"
-#include "ui/framework/ScreenHooks.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 using numtext::Split;
@@ -28,13 +27,13 @@ void StopMusic() {
 }
 
 void OpenLoading(ScenesManager::AfterLoad afterload) {
-  if (UIManager* ui = Globals::MUIManager.Get())
-    ui->AddUI<ILoadingView>([&afterload](ILoadingView* loading) { loading->SetLoad(std::move(afterload), 0); });
+  if (IScreenManager* screens = IScreenManager::Get())
+    screens->Open<ILoadingView>([&afterload](ILoadingView* loading) { loading->SetLoad(std::move(afterload), 0); });
 }
 
 void SetLoadingTarget(float value) {
-  UIManager* ui = Globals::MUIManager.Get();
-  if (ILoadingView* loading = ui ? ui->GetUI<ILoadingView>() : nullptr) loading->SetValue(value);
+  IScreenManager* screens = IScreenManager::Get();
+  if (ILoadingView* loading = screens ? screens->Find<ILoadingView>() : nullptr) loading->SetValue(value);
 }
 }  // namespace
 
@@ -66,7 +65,7 @@ void ScenesManager::LoadEmpty(AfterLoad afterload) {
 }
 
 eng::Routine ScenesManager::LoadEmptyRoutine() {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->ClearAllTweener();
+  if (IScreenManager* screens = IScreenManager::Get()) screens->ClearAllTweener();
   async = eng::Scenes::LoadAsync("Empty");
   while (!async->IsDone()) {
     SetLoadingTarget(async->Progress());

@@ -6,9 +6,9 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Registration.h"
+#include "core/ScreenManager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "ui/framework/UIManager.h"
 
 MF_COMPONENT(SoundManager);
 
@@ -263,7 +263,7 @@ float SoundManager::PlaneMove(float y, double seconds, eng::TweenPtr& slot) {
   eng::AudioSource* plane = PlaneAudio.Get();
   if (!plane) return static_cast<float>(seconds);
   slot = eng::Tweens::LocalMoveY(plane->GetObject(), y, seconds);
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddTweener(slot);
+  if (IScreenManager* screens = IScreenManager::Get()) screens->AddTweener(slot);
   return static_cast<float>(seconds);
 }
 

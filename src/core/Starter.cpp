@@ -4,10 +4,10 @@
 #include "core/Globals.h"
 #include "core/Registration.h"
 #include "core/SDKSender.h"
+#include "core/ScreenManager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/services/analytics.h"
-#include "ui/framework/UIManager.h"
 
 MF_COMPONENT(Starter);
 
@@ -28,5 +28,5 @@ void Starter::Start() {
 }
 
 void Starter::PlayStartMovie() {
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI("UI_Start");
+  if (IScreenManager* screens = IScreenManager::Get()) screens->OpenScreen("UI_Start");
 }

@@ -8,9 +8,8 @@
 #include "core/Globals.h"
 #include "core/PlatformType.h"
 #include "core/Registration.h"
+#include "core/ScreenManager.h"
 #include "platform/log.h"
-#include "ui/framework/ScreenHooks.h"
-#include "ui/framework/UIManager.h"
 
 MF_COMPONENT(ThirdPlatformLogin);
 
@@ -31,10 +30,10 @@ void ThirdPlatformLogin::init() {
 
 bool ThirdPlatformLogin::Sign() {
   eng::Log::Info("Sign Start");
-  if (UIManager* ui = Globals::MUIManager.Get())
-    ui->AddUI<IWaitingOverlay>([](IWaitingOverlay* overlay) { overlay->ShowLoading(0); });
+  if (IScreenManager* screens = IScreenManager::Get())
+    screens->Open<IWaitingOverlay>([](IWaitingOverlay* overlay) { overlay->ShowLoading(0); });
   eng::GameServices::Current().Authenticate([](bool success) {
-    if (UIManager* ui = Globals::MUIManager.Get()) ui->DeleteUI<IWaitingOverlay>();
+    if (IScreenManager* screens = IScreenManager::Get()) screens->Close<IWaitingOverlay>();
     const std::string id = eng::GameServices::Current().UserId();
     // The user id is the login credential: it stays out of the log.
     eng::Log::Info(std::string("Sign ") + (success ? "True" : "False"));

@@ -20,12 +20,11 @@
 #include "core/JsonNumbers.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
+#include "core/ScreenManager.h"
 #include "platform/application.h"
 #include "platform/bundle.h"
 #include "platform/http.h"
 #include "platform/log.h"
-#include "ui/framework/ScreenHooks.h"
-#include "ui/framework/UIManager.h"
 
 namespace fs = std::filesystem;
 
@@ -66,10 +65,10 @@ bool ReadWholeFile(const std::string& file, std::string& out) {
   return !in.bad();
 }
 
-UIManager* UI() { return Globals::MUIManager.Get(); }
+IScreenManager* UI() { return IScreenManager::Get(); }
 IUpgradeView* UpgradeScreen() {
-  UIManager* ui = UI();
-  return ui ? ui->GetUI<IUpgradeView>() : nullptr;
+  IScreenManager* ui = UI();
+  return ui ? ui->Find<IUpgradeView>() : nullptr;
 }
 DownloadManager* Downloads() { return Globals::MDownloadManager.Get(); }
 
@@ -80,11 +79,11 @@ MF_COMPONENT(VersionManager);
 // ---- The update screen ----
 
 void VersionManager::UI_ShowInitializing() {
-  if (UIManager* ui = UI()) ui->AddUI<IUpgradeView>([](IUpgradeView* screen) { screen->UI_ShowInitializing(); });
+  if (IScreenManager* ui = UI()) ui->Open<IUpgradeView>([](IUpgradeView* screen) { screen->UI_ShowInitializing(); });
 }
 
 void VersionManager::UI_ShowDownloading() {
-  if (UIManager* ui = UI()) ui->AddUI<IUpgradeView>([](IUpgradeView* screen) { screen->UI_ShowDownloading(); });
+  if (IScreenManager* ui = UI()) ui->Open<IUpgradeView>([](IUpgradeView* screen) { screen->UI_ShowDownloading(); });
 }
 
 void VersionManager::UI_ShowProgress(float val) {
@@ -96,7 +95,7 @@ void VersionManager::UI_ShowSize(int64_t nowSize, int64_t allSize) {
 }
 
 void VersionManager::UI_HideUpgrade() {
-  if (UIManager* ui = UI()) ui->DeleteUI<IUpgradeView>();
+  if (IScreenManager* ui = UI()) ui->Close<IUpgradeView>();
 }
 
 // ---- Server list ----
@@ -195,7 +194,7 @@ void VersionManager::Step1_CheckEnv() {
     return;
   }
   if (eng::Application::PersistentDataPath().empty()) {
-    if (UIManager* ui = UI()) ui->CreatMessageLabel(std::string("Sorry,maybe you need restart you phone."));
+    if (IScreenManager* ui = UI()) ui->CreatMessageLabel(std::string("Sorry,maybe you need restart you phone."));
     return;
   }
   Step2_LocalState();
@@ -346,7 +345,7 @@ eng::Routine VersionManager::Step3_CopyShipped() {
     // restarts it from the box.
     if (dm->Error && !copyBoxShown_) {
       copyBoxShown_ = true;
-      if (UIManager* ui = UI()) {
+      if (IScreenManager* ui = UI()) {
         eng::Weak<VersionManager> self(this);
         ui->CreatMessageBox(
             [self](eng::Object*) {
@@ -375,7 +374,7 @@ eng::Routine VersionManager::Step3_CopyShipped() {
 }
 
 eng::Routine VersionManager::Step4_ServerList() {
-  if (UIManager* ui = UI()) ui->ShowUILoading(true, 0);
+  if (IScreenManager* ui = UI()) ui->ShowUILoading(true, 0);
   auto request = eng::Http::Get(GameDefine::ABsVersionPath(), {DownloadManager::kListFileLimit});
   co_await eng::WaitAsync(request);
   if (request->Failed()) {
@@ -420,7 +419,7 @@ eng::Routine VersionManager::Step4_ServerList() {
 
 void VersionManager::Step5_Error(const std::string& error) {
   eng::Log::Error("=====" + error);
-  UIManager* ui = UI();
+  IScreenManager* ui = UI();
   if (!ui) return;
   ui->ShowUILoading(false, 0);
   eng::Weak<VersionManager> self(this);
@@ -432,7 +431,7 @@ void VersionManager::Step5_Error(const std::string& error) {
 }
 
 void VersionManager::Step5_Maintenance() {
-  if (UIManager* ui = UI()) {
+  if (IScreenManager* ui = UI()) {
     ui->ShowUILoading(false, 0);
     ui->CreatMessageLabel(static_cast<int32_t>(1004005));
   }
@@ -440,7 +439,7 @@ void VersionManager::Step5_Maintenance() {
 }
 
 void VersionManager::Step5_NewPackage() {
-  UIManager* ui = UI();
+  IScreenManager* ui = UI();
   if (!ui) return;
   ui->ShowUILoading(false, 0);
   const std::string url = PackageDownloadPath;
@@ -457,7 +456,7 @@ void VersionManager::Step5_NewPackage() {
 }
 
 eng::Routine VersionManager::Step6_UpdateBundles() {
-  UIManager* ui = UI();
+  IScreenManager* ui = UI();
   if (ui) ui->ShowUILoading(false, 0);
   ReadConfigFile(false);
   UI_ShowDownloading();
@@ -487,7 +486,7 @@ eng::Routine VersionManager::Step6_UpdateBundles() {
 }
 
 void VersionManager::Step7_CheckOver() {
-  if (UIManager* ui = UI()) ui->ShowUILoading(false, 0);
+  if (IScreenManager* ui = UI()) ui->ShowUILoading(false, 0);
   const auto callbacks = AfterVersionCheck;
   for (const auto& cb : callbacks)
     if (cb) cb();
@@ -547,7 +546,7 @@ bool VersionManager::ReadConfigFile(bool force) {
     failure = "a size in " + file + " is not an integer";
   if (failure.empty()) return true;
   eng::Log::Warning("Open config file failed, Exception:" + failure);
-  if (UIManager* ui = UI()) {
+  if (IScreenManager* ui = UI()) {
     eng::Weak<VersionManager> self(this);
     ui->CreatMessageBox(
         [self](eng::Object*) {
@@ -565,7 +564,7 @@ eng::Routine VersionManager::UpdateRes() {
   const std::string base = AssetBundleDownloadPath();
   eng::Weak<VersionManager> self(this);
   auto fetchFailed = [self]() {
-    if (UIManager* ui = UI())
+    if (IScreenManager* ui = UI())
       ui->CreatMessageBox(
           [self](eng::Object*) {
             if (VersionManager* v = self.Get()) v->StartRoutine(v->UpdateRes());
@@ -653,7 +652,7 @@ void VersionManager::CheckNetState(int64_t size) {
   std::string message = Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(size);
   if (eng::Application::InternetReachability() != eng::NetworkReachability::ViaLocalAreaNetwork)
     message += std::string("\n") + kMobileDataWarningColour + Word(1003904) + "[-]";
-  UIManager* ui = UI();
+  IScreenManager* ui = UI();
   if (!ui) return;
   eng::Weak<VersionManager> self(this);
   ui->CreatMessageBox(
@@ -678,7 +677,7 @@ eng::Routine VersionManager::Downloading() {
       co_return;
     }
     if (dm->Error) {
-      if (UIManager* ui = UI())
+      if (IScreenManager* ui = UI())
         ui->CreatMessageBox(
             [self](eng::Object*) {
               if (VersionManager* v = self.Get()) v->StartRoutine(v->Downloading());

@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "core/SDKSender.h"
+#include "core/ScreenManager.h"
 #include "core/TimeManager.h"
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
@@ -27,7 +28,6 @@
 #include "state/NetReceiverRows.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
-#include "ui/framework/UIManager.h"
 #include "world/ChatManager.h"
 #include "world/DeadTideManager.h"
 #include "world/RadioManager.h"
@@ -161,7 +161,7 @@ void NetReceiver::OnAesKeyReturn(const CMsgMsgReturnRsaPublicKey& msg) {
 void NetReceiver::OnLogOut() {
   if (GSNetMgr* gs = Globals::MNetManager.Get()) gs->MNet->Disconnect();
   if (CSNetMgr* cs = Globals::MCSNetManager.Get()) cs->MNet->Disconnect();
-  if (UIManager* ui = Globals::MUIManager.Get())
+  if (IScreenManager* ui = IScreenManager::Get())
     ui->CreatMessageBoxNoClose([](eng::Object*) { Main::StartGame(); }, Language::Instance.GetWord(kTextLogoutButton),
                                Language::Instance.GetWord(kTextLogout), 0);
 }

@@ -13,6 +13,7 @@
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/Main.h"
+#include "core/ScreenManager.h"
 #include "net/MsgId.h"
 #include "net/NetMgr.h"
 #include "net/messages/BattleMessages.h"
@@ -22,7 +23,6 @@
 #include "state/NetReceiver.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void NetReceiver::OnBattleStart(const CMsgBattleStartRes& msg) {
 void NetReceiver::OnBattleResultRes(const CMsgBattleResultRes& msg) {
   airplane = nullptr;
   if (!CheckErroInfo(msg.m_nResult)) {
-    if (UIManager* ui = Globals::MUIManager.Get())
+    if (IScreenManager* ui = IScreenManager::Get())
       ui->CreatMessageBoxNoClose([](eng::Object*) { Main::StartGame(); }, Language::Instance.GetWord(kTextConfirm),
                                  Language::Instance.GetWord(kTextBattleResultFailed), kBattleResultBoxSkin);
     return;

@@ -8,13 +8,13 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/ScreenManager.h"
 #include "core/TextFormat.h"
 #include "net/MsgId.h"
 #include "net/messages/RadioChatMessages.h"
 #include "net/messages/SessionMessages.h"
 #include "platform/log.h"
 #include "state/NetReceiverRows.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void NetReceiver::OnMAChatFresh(const CMsgRefreshMAChatRes& msg) { NotifyMessage
 
 void NetReceiver::OnMAChatRes(const CMsgMaChatRes& msg) {
   if (msg.wResult == kMaChatMuted) {
-    if (UIManager* ui = Globals::MUIManager.Get())
+    if (IScreenManager* ui = IScreenManager::Get())
       ui->CreatMessageLabel("禁言剩余时间 : " + std::to_string(msg.RemainTime));
   } else if (msg.wResult == kMaChatSent) {
     EventManager::Notify(EventNames::Chat::MAResult);

@@ -16,6 +16,7 @@
 #include "core/HelpUtil.h"
 #include "core/NumberText.h"
 #include "core/OrderedMap.h"
+#include "core/ScreenManager.h"
 #include "net/MsgId.h"
 #include "net/messages/EventGuideMessages.h"
 #include "net/messages/ItemMessages.h"
@@ -24,7 +25,6 @@
 #include "platform/log.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "ui/framework/UIManager.h"
 #include "world/RadioManager.h"
 
 namespace {
@@ -50,10 +50,8 @@ constexpr uint16_t kRadioTypeNeverStored = 6;
 // Screens are asked by registry name: the event dialogue and the story view
 // belong to later screens, and only whether they are open matters here.
 bool ScreenOpen(const char* name) {
-  UIManager* ui = Globals::MUIManager.Get();
-  if (!ui) return false;
-  auto it = ui->existingUI.find(name);
-  return it != ui->existingUI.end() && it->second.Get() != nullptr;
+  IScreenManager* screens = IScreenManager::Get();
+  return screens && screens->FindScreen(name) != nullptr;
 }
 
 DataTableManager* Tables() { return Globals::MDataTableManager.Get(); }

@@ -13,13 +13,13 @@
 #include "core/HelpUtil.h"
 #include "core/NumberText.h"
 #include "core/SDKSender.h"
+#include "core/ScreenManager.h"
 #include "core/SoundManager.h"
 #include "net/MsgId.h"
 #include "net/messages/ItemMessages.h"
 #include "platform/log.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ void NetReceiver::OnBuyItem(const CMsgBuyItemRes& msg) {
     if (it->second.Price >= 1) player.BasicData.Money(player.BasicData.Money() - it->second.Price);
   }
   if (SoundManager* sound = Globals::MSoundManager.Get()) sound->PlaySound("SoundPurchaseItems");
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->CreatMessageLabel("Thank you for your patronage!");
+  if (IScreenManager* ui = IScreenManager::Get()) ui->CreatMessageLabel("Thank you for your patronage!");
 }
 
 void NetReceiver::OnUseItem(const CMsgUseItemRes& msg) {

@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "platform/audio.h"
 #include "support/HolderFixture.h"
+#include "support/ScreenManagerFake.h"
 #include "support/TableOverride.h"
 
 namespace {
@@ -31,6 +32,7 @@ class SoundManagerTest : public mftest::HolderTest {
   eng::AudioSource* Bgm2() { return eng::FindObject("BGM2")->GetComponent<eng::AudioSource>(); }
   size_t Pooled(const std::string& key) { return sound->allSoundObj[key].size(); }
   SoundManager* sound = nullptr;
+  mftest::RecordingScreens screens;  // takes the aircraft's tweens
 };
 
 TEST_F(SoundManagerTest, NothingPlaysBeforeInitiData) {

@@ -5,6 +5,7 @@
 #include "config/MonsterConfig.h"
 #include "config/MonsterEffectConfig.h"
 #include "core/Globals.h"
+#include "core/ScreenManager.h"
 #include "ui/framework/UIManager.h"
 
 namespace mftest {
@@ -16,6 +17,7 @@ BattleTest::BattleTest() {
   ui = holder->AddComponent<UIManager>();
   Globals::MSoundManager = sound;
   Globals::MUIManager = ui;
+  IScreenManager::Install(ui);  // as the holder's root does
   fightLogic = engine->CreateObject("FIGHTLOGIC");
   Frames(1);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "battle/BattleManager.h"
 #include "config/DataTableManager.h"
 #include "config/ItemConfig.h"
 #include "config/Language.h"
@@ -22,6 +21,10 @@
 using eng::Object;
 
 MF_COMPONENT(UIManager);
+
+UIManager::~UIManager() {
+  if (Installed(this)) Install(nullptr);
+}
 
 void UIManager::Awake() {
   Object* root = eng::Instantiate(uiPfbPath + "UI_Root");
@@ -106,6 +109,12 @@ void UIManager::Open(const std::string& name, screens::AddLogic add, GUICallback
   } else {
     callback(logic);
   }
+}
+
+void UIManager::OpenScreen(const std::string& name, ScreenCallback callback) {
+  GUICallback<UI_Logic> deliver;
+  if (callback) deliver = [callback = std::move(callback)](UI_Logic* screen) { callback(screen); };
+  AddUI(name, std::move(deliver));
 }
 
 void UIManager::LogNotAHook(const UI_Logic* screen, const std::type_info& hook) {
@@ -353,7 +362,7 @@ void UIManager::CanClickUI(bool can) {
 void UIManager::ShowUILoading(bool show, float time) {
   // A show during a fight would block the battle's controls. A hide is still
   // honoured: dropping it would leave the blocker up for the whole fight.
-  if (show && BattleManager::Instance()->BattleState == EBattleState::FIGHTING) return;
+  if (show && fighting_ && fighting_()) return;
   if (hideLoading) {
     StopRoutine(hideLoading);
     hideLoading = {};

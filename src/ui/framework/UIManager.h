@@ -3,7 +3,8 @@
 // registry of open screens keyed by the logic's class name, the click sound,
 // long-press tips, message boxes, toasts and the waiting overlay. Screens open
 // by class or by name (ScreenRegistry.h); lower layers reach particular
-// screens through the hooks of ScreenHooks.h.
+// screens through the hooks of ScreenHooks.h. The core and the client state
+// see it as IScreenManager (core/ScreenManager.h), installed by the root.
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ScreenManager.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -25,17 +27,23 @@
 class SPUI_Message;
 class SPUI_MessageBox;
 
-class UIManager : public eng::Component {
+class UIManager : public eng::Component, public IScreenManager {
  public:
   template <class T>
   using GUICallback = std::function<void(T* guiPage)>;
-  // A click handler: receives the clicked object (may be null when called by code).
-  using ClickHandler = std::function<void(eng::Object*)>;
+  using IScreenManager::ClickHandler;
+
+  // Whether a fight is being fought, handed in by the composition root before
+  // main runs; without it no fight is seen.
+  using FightingQuery = bool (*)();
+  static void WireFighting(FightingQuery fighting) { fighting_ = fighting; }
 
   static inline const std::string uiPfbPath = "UI/UIPerfab/";
   // The interface root of the current holder.
   static inline eng::Weak<eng::Object> uiRoot;
 
+  // A destroyed screen manager is not left installed.
+  ~UIManager() override;
   // Creates the interface root "UI_Root", kept across scene loads.
   void Awake() override;
   // Opens the message layer, which stays for the whole run.
@@ -83,6 +91,12 @@ class UIManager : public eng::Component {
   }
   UI_Logic* GetUI(const std::string& name) const { return Find(name); }
 
+  // IScreenManager: the registry by name (AddUI, GetUI and DeleteUI).
+  using IScreenManager::OpenScreen;
+  void OpenScreen(const std::string& name, ScreenCallback callback) override;
+  eng::Component* FindScreen(const std::string& name) const override { return Find(name); }
+  void CloseScreen(const std::string& name) override { DeleteUI(name); }
+
   template <class T>
   void DeleteUI() {
     DeleteUI(std::string(T::ClassName));
@@ -109,9 +123,9 @@ class UIManager : public eng::Component {
   UI_Logic* BlurringScreen() const;
   // With true only dragging the map works.
   void OnlyDriveMap(bool yes);
-  void AddTweener(eng::TweenPtr tween);
+  void AddTweener(eng::TweenPtr tween) override;
   // Kills every registered tween without completing it.
-  void ClearAllTweener();
+  void ClearAllTweener() override;
 
   // ---- Long-press tips of item icons ----
   // Press handler of item icons: a hold of 0.5 s shows the item's name.
@@ -121,23 +135,24 @@ class UIManager : public eng::Component {
   void PressSginGameObj(eng::Object* go, bool state);
 
   // ---- Message boxes (one box at a time; every button closes it first) ----
-  void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin);
+  void CreatMessageBox(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin) override;
   // First button: cancel text, runs sectEvt; second: confirm text, runs fbtEvt.
-  void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin);
+  void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& messge, int skin) override;
   // First button labelled fbtStr runs sectEvt; second labelled secbtStr runs fbtEvt.
   void CreatMessageBox(ClickHandler fbtEvt, ClickHandler sectEvt, const std::string& fbtStr,
-                       const std::string& secbtStr, const std::string& messge, int skin);
+                       const std::string& secbtStr, const std::string& messge, int skin) override;
   // One button that runs fbtEvt and leaves the box open.
-  void CreatMessageBoxNoClose(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge, int skin);
+  void CreatMessageBoxNoClose(ClickHandler fbtEvt, const std::string& fbtLb, const std::string& messge,
+                              int skin) override;
   // Cancel only closes; confirm closes and runs secbtEvt.
-  void CreatMBSuerDo(ClickHandler secbtEvt, const std::string& messge, int skin);
+  void CreatMBSuerDo(ClickHandler secbtEvt, const std::string& messge, int skin) override;
   // A box with only its close button, returned for the caller's handler; the skin stays.
-  eng::Object* CreatOneBtMessageBox(const std::string& str, int skin);
+  eng::Object* CreatOneBtMessageBox(const std::string& str, int skin) override;
 
   // ---- Toasts, tips and masks (on the message layer) ----
-  void CreatMessageLabel(const std::string& str);
-  void CreatMessageLabel(int32_t id);
-  void CreatMessageLabel2(const std::string& str);
+  void CreatMessageLabel(const std::string& str) override;
+  void CreatMessageLabel(int32_t id) override;
+  void CreatMessageLabel2(const std::string& str) override;
   void CreatTips(const std::string& messge, eng::Vec3 pos, int32_t depth);
   void HideTips();
   // false raises the transparent full-screen blocker; true removes it.
@@ -147,7 +162,7 @@ class UIManager : public eng::Component {
   // Showing blocks clicks at once and draws the overlay after `time` seconds;
   // hiding after `time` seconds (0: at once). While a fight is being fought a
   // show does nothing, but a hide still takes the blocker down.
-  void ShowUILoading(bool show, float time);
+  void ShowUILoading(bool show, float time) override;
 
   eng::ui::UICamera* uicamera() const { return uicamera_.Get(); }
   eng::ui::UICamera* uicameraMap() const { return uicameraMap_.Get(); }
@@ -185,6 +200,7 @@ class UIManager : public eng::Component {
   // The message layer's view, or null.
   SPUI_Message* MessageView() const;
   bool pointerDown_ = false;
+  static inline FightingQuery fighting_ = nullptr;
 
   eng::Weak<eng::ui::UICamera> uicamera_;
   eng::Weak<eng::ui::UICamera> uicameraMap_;
