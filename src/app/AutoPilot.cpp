@@ -6,7 +6,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
 #include "battle/FightHooks.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "core/VersionManager.h"

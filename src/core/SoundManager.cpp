@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "config/DataTableManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Registration.h"
@@ -19,6 +18,11 @@ eng::AudioSource* SourceOf(const char* objectName) {
   eng::Object* obj = eng::FindObject(objectName);
   return obj ? obj->GetComponent<eng::AudioSource>() : nullptr;
 }
+
+std::function<std::optional<SoundManager::SoundRows>()>& WiredRows() {
+  static std::function<std::optional<SoundManager::SoundRows>()> reader;
+  return reader;
+}
 }  // namespace
 
 std::shared_ptr<const eng::AudioClip> SoundManager::LoadClip(const std::string& file) const {
@@ -27,11 +31,23 @@ std::shared_ptr<const eng::AudioClip> SoundManager::LoadClip(const std::string& 
   return eng::Audio::LoadClip(file);
 }
 
+void SoundManager::WireRows(std::function<std::optional<SoundRows>()> reader) { WiredRows() = std::move(reader); }
+
+const SoundRow* SoundManager::Row(const std::string& name) const {
+  if (!soundRows) return nullptr;
+  auto it = soundRows->find(name);
+  return it == soundRows->end() ? nullptr : &it->second;
+}
+
 void SoundManager::InitiData() {
   BGMAudio = SourceOf("BGM");
   BGMAudio2 = SourceOf("BGM2");
   PlaneAudio = SourceOf("Plane");
-  if (DataTableManager* tables = Globals::MDataTableManager.Get()) soundConfig = tables->GetConfig<SoundConfig>();
+  if (const auto& reader = WiredRows()) {
+    soundRows = reader();
+  } else {
+    eng::Log::Warning("SoundManager: no sound table wired; nothing plays");
+  }
   _hasInit = true;
   SetMusicVal();
   SetSoundVal();
@@ -73,8 +89,8 @@ void SoundManager::SetMonsterVal(float val) {
 
 void SoundManager::PlayBGM(const std::string& name) {
   monsterVal = 1;
-  if (!_hasInit || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(name);
+  if (!_hasInit || !soundRows) return;
+  const auto* row = Row(name);
   eng::AudioSource* bgm = BGMAudio.Get();
   if (!row || !bgm) return;
   bgm->SetClip(LoadClip(soundPath + row->Name));
@@ -90,8 +106,8 @@ void SoundManager::StopBGM() {
 }
 
 void SoundManager::PlayBGM2(const std::string& name) {
-  if (!_hasInit || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(name);
+  if (!_hasInit || !soundRows) return;
+  const auto* row = Row(name);
   eng::AudioSource* bgm2 = BGMAudio2.Get();
   if (!row || !bgm2) return;
   bgm2->SetClip(LoadClip(soundPath + row->Name));
@@ -106,8 +122,8 @@ void SoundManager::StopBGM2() {
 }
 
 void SoundManager::PlayLoopSound(const std::string& name) {
-  if (!_hasInit || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(name);
+  if (!_hasInit || !soundRows) return;
+  const auto* row = Row(name);
   if (!row) return;
   // One loop per key: a second start replaces the running one instead of
   // losing track of it.
@@ -144,7 +160,7 @@ void SoundManager::PlaySound(const std::string& name, float time) {
 }
 
 eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
-  const auto* row = soundConfig ? soundConfig->GetConfigElementByName(name) : nullptr;
+  const auto* row = soundRows ? Row(name) : nullptr;
   if (!row) {
     eng::Log::Info("did not find sound : " + name);
     co_return;
@@ -188,8 +204,8 @@ eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
 }
 
 void SoundManager::SetSoundClipVal(eng::AudioSource* source, const std::string& soundName) {
-  if (!source || !soundConfig) return;
-  const auto* row = soundConfig->GetConfigElementByName(soundName);
+  if (!source || !soundRows) return;
+  const auto* row = Row(soundName);
   if (!row) return;
   source->SetVolume(soundMute ? 0.0f : soundVal * row->Volume);
 }
@@ -214,7 +230,7 @@ eng::Routine SoundManager::PreCreate() {
   const auto wanted = soundfight;
   for (const auto& [key, count] : wanted) {
     for (int32_t i = 0; i < count; ++i) {
-      const auto* row = soundConfig ? soundConfig->GetConfigElementByName(key) : nullptr;
+      const auto* row = soundRows ? Row(key) : nullptr;
       if (!row) continue;
       auto request = eng::Audio::LoadClipAsync(soundPath + row->Name);
       eng::Object* obj = eng::CreateObject(key);

@@ -4,16 +4,23 @@
 // timed effects under "BGM", and the support aircraft's moving source "Plane".
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "config/SoundConfig.h"
 #include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/tween.h"
+
+// One row of the sound table: the clip's file under "Sounds/" and its volume.
+struct SoundRow {
+  std::string Name;
+  float Volume = 0;
+};
 
 // One pooled effect object.
 struct SoundRes {
@@ -24,6 +31,13 @@ struct SoundRes {
 
 class SoundManager : public eng::Component {
  public:
+  // The sound table by name (exact, case-sensitive).
+  using SoundRows = std::map<std::string, SoundRow>;
+  // Where InitiData takes the sound table from: the tables load above the
+  // core, so the composition root wires the reader; none when there is no
+  // table.
+  static void WireRows(std::function<std::optional<SoundRows>()> reader);
+
   void InitiData();
   void SetMusicVal();
   void SetSoundVal();
@@ -56,7 +70,7 @@ class SoundManager : public eng::Component {
   std::deque<std::string> played;
 
   std::string soundPath = "Sounds/";
-  SoundConfig* soundConfig = nullptr;
+  std::optional<SoundRows> soundRows;  // from InitiData on
   eng::Weak<eng::AudioSource> BGMAudio;
   eng::Weak<eng::AudioSource> BGMAudio2;
   eng::Weak<eng::AudioSource> PlaneAudio;
@@ -74,6 +88,7 @@ class SoundManager : public eng::Component {
 
  private:
   void ApplyMusicVolume();
+  const SoundRow* Row(const std::string& name) const;
   std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& file) const;
   eng::Routine Effect(std::string name, bool timed, float time);
   eng::Routine PreCreate();

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "battle/AirplaneData.h"
-#include "battle/NormalStageData.h"
+#include "state/AirplaneData.h"
+#include "state/NormalStageData.h"
 #include "config/PlaneConfig.h"
 #include "platform/engine.h"
 #include "state/PlayerData.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Registration.h"
 #include "platform/engine.h"
 #include "platform/template.h"

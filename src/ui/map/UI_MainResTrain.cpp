@@ -5,7 +5,7 @@
 #include "config/Language.h"
 #include "config/LevelUpConfig.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/TimeManager.h"
 #include "platform/ui/ui.h"
 #include "platform/weak_bind.h"
