@@ -19,7 +19,7 @@
 #include "battle/BattleManager.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/Hero.h"
 #include "battle/units/SignalPlane.h"

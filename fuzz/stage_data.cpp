@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "net/messages/BattleMessages.h"
 #include "platform/log.h"
 

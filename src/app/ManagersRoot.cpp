@@ -3,13 +3,19 @@
 #include "battle/BattleManager.h"
 #include "battle/FightHooks.h"
 #include "config/DataTableManager.h"
+#include "config/Language.h"
+#include "config/MapAreaConfig.h"
+#include "config/ScenesEffectConfig.h"
+#include "config/SoundConfig.h"
 #include "core/DownloadManager.h"
+#include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "core/SDKSender.h"
+#include "core/SceneLook.h"
 #include "core/ScenesManager.h"
 #include "core/ScreenManager.h"
 #include "core/SoundManager.h"
@@ -24,6 +30,7 @@
 #include "state/NetReceiver.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+#include "state/WorldHooks.h"
 #include "ui/battle/BettingHooks.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
@@ -95,6 +102,40 @@ class MapServices final : public IMapServices {
 
 MapServices& TheMapServices() {
   static MapServices services;
+  return services;
+}
+
+// The client state's handlers drive the world services through this.
+class WorldServices final : public IWorldServices {
+ public:
+  void OpenChatStore() override {
+    if (ChatManager* chat = Globals::MChatManager) chat->InitChatModel();
+  }
+  void ResetRadio() override {
+    if (RadioManager* radio = Globals::MRadioManager.Get()) radio->Init();
+  }
+  bool StoreRadio(const CMsgRadioMsgInfo& msg) override {
+    RadioManager* radio = Globals::MRadioManager.Get();
+    if (radio) radio->Store(msg);
+    return radio != nullptr;
+  }
+  bool MuteRadio(const CMsgRadioState& msg) override {
+    RadioManager* radio = Globals::MRadioManager.Get();
+    if (radio) radio->Mute(msg);
+    return radio != nullptr;
+  }
+  void PollDeadTide() override {
+    if (DeadTideManager* poll = Globals::MDeadTideManager.Get()) poll->StartCheckState();
+  }
+  bool CountMilitaryAction() override {
+    MilitaryActionManager* clock = Globals::MMilitaryActionManager.Get();
+    if (clock) clock->Init();
+    return clock != nullptr;
+  }
+};
+
+WorldServices& TheWorldServices() {
+  static WorldServices services;
   return services;
 }
 
@@ -205,13 +246,47 @@ Betting& TheBetting() {
   return betting;
 }
 
+// The tuning parameter of the daily refresh hour.
+constexpr int32_t kFreshHourParameter = 88;
+
 // Installed before main, so the first scene's Main already finds it.
 [[maybe_unused]] const bool kRestartWired = [] {
   Main::Wire({
       .firstStart = [] { CommonPlugins::Net::SetDefaultAddressFamilyQuery(&SDKSender::GetIPv6); },
       .dropState = [] { PlayerData::RestData(); },
   });
-  UIManager::WireFighting([] { return BattleManager::Instance()->BattleState == EBattleState::FIGHTING; });
+  // The battle singleton outlives every holder.
+  IBattleState::Install(BattleManager::Instance());
+  // The core's managers read rows and the player model through these.
+  GameDefine::WirePlayerId([] { return PlayerData::Instance()->BasicData.ID; });
+  TimeManager::WireFreshHour([] {
+    DataTableManager* tables = Globals::MDataTableManager.Get();
+    return tables ? tables->GetFuncParaInt(kFreshHourParameter) : 0;
+  });
+  VersionManager::WireTexts({.word = [](int32_t id) { return Language::Instance.GetWord(id); },
+                             .reload = [] { Language::ReadConfigFile(); }});
+  SceneLook::Wire([](int32_t id) -> std::optional<SceneLook> {
+    DataTableManager* tables = Globals::MDataTableManager.Get();
+    const ScenesEffectConfig* config = tables ? tables->GetConfig<ScenesEffectConfig>() : nullptr;
+    const ScenesEffectConfig::ScenesEffectObject* row = config ? config->GetConfigElementByID(id) : nullptr;
+    if (!row) return std::nullopt;
+    return SceneLook(*row);
+  });
+  ScenesManager::WireAreaLocation([](int32_t resPointID) -> std::optional<int32_t> {
+    DataTableManager* tables = Globals::MDataTableManager.Get();
+    const MapAreaConfig* areas = tables ? tables->GetConfig<MapAreaConfig>() : nullptr;
+    const auto* area = areas ? areas->GetConfigElementByID(resPointID) : nullptr;
+    if (!area) return std::nullopt;
+    return area->Location;
+  });
+  SoundManager::WireRows([]() -> std::optional<SoundManager::SoundRows> {
+    DataTableManager* tables = Globals::MDataTableManager.Get();
+    const SoundConfig* config = tables ? tables->GetConfig<SoundConfig>() : nullptr;
+    if (!config) return std::nullopt;
+    SoundManager::SoundRows rows;
+    for (const auto& [name, row] : config->_dictSoundObject) rows[std::string(name)] = {row.Name, row.Volume};
+    return rows;
+  });
   return true;
 }();
 
@@ -278,6 +353,7 @@ void ManagersRoot::Awake() {
   Globals::MGoogleLogin = holder->GetComponent<ThirdPlatformLogin>();
   root::WireConnections(*holder);
   IMapServices::Install(&TheMapServices());
+  IWorldServices::Install(&TheWorldServices());
   IBattleWorld::Install(&TheBattleWorld());
   IBetting::Install(&TheBetting());
 }
@@ -286,6 +362,7 @@ void ManagersRoot::OnDestroy() {
   if (IScreenManager::Installed(screens_)) IScreenManager::Install(nullptr);
   if (Globals::MChatManager == chat_.get()) Globals::MChatManager = nullptr;
   if (IMapServices::Get() == &TheMapServices()) IMapServices::Install(nullptr);
+  if (IWorldServices::Get() == &TheWorldServices()) IWorldServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
   if (IBetting::Get() == &TheBetting()) IBetting::Install(nullptr);
 }

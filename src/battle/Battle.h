@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle/FightHooks.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "core/EventManager.h"
 #include "core/OrderedMap.h"
 #include "net/messages/FightType.h"

@@ -6,6 +6,7 @@
 
 #include "net/messages/FightType.h"
 #include "platform/object.h"
+#include "state/BattleHooks.h"
 
 class Battle;
 class MonsterManager;
@@ -19,7 +20,7 @@ class AccountVal;
 enum class EBattleState : int32_t { NONE = 0, INTI = 1, FIGHTING = 2, ACCOUNT = 3 };
 enum class EFightMapType : int32_t { RedSecondary = 1, RedMain = 2, Green = 3, Unlimited = 4, RandomEvent = 5 };
 
-class BattleManager {
+class BattleManager final : public IBattleState {
  public:
   // The one instance, made on first use and never replaced.
   static BattleManager* Instance();
@@ -49,6 +50,9 @@ class BattleManager {
   // Pauses or resumes from outside the battle controller: the fight display's
   // pause event, the camera's drag and the helicopter.
   void PauseBattle(bool yes);
+
+  EFightType CurrentFightType() const override { return FightType; }
+  bool Fighting() const override { return BattleState == EBattleState::FIGHTING; }
 
  private:
   BattleManager() = default;

@@ -16,7 +16,7 @@
 
 #include "battle/BattleEnums.h"
 #include "battle/MonsterData.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "platform/object.h"
 
 namespace eng {

@@ -18,7 +18,7 @@
 #include "config/MonsterEffectConfig.h"
 #include "config/PlaneConfig.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/NumberText.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"

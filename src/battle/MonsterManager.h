@@ -15,7 +15,7 @@
 #include "battle/DropCap.h"
 #include "battle/Monster.h"
 #include "battle/MonsterData.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/EmotionBuff.h"
 #include "battle/units/Hero.h"
 #include "core/OrderedMap.h"

@@ -11,7 +11,7 @@
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/PhysicTailExplosion.h"
 #include "battle/units/Tail.h"
 #include "core/Globals.h"

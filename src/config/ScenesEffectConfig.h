@@ -8,6 +8,7 @@
 
 #include "config/ConfigBase.h"
 #include "core/OrderedMap.h"
+#include "core/SceneLook.h"
 
 class ScenesEffectConfig : public ConfigBase {
  public:
@@ -21,6 +22,18 @@ class ScenesEffectConfig : public ConfigBase {
     float FogStartDis = 0;
     float FogEndDis = 0;
     std::optional<TableText> MatColor;  // "child,RRGGBBAA;child,RRGGBBAA", as written
+
+    // The row as the core keeps it, its texts copied.
+    operator SceneLook() const {
+      SceneLook look;
+      look.Id = Id;
+      if (SceneName) look.SceneName = SceneName->str();
+      look.FogColor = FogColor;
+      look.FogStartDis = FogStartDis;
+      look.FogEndDis = FogEndDis;
+      if (MatColor) look.MatColor = MatColor->str();
+      return look;
+    }
   };
 
   bool Load(const TableRoot& root) override;

@@ -21,7 +21,6 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services/analytics.h"
-#include "state/PlayerData.h"
 
 namespace {
 
@@ -332,7 +331,14 @@ void GameDefine::Setting_LastLogin(ELoginMethod method) {
   WriteConfigFile();
 }
 
-std::string GameDefine::GuidanceKey() { return std::to_string(PlayerData::Instance()->BasicData.ID) + "GUIDANCE"; }
+std::string GameDefine::GuidanceKey() {
+  if (!playerId_) {
+    static const bool said = (eng::Log::Warning("GameDefine: no player id wired; the tutorial step is kept under 0"), true);
+    (void)said;
+    return "0GUIDANCE";
+  }
+  return std::to_string(playerId_()) + "GUIDANCE";
+}
 
 int32_t GameDefine::GuidanceStep() { return eng::PlayerPrefs::GetInt(GuidanceKey(), 0); }
 

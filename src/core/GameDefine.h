@@ -6,6 +6,7 @@
 // setters change memory only, and WriteConfigFile stores "/Setting.txt".
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ class GameDefine {
   // The last main tutorial step sent for the current player; 0 when absent.
   static int32_t GuidanceStep();
   static void GuidanceStep(int32_t step);
+  // Where the current player's id comes from: the player model, above the
+  // core, wired by the composition root. The step is kept under the id.
+  static void WirePlayerId(std::function<uint64_t()> reader) { playerId_ = std::move(reader); }
   // Sets the current player's tutorial step to 0 and saves the store at once.
   static void RestData();
 
@@ -136,5 +140,6 @@ class GameDefine {
 
  private:
   static std::string GuidanceKey();
+  static inline std::function<uint64_t()> playerId_;
   static inline bool initialised_ = false;
 };

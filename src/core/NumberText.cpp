@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+
+#include "platform/hex.h"
 
 namespace numtext {
 namespace {
@@ -140,6 +143,31 @@ int64_t SaturatingSub64(int64_t a, int64_t b) {
   if (!__builtin_sub_overflow(a, b, &d)) return d;
   // Only a difference of opposite signs overflows; it goes the way of a.
   return a < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+std::string SizeText(int64_t size, int64_t unitOf) {
+  if (unitOf < 1024) return std::to_string(size) + "Bytes";
+  if (unitOf < 1048576) return std::to_string(size / 1024) + "KB";
+  const float mb = static_cast<float>(size) / 1024.0f / 1024.0f;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", std::round(static_cast<double>(mb) * 10.0) / 10.0);
+  return std::string(buf) + "M";
+}
+
+bool ParseHex64(std::string_view text, uint64_t& out) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsSpace(text[b])) ++b;
+  while (e > b && IsSpace(text[e - 1])) --e;
+  if (b == e) return false;
+  uint64_t v = 0;
+  for (size_t i = b; i < e; ++i) {
+    const int d = eng::hex::Digit(text[i]);
+    if (d < 0) return false;    // also refuses an "0x" prefix
+    if (v >> 60) return false;  // a seventeenth significant digit
+    v = (v << 4) | static_cast<uint64_t>(d);
+  }
+  out = v;
+  return true;
 }
 
 }  // namespace numtext

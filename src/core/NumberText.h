@@ -44,4 +44,12 @@ int32_t AddNonNegative(int32_t a, int64_t b);
 int64_t SaturatingAdd64(int64_t a, int64_t b);
 int64_t SaturatingSub64(int64_t a, int64_t b);
 
+// A download size as the player reads it ("512Bytes", "3KB", "1.5M"), in the
+// unit `unitOf` calls for; megabytes with one decimal, rounded half away
+// from zero.
+std::string SizeText(int64_t size, int64_t unitOf);
+// Hexadecimal digits (no "0x"), white space allowed around them, at most 64
+// bits. False for anything else, the empty text included.
+bool ParseHex64(std::string_view text, uint64_t& out);
+
 }  // namespace numtext

@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "config/DataTableManager.h"
-#include "config/MapAreaConfig.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
@@ -21,6 +19,11 @@
 
 namespace {
 using numtext::Split;
+
+std::function<std::optional<int32_t>(int32_t)>& WiredAreaLocation() {
+  static std::function<std::optional<int32_t>(int32_t)> reader;
+  return reader;
+}
 
 void StopMusic() {
   if (SoundManager* sound = Globals::MSoundManager.Get()) sound->StopBGM();
@@ -80,21 +83,27 @@ void ScenesManager::LoadFightScene(int32_t resPointID, AfterLoad afterload, delg
   StartRoutine(LoadFightRoutine(resPointID, std::move(addRes)));
 }
 
+void ScenesManager::WireAreaLocation(std::function<std::optional<int32_t>(int32_t)> reader) {
+  WiredAreaLocation() = std::move(reader);
+}
+
 bool ScenesManager::FromBundleSet(int32_t resPointID) const {
   if (!GameDefine::UseHotUpgrade) return false;
   if (!GameDefine::UseDownloadScene) return true;
-  DataTableManager* tables = Globals::MDataTableManager.Get();
-  const MapAreaConfig* areas = tables ? tables->GetConfig<MapAreaConfig>() : nullptr;
-  const auto* area = areas ? areas->GetConfigElementByID(resPointID) : nullptr;
-  return area && (area->Location == 2 || area->Location == 3);
+  const auto& reader = WiredAreaLocation();
+  if (!reader) {
+    static const bool said = (eng::Log::Warning("ScenesManager: no district table wired"), true);
+    (void)said;
+    return false;
+  }
+  const std::optional<int32_t> location = reader(resPointID);
+  return location && (*location == 2 || *location == 3);
 }
 
 eng::Routine ScenesManager::LoadFightRoutine(int32_t resPointID, delgeteVoid addRes) {
   sceneData.reset();
   const int32_t id = resPointID * 100 + static_cast<int32_t>(CurrentTimeType());
-  if (DataTableManager* tables = Globals::MDataTableManager.Get())
-    if (const auto* config = tables->GetConfig<ScenesEffectConfig>())
-      if (const auto* row = config->GetConfigElementByID(id)) sceneData = *row;
+  sceneData = SceneLook::Find(id);
   if (!sceneData) eng::Log::Error("No battle scene look " + std::to_string(id));
 
   async = eng::Scenes::LoadAsync("Fight");
@@ -161,7 +170,7 @@ void ScenesManager::ApplySceneEffect() {
       auto* renderer = child->GetComponent<eng::Renderer>();
       if (!renderer) throw std::runtime_error("no renderer");
       uint64_t value = 0;
-      if (!ScenesEffectConfig::ParseHex64(parts[1], value)) throw std::runtime_error("not a colour");
+      if (!numtext::ParseHex64(parts[1], value)) throw std::runtime_error("not a colour");
       eng::Material& material = renderer->material();
       if (material.HasProperty("_Color"))
         material.color(ColorOf(value));

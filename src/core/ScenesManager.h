@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/ScenesEffectConfig.h"
+#include "core/SceneLook.h"
 #include "platform/async.h"
 #include "platform/color.h"
 #include "platform/object.h"
@@ -29,6 +29,11 @@ class ScenesManager : public eng::Component {
   // calls `addRes` once the scene object is placed, then runs `afterload`.
   void LoadFightScene(int32_t resPointID, AfterLoad afterload, delgeteVoid addRes);
 
+  // Where a resource point's district lies (the district table's Location);
+  // the table loads above the core, so the composition root wires the reader.
+  // A district in a downloaded scene set (2, 3) loads its scene from the bundles.
+  static void WireAreaLocation(std::function<std::optional<int32_t>(int32_t resPointID)> reader);
+
   // Hours 3-8 morning, 9-14 noon, 15-20 afternoon, 21-2 night.
   static ETimeType TimeTypeOfHour(int hour);
   // The device's local time of day now.
@@ -39,7 +44,7 @@ class ScenesManager : public eng::Component {
   void ApplySceneEffect();
 
   std::shared_ptr<eng::AsyncOperation> async;
-  std::optional<ScenesEffectConfig::ScenesEffectObject> sceneData;
+  std::optional<SceneLook> sceneData;
   eng::Weak<eng::Object> fightScencPfb;
 
  private:

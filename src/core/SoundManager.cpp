@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "config/DataTableManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Registration.h"
@@ -19,6 +18,11 @@ eng::AudioSource* SourceOf(const char* objectName) {
   eng::Object* obj = eng::FindObject(objectName);
   return obj ? obj->GetComponent<eng::AudioSource>() : nullptr;
 }
+
+std::function<std::optional<SoundManager::SoundRows>()>& WiredRows() {
+  static std::function<std::optional<SoundManager::SoundRows>()> reader;
+  return reader;
+}
 }  // namespace
 
 std::shared_ptr<const eng::AudioClip> SoundManager::LoadClip(const std::string& file) {
@@ -29,17 +33,25 @@ std::shared_ptr<const eng::AudioClip> SoundManager::LoadClip(const std::string& 
   return clip;
 }
 
-const SoundConfig::SoundObject* SoundManager::Row(const std::string& name) {
-  const SoundConfig::SoundObject* row = soundConfig ? soundConfig->GetConfigElementByName(name) : nullptr;
-  if (!row && reported_.insert(name).second) eng::Log::Warning("did not find sound : " + name);
-  return row;
+void SoundManager::WireRows(std::function<std::optional<SoundRows>()> reader) { WiredRows() = std::move(reader); }
+
+const SoundRow* SoundManager::Row(const std::string& name) {
+  if (!soundRows) return nullptr;  // said once when the manager started
+  auto it = soundRows->find(name);
+  if (it != soundRows->end()) return &it->second;
+  if (reported_.insert(name).second) eng::Log::Warning("did not find sound : " + name);
+  return nullptr;
 }
 
 void SoundManager::InitiData() {
   BGMAudio = SourceOf("BGM");
   BGMAudio2 = SourceOf("BGM2");
   PlaneAudio = SourceOf("Plane");
-  if (DataTableManager* tables = Globals::MDataTableManager.Get()) soundConfig = tables->GetConfig<SoundConfig>();
+  if (const auto& reader = WiredRows()) {
+    soundRows = reader();
+  } else {
+    eng::Log::Warning("SoundManager: no sound table wired; nothing plays");
+  }
   _hasInit = true;
   SetMusicVal();
   SetSoundVal();
@@ -81,7 +93,7 @@ void SoundManager::SetMonsterVal(float val) {
 
 void SoundManager::PlayBGM(const std::string& name) {
   monsterVal = 1;
-  if (!_hasInit) return;
+  if (!_hasInit || !soundRows) return;
   const auto* row = Row(name);
   eng::AudioSource* bgm = BGMAudio.Get();
   if (!row || !bgm) return;
@@ -98,7 +110,7 @@ void SoundManager::StopBGM() {
 }
 
 void SoundManager::PlayBGM2(const std::string& name) {
-  if (!_hasInit) return;
+  if (!_hasInit || !soundRows) return;
   const auto* row = Row(name);
   eng::AudioSource* bgm2 = BGMAudio2.Get();
   if (!row || !bgm2) return;
@@ -114,7 +126,7 @@ void SoundManager::StopBGM2() {
 }
 
 void SoundManager::PlayLoopSound(const std::string& name) {
-  if (!_hasInit) return;
+  if (!_hasInit || !soundRows) return;
   const auto* row = Row(name);
   if (!row) return;
   // One loop per key: a second start replaces the running one instead of
@@ -152,7 +164,7 @@ void SoundManager::PlaySound(const std::string& name, float time) {
 }
 
 eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
-  const auto* row = Row(name);
+  const auto* row = soundRows ? Row(name) : nullptr;
   if (!row) co_return;
   const float volume = row->Volume * soundVal;
   SoundRes res;
@@ -193,7 +205,7 @@ eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
 }
 
 void SoundManager::SetSoundClipVal(eng::AudioSource* source, const std::string& soundName) {
-  if (!source) return;
+  if (!source || !soundRows) return;
   const auto* row = Row(soundName);
   if (!row) return;
   source->SetVolume(soundMute ? 0.0f : soundVal * row->Volume);
@@ -219,7 +231,7 @@ eng::Routine SoundManager::PreCreate() {
   const auto wanted = soundfight;
   for (const auto& [key, count] : wanted) {
     for (int32_t i = 0; i < count; ++i) {
-      const auto* row = Row(key);
+      const auto* row = soundRows ? Row(key) : nullptr;
       if (!row) continue;
       auto request = eng::Audio::LoadClipAsync(soundPath + row->Name);
       eng::Object* obj = eng::CreateObject(key);

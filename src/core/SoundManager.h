@@ -4,17 +4,24 @@
 // timed effects under "BGM", and the support aircraft's moving source "Plane".
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "config/SoundConfig.h"
 #include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/tween.h"
+
+// One row of the sound table: the clip's file under "Sounds/" and its volume.
+struct SoundRow {
+  std::string Name;
+  float Volume = 0;
+};
 
 // One pooled effect object.
 struct SoundRes {
@@ -25,6 +32,13 @@ struct SoundRes {
 
 class SoundManager : public eng::Component {
  public:
+  // The sound table by name (exact, case-sensitive).
+  using SoundRows = std::map<std::string, SoundRow>;
+  // Where InitiData takes the sound table from: the tables load above the
+  // core, so the composition root wires the reader; none when there is no
+  // table.
+  static void WireRows(std::function<std::optional<SoundRows>()> reader);
+
   void InitiData();
   void SetMusicVal();
   void SetSoundVal();
@@ -57,7 +71,7 @@ class SoundManager : public eng::Component {
   std::deque<std::string> played;
 
   std::string soundPath = "Sounds/";
-  SoundConfig* soundConfig = nullptr;
+  std::optional<SoundRows> soundRows;  // from InitiData on
   eng::Weak<eng::AudioSource> BGMAudio;
   eng::Weak<eng::AudioSource> BGMAudio2;
   eng::Weak<eng::AudioSource> PlaneAudio;
@@ -76,7 +90,7 @@ class SoundManager : public eng::Component {
  private:
   void ApplyMusicVolume();
   // The row of `name`; a name the table lacks is logged once.
-  const SoundConfig::SoundObject* Row(const std::string& name);
+  const SoundRow* Row(const std::string& name);
   // The clip of file `file` under "Sounds/"; a missing clip is logged once per file.
   std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& file);
   eng::Routine Effect(std::string name, bool timed, float time);

@@ -1,9 +1,10 @@
 #include "core/TimeManager.h"
 
-#include "config/DataTableManager.h"
-#include "core/Globals.h"
+#include <limits>
+
 #include "core/NumberText.h"
 #include "core/Registration.h"
+#include "platform/log.h"
 
 MF_COMPONENT(TimeManager);
 
@@ -11,16 +12,10 @@ namespace {
 
 // Seconds from 0001-01-01 to 1970-01-01.
 constexpr int64_t kEpochFromYearOne = 62135596800LL;
-constexpr int32_t kFreshHourParameter = 88;
 
-// The tuning table answers through DataTableManager once it offers its
-// readers; a missing parameter reads 0, as the table itself would give.
-template <class Tables = DataTableManager>
-int32_t ReadTuningInt(int32_t id) {
-  if constexpr (requires(Tables & t) { t.GetFuncParaInt(id); }) {
-    if (Tables* tables = Globals::MDataTableManager.Get()) return tables->GetFuncParaInt(id);
-  }
-  return 0;
+std::function<int32_t()>& WiredFreshHour() {
+  static std::function<int32_t()> reader;
+  return reader;
 }
 
 }  // namespace
@@ -57,8 +52,14 @@ eng::WallClock::DateTime TimeManager::ServerTimeToLocalTime(uint64_t timestamp) 
   return eng::WallClock::ToLocal(static_cast<int64_t>(timestamp));
 }
 
+void TimeManager::WireFreshHour(std::function<int32_t()> reader) { WiredFreshHour() = std::move(reader); }
+
 int32_t TimeManager::FreshHour() const {
-  return freshHourReader_ ? freshHourReader_() : ReadTuningInt(kFreshHourParameter);
+  if (freshHourReader_) return freshHourReader_();
+  if (const auto& wired = WiredFreshHour()) return wired();
+  static const bool said = (eng::Log::Warning("TimeManager: no daily refresh hour wired; midnight is used"), true);
+  (void)said;
+  return 0;
 }
 
 eng::Routine TimeManager::DailyRefresh() {

@@ -25,8 +25,10 @@ class TimeManager : public eng::Component {
   // The daily handler; whoever assigns it replaces the previous one.
   FreshEvent FreshWhenDayChange;
 
-  // Where the daily refresh hour comes from (tuning parameter 88 by default).
+  // Where this clock's daily refresh hour comes from; without one, the reader
+  // the composition root wires for every clock (the tuning table's parameter).
   void SetFreshHourReader(std::function<int32_t()> reader) { freshHourReader_ = std::move(reader); }
+  static void WireFreshHour(std::function<int32_t()> reader);
   bool DailyRefreshRunning() const { return IsRoutineRunning(dailyRoutine_); }
 
   int64_t m_serverStartTime = 0;

@@ -10,17 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/DataTableManager.h"
-#include "config/Language.h"
-#include "config/ScenesEffectConfig.h"
 #include "core/DownloadManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
 #include "core/JsonNumbers.h"
+#include "core/NumberText.h"
 #include "core/Registration.h"
 #include "core/ResourceManager.h"
 #include "core/ScreenManager.h"
+#include "core/SceneLook.h"
 #include "platform/application.h"
 #include "platform/bundle.h"
 #include "platform/http.h"
@@ -33,7 +31,17 @@ namespace {
 // Skin of the update's message boxes.
 constexpr int32_t kUpdateSkin = 1;
 
-std::string Word(int32_t id) { return Language::Instance.GetWord(id); }
+VersionManager::Texts& WiredTexts() {
+  static VersionManager::Texts texts;
+  return texts;
+}
+
+std::string Word(int32_t id) {
+  if (const auto& word = WiredTexts().word) return word(id);
+  static const bool said = (eng::Log::Warning("VersionManager: no texts wired; the boxes show none"), true);
+  (void)said;
+  return {};
+}
 
 // The second and third numbers of the build's version text ("0.3.0": 3 and 0).
 void BuildVersions(int32_t& package, int32_t& resources) {
@@ -468,7 +476,12 @@ eng::Routine VersionManager::Step6_UpdateBundles() {
       GameDefine::Version()[2] = TargetConfigVersion;
       GameDefine::WriteConfigFile();
       try {
-        Language::ReadConfigFile();
+        if (const auto& reload = WiredTexts().reload) {
+          reload();
+        } else {
+          static const bool said = (eng::Log::Warning("VersionManager: no language re-read wired"), true);
+          (void)said;
+        }
       } catch (const std::exception& e) {
         eng::Log::Error(std::string("Language file unreadable after the update: ") + e.what());
       }
@@ -649,7 +662,7 @@ eng::Routine VersionManager::UpdateRes() {
 }
 
 void VersionManager::CheckNetState(int64_t size) {
-  std::string message = Word(1003902) + "\n" + Word(1003903) + HelpUtil::FormatSize(size);
+  std::string message = Word(1003902) + "\n" + Word(1003903) + numtext::SizeText(size, size);
   if (eng::Application::InternetReachability() != eng::NetworkReachability::ViaLocalAreaNetwork)
     message += std::string("\n") + kMobileDataWarningColour + Word(1003904) + "[-]";
   IScreenManager* ui = UI();
@@ -689,6 +702,8 @@ eng::Routine VersionManager::Downloading() {
   }
 }
 
+void VersionManager::WireTexts(Texts texts) { WiredTexts() = std::move(texts); }
+
 // ---- Single battle scenes ----
 
 int64_t VersionManager::ABSize(const std::string& sceneName) const {
@@ -698,10 +713,7 @@ int64_t VersionManager::ABSize(const std::string& sceneName) const {
 
 namespace {
 std::string SceneBundle(int32_t ResPointID) {
-  DataTableManager* tables = Globals::MDataTableManager.Get();
-  if (!tables) return {};
-  const auto* config = tables->GetConfig<ScenesEffectConfig>();
-  const auto* row = config ? config->GetConfigElementByID(ResPointID * 100 + 1) : nullptr;
+  const std::optional<SceneLook> row = SceneLook::Find(ResPointID * 100 + 1);
   if (!row || !row->SceneName) return {};
   return *row->SceneName + ".ab";
 }

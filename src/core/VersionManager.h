@@ -49,6 +49,16 @@ class VersionManager : public eng::Component {
   // so it must be FF to be seen). The map loader's download prompt uses it too.
   static constexpr const char* kMobileDataWarningColour = "[FF0000FF]";
 
+  // The texts of the update's boxes, and the re-read of the language file
+  // once an update is in (it may throw). The language file is read above the
+  // core, so the composition root wires both; without them a text is empty
+  // and nothing is re-read, each said once.
+  struct Texts {
+    std::function<std::string(int32_t id)> word;
+    std::function<void()> reload;
+  };
+  static void WireTexts(Texts texts);
+
   // Runs the whole check.
   void Step1_CheckEnv();
   // Fetches the server list again (the start screen, while maintenance lasts).

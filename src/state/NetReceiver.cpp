@@ -28,9 +28,7 @@
 #include "state/NetReceiverRows.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
-#include "world/ChatManager.h"
-#include "world/DeadTideManager.h"
-#include "world/RadioManager.h"
+#include "state/WorldHooks.h"
 
 namespace {
 
@@ -178,7 +176,8 @@ void NetReceiver::OnAccountInfoRecv(const CMsgAccountInfoRes& msg) {
   basic.ID = msg.nIncreaseId;
   if (CSNetMgr* cs = Globals::MCSNetManager.Get())
     cs->Init(GameDefine::m_strChatServerAddr, GameDefine::m_nChatServerPort);
-  if (ChatManager* chat = Globals::MChatManager) chat->InitChatModel();
+  if (IWorldServices* world = IWorldServices::Get()) world->OpenChatStore();
+  else eng::Log::Warning("OnAccountInfoRecv: no world services; the chat store stays closed");
 }
 
 void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
@@ -191,7 +190,8 @@ void NetReceiver::OnFreshDeadTide(const CMsgFreshDeadTide& msg) {
   tide.refugetRespoint = msg.m_nRefugeId;
   // Outside a sweep the client asks again once this status has run out.
   if (tide.status() != DeadTide::DEAD_TIDE_STATUS_DO) {
-    if (DeadTideManager* poll = Globals::MDeadTideManager.Get()) poll->StartCheckState();
+    if (IWorldServices* world = IWorldServices::Get()) world->PollDeadTide();
+    else eng::Log::Warning("OnFreshDeadTide: no world services; the dead tide is not asked again");
   }
   if (tide.status() == DeadTide::DEAD_TIDE_STATUS_DO) {
     EventManager::Notify(EventNames::DeadTide::DeadTideStart);
@@ -225,7 +225,8 @@ void NetReceiver::OnBasicInfo(const CMsgBasicRes& msg) {
   player->TodayChatLimit = res.nChatCount;
   player->Chat_TimePre = res.tmChatTimePre;
   player->SignUp.Signed = res.szSignRecord;
-  if (RadioManager* radio = Globals::MRadioManager.Get()) radio->Init();
+  if (IWorldServices* world = IWorldServices::Get()) world->ResetRadio();
+  else eng::Log::Warning("OnBasicInfo: no world services; the radio inbox is not reset");
 }
 
 void NetReceiver::OnSetName(const CMsgSetNameRes& msg) {

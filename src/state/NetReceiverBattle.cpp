@@ -5,9 +5,6 @@
 #include <string>
 #include <tuple>
 
-#include "battle/AirplaneData.h"
-#include "battle/BattleManager.h"
-#include "battle/NormalStageData.h"
 #include "config/Language.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -20,8 +17,11 @@
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/PlaneMessages.h"
 #include "platform/log.h"
+#include "state/AirplaneData.h"
+#include "state/BattleHooks.h"
 #include "state/NetReceiver.h"
 #include "state/NetReceiverRows.h"
+#include "state/NormalStageData.h"
 #include "state/PlayerData.h"
 
 namespace {
@@ -99,6 +99,13 @@ void WriteUnlimited(int64_t startSafeTime, int32_t safeTime, int32_t pre, int32_
   EventManager::Notify(EventNames::Unlimited::RefreshInfo);
 }
 
+// The fight a result answers; without the battle's hook, one over a resource point.
+EFightType FoughtFightType() {
+  if (const IBattleState* battle = IBattleState::Get()) return battle->CurrentFightType();
+  eng::Log::Warning("OnBattleResultRes: no battle state; taken as a resource-point fight");
+  return EFightType::RESOURCE_POINT;
+}
+
 }  // namespace
 
 std::span<const MsgHandlerRow> receiver_rows::BattleRows() { return kRows; }
@@ -120,7 +127,7 @@ void NetReceiver::OnBattleResultRes(const CMsgBattleResultRes& msg) {
     return;
   }
   PlayerData* player = PlayerData::Instance();
-  if (BattleManager::Instance()->FightType != EFightType::RANDOM_EVENT) {
+  if (FoughtFightType() != EFightType::RANDOM_EVENT) {
     auto it = player->ResourcePointDic.find(msg.m_nRespointID);
     if (it != player->ResourcePointDic.end()) {
       ResourcePoint& point = it->second;

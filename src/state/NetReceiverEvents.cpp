@@ -13,7 +13,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/NumberText.h"
 #include "core/OrderedMap.h"
 #include "core/ScreenManager.h"
@@ -25,7 +25,7 @@
 #include "platform/log.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "world/RadioManager.h"
+#include "state/WorldHooks.h"
 
 namespace {
 
@@ -43,9 +43,6 @@ const MsgHandlerRow kRows[] = {
     Call<CMsgAchievementFresh, &NetReceiver::OnAchievementFresh>(GS2C_ACHIEVEMENT_REFRESH),
     Call<CMsgAchieveGetRewardRes, &NetReceiver::OnAchievementGetRewardRes>(GS2C_ACHIEVEMENT_GET_REWARD_RES),
 };
-
-// Radio kind that is never kept in the inbox.
-constexpr uint16_t kRadioTypeNeverStored = 6;
 
 // Screens are asked by registry name: the event dialogue and the story view
 // belong to later screens, and only whether they are open matters here.
@@ -157,46 +154,17 @@ void NetReceiver::OnBuyCollectionRes(const CMsgBuyCollectionRes&) {
 }
 
 void NetReceiver::OnRadioInfo(const CMsgRadioMsgInfo& msg) {
-  RadioManager* radio = Globals::MRadioManager.Get();
-  if (!radio) {
+  IWorldServices* world = IWorldServices::Get();
+  if (!world || !world->StoreRadio(msg)) {
     eng::Log::Warning("OnRadioInfo: no radio inbox; dropped");
     return;
-  }
-  for (const TableRadio& entry : msg.m_listItem) {
-    if (entry.wType == kRadioTypeNeverStored) continue;
-    auto kind = radio->RadioMsgTypeState.find(static_cast<uint8_t>(entry.wType & 0xFF));
-    if (kind == radio->RadioMsgTypeState.end()) {
-      eng::Log::Error(std::to_string(entry.wType) + "radio message error");
-      continue;
-    }
-    RadioMessage message;
-    message.ID = entry.nRadioId;
-    message.Type = kind->second;
-    message.BirthTime = entry.nStartTime;
-    message.HasRead = entry.byIsNew == 0;
-    message.Tilte = entry.title;
-    message.Des = entry.des;
-    message.Params = entry.arrDetailInfo;
-    radio->AllRadioMsg.insert_or_assign(message.ID, std::move(message));
   }
   EventManager::Notify(EventNames::Radio::NewMsg);
 }
 
 void NetReceiver::OnRadioStateInfo(const CMsgRadioState& msg) {
-  RadioManager* radio = Globals::MRadioManager.Get();
-  if (!radio) {
-    eng::Log::Warning("OnRadioStateInfo: no radio inbox; dropped");
-    return;
-  }
-  for (uint16_t type : msg.m_listItem) {
-    auto kind = type <= 0xFF ? radio->RadioMsgTypeState.find(static_cast<uint8_t>(type))
-                             : radio->RadioMsgTypeState.end();
-    if (kind == radio->RadioMsgTypeState.end() || !kind->second) {
-      eng::Log::Warning("OnRadioStateInfo: radio kind " + std::to_string(type) + " has no record; skipped");
-      continue;
-    }
-    kind->second->HasIngnore = true;
-  }
+  IWorldServices* world = IWorldServices::Get();
+  if (!world || !world->MuteRadio(msg)) eng::Log::Warning("OnRadioStateInfo: no radio inbox; dropped");
 }
 
 void NetReceiver::OnAchievementInfo(const CMsgAchievementInfo& msg) {

@@ -10,7 +10,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/NumberText.h"
 #include "core/SDKSender.h"
 #include "core/ScreenManager.h"

@@ -19,7 +19,7 @@
 #include "platform/log.h"
 #include "state/NetReceiverRows.h"
 #include "state/PlayerData.h"
-#include "world/MilitaryActionManager.h"
+#include "state/WorldHooks.h"
 
 namespace {
 
@@ -80,11 +80,9 @@ void NetReceiver::OnMilitaryActionInfo(const CMsgMilitaryActionInfo& msg) {
   data.stateChangeTime = time ? static_cast<int64_t>(time->ServerLongTimeNow()) : 0;
   data.militaryActstatus = msg.m_byStatus;
   data.canGetAward = msg.m_byGetAward != 0;
-  if (MilitaryActionManager* clock = Globals::MMilitaryActionManager.Get()) {
-    clock->Init();
-  } else {
+  IWorldServices* world = IWorldServices::Get();
+  if (!world || !world->CountMilitaryAction())
     eng::Log::Warning("OnMilitaryActionInfo: no military-action clock; the phase is not counted");
-  }
 }
 
 void NetReceiver::OnMilitaryGroupRes(const CMsgMAGroupInfo& msg) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"

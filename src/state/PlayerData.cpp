@@ -9,7 +9,7 @@
 #include "config/MapAreaConfig.h"
 #include "config/RankingConfig.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/TextFormat.h"
 #include "platform/log.h"
 

@@ -9,6 +9,9 @@
 
 #include "platform/object.h"
 
+class CMsgRadioMsgInfo;
+class CMsgRadioState;
+
 // One kind of radio message, shared by every message of the kind.
 struct RadioMessageType {
   uint8_t Type = 0;
@@ -33,6 +36,11 @@ class RadioManager : public eng::Component {
  public:
   // Empties the inbox and rebuilds the kinds from the radio table, none muted.
   void Init();
+  // Files the messages of a radio push under their ids, the later of one id
+  // kept; a kind without a record is logged and skipped, kind 6 never kept.
+  void Store(const CMsgRadioMsgInfo& msg);
+  // Mutes the kinds of a mute push; one without a record is logged and skipped.
+  void Mute(const CMsgRadioState& msg);
   // True when a message of a kind that is not muted is unread.
   bool HasNew() const;
 

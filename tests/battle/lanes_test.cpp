@@ -10,7 +10,7 @@
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/Gravity.h"
 #include "battle/units/Hero.h"
 #include "battle/units/SignalPlane.h"

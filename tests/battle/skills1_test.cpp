@@ -11,7 +11,7 @@
 #include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/EmotionBuff.h"
 #include "battle/units/Hero.h"
 #include "battle/units/PhysicTailExplosion.h"

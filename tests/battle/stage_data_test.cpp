@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "battle/AirplaneData.h"
-#include "battle/NormalStageData.h"
+#include "state/AirplaneData.h"
+#include "state/NormalStageData.h"
 #include "config/PlaneConfig.h"
 #include "net/messages/BattleMessages.h"
 #include "platform/engine.h"

@@ -1,7 +1,7 @@
 // Formatting, date, item and scene-tree helpers, and the weighted-expression resolver.
 #include <gmock/gmock.h>
 
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "platform/physics.h"
 #include "state/PlayerData.h"
 #include "support/HolderFixture.h"

@@ -8,7 +8,7 @@
 #include "core/AndroidNativeNotification.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
-#include "core/LocalNotificationManager.h"
+#include "world/LocalNotificationManager.h"
 #include "core/PushServiceManager.h"
 #include "core/ResourceManager.h"
 #include "core/TimeManager.h"

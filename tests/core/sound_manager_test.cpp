@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "config/SoundConfig.h"
 #include "core/GameDefine.h"
 #include "core/SoundManager.h"
 #include "platform/audio.h"

@@ -7,9 +7,9 @@
 #include <limits>
 #include <memory>
 
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "battle/BattleManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "config/Language.h"
 #include "core/EventNames.h"
 #include "net/messages/BattleMessages.h"

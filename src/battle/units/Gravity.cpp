@@ -8,7 +8,7 @@
 #include "config/DataTableManager.h"
 #include "config/ItemConfig.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/OrderedMap.h"
 #include "core/NumberText.h"
 #include "core/Registration.h"

@@ -8,7 +8,7 @@
 #include "battle/BattleManager.h"
 #include "battle/FightHooks.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/CameraMove.h"
 #include "config/ArmedHelicopterConfig.h"
 #include "config/DataTableManager.h"

@@ -9,7 +9,7 @@
 #include "battle/FightHooks.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/CameraMove.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/Tail.h"

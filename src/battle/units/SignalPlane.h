@@ -12,7 +12,7 @@
 #include <deque>
 #include <memory>
 
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "core/OrderedMap.h"
 #include "platform/object.h"
 #include "platform/routine.h"

@@ -5,7 +5,7 @@
 #include "config/Language.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "platform/input.h"

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "battle/AccountVal.h"
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
 #include "battle/FightHooks.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/SignalPlane.h"
 #include "config/DataTableManager.h"

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
+#include "state/BattleHooks.h"
 #include "ui/framework/ScreenHooks.h"
 #include "ui/framework/UI_Message.h"
 
@@ -362,7 +363,7 @@ void UIManager::CanClickUI(bool can) {
 void UIManager::ShowUILoading(bool show, float time) {
   // A show during a fight would block the battle's controls. A hide is still
   // honoured: dropping it would leave the blocker up for the whole fight.
-  if (show && fighting_ && fighting_()) return;
+  if (const IBattleState* battle = IBattleState::Get(); show && battle && battle->Fighting()) return;
   if (hideLoading) {
     StopRoutine(hideLoading);
     hideLoading = {};

@@ -33,11 +33,6 @@ class UIManager : public eng::Component, public IScreenManager {
   using GUICallback = std::function<void(T* guiPage)>;
   using IScreenManager::ClickHandler;
 
-  // Whether a fight is being fought, handed in by the composition root before
-  // main runs; without it no fight is seen.
-  using FightingQuery = bool (*)();
-  static void WireFighting(FightingQuery fighting) { fighting_ = fighting; }
-
   static inline const std::string uiPfbPath = "UI/UIPerfab/";
   // The interface root of the current holder.
   static inline eng::Weak<eng::Object> uiRoot;
@@ -200,7 +195,6 @@ class UIManager : public eng::Component, public IScreenManager {
   // The message layer's view, or null.
   SPUI_Message* MessageView() const;
   bool pointerDown_ = false;
-  static inline FightingQuery fighting_ = nullptr;
 
   eng::Weak<eng::ui::UICamera> uicamera_;
   eng::Weak<eng::ui::UICamera> uicameraMap_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/HelpUtil.h"
 #include "core/NumberText.h"
+#include "state/HelpUtil.h"
 #include "core/Registration.h"
 #include "platform/engine.h"
 #include "platform/template.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "config/Language.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "platform/resources.h"

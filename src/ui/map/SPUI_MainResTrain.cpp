@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "config/Language.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/TextFormat.h"
 #include "platform/engine.h"
 #include "platform/template.h"

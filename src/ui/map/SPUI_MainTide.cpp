@@ -3,7 +3,7 @@
 // spared district, and the tutorial's path-target marker.
 #include <string>
 
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
 #include "ui/map/SPUI_Main.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "config/Language.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "platform/engine.h"

@@ -8,7 +8,7 @@
 #include "config/PopulationConfig.h"
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
 #include "core/PlayerPrefsManager.h"

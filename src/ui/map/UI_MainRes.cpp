@@ -11,7 +11,7 @@
 #include "config/MainAreaConfig.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/NumberText.h"
 #include "core/SoundManager.h"
 #include "core/TextFormat.h"

@@ -11,7 +11,7 @@
 #include "core/DownloadManager.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/VersionManager.h"
 #include "platform/application.h"
 #include "platform/log.h"

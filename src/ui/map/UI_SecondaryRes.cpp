@@ -8,7 +8,7 @@
 #include "config/ItemConfig.h"
 #include "config/Language.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/SoundManager.h"
 #include "core/TimeManager.h"
 #include "platform/log.h"

@@ -5,7 +5,7 @@
 #include "config/Language.h"
 #include "core/DownloadManager.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "platform/ui/ui.h"
 #include "platform/weak_bind.h"
 #include "ui/framework/ScreenRegistry.h"

@@ -7,7 +7,7 @@
 #include "config/Language.h"
 #include "config/SignUpConfig.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Registration.h"
 #include "core/TextFormat.h"
 #include "core/TimeManager.h"

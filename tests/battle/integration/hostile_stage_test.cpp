@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "battle/AccountVal.h"
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/Gravity.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/Hero.h"

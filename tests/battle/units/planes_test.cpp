@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <tuple>
 
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "battle/FightHooks.h"
 #include "battle/MonsterManager.h"
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 #include "battle/units/DropItemSprite.h"
 #include "battle/units/Gravity.h"
 #include "battle/units/Parachute.h"

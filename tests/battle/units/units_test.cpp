@@ -4,7 +4,7 @@
 // with their drops have their own files.
 #include <gmock/gmock.h>
 
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "battle/FightHooks.h"
 #include "battle/HeroFightData.h"
 #include "battle/units/CameraMove.h"

@@ -1,6 +1,7 @@
 // Scene loading behind the loading screen, and the battle look by time of day.
 #include <gmock/gmock.h>
 
+#include "config/ScenesEffectConfig.h"
 #include "core/ResourceManager.h"
 #include "core/ScenesManager.h"
 #include "platform/renderer.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "platform/application.h"
 #include "platform/ui/text.h"
 #include "support/UpdateFixture.h"

@@ -5,8 +5,8 @@
 #include <any>
 #include <memory>
 
-#include "battle/AirplaneData.h"
-#include "battle/NormalStageData.h"
+#include "state/AirplaneData.h"
+#include "state/NormalStageData.h"
 #include "config/DataTableManager.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "platform/services/analytics.h"

@@ -11,7 +11,7 @@
 
 #include "config/Language.h"
 #include "core/GameDefine.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/Main.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"

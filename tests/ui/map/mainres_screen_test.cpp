@@ -5,7 +5,7 @@
 #include "config/Language.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/TextFormat.h"
 #include "platform/ui/ui.h"
 #include "ui/framework/UIManager.h"

@@ -11,7 +11,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
 #include "ui/framework/UIManager.h"

@@ -17,7 +17,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "core/SoundManager.h"
 #include "core/TextFormat.h"
 #include "core/TimeManager.h"

@@ -1,4 +1,4 @@
-#include "battle/NormalStageData.h"
+#include "state/NormalStageData.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 
 #include <cmath>
 #include <cstdio>
@@ -95,14 +95,7 @@ std::string HelpUtil::FormatTime2Hour(int32_t second, int32_t formatId) {
 
 std::string HelpUtil::FormatSize(int64_t size) { return FormatSize(size, size); }
 
-std::string HelpUtil::FormatSize(int64_t size, int64_t unitOf) {
-  if (unitOf < 1024) return std::to_string(size) + "Bytes";
-  if (unitOf < 1048576) return std::to_string(size / 1024) + "KB";
-  const float mb = static_cast<float>(size) / 1024.0f / 1024.0f;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", RoundHalfAway(static_cast<double>(mb) * 10.0) / 10.0);
-  return std::string(buf) + "M";
-}
+std::string HelpUtil::FormatSize(int64_t size, int64_t unitOf) { return numtext::SizeText(size, unitOf); }
 
 std::string HelpUtil::FormatPercent(float value) {
   char buf[64];

@@ -3,7 +3,7 @@
 // the application goes to the background, and clears them when it returns.
 #include <string>
 
-#include "core/HelpUtil.h"
+#include "state/HelpUtil.h"
 #include "platform/object.h"
 
 class LocalNotificationManager : public eng::Component {

@@ -1,4 +1,4 @@
-#include "core/LocalNotificationManager.h"
+#include "world/LocalNotificationManager.h"
 #include <climits>
 
 #include "config/Language.h"

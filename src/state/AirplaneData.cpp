@@ -1,4 +1,4 @@
-#include "battle/AirplaneData.h"
+#include "state/AirplaneData.h"
 
 #include <algorithm>
 #include <charconv>
