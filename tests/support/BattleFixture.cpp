@@ -1,14 +1,45 @@
 #include "support/BattleFixture.h"
 
+#include "battle/AccountVal.h"
 #include "battle/Battle.h"
 #include "battle/MonsterManager.h"
+#include "battle/units/Helicopter.h"
+#include "battle/units/SignalPlane.h"
 #include "config/MonsterConfig.h"
 #include "config/MonsterEffectConfig.h"
 #include "core/Globals.h"
+#include "core/ResourceManager.h"
 #include "core/ScreenManager.h"
 #include "ui/framework/UIManager.h"
 
 namespace mftest {
+
+FightLogic PrepareResourcePointFight(eng::Engine& engine, std::shared_ptr<NormalStageData> stage, int32_t point,
+                                     double dt) {
+  BattleManager* bm = BattleManager::Instance();
+  bm->RestBattleParams();
+  bm->MStageData = std::move(stage);
+  bm->SignalPlaneData = nullptr;
+  bm->MAccountVa = std::make_shared<AccountVal>(false, 0);
+  bm->ResPointID = point;
+  bm->FightType = EFightType::RESOURCE_POINT;
+  bm->FightMapType = EFightMapType::RedSecondary;
+  bm->IsWild = false;
+  bm->FCfactor = 1;
+  FightLogic fight;
+  fight.logic = engine.CreateObject("FIGHTLOGIC");
+  fight.lanes = fight.logic->AddComponent<MonsterManager>();
+  fight.battle = fight.logic->AddComponent<Battle>();
+  bm->MMonsterManager = fight.lanes;
+  bm->MBattle = fight.battle;
+  bm->MHelicopter = fight.logic->AddComponent<Helicopter>();
+  bm->MSignalPlane = fight.logic->AddComponent<SignalPlane>();
+  fight.battle->AddResouse();
+  ResourceManager* rm = Globals::MResourceManager.Get();
+  for (int i = 0; i < 200 && rm->loadingFightRes(); ++i) engine.Step(dt);
+  fight.poolsLoaded = !rm->loadingFightRes();
+  return fight;
+}
 
 BattleTest::BattleTest() {
   tables->InitDataTable();  // the tuning parameters are read from the shipped table

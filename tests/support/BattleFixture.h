@@ -4,6 +4,7 @@
 // a "FIGHTLOGIC" object; the engine randomness seeded; frames stepped one
 // physics step at a time; zombies spawned from their real templates.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "battle/BattleManager.h"
@@ -11,12 +12,28 @@
 #include "core/SoundManager.h"
 #include "support/HolderFixture.h"
 
+class Battle;
+class MonsterManager;
+class NormalStageData;
 class UIManager;
 
 namespace mftest {
 
 // The raw draw that makes eng::Random::Value() return `v` (for ScriptRandom).
 inline uint32_t Draw(double v) { return static_cast<uint32_t>(v * 4294967295.0); }
+
+// What the pre-battle screen does for a resource-point fight at `point` on
+// `stage`, up to the start: the battle's fields, the "FIGHTLOGIC" object with
+// its lanes, controller, helicopter and planes in that order, and the fight's
+// pools loaded on frames of `dt`. The battle is then started with InitBattle.
+struct FightLogic {
+  eng::Object* logic = nullptr;
+  MonsterManager* lanes = nullptr;
+  Battle* battle = nullptr;
+  bool poolsLoaded = false;
+};
+FightLogic PrepareResourcePointFight(eng::Engine& engine, std::shared_ptr<NormalStageData> stage, int32_t point,
+                                     double dt);
 
 class BattleTest : public HolderTest {
  protected:

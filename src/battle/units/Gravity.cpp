@@ -1,7 +1,6 @@
 #include "battle/units/Gravity.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "battle/FightHooks.h"
@@ -197,12 +196,7 @@ void Gravity::Credit(int32_t id, int64_t count) {
   switch (row->FuncType) {
     case 13: basic.Food(numtext::SaturatingAdd(basic.Food(), amount)); break;
     case 14: basic.Bullets(numtext::SaturatingAdd(basic.Bullets(), amount)); break;
-    case 15: {
-      const int64_t money = basic.Money();
-      basic.Money(amount > std::numeric_limits<int64_t>::max() - money ? std::numeric_limits<int64_t>::max()
-                                                                        : money + amount);
-      break;
-    }
+    case 15: basic.Money(numtext::SaturatingAdd64(basic.Money(), amount)); break;
     default: {
       // Money, food and bullets are items too; they go to the counters, not to the bag.
       OrderedMap<int32_t, int32_t> one;

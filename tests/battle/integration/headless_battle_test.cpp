@@ -34,6 +34,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
+#include "support/BattleFixture.h"
 #include "support/HolderFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/ScriptedServers.h"
@@ -141,29 +142,11 @@ class HeadlessBattle : public mftest::LoginFlowTest {
   // What the pre-battle screen does, up to the start of the fight;
   // `beforeStart` runs just before the battle creates its heroes.
   void SetUpAndStart(const std::function<void()>& beforeStart = {}) {
-    BattleManager* bm = BattleManager::Instance();
-    bm->RestBattleParams();
-    bm->MStageData = stage_;
-    bm->SignalPlaneData = nullptr;
-    bm->MAccountVa = std::make_shared<AccountVal>(false, 0);
-    bm->ResPointID = kPoint;
-    bm->FightType = EFightType::RESOURCE_POINT;
-    bm->FightMapType = EFightMapType::RedSecondary;
-    bm->IsWild = false;
-    bm->FCfactor = 1;
-    logic = engine->CreateObject("FIGHTLOGIC");
-    lanes = logic->AddComponent<MonsterManager>();
-    battle = logic->AddComponent<Battle>();
-    auto* heli = logic->AddComponent<Helicopter>();
-    auto* planes = logic->AddComponent<SignalPlane>();
-    bm->MMonsterManager = lanes;
-    bm->MBattle = battle;
-    bm->MHelicopter = heli;
-    bm->MSignalPlane = planes;
-    battle->AddResouse();
-    ResourceManager* rm = Globals::MResourceManager.Get();
-    for (int i = 0; i < 200 && rm->loadingFightRes(); ++i) engine->Step(kDt);
-    ASSERT_FALSE(rm->loadingFightRes()) << "the fight's pools did not load";
+    const mftest::FightLogic fight = mftest::PrepareResourcePointFight(*engine, stage_, kPoint, kDt);
+    logic = fight.logic;
+    lanes = fight.lanes;
+    battle = fight.battle;
+    ASSERT_TRUE(fight.poolsLoaded) << "the fight's pools did not load";
     // Frames from here on start on a physics step, whatever the login's
     // real-time frames left over, and draw from a known seed.
     const auto& clock = engine->clock();

@@ -36,6 +36,7 @@
 #include "core/SoundManager.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
+#include "support/BattleFixture.h"
 #include "support/HolderFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/ScriptedBattle.h"
@@ -107,27 +108,10 @@ class HostileStage : public mftest::LoginFlowTest {
   // The pre-battle set-up. With `everyShotLands` every draw is 0, so every
   // shot lands as a head shot; otherwise the draws come from a fixed seed.
   void SetUpAndStart(bool everyShotLands) {
-    BattleManager* bm = BattleManager::Instance();
-    bm->RestBattleParams();
-    bm->MStageData = stage_;
-    bm->SignalPlaneData = nullptr;
-    bm->MAccountVa = std::make_shared<AccountVal>(false, 0);
-    bm->ResPointID = kPoint;
-    bm->FightType = EFightType::RESOURCE_POINT;
-    bm->FightMapType = EFightMapType::RedSecondary;
-    bm->IsWild = false;
-    bm->FCfactor = 1;
-    eng::Object* logic = engine->CreateObject("FIGHTLOGIC");
-    lanes = logic->AddComponent<MonsterManager>();
-    battle = logic->AddComponent<Battle>();
-    bm->MMonsterManager = lanes;
-    bm->MBattle = battle;
-    bm->MHelicopter = logic->AddComponent<Helicopter>();
-    bm->MSignalPlane = logic->AddComponent<SignalPlane>();
-    battle->AddResouse();
-    ResourceManager* rm = Globals::MResourceManager.Get();
-    for (int i = 0; i < 200 && rm->loadingFightRes(); ++i) engine->Step(kDt);
-    ASSERT_FALSE(rm->loadingFightRes()) << "the fight's pools did not load";
+    const mftest::FightLogic fight = mftest::PrepareResourcePointFight(*engine, stage_, kPoint, kDt);
+    lanes = fight.lanes;
+    battle = fight.battle;
+    ASSERT_TRUE(fight.poolsLoaded) << "the fight's pools did not load";
     if (everyShotLands)
       engine->SetRandomSource(std::make_unique<mftest::ScriptedRandom>(std::deque<uint32_t>{}));
     else

@@ -60,6 +60,23 @@ class PreBattleFlow : public mftest::LoopbackClientTest {
     bm->isPause = false;
   }
 
+  // Taps the red district on the map, brought into view; the pre-battle
+  // screen it opened, or null (a failure said).
+  UI_Unlimited* OpenRedDistrict() {
+    UI_Main* map = Ui()->GetUI<UI_Main>();
+    eng::Object* district = map ? map->GetResButton(kRedSecondary) : nullptr;
+    if (!district) {
+      ADD_FAILURE() << "no red district on the map";
+      return nullptr;
+    }
+    const eng::Vec3 at = district->transform().localPosition;
+    map->SetCameraPos(at.x, at.y, 0, false);
+    EXPECT_TRUE(Tap(district));
+    UI_Unlimited* screen = Ui()->GetUI<UI_Unlimited>();
+    EXPECT_NE(screen, nullptr) << "the tap opened the pre-battle screen";
+    return screen;
+  }
+
   mftest::TempDir assets;
 };
 
@@ -69,14 +86,9 @@ TEST_F(PreBattleFlow, ATapOnARedDistrictAndFightStartAHeadlessBattle) {
   PlayerData* pd = PlayerData::Instance();
   ASSERT_EQ(pd->ResourcePointDic.at(kRedSecondary).resPoinStatus, static_cast<int32_t>(EResPointStatus::Red));
 
-  UI_Main* map = Ui()->GetUI<UI_Main>();
-  eng::Object* district = map->GetResButton(kRedSecondary);
-  ASSERT_NE(district, nullptr);
-  const eng::Vec3 at = district->transform().localPosition;
-  map->SetCameraPos(at.x, at.y, 0, false);
-  ASSERT_TRUE(Tap(district));
-  UI_Unlimited* screen = Ui()->GetUI<UI_Unlimited>();
-  ASSERT_NE(screen, nullptr) << "the tap opened the pre-battle screen";
+  UI_Unlimited* screen = OpenRedDistrict();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(HasFailure());
   ASSERT_NE(screen->spui, nullptr);
   EXPECT_EQ(screen->ResPointID, kRedSecondary);
   // The account's first formation: 1001, 1002 and 1003 (out gathering).
@@ -103,6 +115,8 @@ TEST_F(PreBattleFlow, ATapOnARedDistrictAndFightStartAHeadlessBattle) {
   BattleManager* bm = BattleManager::Instance();
   ASSERT_TRUE(RunUntil([&] { return bm->MBattle.Get() != nullptr; }, 10s)) << "no battle object";
   EXPECT_EQ(Ui()->GetUI<UI_Unlimited>(), nullptr);
+  UI_Main* map = Ui()->GetUI<UI_Main>();
+  ASSERT_NE(map, nullptr);
   EXPECT_FALSE(map->GetObject()->ActiveSelf()) << "the map is hidden behind the fight";
   Battle* battle = bm->MBattle.Get();
   eng::Object* logic = battle->GetObject();
@@ -144,14 +158,9 @@ TEST_F(PreBattleFlow, APlanWhoseResultCannotBeSentStartsNoBattle) {
   });
   ReachMap();
   ASSERT_FALSE(HasFailure());
-  UI_Main* map = Ui()->GetUI<UI_Main>();
-  eng::Object* district = map->GetResButton(kRedSecondary);
-  ASSERT_NE(district, nullptr);
-  const eng::Vec3 at = district->transform().localPosition;
-  map->SetCameraPos(at.x, at.y, 0, false);
-  ASSERT_TRUE(Tap(district));
-  UI_Unlimited* screen = Ui()->GetUI<UI_Unlimited>();
+  UI_Unlimited* screen = OpenRedDistrict();
   ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(Tap(screen->spui->BT_Fight));
   ASSERT_TRUE(RunUntil([&] { return log->Contains("no battle starts"); }, 10s)) << "the plan did not arrive";
   ASSERT_TRUE(RunUntil([&] { return !screen->send; }, 5s)) << "the screen did not hear of the refusal";
