@@ -1,11 +1,14 @@
 // Map and area tables: columns, keys, the event spots and their lookups.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "config/EventLocationConfig.h"
 #include "config/LocationAreaConfig.h"
 #include "config/MainAreaConfig.h"
 #include "config/MapAreaConfig.h"
 #include "config/ResourceConfig.h"
+#include "config/ScenesEffectConfig.h"
 #include "config/ZoneConfig.h"
 #include "support/TableFixture.h"
 
@@ -38,6 +41,23 @@ TEST_F(MapTablesTest, ShippedAreasCarryTheirRegionNameAndWildFlag) {
   for (const auto& [id, row] : areas->_dictMapAreaObject) ids.push_back(id);
   for (int32_t id = 3000001; id <= 3000017; ++id) districts.push_back(id);
   EXPECT_EQ(ids, districts);
+}
+
+// A battle at any district at any time of day finds its look, and the scene
+// it names is shipped (a miss logs an error and fights in a bare field).
+TEST_F(MapTablesTest, EveryDistrictHasABattleLookForEachTimeOfDayOnAShippedScene) {
+  const auto* areas = Shipped<MapAreaConfig>();
+  const auto* looks = Shipped<ScenesEffectConfig>();
+  for (const auto& [id, row] : areas->_dictMapAreaObject) {
+    for (int32_t time = 1; time <= 4; ++time) {
+      const auto* look = looks->GetConfigElementByID(id * 100 + time);
+      ASSERT_TRUE(look) << id << " at time " << time;
+      ASSERT_TRUE(look->SceneName) << id;
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::string(MF_ASSETS_DIR) + "/Resources/ScenesPfb/" +
+                                                   look->SceneName->str() + ".json"))
+          << look->SceneName->str();
+    }
+  }
 }
 
 TEST_F(MapTablesTest, AreaWithoutTextsLoadsEmptyButWildIsRequired) {
