@@ -28,8 +28,6 @@ using ::testing::ElementsAre;
 
 class OilWellTest : public ScreenTest {
  protected:
-  // The shipped tutorial has no oil-well branch yet.
-  OilWellTest() { ExpectError("no tutorial step 201500"); }
   // A dig begun at server time 1 that has `left` seconds to go.
   void Digging(int32_t left) {
     const auto now = static_cast<int64_t>(Globals::MTimeManager->ServerLongTimeNow());
@@ -65,6 +63,14 @@ TEST_F(OilWellTest, TheColumnFillsTheEmptyLayerAboveEachOilLayerAndEndsAtTheDept
   EXPECT_TRUE(well->spui->itemsObj[2]->Find("Amounts")->ActiveSelf());
   EXPECT_EQ(well->spui->ItemLast->Parent(), well->spui->Grid) << "the bottom piece closes the column";
   EXPECT_EQ(well->spui->Grid->Children().back(), well->spui->ItemLast);
+}
+
+TEST_F(OilWellTest, OpeningRunsTheOilWellTutorialBranchOnce) {
+  PlayerData::Instance()->Guidance.BranchRecord.erase(15);
+  Open();
+  const auto& record = PlayerData::Instance()->Guidance.BranchRecord;
+  ASSERT_TRUE(record.count(15));
+  EXPECT_TRUE(record.at(15)) << "branch 15 ran and is recorded";
 }
 
 TEST_F(OilWellTest, AnOilBarFillsByAmountUpToItsFullWidth) {
