@@ -12,6 +12,8 @@
 #include "core/Globals.h"
 #include "core/TextFormat.h"
 #include "core/TimeManager.h"
+#include "core/SoundManager.h"
+#include "platform/audio.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/ScreenFixture.h"
@@ -179,6 +181,50 @@ TEST_F(OilWellTest, ARefreshDuringADigKeepsOneDisplayRoutine) {
   EXPECT_TRUE(well->spui->Start->ActiveSelf());
   EXPECT_FALSE(well->spui->DigRoutineRunning());
   EXPECT_EQ(well->spui->RunningRoutineCount(), 0);
+}
+
+TEST_F(OilWellTest, TheDigLoopsOnTheSecondMusicChannelUntilTheScreenCloses) {
+  Digging(3500);
+  UI_OilWell* well = Open();
+  eng::AudioSource* bgm2 = Globals::MSoundManager->BGMAudio2.Get();
+  ASSERT_NE(bgm2, nullptr);
+  EXPECT_TRUE(bgm2->IsPlaying());
+  ASSERT_NE(bgm2->Clip(), nullptr);
+  EXPECT_THAT(bgm2->Clip()->name, ::testing::EndsWith("SoundDig"));
+  EXPECT_TRUE(bgm2->Loop());
+  Tap(well->spui->BT_Close);
+  EXPECT_FALSE(bgm2->IsPlaying());
+  EXPECT_EQ(ui->GetUI<UI_OilWell>(), nullptr);
+  EventManager::Notify(EventNames::OilWell::Fresh);  // ended with the screen
+}
+
+TEST_F(OilWellTest, AWellGivenUpClosesTheScreen) {
+  Open();
+  EventManager::Notify(EventNames::OilWell::GiveUp);
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_OilWell>(), nullptr);
+}
+
+TEST_F(OilWellTest, APendingTipIsShownOnceInAOneButtonBox) {
+  struct Case {
+    int32_t message;
+    const char* text;  // empty: the box carries no text
+    bool box;
+  };
+  for (const Case c : {Case{1, "The drill struck oil: the layer's oil is in your stores.", true},
+                       Case{2, "The drill found only rock this time.", true}, Case{3, "", true}, Case{0, "", false}}) {
+    Well().message = c.message;
+    Open();
+    EXPECT_EQ(Well().message, 0) << c.message;
+    EXPECT_EQ(UI("UI_MessageBox") != nullptr && UI("UI_MessageBox")->ActiveSelf(), c.box) << c.message;
+    if (c.box) {
+      EXPECT_EQ(Text("UI_MessageBox/Anchor_Center/FR_MessageBox/Label"), c.text) << c.message;
+    }
+    EventManager::Notify(EventNames::OilWell::ShowTip);
+    ui->DeleteUI("UI_MessageBox");
+    ui->DeleteUI("UI_OilWell");
+    Frames(1);
+  }
 }
 
 }  // namespace

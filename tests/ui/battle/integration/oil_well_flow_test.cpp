@@ -18,6 +18,7 @@
 #include "ui/battle/SPUI_OilWell.h"
 #include "ui/battle/UI_OilWell.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UI_Message.h"
 #include "ui/mercenary/UI_AmountSet.h"
 
 namespace {
@@ -37,6 +38,16 @@ class OilWellFlow : public mftest::LoopbackClientTest {
     WellData& w = PlayerData::Instance()->OilWellData;
     w.StartDigTime = static_cast<int64_t>(Globals::MTimeManager->ServerLongTimeNow()) - 100;
     w.KeepDigTime = 3600;
+  }
+  // The message box's shown buttons, in sibling order.
+  std::vector<eng::Object*> BoxButtons() const {
+    eng::Object* root = Main::UIROOT.Get();
+    eng::Object* row = root ? root->Find("UI_MessageBox/Anchor_Center/FR_MessageBox/Buttons") : nullptr;
+    std::vector<eng::Object*> shown;
+    if (row)
+      for (eng::Object* c : row->Children())
+        if (c->ActiveSelf()) shown.push_back(c);
+    return shown;
   }
   // The message box's second button: the confirmation.
   eng::Object* Confirm() const {
@@ -97,6 +108,26 @@ TEST_F(OilWellFlow, GivingUpIsSentOnceConfirmed) {
   ASSERT_NE(Confirm(), nullptr);
   ASSERT_TRUE(Tap(Confirm()));
   EXPECT_EQ(Read(0x001F).size(), 1u);
+}
+
+TEST_F(OilWellFlow, ReadingATipTellsTheServer) {
+  ReachMap();
+  ASSERT_FALSE(HasFailure());
+  PlayerData::Instance()->OilWellData.message = 1;
+  Ui()->AddUI<UI_OilWell>();
+  RunUntil([] { return true; });
+  UI_MessageBox* box = Ui()->GetUI<UI_MessageBox>();
+  ASSERT_TRUE(box && box->spui);
+  EXPECT_TRUE(BoxButtons().empty()) << "a one-button box";
+  eng::Object* ok = box->spui->tempClose.Get();
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(Read(0x0021, false).empty());
+  ASSERT_TRUE(Tap(ok));
+  EXPECT_FALSE(box->spui->FR_MessageBox->ActiveSelf()) << "the button also closes the box";
+  // The request waits for no reply: frames carry it out.
+  EXPECT_TRUE(RunUntil([&] { return !Read(0x0021, false).empty(); }, 5s));
+  RunUntil([] { return false; }, 200ms);
+  EXPECT_EQ(Read(0x0021, false).size(), 1u) << "sent once";
 }
 
 }  // namespace
