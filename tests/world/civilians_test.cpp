@@ -228,7 +228,9 @@ TEST_F(RoomTest, ACivilianFromTheLeftDoorLeavesByTheRightAndFreesItsPlace) {
   civ->ChangeState(civ->stateGotoDoor.get());
   EXPECT_GE(civ->stateGotoDoor->targetPos.x, 242);
   EXPECT_LT(civ->stateGotoDoor->targetPos.x, 276);
+  const size_t registered = screens.tweens.size();
   civ->stateGotoDoor->twnr->Complete();
+  EXPECT_EQ(screens.tweens.size(), registered) << "the fade-out is not on the screens' tween list";
   EXPECT_EQ(room->RoomPeople, 1) << "still fading out at the door";
   Seconds(1.6);
   EXPECT_FALSE(civ->GetObject()->ActiveSelf());
@@ -242,6 +244,36 @@ TEST_F(RoomTest, ACivilianFromTheLeftDoorLeavesByTheRightAndFreesItsPlace) {
   again->comeFormLeft = false;
   again->ChangeState(again->stateGotoDoor.get());
   EXPECT_LT(again->stateGotoDoor->targetPos.x, -199) << "any other civilian leaves by the left door";
+}
+
+TEST_F(RoomTest, ACivilianThroughADoorFadesInThenMostlyWalksOn) {
+  room->FreshRoom(10, 1);
+  int walks = 0, leaves = 0;
+  for (int i = 0; i < 40; ++i) {
+    const size_t registered = screens.tweens.size();
+    CivilianAI* civ = room->CreatOne(true);
+    ASSERT_NE(civ, nullptr);
+    ASSERT_EQ(civ->CurrentState(), civ->stateFadeIn.get());
+    EXPECT_EQ(civ->bodySkin->material().color().a, 0.0f) << "starts invisible";
+    const float x = civ->X();
+    if (civ->comeFormLeft) {
+      EXPECT_TRUE(x >= -283 && x < -199) << x;
+    } else {
+      EXPECT_TRUE(x >= 242 && x < 276) << x;
+    }
+    EXPECT_EQ(screens.tweens.size(), registered + 1) << "the fade-in is on the screens' tween list";
+    Seconds(1.4);
+    EXPECT_EQ(civ->CurrentState(), civ->stateFadeIn.get()) << "the fade takes 1.5 s";
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(civ->bodySkin->material().color().a, 1.0f);
+    if (civ->CurrentState() == civ->stateGotoNextPoint.get()) ++walks;
+    if (civ->CurrentState() == civ->stateGotoDoor.get()) ++leaves;
+    civ->GetObject()->SetActive(false);
+  }
+  EXPECT_EQ(walks + leaves, 40);
+  EXPECT_GT(walks, 24);
+  EXPECT_GT(leaves, 1);
+  EXPECT_EQ(room->RoomPeople, 1) << "each deactivated arrival gave its place back";
 }
 
 TEST_F(RoomTest, AMissingStateKeepsTheCurrentOne) {
