@@ -98,7 +98,8 @@ eng::Routine SPUI_OilWell::DigShow() {
   while (p <= allTime) {
     p = startPassTime + (eng::Time::RealtimeSinceStartup() - t0);
     const auto rest = static_cast<int32_t>(allTime - p);
-    if (LB_Time) LB_Time->SetText(HelpUtil::FormatTime(rest, kTimeFormat));
+    // The last step passes the end: it shows no time left, not a negative one.
+    if (LB_Time) LB_Time->SetText(HelpUtil::FormatTime(std::max(rest, 0), kTimeFormat));
     if (LB_Num) LB_Num->SetText(std::to_string(HelpUtil::CD2Oil(rest, c1, c2)));
     if (SL_Time && allTime != 0) SL_Time->SetValue(static_cast<float>(p / allTime));
     co_await eng::WaitSeconds{kStepSeconds};

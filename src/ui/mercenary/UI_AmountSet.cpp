@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/EventNames.h"
 #include "core/Globals.h"
+#include "core/NumberText.h"
 #include "core/Registration.h"
 #include "platform/ui/ui.h"
 #include "state/NetSender.h"
@@ -46,8 +48,9 @@ void UI_AmountSet::InitializeUI() {
 
 void UI_AmountSet::ShowDigInfo(int32_t min, int32_t max, int32_t unit, int32_t maxFood, int32_t foodPerUnit,
                                int32_t timePerUnit, int32_t depthPerUnit) {
-  minV = min;
-  maxV = std::max(min, max);
+  // A request deeper than a 32-bit depth cannot be asked for.
+  minV = std::clamp(min, 0, std::numeric_limits<int32_t>::max() / kMetresPerStep);
+  maxV = std::clamp(max, minV, std::numeric_limits<int32_t>::max() / kMetresPerStep);
   unitV = std::max(unit, 1);
   foodV = maxFood;
   foodPer = foodPerUnit;
@@ -72,7 +75,8 @@ void UI_AmountSet::SetSteps(int32_t n) {
 
 void UI_AmountSet::OnSlider() {
   const int32_t n = Steps();
-  if (spui) spui->ShowDig(n, n * foodPer, n * timePer, n * depthPer);
+  const auto times = [n](int32_t per) { return numtext::ClampToInt32(int64_t{n} * per); };
+  if (spui) spui->ShowDig(n, times(foodPer), times(timePer), times(depthPer));
 }
 
 void UI_AmountSet::ClickOK() {

@@ -42,6 +42,16 @@ TEST_F(AmountSetTest, TheSliderPicksWholeStepsAndShowsWhatTheyCost) {
   EXPECT_EQ(dig->Steps(), 2) << "no more steps than the food allows";
 }
 
+TEST_F(AmountSetTest, AHugeLarderOffersNoDeeperDigThanADepthCanSay) {
+  ui->AddUI<IDigPicker>([](IDigPicker* p) { p->ShowDigInfo(0, INT32_MAX, 1, INT32_MAX, 1, 200, 100); });
+  Frames(1);
+  UI_AmountSet* dig = ui->GetUI<UI_AmountSet>();
+  ASSERT_NE(dig, nullptr);
+  dig->SetSteps(INT32_MAX);
+  EXPECT_EQ(dig->Steps(), INT32_MAX / 100) << "n x 100 metres still fits the request";
+  EXPECT_EQ(dig->spui->LB_Info->text(), "21474836 / 2147483647min / 2147483600M") << "the minutes saturate";
+}
+
 TEST_F(AmountSetTest, FoodShortOfTheStepsIsToldInsteadOfDigging) {
   UI_AmountSet* dig = Open(2);
   PlayerData::Instance()->BasicData.Food(150);
