@@ -3,6 +3,8 @@
 // leave.
 #include <algorithm>
 #include <deque>
+#include <set>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -274,6 +276,55 @@ TEST_F(RoomTest, ACivilianThroughADoorFadesInThenMostlyWalksOn) {
   EXPECT_GT(walks, 24);
   EXPECT_GT(leaves, 1);
   EXPECT_EQ(room->RoomPeople, 1) << "each deactivated arrival gave its place back";
+}
+
+TEST_F(RoomTest, TheMoodBandSetsTheWalk) {
+  ExpectError("======");  // bands 2 and 9 have no normal lines here
+  room->FreshRoom(0, 9);
+  CivilianAI* fresh = room->CreatOne(false);
+  EXPECT_EQ(fresh->walk_ani, "") << "a band outside 1 to 4 keeps a new civilian's walk";
+  EXPECT_FLOAT_EQ(fresh->speed, 40);
+  struct Case {
+    int band;
+    std::set<std::pair<std::string, float>> walks;
+  };
+  const Case cases[] = {
+      {1, {{"Walk_001", 45}}},
+      {2, {{"Walk_001", 45}, {"Walk_002", 40}}},
+      {3, {{"Walk_001", 45}, {"Walk_002", 40}}},
+      {4, {{"Walk_003", 20}, {"Walk_002", 40}}},
+  };
+  for (const Case& c : cases) {
+    std::set<std::pair<std::string, float>> seen;
+    for (int i = 0; i < 80; ++i) {
+      fresh->ComeOn(c.band, 4, false);
+      seen.insert({fresh->walk_ani, fresh->speed});
+    }
+    EXPECT_EQ(seen, c.walks) << "band " << c.band;
+  }
+}
+
+TEST_F(RoomTest, ASpeakerPlaysItsClipsThenWaitsFiveSecondsBeforeMovingOn) {
+  room->FreshRoom(10, 1);
+  CivilianAI* civ = Active().at(0);
+  civ->stateSpeak->beDrave = false;
+  civ->stateSpeak->_time = 0;  // the state keeps both timers across its entries
+  civ->stateSpeak->aniTime = 0;
+  civ->ChangeState(civ->stateSpeak.get());
+  const std::vector<std::string> list = civ->stateSpeak->ani;
+  ASSERT_FALSE(list.empty());
+  Frames(1);
+  EXPECT_EQ(civ->ani->CurrentClip(), list[0]) << "the first clip plays at once";
+  EXPECT_EQ(civ->stateSpeak->ani.size(), list.size() - 1);
+  // The five seconds count from the start of the last clip.
+  double clips = 0;
+  for (size_t i = 0; i + 1 < list.size(); ++i) clips += civ->ani->ClipLength(list[i]);
+  Seconds(clips + 4.5);
+  EXPECT_EQ(civ->CurrentState(), civ->stateSpeak.get()) << "still within five seconds of the last clip";
+  EXPECT_TRUE(civ->stateSpeak->ani.empty());
+  Seconds(1.5);
+  EXPECT_NE(civ->CurrentState(), civ->stateSpeak.get());
+  EXPECT_FALSE(civ->Tip->ActiveSelf()) << "the bubble goes with the speech";
 }
 
 TEST_F(RoomTest, AMissingStateKeepsTheCurrentOne) {
