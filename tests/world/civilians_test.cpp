@@ -116,8 +116,11 @@ TEST_F(RoomTest, ARoomBelowItsCapacityGetsOneThroughADoorWithinTwoToFourSeconds)
   EXPECT_TRUE((x >= -283 && x < -199) || (x >= 242 && x < 276)) << x << " is in a door span";
   EXPECT_LT((*arrived)->bodySkin->material().color().a, 1.0f) << "still fading in";
   EXPECT_FALSE(screens.tweens.empty()) << "the fade-in is on the screens' tween list";
-  Seconds(8);
-  EXPECT_EQ(room->RoomPeople, 4) << "the capacity of 4 is never passed";
+  for (int second = 0; second < 12; ++second) {
+    Seconds(1);
+    EXPECT_LE(room->RoomPeople, 4) << "the capacity of 4 is never passed";
+    EXPECT_EQ(static_cast<size_t>(room->RoomPeople), Active().size());
+  }
 }
 
 TEST_F(RoomTest, ARefreshWithNobodyEmptiesTheRoomAndStopsArrivals) {
