@@ -63,7 +63,7 @@ TEST_F(OilWellTest, TheColumnFillsTheEmptyLayerAboveEachOilLayerAndEndsAtTheDept
   EXPECT_THAT(Depths(*well), ElementsAre("100M|40", "300M|", "400M|70", "600M|"));
   EXPECT_FALSE(well->spui->itemsObj[1]->Find("Amounts")->ActiveSelf()) << "an empty layer shows no oil bar";
   EXPECT_TRUE(well->spui->itemsObj[2]->Find("Amounts")->ActiveSelf());
-  EXPECT_EQ(well->spui->ItemLast->Parent(), well->spui->Grid) << "the bottom piece closes the column";
+  EXPECT_EQ(well->spui->ItemLast->Parent(), well->spui->Grid) << "the tail closes the column";
   EXPECT_EQ(well->spui->Grid->Children().back(), well->spui->ItemLast);
 }
 
