@@ -175,6 +175,9 @@ std::string HelpUtil::Time2String(DateTime time) {
 // ---- Game helpers ----
 
 int32_t HelpUtil::CD2Oil(int32_t second, float c1, int32_t c2) {
+  // A countdown that ran out before the next refresh costs nothing; a
+  // negative base must not reach the float power.
+  if (second <= 0) return 0;
   const float unit = Globals::MDataTableManager ? Globals::MDataTableManager->timeUnit : 0.0f;
   const float u = static_cast<float>(second) / unit;
   const float k = std::ceil(u);

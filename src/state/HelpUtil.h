@@ -65,6 +65,8 @@ class HelpUtil {
   static DateTime Now();
 
   // ---- Game helpers ----
+  // The oil price of finishing a countdown of `second` seconds now; 0 for a
+  // rest of 0 or less.
   static int32_t CD2Oil(int32_t second, float c1, int32_t c2);
   static std::string PlayerCode(uint64_t id);
   static std::string GetAmounts(int32_t n);

@@ -80,6 +80,19 @@ TEST_F(HelpUtilTest, OilPriceOfFinishingNow) {
   EXPECT_EQ(HelpUtil::CD2Oil(INT32_MAX, 2.0f, 1000), INT32_MAX);
 }
 
+TEST_F(HelpUtilTest, ARestThatRanOutCostsNoOil) {
+  tables->timeUnit = 60;
+  struct Case {
+    int32_t rest;
+    float exponent;
+  };
+  // A whole unit or more below 0 once raised -1 or -2 to the power: a
+  // positive price for an even exponent, garbage for a fractional one.
+  for (const Case c : {Case{-1, 1.5f}, Case{-60, 2.0f}, Case{-61, 1.5f}, Case{-120, 2.0f}, Case{-7200, 1.2f},
+                       Case{INT32_MIN, 2.0f}})
+    EXPECT_EQ(HelpUtil::CD2Oil(c.rest, c.exponent, 3), 0) << c.rest << " ^ " << c.exponent;
+}
+
 TEST_F(HelpUtilTest, Dates) {
   ExpectError("time format error");
   using namespace std::chrono;

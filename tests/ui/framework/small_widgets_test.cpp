@@ -1,4 +1,6 @@
 // The small widget components of screen templates.
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "app/GameComponents.h"
@@ -172,13 +174,17 @@ TEST_F(SmallWidgetsTest, PolyBuildsItsMeshOnFirstValues) {
   EXPECT_EQ(mesh->Count(), 8);
   EXPECT_FLOAT_EQ(mesh->Radius(), 1.9f);
   EXPECT_EQ(mesh->MeshColor(), eng::Color::FromBytes(198, 115, 41, 128));
-  EXPECT_FLOAT_EQ(mesh->Values()[1], 0.5f);
+  ASSERT_EQ(mesh->vs.size(), 8u);
+  EXPECT_NEAR(std::hypot(mesh->vs[1].x, mesh->vs[1].y), 0.95f, 1e-5) << "section 1 at half the radius";
   ASSERT_EQ(mesh->Vertices().size(), 9u);
-  EXPECT_NEAR(mesh->Vertices()[1].y, 1.9f, 1e-5) << "spoke 0 points up at full length";
-  EXPECT_NEAR(mesh->Vertices()[3].x, 0, 1e-5) << "spoke 2 is empty";
-  const int rebuilds = mesh->Rebuilds();
+  EXPECT_NEAR(mesh->Vertices()[0].x, 1.9f, 1e-5) << "corner 0 at full length";
+  EXPECT_NEAR(mesh->Vertices()[2].x, 0, 1e-5) << "section 2 is empty";
+  EXPECT_NEAR(mesh->Vertices()[2].y, 0, 1e-5) << "section 2 is empty";
+  eng::Mesh* built = mesh->GetMesh();
   poly->value({0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_EQ(mesh->Rebuilds(), rebuilds + 1) << "mesh created once, rebuilt per value set";
+  EXPECT_EQ(mesh->GetMesh(), built) << "mesh created once, its corners moved per value set";
+  EXPECT_EQ(mesh->vs.size(), 8u);
+  EXPECT_NEAR(mesh->Vertices()[0].x, 0, 1e-5);
 }
 
 }  // namespace
