@@ -17,6 +17,7 @@
 #include "core/TimeManager.h"
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
+#include "support/CatalogueProbe.h"
 #include "support/ChatFixture.h"
 #include "world/ChatManager.h"
 #include "world/ChatRecords.h"
@@ -115,6 +116,12 @@ TEST_F(ChatStore, AFirstLoginMakesTheFoldersAndAsksForTheHistory) {
   EXPECT_EQ(chat.FriendListPath, chat.ChatPath + "/firends");
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_EQ(HistoryRequests(), 1);
+  // The request is its id alone.
+  for (const auto* list : {&gs->sendListTemp, &gs->sendList})
+    for (const auto& m : *list)
+      if (m && m->m_wMsgId == 130) {
+        EXPECT_EQ(mftest::Body(mftest::Written(*m)), ByteVec(Bytes().u16(130)));
+      }
 }
 
 TEST_F(ChatStore, ALaterLoginReadsTheFriendListAndDoesNotAsk) {

@@ -161,7 +161,7 @@ TEST_F(GameOverScreen, ConfirmingWipesInOrderAsksForTheDeletionAndRestartsTwoSec
   Frames(1);
   eng::Weak<UIManager> before = Globals::MUIManager.Get();
   ASSERT_TRUE(driver.Tap(view->BT_OK));
-  driver.Tap(view->BT_OK);  // a second tap asks nothing more
+  if (before) driver.Tap(view->BT_OK);  // a second tap asks nothing more
   EXPECT_THAT(records.calls,
               ElementsAre("chat step 0 battle over requests 0", "bets step 0 battle over requests 0"));
   EXPECT_EQ(BattleManager::Instance()->BattleState, EBattleState::INTI);

@@ -185,13 +185,34 @@ TEST_F(WaveScreen, TheCountdownShowsTheWholeRestAtOnceThenOnceASecondOfGameTime)
   EXPECT_NE(ui->GetUI<UI_Wave>(), nullptr);
 }
 
-TEST_F(WaveScreen, TheTideBeginningClosesTheScreen) {
+// Stands in for the tutorial overlay.
+class ProbeGuidance : public UI_Logic, public IGuidanceView {
+ public:
+  static constexpr const char* ClassName = "UI_Guidance";
+  void InitializeUI() override {}
+};
+
+class WaveTideStart : public WaveScreen, public ::testing::WithParamInterface<bool> {
+ protected:
+  WaveTideStart() { assets.Write("Resources/UI/UIPerfab/UI_Guidance.json", R"({"name": "UI_Guidance"})"); }
+  mftest::ScopedScreen<ProbeGuidance> guidance_;
+};
+
+TEST_P(WaveTideStart, TheTideBeginningClosesTheScreenAndAnOverlayWhoseLessonHasNotRun) {
+  const bool lessonDone = GetParam();
+  PlayerData::Instance()->Guidance.BranchRecord[UI_Wave::kTideBranch] = lessonDone;
+  ui->AddUI<ProbeGuidance>();
+  ASSERT_NE(ui->GetUI<ProbeGuidance>(), nullptr);
   ASSERT_NE(Open(), nullptr);
   EventManager::Notify(EventNames::DeadTide::DeadTideStart);
   Frames(1);
   EXPECT_EQ(ui->GetUI<UI_Wave>(), nullptr);
+  EXPECT_EQ(ui->GetUI<ProbeGuidance>() != nullptr, lessonDone);
   EventManager::Notify(EventNames::DeadTide::DeadTideStart);  // nothing left listening
 }
+
+INSTANTIATE_TEST_SUITE_P(Lesson, WaveTideStart, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Done") : std::string("NotRun"); });
 
 struct ResultCase {
   const char* name;
