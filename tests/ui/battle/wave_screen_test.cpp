@@ -192,27 +192,38 @@ class ProbeGuidance : public UI_Logic, public IGuidanceView {
   void InitializeUI() override {}
 };
 
-class WaveTideStart : public WaveScreen, public ::testing::WithParamInterface<bool> {
+// The tide lesson as the tutorial record has it.
+enum class Lesson { Unrecorded, NotRun, Done };
+std::string LessonName(Lesson l) {
+  switch (l) {
+    case Lesson::Unrecorded: return "Unrecorded";
+    case Lesson::NotRun: return "NotRun";
+    default: return "Done";
+  }
+}
+
+class WaveTideStart : public WaveScreen, public ::testing::WithParamInterface<Lesson> {
  protected:
   WaveTideStart() { assets.Write("Resources/UI/UIPerfab/UI_Guidance.json", R"({"name": "UI_Guidance"})"); }
   mftest::ScopedScreen<ProbeGuidance> guidance_;
 };
 
 TEST_P(WaveTideStart, TheTideBeginningClosesTheScreenAndAnOverlayWhoseLessonHasNotRun) {
-  const bool lessonDone = GetParam();
-  PlayerData::Instance()->Guidance.BranchRecord[UI_Wave::kTideBranch] = lessonDone;
+  const Lesson lesson = GetParam();
+  if (lesson != Lesson::Unrecorded)
+    PlayerData::Instance()->Guidance.BranchRecord[UI_Wave::kTideBranch] = lesson == Lesson::Done;
   ui->AddUI<ProbeGuidance>();
   ASSERT_NE(ui->GetUI<ProbeGuidance>(), nullptr);
   ASSERT_NE(Open(), nullptr);
   EventManager::Notify(EventNames::DeadTide::DeadTideStart);
   Frames(1);
   EXPECT_EQ(ui->GetUI<UI_Wave>(), nullptr);
-  EXPECT_EQ(ui->GetUI<ProbeGuidance>() != nullptr, lessonDone);
+  EXPECT_EQ(ui->GetUI<ProbeGuidance>() != nullptr, lesson == Lesson::Done);
   EventManager::Notify(EventNames::DeadTide::DeadTideStart);  // nothing left listening
 }
 
-INSTANTIATE_TEST_SUITE_P(Lesson, WaveTideStart, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("Done") : std::string("NotRun"); });
+INSTANTIATE_TEST_SUITE_P(Lessons, WaveTideStart, ::testing::Values(Lesson::Unrecorded, Lesson::NotRun, Lesson::Done),
+                         [](const auto& info) { return LessonName(info.param); });
 
 struct ResultCase {
   const char* name;
