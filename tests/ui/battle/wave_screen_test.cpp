@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/CatalogueProbe.h"
+#include "support/HandlerFixture.h"
 #include "support/MapFixture.h"
 #include "ui/battle/SPUI_Wave.h"
 #include "ui/battle/UI_Wave.h"
@@ -31,6 +32,7 @@ using namespace eng::ui;
 using ::testing::ElementsAre;
 
 constexpr uint16_t kRefugeRequest = 0x0026;
+constexpr uint16_t kTideItems = 0x403E;
 constexpr int32_t kFarm = 3000001, kPrison = 3000006, kTown = 3000011, kStadium = 3000016;
 
 // The tutorial as the map's screens see it, keeping the branches asked for.
@@ -300,6 +302,16 @@ TEST_F(WaveScreen, ALossShowsItsSizeInRedAndLowersTheTotalOncePerTide) {
   ASSERT_NE(Open(), nullptr);
   EXPECT_NE(UI("UI_Wave/Anchor_Center/Over/SV_Item/GD_Item/3"), nullptr);
   EXPECT_EQ(me.Food(), 60);
+  EXPECT_EQ(me.Bullets(), 17);
+  // The next tide's items, as the server sends them, count when the screen opens on them.
+  ASSERT_TRUE(driver.Tap(view->BT_Close));
+  Frames(1);
+  mftest::DeliverBody(*Globals::MNetManager.Get(), kTideItems, Bytes().u16(1).i32(3).i32(-10));
+  Frames(1);
+  if (!ui->GetUI<UI_Wave>()) {
+    ASSERT_NE(Open(), nullptr);
+  }
+  EXPECT_EQ(me.Food(), 50);
   EXPECT_EQ(me.Bullets(), 17);
 }
 
