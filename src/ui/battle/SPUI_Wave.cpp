@@ -6,6 +6,7 @@
 
 #include "core/Registration.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
 #include "state/HelpUtil.h"
@@ -118,7 +119,10 @@ void SPUI_Wave::SetNames(Object* names, const std::map<int32_t, Object*>& button
   for (const BTState& s : states) {
     const auto it = buttons.find(s.id);
     // A main point the screen has no button for shows neither button nor name.
-    if (it == buttons.end()) continue;
+    if (it == buttons.end()) {
+      if (warning) eng::Log::Info("SPUI_Wave: main point " + std::to_string(s.id) + " has no refuge button; not shown");
+      continue;
+    }
     Object* button = it->second;
     if (names && label < names->Children().size()) SetLabelText(names->Children()[label], s.name);
     ++label;
