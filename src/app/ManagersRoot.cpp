@@ -32,6 +32,7 @@
 #include "state/PlayerData.h"
 #include "state/WorldHooks.h"
 #include "ui/battle/BettingHooks.h"
+#include "ui/battle/RecordHooks.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
 #include "world/ChatManager.h"
@@ -246,6 +247,22 @@ Betting& TheBetting() {
   return betting;
 }
 
+// The game-over screen wipes the chat folder and the bet file through this.
+class LocalRecords final : public ILocalRecords {
+ public:
+  void DeleteChatRecords() override {
+    if (ChatManager* chat = Globals::MChatManager) chat->DeleteAllReocrd();
+  }
+  void DeleteBetRecord() override {
+    if (GambleManager* g = Globals::MGambleManager.Get()) g->DeleteAllReocrd();
+  }
+};
+
+LocalRecords& TheLocalRecords() {
+  static LocalRecords records;
+  return records;
+}
+
 // The tuning parameter of the daily refresh hour.
 constexpr int32_t kFreshHourParameter = 88;
 
@@ -356,6 +373,7 @@ void ManagersRoot::Awake() {
   IWorldServices::Install(&TheWorldServices());
   IBattleWorld::Install(&TheBattleWorld());
   IBetting::Install(&TheBetting());
+  ILocalRecords::Install(&TheLocalRecords());
 }
 
 void ManagersRoot::OnDestroy() {
@@ -365,4 +383,5 @@ void ManagersRoot::OnDestroy() {
   if (IWorldServices::Get() == &TheWorldServices()) IWorldServices::Install(nullptr);
   if (IBattleWorld::Get() == &TheBattleWorld()) IBattleWorld::Install(nullptr);
   if (IBetting::Get() == &TheBetting()) IBetting::Install(nullptr);
+  if (ILocalRecords::Get() == &TheLocalRecords()) ILocalRecords::Install(nullptr);
 }

@@ -146,6 +146,7 @@ void NetReceiver::OnFreshDeadTideItems(const CMsgFreshDeadTideItems& msg) {
   eng::Log::Info("Rec OnFreshDeadTideItems");
   DeadTide& tide = PlayerData::Instance()->DeadTideData;
   tide.items.clear();
+  tide.itemsCredited = false;
   for (const DropItem& d : msg.m_listItem) {
     if (d.nItemNum == 0) continue;
     DeadTide::DopItems item;

@@ -117,6 +117,9 @@ class DeadTide {
   int32_t refugetRespoint = 0;
   std::vector<int32_t> fallRespint;
   std::vector<DopItems> items;
+  // The wave screen has credited `items`; a new item list clears it, so a
+  // tide's items count once however often the screen opens.
+  bool itemsCredited = false;
 
   uint8_t status() const { return _status; }
   void SetStatus(uint8_t num) { _status = num; }

@@ -173,6 +173,8 @@ void ChatManager::InitChatModel() {
     } catch (const std::exception& e) {
       LogFailure("InitChatModel", e);
     }
+    // The history comes back whole: what the files still hold would be doubled.
+    EmptyRecordFiles();
     NetSender::Instance()->OnChatGetRecord();
   }
   ScanConversations();
@@ -218,6 +220,41 @@ bool ChatManager::ReadSignFile() {
     LogFailure("ReadSignFile", e);
   }
   return false;
+}
+
+void ChatManager::EmptyRecordFiles() {
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(ChatPath, ec), end; !ec && it != end; it.increment(ec)) {
+    uint64_t id = 0;
+    const std::string name = it->path().filename().string();
+    if ((name == "ma" || ConversationId(name, id)) && it->is_regular_file(ec)) files.push_back(it->path().string());
+  }
+  for (const std::string& path : files) {
+    try {
+      // Bytes we did not write are kept aside, as a read would keep them.
+      const auto size = fs::file_size(path, ec);
+      if (!ec && size > cr::kMaxChatFileBytes) {
+        SetAside(path, path + " holds " + std::to_string(size) + " bytes, more than " +
+                           std::to_string(cr::kMaxChatFileBytes));
+        continue;
+      }
+      WriteAll(path, {});
+    } catch (const std::exception& e) {
+      LogFailure("EmptyRecordFiles", e);
+    }
+  }
+}
+
+void ChatManager::KeepWholeRecords(const std::string& path, const ByteVec& bytes, size_t wholeBytes) {
+  eng::Log::Warning("ChatManager: " + path + " ends inside a record; its whole records are kept, the file set aside as " +
+                    path + ".bad");
+  try {
+    WriteAll(path + ".bad", bytes);
+    WriteAll(path, ByteVec(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(wholeBytes)));
+  } catch (const std::exception& e) {
+    LogFailure("KeepWholeRecords", e);
+  }
 }
 
 void ChatManager::SaveReadSignFile() {
@@ -411,8 +448,10 @@ void ChatManager::ReadOneP2PChat(uint64_t friendID) {
       onDisk_.insert(friendID);
       WriteAll(path, {});
     }
-    cr::Conversation c = cr::ParseConversation(ReadAll(path, cr::kMaxChatFileBytes));
-    if (!c.whole) throw CorruptFile(path + " ends inside a record");
+    const ByteVec bytes = ReadAll(path, cr::kMaxChatFileBytes);
+    cr::Conversation c = cr::ParseConversation(bytes);
+    // The cut tail goes, so later appends stay readable.
+    if (!c.whole) KeepWholeRecords(path, bytes, c.wholeBytes);
     CurrentChat.Messages = std::move(c.messages);
     CurrentChat.PlayerName = std::move(c.friendName);
     if (CurrentChat.Messages.size() > static_cast<size_t>(MAX_P2P_RECORD_NUM) * 2) ClearWirteP2PMessage();
@@ -430,8 +469,9 @@ void ChatManager::ReadMAChat() {
   FlushLines();
   try {
     if (!FileSyn::FileExists(MAChatPath)) WriteAll(MAChatPath, {});
-    cr::GroupChat g = cr::ParseGroupChat(ReadAll(MAChatPath, cr::kMaxChatFileBytes));
-    if (!g.whole) throw CorruptFile(MAChatPath + " ends inside a record");
+    const ByteVec bytes = ReadAll(MAChatPath, cr::kMaxChatFileBytes);
+    cr::GroupChat g = cr::ParseGroupChat(bytes);
+    if (!g.whole) KeepWholeRecords(MAChatPath, bytes, g.wholeBytes);
     CurrentMAChatData.Messages = std::move(g.messages);
     if (CurrentMAChatData.Messages.size() > static_cast<size_t>(MAX_MA_RECORD_NUM) * 2) ClearWirteAllMAMessage();
   } catch (const CorruptFile& e) {

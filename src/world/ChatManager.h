@@ -21,9 +21,13 @@
 // What the files may hold is bounded (ChatRecords.h): an append that takes a
 // conversation or the group chat past 256 KiB rewrites it with its newest
 // lines; a read refuses a file over its bound; at most kMaxConversations
-// conversations are kept, the least recently written going first. A file that
-// does not parse or is over its bound is logged, set aside as "<file>.bad"
-// and read as empty.
+// conversations are kept, the least recently written going first. A friend
+// list that does not parse, or a file over its bound, is logged, set aside as
+// "<file>.bad" and read as empty; a conversation or the group chat cut inside
+// its last record keeps its whole records (the bytes set aside as well).
+// When the history is asked for again (no folder or no readable friend list),
+// the conversation and group files are emptied first, so its replay does
+// not double them.
 //
 // Events it publishes (one argument each): "Chat.NewP2P" with a
 // std::shared_ptr<const ChatManager::ChatMessage> (null when the line is
@@ -148,6 +152,11 @@ class ChatManager {
   // unreadable.
   bool ReadSignFile();
   void WriteReadSignFile();
+  // Empties the conversation and group files before the history is asked for.
+  void EmptyRecordFiles();
+  // A file cut inside its last record: the whole records before the cut stay
+  // (the bytes as they were kept beside it as "<file>.bad").
+  void KeepWholeRecords(const std::string& path, const std::vector<uint8_t>& bytes, size_t wholeBytes);
   // The frame's pending lines and friend list, written after its updates
   // (at once when no engine runs).
   void ScheduleFlush();

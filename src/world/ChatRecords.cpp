@@ -48,6 +48,7 @@ Conversation ParseConversation(std::span<const uint8_t> bytes) {
     m.IsMe = name.empty();
     if (!m.IsMe) c.friendName = std::move(name);
     c.messages.push_back(std::move(m));
+    c.wholeBytes = r.Pos();
   }
   return c;
 }
@@ -70,6 +71,7 @@ GroupChat ParseGroupChat(std::span<const uint8_t> bytes) {
       break;
     }
     g.messages.push_back(std::move(m));
+    g.wholeBytes = r.Pos();
   }
   return g;
 }

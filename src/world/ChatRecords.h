@@ -34,10 +34,12 @@ struct Conversation {
   std::vector<ChatMessage> messages;
   std::string friendName;  // the last non-empty name, as the loader takes it
   bool whole = true;       // false: the bytes end inside a record
+  size_t wholeBytes = 0;   // the bytes of the whole records before any cut
 };
 struct GroupChat {
   std::vector<MAChatMessage> messages;
   bool whole = true;
+  size_t wholeBytes = 0;
 };
 struct FriendEntry {
   uint64_t id = 0;

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -15,6 +17,7 @@
 #include "core/TimeManager.h"
 #include "net/GSNetMgr.h"
 #include "state/PlayerData.h"
+#include "support/CatalogueProbe.h"
 #include "support/ChatFixture.h"
 #include "world/ChatManager.h"
 #include "world/ChatRecords.h"
@@ -113,6 +116,12 @@ TEST_F(ChatStore, AFirstLoginMakesTheFoldersAndAsksForTheHistory) {
   EXPECT_EQ(chat.FriendListPath, chat.ChatPath + "/firends");
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_EQ(HistoryRequests(), 1);
+  // The request is its id alone.
+  for (const auto* list : {&gs->sendListTemp, &gs->sendList})
+    for (const auto& m : *list)
+      if (m && m->m_wMsgId == 130) {
+        EXPECT_EQ(mftest::Body(mftest::Written(*m)), ByteVec(Bytes().u16(130)));
+      }
 }
 
 TEST_F(ChatStore, ALaterLoginReadsTheFriendListAndDoesNotAsk) {
@@ -211,6 +220,7 @@ TEST_F(ChatStore, AStoreThatIsGoneLeavesNoHandlerBehind) {
 
 TEST_F(ChatStore, ALivePrivateLineIsStoredAndMarksANewFriend) {
   chat.InitChatModel();
+  chat.ReadOneP2PChat(7777);  // another conversation is open
   Push(16525, LiveLine(1, 9003, "Bob", 1700000003, "hey"));
   EXPECT_EQ(File("9003"), Str(P2PRecord(1700000003, "Bob", "hey")));
   EXPECT_EQ(Friends(), Str(Join({FriendRecord(9003, true, "Bob"), GroupMark(false)})));
@@ -351,22 +361,89 @@ TEST_F(ChatStore, TheGroupChatIsCutTheSameWay) {
   EXPECT_FALSE(chat.CurrentMAChatData.Loaded);
 }
 
-TEST_F(ChatStore, ABrokenConversationIsSetAsideAndReadAsEmpty) {
-  const ByteVec broken = Join({P2PRecord(1, "Bob", "ok"), Bytes().i64(2).i32(3).raw("Bo")});
-  Put("9003", broken);
+struct CutCase {
+  const char* name;
+  const char* file;
+  std::vector<ByteVec> whole;
+  ByteVec cut;    // a record stopped short
+  ByteVec later;  // the frame of a line that arrives after the read
+  ByteVec laterRecord;
+};
+
+class CutFiles : public ChatStore, public ::testing::WithParamInterface<CutCase> {
+ protected:
+  size_t Read() {
+    if (std::string_view(GetParam().file) == "ma") {
+      chat.ReadMAChat();
+      return chat.CurrentMAChatData.Messages.size();
+    }
+    chat.ReadOneP2PChat(9003);
+    return chat.CurrentChat.Messages.size();
+  }
+};
+
+TEST_P(CutFiles, AFileCutInsideItsLastRecordKeepsTheWholeRecordsBeforeIt) {
+  const CutCase& c = GetParam();
+  ByteVec whole;
+  for (const ByteVec& r : c.whole) whole.insert(whole.end(), r.begin(), r.end());
+  const ByteVec broken = Join({whole, c.cut});
+  Put(c.file, broken);
   Put("firends", GroupMark(false));
   chat.InitChatModel();
-  chat.ReadOneP2PChat(9003);
-  EXPECT_TRUE(chat.CurrentChat.Messages.empty());
-  EXPECT_TRUE(log->Contains("read as empty"));
-  EXPECT_EQ(File("9003.bad"), Str(broken));
-  EXPECT_EQ(File("9003"), "");
-  // Later lines make a readable file again.
-  Push(16525, LiveLine(1, 9003, "Bob", 5, "new"));
-  chat.ReadOneP2PChat(9003);
-  ASSERT_EQ(chat.CurrentChat.Messages.size(), 1u);
-  EXPECT_EQ(chat.CurrentChat.Messages[0].Content, "new");
+  EXPECT_EQ(Read(), c.whole.size());
+  EXPECT_EQ(File(c.file), Str(whole)) << "the cut tail goes, the whole records stay";
+  EXPECT_EQ(File(std::string(c.file) + ".bad"), Str(broken));
+  // A line appended later reads back after them.
+  Push(16525, c.later);
+  EXPECT_EQ(Read(), c.whole.size() + 1);
+  EXPECT_EQ(File(c.file), Str(Join({whole, c.laterRecord})));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CutFiles,
+    ::testing::Values(
+        CutCase{"Conversation", "9003", {P2PRecord(1, "Bob", "ok"), P2PRecord(2, "", "me")},
+                Bytes().i64(3).i32(3).raw("Bo"), LiveLine(1, 9003, "Bob", 5, "new"), P2PRecord(5, "Bob", "new")},
+        CutCase{"ConversationHeader", "9003", {P2PRecord(1, "Bob", "ok")}, Bytes().i64(3).raw("x"),
+                LiveLine(1, 9003, "Bob", 5, "new"), P2PRecord(5, "Bob", "new")},
+        CutCase{"Group", "ma", {GroupRecord(9004, 1, "Cid", "a"), GroupRecord(9005, 2, "Dee", "b")},
+                Bytes().u64(9006).i64(3).i32(1).raw("E").i32(40).raw("short"), LiveLine(2, 9007, "Fay", 6, "c"),
+                GroupRecord(9007, 6, "Fay", "c")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HistoryCase {
+  const char* name;
+  std::optional<ByteVec> friends;  // none: no friend list on disk
+  bool asks;
+};
+
+class HistoryAgain : public ChatStore, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(HistoryAgain, AskingForTheHistoryEmptiesTheFilesItsReplayWritesAgain) {
+  const HistoryCase& c = GetParam();
+  const ByteVec mine = P2PRecord(70, "", "mine");
+  const ByteVec group = GroupRecord(9004, 80, "Cid", "go");
+  Put("9003", mine);
+  Put("ma", group);
+  if (c.friends) Put("firends", *c.friends);
+  chat.InitChatModel();
+  EXPECT_EQ(HistoryRequests(), c.asks ? 1 : 0);
+  EXPECT_EQ(OnDisk("9003"), c.asks ? "" : Str(mine));
+  EXPECT_EQ(OnDisk("ma"), c.asks ? "" : Str(group));
+  if (!c.asks) return;
+  // The replay brings the same lines back: each is on disk once.
+  Push(16526, Bytes().u64(9003).i64(70).str16("mine"));
+  Push(16528, NamedLine(9004, "Cid", 80, "go"));
+  EXPECT_EQ(File("9003"), Str(mine));
+  EXPECT_EQ(File("ma"), Str(group));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, HistoryAgain,
+    ::testing::Values(HistoryCase{"Missing", std::nullopt, true},
+                      HistoryCase{"CutShort", Join({FriendRecord(9003, true, "Bob"), Bytes().u64(9005)}), true},
+                      HistoryCase{"Readable", Join({FriendRecord(9003, true, "Bob"), GroupMark(false)}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatStore, AMissingConversationIsCreatedEmpty) {
   chat.InitChatModel();

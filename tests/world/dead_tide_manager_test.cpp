@@ -2,6 +2,8 @@
 // the tests move by hand.
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include <memory>
 
 #include "core/Globals.h"
@@ -65,6 +67,34 @@ TEST_F(DeadTidePoll, AsksOnceWhenTheKeepTimeHasPassed) {
   OneSecond();
   EXPECT_EQ(Requests(), 1u);
 }
+
+struct FirstTestCase {
+  const char* name;
+  int64_t startAgo;
+  int64_t keep;
+  size_t requests;  // at once, before any frame
+  bool checking;
+};
+
+class FirstTest : public DeadTidePoll, public ::testing::WithParamInterface<FirstTestCase> {};
+
+TEST_P(FirstTest, ThePollTestsAtOnceAndEndsWithoutAKeepTime) {
+  const FirstTestCase& c = GetParam();
+  SetTide(kNow - c.startAgo, c.keep);
+  poll->StartCheckState();
+  EXPECT_EQ(Requests(), c.requests);
+  EXPECT_EQ(poll->IsChecking(), c.checking);
+  OneSecond();
+  EXPECT_EQ(Requests(), c.requests) << "one request at most, none without a keep time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tides, FirstTest,
+                         ::testing::Values(FirstTestCase{"NoKeepTime", 700, 0, 0, false},
+                                           FirstTestCase{"NegativeKeepTime", 0, -5, 0, false},
+                                           FirstTestCase{"AlreadyRunOut", 700, 600, 1, false},
+                                           FirstTestCase{"EndsNow", 600, 600, 1, false},
+                                           FirstTestCase{"StillRunning", 599, 600, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeadTidePoll, ReadsTheTideAfreshAtEveryTest) {
   SetTide(kNow, 600);

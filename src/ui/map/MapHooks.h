@@ -45,7 +45,7 @@ class ISecondaryResView {
 class IGameOverView {
  public:
   static constexpr const char* ClassName = "UI_GameOver";
-  enum class ETexture : int32_t { Famine = 0, BattleFiled = 2 };
+  enum class ETexture : int32_t { Famine = 0, GiveUp = 1, BattleFiled = 2 };
   virtual ~IGameOverView() = default;
   virtual void ShowTexture(ETexture texture) = 0;
 };
