@@ -35,6 +35,38 @@ eng::Vec2 PointAt(const Bezier& curve, float s) {
   return curve.finalList[seg].GetCurrentPoint(s - static_cast<float>(seg));
 }
 
+// Arc length along one segment at 1000 even steps of the parameter, so the
+// samples of a whole line are looked up instead of each running its own
+// arc-length search (the line path takes about a thousand at once).
+class ArcTable {
+ public:
+  static constexpr int kSteps = 1000;
+  explicit ArcTable(const Bezier::CurvePoints& seg) : seg_(seg), length_(kSteps + 1, 0.0) {
+    double prev = seg.beze_speed(0);
+    for (int i = 0; i < kSteps; ++i) {
+      const double u0 = double(i) / kSteps, u1 = double(i + 1) / kSteps;
+      const double mid = seg.beze_speed(static_cast<float>((u0 + u1) / 2));
+      const double next = seg.beze_speed(static_cast<float>(u1));
+      length_[i + 1] = length_[i] + (u1 - u0) * (prev + 4 * mid + next) / 6;
+      prev = next;
+    }
+  }
+  // The point at fraction t of the segment's length.
+  eng::Vec2 PointAt(float t) const {
+    const double target = std::clamp(double(t), 0.0, 1.0) * length_.back();
+    const auto it = std::lower_bound(length_.begin(), length_.end(), target);
+    const size_t i = std::clamp<size_t>(static_cast<size_t>(it - length_.begin()), 1, kSteps);
+    const double a = length_[i - 1], b = length_[i];
+    const double f = b > a ? (target - a) / (b - a) : 0;
+    const auto u = static_cast<float>((double(i - 1) + f) / kSteps);
+    return {seg_.beze_x(u), seg_.beze_y(u)};
+  }
+
+ private:
+  const Bezier::CurvePoints& seg_;
+  std::vector<double> length_;
+};
+
 std::vector<eng::Vec2> WayPoints(eng::Object* path) {
   std::vector<eng::Vec2> points;
   for (eng::Object* c : path->Children()) {
@@ -67,9 +99,13 @@ std::vector<eng::Vec2> LineRendererPath::Bers(const std::vector<eng::Vec2>& poin
   const Bezier curve(points);
   const size_t segments = curve.finalList.size();
   std::vector<eng::Vec2> samples;
+  std::vector<ArcTable> tables;
+  tables.reserve(segments);
+  for (const auto& seg : curve.finalList) tables.emplace_back(seg);
   float s = 0;
   while (static_cast<size_t>(s) < segments) {
-    samples.push_back(PointAt(curve, s));
+    const auto seg = static_cast<size_t>(s);
+    samples.push_back(tables[seg].PointAt(s - static_cast<float>(seg)));
     Advance(curve, s, fixedStep, v);
   }
   return samples;

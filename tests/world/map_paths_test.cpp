@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Bezier.h"
 #include "platform/engine.h"
 #include "platform/renderer.h"
 #include "platform/template.h"
@@ -57,13 +58,27 @@ TEST_F(MapPathTest, SamplesOfALinePathLieTwoUnitsApartAlongTheWholeCurve) {
   ASSERT_NEAR(static_cast<double>(samples.size()), 1000, 1);
   EXPECT_EQ(samples.front(), (Vec2{0, 0}));
   EXPECT_THAT(samples.back().x, FloatNear(1998, 2.5f));
-  // Forward along the line about 2 units a sample (the arc-length search
-  // stops within 0.01 of a segment's parameter).
-  for (size_t i = 1; i < samples.size(); ++i) {
-    ASSERT_GT(samples[i].x, samples[i - 1].x) << "sample " << i;
-    ASSERT_THAT(Vec2::Distance(samples[i], samples[i - 1]), FloatNear(2, 1)) << "sample " << i;
-  }
+  for (size_t i = 1; i < samples.size(); ++i)
+    ASSERT_THAT(samples[i].x - samples[i - 1].x, FloatNear(2, 0.02f)) << "sample " << i;
   EXPECT_TRUE(LineRendererPath::Bers({{3, 3}}, 100, static_cast<float>(kStep)).empty());
+}
+
+TEST_F(MapPathTest, SamplesOfACurvedPathLieWhereTheCurveIsAtThatFractionOfItsLength) {
+  const std::vector<Vec2> points{{0, 0}, {100, 80}, {220, -40}, {300, 60}};
+  const Bezier curve(points);
+  const auto samples = LineRendererPath::Bers(points, 100, static_cast<float>(kStep));
+  float s = 0;
+  size_t i = 0;
+  for (; static_cast<size_t>(s) < curve.finalList.size() && i < samples.size(); ++i) {
+    const auto seg = static_cast<size_t>(s);
+    const Vec2 expected = curve.finalList[seg].GetCurrentPoint(s - static_cast<float>(seg));
+    // The arc-length search stops within 0.01 of the parameter.
+    ASSERT_LT(Vec2::Distance(samples[i], expected), 1.5f) << "sample " << i;
+    s += static_cast<float>(kStep * 100 / curve.finalList[seg].total_length);
+  }
+  EXPECT_EQ(i, samples.size()) << "as many samples as the running value takes";
+  for (size_t k = 1; k < samples.size(); ++k)
+    ASSERT_LT(Vec2::Distance(samples[k], samples[k - 1]), 2.05f) << "never more than a step apart, sample " << k;
 }
 
 TEST_F(MapPathTest, ALineGrowsOneSampleEachTwentiethOfASecondBehindTheVehicle) {
