@@ -230,9 +230,12 @@ void SPUI_Drama::SetItems(std::vector<Item> items) {
 
 eng::Routine SPUI_Drama::ItemsRoutine(std::vector<Item> items) {
   Object* gridObj = ItemPfb ? ItemPfb->Parent() : nullptr;
+  // Each delay counts from the start, so frame lengths do not add up.
+  const double start = eng::Time::Now();
+  auto at = [start](double delay) { return eng::WaitUntil([start, delay] { return eng::Time::Now() - start >= delay - 1e-6; }); };
   for (size_t k = 0; k < items.size(); ++k) {
     time = static_cast<float>(k) * eachTime;
-    if (k > 0) co_await eng::WaitSeconds{eachTime};
+    if (k > 0) co_await at(time);
     if (!gridObj) continue;
     const Item& it = items[k];
     Object* entry = eng::Instantiate(ItemPfb, gridObj);
@@ -257,8 +260,8 @@ eng::Routine SPUI_Drama::ItemsRoutine(std::vector<Item> items) {
       SetActive(BT_Down, true);
     }
   }
-  co_await eng::WaitSeconds{eachTime};
   const size_t n = items.size();
+  co_await at(static_cast<double>(n) * eachTime);
   if (FR_ItemClose) {
     FR_ItemClose->transform().localPosition =
         n > 3 ? Vec3{147, 209, 0} : Vec3{147, static_cast<float>(n) * 50 + 1, 0};
