@@ -102,7 +102,9 @@ TEST_F(MapPathTest, ALineGrowsOneSampleEachTwentiethOfASecondBehindTheVehicle) {
 
   // 100 units at 2 units a sample: 50 samples, 49 waits of 0.05 s.
   for (int k = 1; k <= 10; ++k) {
-    Frames(1, 0.05);
+    Frames(4, 0.012);
+    ASSERT_EQ(line->positionCount(), k + 1) << "0.048 s into wait " << k;
+    Frames(1, 0.012);
     ASSERT_EQ(line->positionCount(), k + 2) << "after " << k << " waits";
     EXPECT_THAT(line->GetPosition(k + 1).x, FloatNear(2.0f * (k + 1), 0.05f));
     EXPECT_THAT(line->material().mainTextureScale.x, FloatNear(2.0f * (k + 1) / 5, 0.02f))
