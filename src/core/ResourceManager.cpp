@@ -152,6 +152,15 @@ eng::Object* ResourceManager::CreatObjectAtLocal(const std::string& path, eng::O
   return obj;
 }
 
+eng::Object* ResourceManager::LoadResource(const std::string& path, eng::Vec3 position, bool isLocal,
+                                           eng::Object* parent) {
+  eng::Object* obj = MakeInstance(path, position);
+  if (!obj || !isLocal) return obj;
+  obj->SetParent(parent, false);
+  obj->transform().localPosition = position;
+  return obj;
+}
+
 void ResourceManager::Restart(eng::Object* obj) {
   for (eng::ParticleSystem* ps : obj->GetComponentsInChildren<eng::ParticleSystem>()) ps->Play();
   for (eng::Animation* anim : obj->GetComponentsInChildren<eng::Animation>()) {

@@ -55,6 +55,10 @@ class ResourceManager : public eng::Component {
   // (error logged) when there is no template.
   eng::Object* CreatObjectAtLocal(const std::string& path, eng::Object* parent, eng::Vec3 posion,
                                   eng::Vec3 eulerAngles);
+  // A new unrotated instance at world position `position`; with `isLocal`
+  // it is put under `parent` and `position` is its local position instead.
+  // Null (the failure and the path logged) when there is no template.
+  eng::Object* LoadResource(const std::string& path, eng::Vec3 position, bool isLocal, eng::Object* parent);
 
   // Takes from the pool of `path`: a given-back entry (active again and
   // restarted) or a new instance. A reused instance keeps its transform.
