@@ -91,12 +91,13 @@ std::optional<double> Number(std::string_view text) {
 std::string Parse(int argc, char** argv, Options& opt) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    // Each flag with a value: the value, or none (and `why` set) when it is missing or empty.
+    // Each flag with a value: the value, or none (and `why` set) when it is
+    // missing, empty or the next flag.
     std::string why;
     auto value = [&](const char* what) -> std::optional<std::string> {
-      if (i + 1 >= argc || !*argv[i + 1]) {
+      const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
+      if (next.empty() || next.starts_with("--")) {
         why = arg + " needs " + what;
-        if (i + 1 < argc) ++i;
         return std::nullopt;
       }
       return std::string(argv[++i]);
