@@ -90,7 +90,9 @@ TEST_P(RunnerArguments, AreRefusedBeforeTheFirstFrame) {
   // Each run has its own player folder unless the case names one.
   if (std::find(args.begin(), args.end(), "--data") == args.end())
     args.insert(args.begin(), {"--data", work.Str() + "/player"});
-  const RunResult run = apptest::Spawn(MF_RUNNER, args, work, {}, apptest::Streams::Apart);
+  // Bounded: an argument let through may start a run without an end.
+  const RunResult run = apptest::Finish(apptest::StartProgram(MF_RUNNER, args, work, {}, apptest::Streams::Apart),
+                                        work, std::chrono::seconds(30));
   EXPECT_EQ(run.status, 2) << run.errors;
   const std::string expected = "marrowfall: " + line + "\n" + (GetParam().usage ? "usage: marrowfall [" : "");
   EXPECT_EQ(run.errors.substr(0, expected.size()), expected);
