@@ -28,6 +28,8 @@ const char* LevelName(LogLevel level) {
 
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
+  // Before any sink: a capture sees debug lines only when they are asked for.
+  if (level == LogLevel::Debug && !g_showDebug.load(std::memory_order_relaxed)) return;
   LogSink sink;
   {
     std::lock_guard lock(SinkMutex());
@@ -37,7 +39,6 @@ void Write(LogLevel level, std::string_view text) {
     sink(level, text);
     return;
   }
-  if (level == LogLevel::Debug && !g_showDebug.load(std::memory_order_relaxed)) return;
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
