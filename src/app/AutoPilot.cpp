@@ -245,6 +245,24 @@ bool AutoPilot::ParseMoment(const std::string& text, Moment& moment) {
 
 std::string AutoPilot::LastProblem() const { return problem_; }
 
+std::string AutoPilot::StepReached() const {
+  if (options_.battle && mapOpen_) {
+    switch (step_) {
+      case Step::Map: return "map";
+      case Step::PreBattle: return "pre-battle screen";
+      case Step::Loading: return "fight";
+      case Step::Result: return resultSent_ ? "result sent" : "fight";
+      case Step::Settlement:
+      case Step::Returning:
+      case Step::Done: return "settlement";
+    }
+  }
+  if (mapOpen_) return "map";
+  if (tapped_ || loggedIn_) return "login";
+  if (checked_) return "start screen";
+  return "update check";
+}
+
 void AutoPilot::Picture(Moment moment) {
   if (pictured_ || options_.snapshotFile.empty() || options_.snapshotAt != moment) return;
   pictured_ = true;
@@ -459,6 +477,7 @@ void AutoPilot::RunBattle() {
     return;
   }
   const bool sent = battle && battle->resultSent;
+  resultSent_ = sent;
   Say("battle over after " + std::to_string(frames) + " frames of 1/30 s: " +
       (battle && battle->Result ? "won" : "lost") + ", " + std::to_string(killed) + " of " +
       std::to_string(stage->monsterState.size()) + " zombies killed; " +

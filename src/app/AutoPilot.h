@@ -43,6 +43,9 @@ class AutoPilot {
   bool ReachedGoal() const { return options_.battle ? BackOnMap() : ReachedMap(); }
   // Why the goal was not reached, as far as the client showed it.
   std::string LastProblem() const;
+  // How far the run came: "update check", "start screen", "login", "map",
+  // "pre-battle screen", "fight", "result sent" or "settlement".
+  std::string StepReached() const;
   // The picture at the chosen moment: false when it could not be written.
   // Taken at the end of the run when its moment never came (said in the log).
   bool FinishSnapshot();
@@ -74,6 +77,7 @@ class AutoPilot {
   Step step_ = Step::Map;
   int32_t point_ = 0;      // the district fought for
   int waitFrames_ = 0;     // frames spent in the current step
+  bool resultSent_ = false;
   bool pictured_ = false;  // the snapshot was taken
   bool pictureOk_ = true;
 

@@ -145,6 +145,8 @@ std::string PersistentDataPath() {
   return s.persistentDataPath;
 }
 
+std::string DefaultPersistentDataPath() { return DefaultDataPath(); }
+
 void SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   State().persistentDataPath = std::move(path);
@@ -209,7 +211,7 @@ std::string DeviceUniqueIdentifier() {
   id = NewDeviceId();
   s.deviceId = id;
   if (stored.status == files::ReadStatus::Missing) {
-    Log::Info("New device identifier " + id);
+    Log::Debug("New device identifier " + id);
   } else if (stored.status == files::ReadStatus::Failed) {
     // Perhaps only for now: the stored one is not overwritten, and this run
     // logs in with a new identifier.

@@ -14,6 +14,8 @@ namespace eng::Application {
 // separator.
 std::string PersistentDataPath();
 void SetPersistentDataPath(std::string path);
+// The folder PersistentDataPath names when none was set, without making it.
+std::string DefaultPersistentDataPath();
 // Read-only folder of the data the client ships (assets/).
 std::string AssetsPath();
 void SetAssetsPath(std::string path);

@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -13,11 +14,13 @@ LogSink& Sink() {
   static LogSink sink;
   return sink;
 }
+std::atomic<bool> g_showDebug{false};
 const char* LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
+    case LogLevel::Debug: return "debug";
   }
   return "?";
 }
@@ -25,6 +28,8 @@ const char* LevelName(LogLevel level) {
 
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
+  // Before any sink: a capture sees debug lines only when they are asked for.
+  if (level == LogLevel::Debug && !g_showDebug.load(std::memory_order_relaxed)) return;
   LogSink sink;
   {
     std::lock_guard lock(SinkMutex());
@@ -36,9 +41,11 @@ void Write(LogLevel level, std::string_view text) {
   }
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
+void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void SetShowDebug(bool show) { g_showDebug.store(show, std::memory_order_relaxed); }
 LogSink SetSink(LogSink sink) {
   std::lock_guard lock(SinkMutex());
   LogSink previous = std::move(Sink());

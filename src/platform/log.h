@@ -1,5 +1,6 @@
 #pragma once
-// Engine log: three levels, one replaceable sink. Default sink is stderr.
+// Engine log: four levels, one replaceable sink. Default sink is stderr,
+// which leaves out debug lines unless they are asked for.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,18 +8,22 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug: lines for whoever debugs the client, not for the player.
+enum class LogLevel { Info, Warning, Error, Debug };
 
 // A sink receives every line; it runs on the thread that logged.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 namespace Log {
+void Debug(std::string_view text);
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 // Replaces the sink; returns the previous one. An empty sink restores stderr.
 LogSink SetSink(LogSink sink);
+// Whether the default sink writes debug lines (off unless switched on).
+void SetShowDebug(bool show);
 }  // namespace Log
 
 // Captures log lines for the lifetime of the object (tests).

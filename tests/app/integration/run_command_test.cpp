@@ -4,7 +4,11 @@
 // battle and back to the map.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "SpawnProcess.h"
 #include "platform/ui/snapshot.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackWorld.h"
+#include "support/ScriptedAccount.h"
 
 namespace {
 
@@ -160,8 +166,65 @@ TEST(RunCommand, AnUnreachableUpdateServerEndsWithCodeThreeAndTheReason) {
                               work);
   EXPECT_EQ(run.status, 3) << run.output;
   EXPECT_THAT(run.output, HasSubstr("marrowfall: the map screen was not reached: the client shows the message box"));
+  EXPECT_THAT(run.output, ::testing::EndsWith("; step reached: update check\n"));
   EXPECT_THAT(run.output, Not(HasSubstr("tapping Start")));
   EXPECT_TRUE(eng::ui::ReadPng(work.Str() + "/box.png")) << "a run that misses the map still shows where it stopped";
+}
+
+// A run that misses its goal in time says how far it came.
+TEST(RunCommand, ATimeOutNamesTheStepReached) {
+  mftest::TempDir work;
+  mftest::LoopbackWorld world(
+      std::make_shared<const mftest::ScriptedAccount>(mftest::ScriptedAccount::Load(mftest::ScriptedAccount::DefaultPath())));
+  work.Write("servers.json", world.Describe().dump());
+  // Without --auto-start nobody taps Start: the run waits on the start screen.
+  const RunResult run = Spawn(MF_RUNNER,
+                              {"--data", work.Str() + "/player", "--servers", work.Str() + "/servers.json",
+                               "--until-map", "--seconds", "3"},
+                              work);
+  EXPECT_EQ(run.status, 3) << run.output;
+  EXPECT_THAT(run.output, ::testing::EndsWith("marrowfall: the map screen was not reached: not within 3 s; "
+                                              "step reached: start screen\n"));
+}
+
+// What scripts/run prints for bad arguments or --help: the client's own
+// lines and nothing else, before any server starts.
+TEST(RunCommand, PassesTheClientsUsageThroughAlone) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string starts;
+  };
+  for (const Case& c : {Case{{"--bogus"}, 2, "marrowfall: unknown argument --bogus\nusage: marrowfall ["},
+                        Case{{"--seconds", "-1"}, 2, "marrowfall: --seconds -1: out of range (above 0)\n"},
+                        Case{{"--help"}, 0, "usage: marrowfall ["}}) {
+    mftest::TempDir work;
+    const RunResult run = Spawn(MF_RUN_SCRIPT, c.args, work, {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_THAT(run.output, ::testing::StartsWith(c.starts));
+    EXPECT_THAT(run.output, Not(HasSubstr("loopback:")));
+    EXPECT_THAT(run.output, Not(HasSubstr("run:")));
+  }
+}
+
+// Ctrl-C on scripts/run reaches the client, which stops and says where; the
+// servers stop with it.
+TEST(RunCommand, AnInterruptStopsTheClientAndTheServers) {
+  mftest::TempDir work;
+  const apptest::Started started =
+      apptest::StartProgram(MF_RUN_SCRIPT, {"--data", work.Str() + "/player"}, work,
+                            {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
+  ASSERT_GT(started.pid, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (work.Read("output.txt").find("marrowfall: client started") == std::string::npos &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(started.pid, SIGINT);
+  const RunResult run = apptest::Finish(started, work, std::chrono::seconds(60));
+  EXPECT_EQ(run.status, 3) << run.output;
+  ExpectInOrder(run.output, {"marrowfall: stopped by SIGINT", "; step reached: ",
+                             "run: the client did not come back to the map after a battle (exit code 3)"});
+  EXPECT_THAT(run.output, HasSubstr("loopback: stopped"));
 }
 
 struct BadServersCase {
