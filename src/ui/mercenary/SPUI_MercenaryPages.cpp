@@ -205,6 +205,7 @@ void SPUI_Mercenary::SetEmotionIcon(const std::vector<EmotionIcon>& emotions) {
     UIEventListener::Get(icon)->onPress.Add(eng::WeakBind(this, &SPUI_Mercenary::ClickEmotionIcon));
     EmotionItems.Set(e.id, EmotionItem{e.id, icon, e.Info, e.name});
   }
+  if (auto* grid = EmotionPfb->Parent()->GetComponent<UIGrid>()) grid->Reposition();
 }
 
 void SPUI_Mercenary::SetEmotion(const std::string& icon, const std::string& name, const std::string& info,
