@@ -51,9 +51,8 @@ void UI_Mercenary::RefreshMainUI(const MercenaryOverview& mercen) {
   const int32_t expTo = m.NextLevelExp - m.ThisLevelExp;
   const int32_t ceiling = m.HPCeiling();
   const bool isMax = m.Lv >= MaxLevel();
-  // A scale of 0 in the tuning table would divide by zero: the speed then reads 0.
-  const float speedScale = Tables() ? Tables()->GetFuncPara(kParamAttackSpeedScale) : 0.0f;
-  const float speed = speedScale != 0 ? m.AttackSpeed(false) / speedScale : 0.0f;
+  // A scale of 0 in the tuning table gives no finite speed: it then reads 0.
+  const float speed = m.AttackSpeed(false) / (Tables() ? Tables()->GetFuncPara(kParamAttackSpeedScale) : 0.0f);
   std::vector<std::string> speak;
   if (const auto* row = RowOf(m.ID))
     for (std::string_view line : numtext::Split(row->Words.view(), '|')) speak.emplace_back(line);
@@ -131,7 +130,7 @@ void UI_Mercenary::IntSummarryParms() {
 float UI_Mercenary::SummarySpoke(float stat, float scale) {
   // A scale of 0 (or a stat that overflows) would hand the chart a NaN or an
   // infinity: the spoke stays at the centre.
-  const float v = scale != 0 ? stat / scale : 0.0f;
+  const float v = stat / scale;
   return std::isfinite(v) ? v : 0.0f;
 }
 

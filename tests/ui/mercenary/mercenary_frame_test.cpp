@@ -267,5 +267,15 @@ TEST_F(MercenaryFrameTest, TheTabColumnSpringsToItsEndsAndToTheSnapOfADrag) {
   EXPECT_NEAR(column->transform().localPosition.y, 180, 1);
 }
 
+TEST_F(MercenaryFrameTest, ARedrawOfTheHeadsStopsTheHeadListSpring) {
+  UI_Mercenary* screen = OpenOnCole();
+  ASSERT_NE(screen, nullptr);
+  eng::Object* list = screen->spui->GD_Hero->GetObject()->Parent();
+  auto* spring = eng::ui::SpringPanel::Begin(list, {0, 300, 0}, 8);
+  ASSERT_TRUE(spring->Enabled());
+  EventManager::Notify(EventNames::Mercenary::FreshAll);
+  EXPECT_FALSE(spring->Enabled());
+}
+
 }  // namespace
 }  // namespace mftest

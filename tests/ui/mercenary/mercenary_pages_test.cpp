@@ -132,7 +132,8 @@ TEST_F(MercenaryPagesTest, AttackSpeedIsTheRangedSpeedOverItsScaleCutTowardZero)
     float speed, scale;
     const char* shown;
   };
-  const Case cases[] = {{2.9f, 1, "2"}, {5.9f, 2, "2"}, {3, 0.5f, "6"}, {0.9f, 1, "0"}};
+  // A scale of 0 in the table gives no figure to show, not an undefined one.
+  const Case cases[] = {{2.9f, 1, "2"}, {5.9f, 2, "2"}, {3, 0.5f, "6"}, {0.9f, 1, "0"}, {2.9f, 0, "0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     OverrideTuning(Globals::MDataTableManager.Get(),
