@@ -227,11 +227,13 @@ TEST_F(MercenaryFrameTest, ClosingGoesBackWhereTheScreenCameFromAndEndsEveryHand
     }
     Frames(1);
     ASSERT_NE(ui->GetUI<UI_Mercenary>(), nullptr);
+    UI_Mercenary* screen = ui->GetUI<UI_Mercenary>();
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(counts()[i], before[i] + 1) << names[i];
-    ASSERT_TRUE(driver.Tap(UI("UI_Mercenary/Anchor_Center/BT_Close")));
+    // The close ends the handlers itself, before the screen object is gone.
+    eng::ui::UIEventListener::Get(screen->spui->BT_Close)->onClick(screen->spui->BT_Close);
+    EXPECT_EQ(counts(), before);
     Frames(1);
     EXPECT_EQ(ui->GetUI<UI_Mercenary>(), nullptr);
-    EXPECT_EQ(counts(), before);
     if (fromBackpack) {
       EXPECT_TRUE(backpack->GetObject()->ActiveSelf());
     } else {
