@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "config/DataTableManager.h"
+#include "config/GuidanceConfig.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/SoundManager.h"
@@ -240,6 +242,13 @@ TEST_F(MercenaryFrameTest, ClosingGoesBackWhereTheScreenCameFromAndEndsEveryHand
       EXPECT_TRUE(map->GetObject()->ActiveSelf());
     }
   }
+}
+
+TEST_F(MercenaryFrameTest, EveryBranchTheScreenStartsHasItsFirstStepInTheShippedTutorial) {
+  const GuidanceConfig* steps = Globals::MDataTableManager->GetConfig<GuidanceConfig>();
+  ASSERT_NE(steps, nullptr);
+  for (int branch : {1, 2, 3, 4, 5, 6, 7, 8, 37})
+    EXPECT_NE(steps->GetConfigElementByID(200000 + 100 * branch), nullptr) << "branch " << branch;
 }
 
 TEST(MercenaryTabColumn, ADragEndsOnTheNearestMultipleOfNinety) {
