@@ -208,6 +208,24 @@ TEST_F(MercenaryPagesTest, TheModelSaysOneLineFiveToTenGameSecondsAfterADrawingO
   EXPECT_FALSE(Tip()->ActiveSelf());
 }
 
+TEST_F(MercenaryPagesTest, ATapOnTheModelSaysALineAndATapDuringItRestartsItsFiveSeconds) {
+  Cole();
+  UI_Mercenary* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  GameSeconds(15.5);  // past the line said after the drawing, and its tip
+  ASSERT_FALSE(Tip()->ActiveSelf());
+  eng::Object* model = UI(std::string(kMain) + "Message");
+  ASSERT_TRUE(driver.Tap(model));
+  ASSERT_TRUE(Tip()->ActiveSelf());
+  EXPECT_EQ(LabelOf(Tip()), "Stay close, keep moving.");
+  GameSeconds(3);
+  ASSERT_TRUE(driver.Tap(model));
+  GameSeconds(3);
+  EXPECT_TRUE(Tip()->ActiveSelf());
+  GameSeconds(2.5);
+  EXPECT_FALSE(Tip()->ActiveSelf());
+}
+
 TEST_F(MercenaryPagesTest, LeavingTheMainPageBeforeTheLineIsSaidKeepsItUnsaid) {
   Cole();
   UI_Mercenary* screen = Open();
