@@ -1,8 +1,5 @@
 #include "ui/mercenary/SPUI_Mercenary.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "config/Language.h"
 #include "core/Globals.h"
 #include "core/Registration.h"

@@ -1,7 +1,7 @@
 // The pages of the mercenary screen's view: main, fighting level, moods,
 // summary, statistics and exploration.
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "config/Language.h"
 #include "core/Globals.h"
@@ -188,7 +188,8 @@ void SPUI_Mercenary::RefreshFightLv(int32_t hit, int32_t nextHit, int32_t lv, in
   Show(FL_NextData, !top);
   Show(FL_Max, top);
   Put(LB_FL_Exp, top ? std::string("MAX") : std::to_string(expFrom) + "/" + std::to_string(expTo));
-  Fill(SL_FL_Exp, top ? 1.0f : static_cast<float>(expFrom) / static_cast<float>(expTo));
+  // A span of 0 below the top (a level table without a next row) fills nothing.
+  Fill(SL_FL_Exp, top ? 1.0f : expTo > 0 ? static_cast<float>(expFrom) / static_cast<float>(expTo) : 0.0f);
   Put(LB_FL_NextHit, std::to_string(nextHit));
 }
 

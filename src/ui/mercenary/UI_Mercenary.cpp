@@ -91,7 +91,7 @@ void UI_Mercenary::InitializeUI() {
   subFreshAll = EventManager::Subscribe(M::FreshAll, this, &UI_Mercenary::FreshAllMercenary);
   CollectionCfg = Table<CollectionConfig>();
   c1 = Tuning(kParamHeadShotC1);
-  c2 = static_cast<int32_t>(Tuning(kParamHeadShotC2));
+  if (DataTableManager* tables = Globals::MDataTableManager.Get()) c2 = tables->GetFuncParaInt(kParamHeadShotC2);
 }
 
 // ---- Head list ----

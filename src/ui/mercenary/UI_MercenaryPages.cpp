@@ -36,6 +36,10 @@ const MercenaryConfig::MercenaryObject* RowOf(int32_t id) {
   const MercenaryConfig* rows = tables ? tables->GetConfig<MercenaryConfig>() : nullptr;
   return rows ? rows->GetConfigElementByID(id) : nullptr;
 }
+// An experience span of 0 (a level table without a next row) fills nothing.
+float Fraction(int32_t part, int32_t whole) {
+  return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
+}
 int32_t PassTime(int64_t since) {
   const TimeManager* time = Globals::MTimeManager.Get();
   return time ? time->PassTime(static_cast<uint64_t>(since)) : 0;
@@ -65,7 +69,7 @@ void UI_Mercenary::RefreshMainUI(const MercenaryOverview& mercen) {
                     std::to_string(m.HP()) + "/" + std::to_string(ceiling), m.WeaponAttack(),
                     std::isfinite(speed) ? static_cast<int32_t>(speed) : 0, m.HitValue(), m.Dodge(),
                     m.CritlcalValue(), m.HeadShotValue(), Language::Instance.GetWord(kTextSkill) + ":" + m.USKName(),
-                    m.ResName(), m.USKDesc(), static_cast<float>(expFrom) / static_cast<float>(expTo),
+                    m.ResName(), m.USKDesc(), Fraction(expFrom, expTo),
                     ceiling > 0 ? static_cast<float>(m.HP()) / static_cast<float>(ceiling) : 0.0f, isMax,
                     std::move(speak));
   // A mood without a row in the mood table shows as no mood, as on the head.

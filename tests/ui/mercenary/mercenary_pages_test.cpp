@@ -80,6 +80,7 @@ TEST_F(MercenaryPagesTest, ExperienceReadsTheSameOnBothPagesAndTheTopLevelReadsM
   const Case cases[] = {
       {3, 150, 600, "150/600", 0.25f, false},
       {5, 0, 0, "MAX", 1.0f, true},  // the top of the level table
+      {4, 50, 0, "50/0", 0.0f, false},  // a span of 0 below the top fills nothing, with no NaN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
