@@ -12,11 +12,15 @@
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/SoundManager.h"
+#include "net/GSNetMgr.h"
+#include "net/MsgId.h"
 #include "platform/audio.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mercenary/MercenaryFixture.h"
+#include "support/FrameBuilder.h"
+#include "support/HandlerFixture.h"
 #include "ui/mercenary/UI_Backpack.h"
 
 namespace mftest {
@@ -242,6 +246,20 @@ TEST_F(MercenaryFrameTest, ClosingGoesBackWhereTheScreenCameFromAndEndsEveryHand
       EXPECT_TRUE(map->GetObject()->ActiveSelf());
     }
   }
+}
+
+TEST_F(MercenaryFrameTest, TheServerRemovingTheSelectedMercenarySelectsTheFirstHeadAgain) {
+  UI_Mercenary* screen = OpenOnCole();
+  ASSERT_NE(screen, nullptr);
+  GSNetMgr* server = Globals::MNetManager.Get();
+  ASSERT_NE(server, nullptr);
+  // The removal as the game server sends it: the mercenary id, 4 bytes little-endian.
+  DeliverBody(*server, GS2C_DELETE_MERCENARY, Bytes().raw({0xFC, 0x03, 0x00, 0x00}));  // 1020
+  EXPECT_FALSE(screen->overviewMercenary[1020].achived);
+  EXPECT_EQ(Heads(*screen), (std::vector<std::string>{"1002", "1003", "1001", "1020"}));
+  EXPECT_EQ(screen->selected.ID, 1002);
+  EXPECT_EQ(Title(), "Bram/Overview");
+  EXPECT_EQ(ShownFrame(*screen), "FR_Main");
 }
 
 TEST_F(MercenaryFrameTest, EveryBranchTheScreenStartsHasItsFirstStepInTheShippedTutorial) {
