@@ -39,7 +39,7 @@ TEST_F(ScriptTablesTest, ShippedStepsReadEveryColumn) {
   EXPECT_EQ(*guide->GetConfigElementByID(100400)->TipPos, "0,-120");
   EXPECT_EQ(guide->GetConfigElementByID(200100)->TeachType, 4);
   EXPECT_EQ(guide->MinID, 100100);
-  EXPECT_EQ(guide->MaxID, 203600);  // the first-fallen-fighter branch
+  EXPECT_EQ(guide->MaxID, 203700);  // the head-shot branch
 }
 
 struct Bounds {

@@ -1,10 +1,15 @@
 #include "ui/mercenary/SPUI_Mercenary.h"
 
 #include "config/Language.h"
+#include "core/Globals.h"
 #include "core/Registration.h"
 #include "platform/color.h"
+#include "platform/engine.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
+#include "platform/weak_bind.h"
+#include "ui/framework/SmallWidgets.h"
+#include "ui/framework/UIManager.h"
 
 using eng::Object;
 using namespace eng::ui;
@@ -12,10 +17,11 @@ using namespace eng::ui;
 MF_COMPONENT(SPUI_Mercenary);
 
 namespace {
-// Page titles.
+// Page titles: the ten tabs' pages run from kTitleMain up, in tab order.
 constexpr int32_t kTitleMain = 1000100;
 constexpr int32_t kTitleClue = 1000110;
 constexpr int32_t kTitleRescue = 1000111;
+constexpr float kSpringStrength = 8;
 
 void Show(Object* o, bool show) {
   if (o) o->SetActive(show);
@@ -23,30 +29,127 @@ void Show(Object* o, bool show) {
 void Tint(Object* o, eng::Color c) {
   if (auto* w = o ? o->GetComponent<UIWidget>() : nullptr) w->color = c;
 }
+void HideTips() {
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->HideTips();
+}
 }  // namespace
+
+void SPUI_Mercenary::Configure(const nlohmann::json& fields) {
+  if (fields.contains("FR_Tip")) tipPath_ = fields.at("FR_Tip").get<std::string>();
+}
 
 void SPUI_Mercenary::InitializeSPUI() {
   BT_Close = Node("Anchor_Center/BT_Close");
   LB_Title = Widget<UILabel>("Anchor_Center/LB_Title");
   FR_Left = Node("Anchor_Center/FR_Left/GD");
-  BT_Main = Node("BT_Main", FR_Left);
-  selectSP = Node("Select", BT_Main);
+  BT_LeftBTS_Down = Node("Anchor_Center/BT_Down");
+  BT_LeftBTS_Up = Node("Anchor_Center/BT_Up");
   FR_Other = Node("Anchor_Center/FR_Other");
-  FR_Rescue = Node("FR_Rescue", FR_Other);
-  FR_Clue = Node("FR_Clue", FR_Other);
-  FR_Main = Node("FR_Main", FR_Other);
   LB_Sort = Widget<UILabel>("Anchor_Center/FR_Right/LB_Sort");
   BT_Sort_Left = Node("Anchor_Center/FR_Right/BT_Left");
   BT_Sort_Right = Node("Anchor_Center/FR_Right/BT_Right");
+  BG1 = Node("Anchor_Center/BG/BG1");
   GD_Hero = Widget<UIGrid>("Anchor_Center/FR_Right/SV_Hero/GD");
   HeroItem = Node("Anchor_Center/FR_Right/SV_Hero/HeroItem");
+  SV_Left = Widget<UIScrollView>("..", FR_Left);
+
+  BT_Main = Node("BT_Main", FR_Left);
+  BT_FightLv = Node("BT_FightLv", FR_Left);
+  BT_Physique = Node("BT_Physique", FR_Left);
+  BT_Emotion = Node("BT_Emotion", FR_Left);
+  BT_Weapon = Node("BT_Weapon", FR_Left);
+  BT_WeaponTrain = Node("BT_WeaponTrain", FR_Left);
+  BT_HeadShot = Node("BT_HeadShot", FR_Left);
+  BT_Exploration = Node("BT_Exploration", FR_Left);
+  BT_Summary = Node("BT_Summary", FR_Left);
+  BT_Statistics = Node("BT_Statistics", FR_Left);
+  selectSP = Node("Select", BT_Main);
+
+  FR_Rescue = Node("FR_Rescue", FR_Other);
+  FR_Clue = Node("FR_Clue", FR_Other);
+  FR_FightLv = Node("FR_FightLv", FR_Other);
+  FR_Physique = Node("FR_Physique", FR_Other);
+  FR_Emotion = Node("FR_Emotion", FR_Other);
+  FR_HeadShot = Node("FR_HeadShot", FR_Other);
+  FR_Weapon = Node("FR_Weapon", FR_Other);
+  FR_WeaponTrain = Node("FR_WeaponTrain", FR_Other);
+  FR_Exploration = Node("FR_Exploration", FR_Other);
+  FR_Summary = Node("FR_Summary", FR_Other);
+  FR_Statistics = Node("FR_Statistics", FR_Other);
+  FR_Main = Node("FR_Main", FR_Other);
+
+  CollectionsRoot = Node("Colletcion", FR_Main);
+  LB_Money = Widget<UILabel>("LB_PrivateMoney", FR_Main);
+  LB_Lv = Widget<UILabel>("LB_Lv", FR_Main);
+  LB_EXP = Widget<UILabel>("PB_Exp/Label", FR_Main);
+  LB_FC = Widget<UILabel>("LB_FC", FR_Main);
+  LB_HP = Widget<UILabel>("PB_Hp/Label", FR_Main);
+  LB_DMG = Widget<UILabel>("GD/DMG/LB_Val", FR_Main);
+  LB_SP = Widget<UILabel>("GD/SP/LB_Val", FR_Main);
+  LB_Hit = Widget<UILabel>("GD/Hit/LB_Val", FR_Main);
+  LB_Dodge = Widget<UILabel>("GD/Dodge/LB_Val", FR_Main);
+  LB_Cirit = Widget<UILabel>("GD/Cirit/LB_Val", FR_Main);
+  LB_HeadShot = Widget<UILabel>("GD/HeadShot/LB_Val", FR_Main);
+  LB_DMG_N = Widget<UILabel>("GD/DMG/LB_Name", FR_Main);
+  LB_SP_N = Widget<UILabel>("GD/SP/LB_Name", FR_Main);
+  LB_Hit_N = Widget<UILabel>("GD/Hit/LB_Name", FR_Main);
+  LB_Dodge_N = Widget<UILabel>("GD/Dodge/LB_Name", FR_Main);
+  LB_Cirit_N = Widget<UILabel>("GD/Cirit/LB_Name", FR_Main);
+  LB_HeadShot_N = Widget<UILabel>("GD/HeadShot/LB_Name", FR_Main);
+  SP_Emo = Node("EMO", FR_Main);
+  LB_SkillInf = Widget<UILabel>("LB_SkillInf", FR_Main);
+  LB_Skill = Widget<UILabel>("LB_Skill", FR_Main);
+  SP_SKillIcon = Node("SP_Icon", FR_Main);
+  PB_MainExp = Widget<UIProgressBar>("PB_Exp", FR_Main);
+  PB_MainHp = Widget<UIProgressBar>("PB_Hp", FR_Main);
+  Message = Node("Message", FR_Main);
+  ModelRoot = Node("Model", FR_Main);
+
+  LB_FL_Lv = Widget<UILabel>("LB_Lv", FR_FightLv);
+  LB_FL_Hit = Widget<UILabel>("LB_Hit", FR_FightLv);
+  FL_NextData = Node("NextData", FR_FightLv);
+  FL_Max = Node("Max", FR_FightLv);
+  LB_FL_Exp = Widget<UILabel>("LB_Exp", FR_FightLv);
+  SL_FL_Exp = Widget<UIProgressBar>("EXP_bar", FR_FightLv);
+  LB_FL_NextHit = Widget<UILabel>("NextHit", FL_NextData);
+
+  // The template links the tip; an unlinked one is said by the lookup.
+  FR_Tip = Node(tipPath_.empty() ? std::string_view("FR_Tip") : std::string_view(tipPath_));
+  LB_EmotionTipName = Widget<UILabel>("LB_Name", FR_Tip);
+  LB_EmotionTipInfo = Widget<UILabel>("LB_Info", FR_Tip);
+  LB_EMO_Name = Widget<UILabel>("LB_Name", FR_Emotion);
+  LB_EMO_Time = Widget<UILabel>("LB_Time", FR_Emotion);
+  LB_EMO_Function = Widget<UILabel>("LB_Info", FR_Emotion);
+  SP_EMO_Icon = Node("SP_Icon", FR_Emotion);
+  EMO_Line = Node("Line", FR_Emotion);
+  EMO_Des = Node("LB_Des", FR_Emotion);
+  EmotionPfb = Node("Anchor_Center/FR_Other/FR_Emotion/Emotions/Pfb");
+
+  LB_Sumarry_Name = Widget<UILabel>("LB_Name", FR_Summary);
+  LB_Sumarry_Info = Widget<UILabel>("LB_Info", FR_Summary);
+  Poly_Summarry = Widget<SPUI_Poly>("Poly", FR_Summary);
+  GD_Statistics = Node("GD", FR_Statistics);
+  LB_EX_Lv = Widget<UILabel>("LB_Lv", FR_Exploration);
+  LB_EX_Val1 = Widget<UILabel>("Data/Val1", FR_Exploration);
+  LB_EX_Val2 = Widget<UILabel>("Data/NotMax/Val2", FR_Exploration);
+  EX_Max = Node("Data/Max", FR_Exploration);
+  EX_NotMax = Node("Data/NotMax", FR_Exploration);
+
   // Every page frame starts hidden; the one chosen below is shown.
-  for (Object* frame : {FR_Rescue, FR_Clue, FR_Main}) Show(frame, false);
+  for (Object* frame : {FR_Rescue, FR_Clue, FR_FightLv, FR_Physique, FR_Emotion, FR_HeadShot, FR_Weapon,
+                        FR_WeaponTrain, FR_Exploration, FR_Summary, FR_Statistics, FR_Main})
+    Show(frame, false);
   OnClick(BT_Sort_Left, &SPUI_Mercenary::ChangeSort);
   OnClick(BT_Sort_Right, &SPUI_Mercenary::ChangeSort);
+  OnClick(BT_LeftBTS_Up, &SPUI_Mercenary::MoveLeftBts);
+  OnClick(BT_LeftBTS_Down, &SPUI_Mercenary::MoveLeftBts);
+  if (SV_Left) SV_Left->onDragFinished.Add(eng::WeakBind(this, &SPUI_Mercenary::DragLeftButtonFinshed));
+  OnClick(Message, &SPUI_Mercenary::ClickModel);
   ClickButton(BT_Main);
   ShowSortLabel(sortType);
 }
+
+// ---- Frame ----
 
 void SPUI_Mercenary::ShowPanel(Object* panel, int32_t titleId) {
   Show(currentPanel, false);
@@ -55,12 +158,37 @@ void SPUI_Mercenary::ShowPanel(Object* panel, int32_t titleId) {
   Show(currentPanel, true);
 }
 
+Object* SPUI_Mercenary::TabOf(EUIStatus page) const {
+  switch (page) {
+    case EUIStatus::Main: return BT_Main;
+    case EUIStatus::FightLv: return BT_FightLv;
+    case EUIStatus::Physique: return BT_Physique;
+    case EUIStatus::Emotion: return BT_Emotion;
+    case EUIStatus::Weapon: return BT_Weapon;
+    case EUIStatus::WeaponTrain: return BT_WeaponTrain;
+    case EUIStatus::HeadShot: return BT_HeadShot;
+    case EUIStatus::Exploration: return BT_Exploration;
+    case EUIStatus::Summary: return BT_Summary;
+    case EUIStatus::Statistics: return BT_Statistics;
+    default: return nullptr;
+  }
+}
+
 void SPUI_Mercenary::ClickButton(Object* sender) {
   if (!sender) return;
+  HideTips();
+  if (Object* effect = FR_Weapon ? FR_Weapon->Find("T_UI_wuqishengji") : nullptr) effect->SetActive(false);
   Show(lastBt, false);
   lastBt = sender->Find("SP_Icon");
   Show(lastBt, true);
-  if (sender == BT_Main) ShowPanel(FR_Main, kTitleMain);
+  const std::pair<Object*, Object*> pages[] = {
+      {BT_Main, FR_Main},         {BT_FightLv, FR_FightLv},   {BT_Physique, FR_Physique},
+      {BT_Emotion, FR_Emotion},   {BT_Weapon, FR_Weapon},     {BT_WeaponTrain, FR_WeaponTrain},
+      {BT_HeadShot, FR_HeadShot}, {BT_Exploration, FR_Exploration}, {BT_Summary, FR_Summary},
+      {BT_Statistics, FR_Statistics},
+  };
+  for (int32_t i = 0; i < 10; ++i)
+    if (pages[i].first == sender) ShowPanel(pages[i].second, kTitleMain + i);
   if (selectSP) {
     selectSP->SetParent(sender, false);
     selectSP->transform().localScale = {1, 1, 1};
@@ -79,6 +207,30 @@ void SPUI_Mercenary::RescuePanel() { ShowPanel(FR_Rescue, kTitleRescue); }
 void SPUI_Mercenary::SetTitle(const std::string& name) {
   if (LB_Title) LB_Title->SetText(name + "/" + title);
 }
+
+// ---- Tab column ----
+
+float SPUI_Mercenary::LeftColumnSnap(float y) {
+  const int32_t y0 = static_cast<int32_t>(y);
+  const int32_t step = static_cast<int32_t>(kLeftColumnStep);
+  // Truncating division: the rounding holds for positions of 0 and above.
+  const int32_t k = y0 / step + (y0 % step > 44 ? 1 : 0);
+  return kLeftColumnStep * static_cast<float>(k);
+}
+
+void SPUI_Mercenary::SpringLeftColumn(float y) {
+  if (SV_Left) SpringPanel::Begin(SV_Left->GetObject(), {kLeftColumnX, y, 0}, kSpringStrength);
+}
+
+void SPUI_Mercenary::MoveLeftBts(Object* go) {
+  SpringLeftColumn(go == BT_LeftBTS_Down ? kLeftColumnBottom : 0.0f);
+}
+
+void SPUI_Mercenary::DragLeftButtonFinshed() {
+  if (SV_Left) SpringLeftColumn(LeftColumnSnap(SV_Left->GetObject()->transform().localPosition.y));
+}
+
+// ---- Head list ----
 
 std::string SPUI_Mercenary::ClueCountText(int32_t clueCount) {
   if (clueCount >= 3) return "[DEA202]3/3[-]";
@@ -138,6 +290,9 @@ void SPUI_Mercenary::SetMercenaryHead(HeadMap& mercenaries) {
   }
   GD_Hero->Reposition();
   BubbleMercenaryHead();
+  // The list keeps its scroll place across redraws.
+  if (Object* view = grid->Parent())
+    if (auto* spring = view->GetComponent<SpringPanel>()) spring->SetEnabled(false);
 }
 
 eng::Routine SPUI_Mercenary::CountRestEMOTime(eng::Weak<Object> emotion, int32_t seconds) {

@@ -1,9 +1,15 @@
 #pragma once
-// The mercenary screen's view: the frame (title, close, page tabs and page
-// frames) and the head list on the right, one head per mercenary table row.
+// The mercenary screen's view: the frame (title, close, the scrolling column
+// of page tabs and the page frames), the head list on the right, one head per
+// mercenary table row, and the pages drawn from what the logic hands over.
+//
+// Time: the speech wait and its tip, and a head's mood icon, run on game time
+// (they stand still at time scale 0); the mood page's countdown and the main
+// page's mood icon run on real time.
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/OrderedMap.h"
 #include "platform/routine.h"
@@ -12,7 +18,11 @@
 namespace eng::ui {
 class UILabel;
 class UIGrid;
+class UIProgressBar;
+class UIScrollView;
+class UISprite;
 }  // namespace eng::ui
+class SPUI_Poly;
 
 class SPUI_Mercenary : public SPUI_Panel {
  public:
@@ -33,6 +43,8 @@ class SPUI_Mercenary : public SPUI_Panel {
     Rescue = 12,
   };
   enum class SortType : int32_t { FC = 0, HP = 1, WP = 2, Get = 3 };
+  // Which level row the physique, weapon, training and head-shot pages light.
+  enum class PointType : int32_t { WeaponStrengthen = 0, HeadShot = 1, BodyLv = 2, WeaponMaster = 3 };
 
   struct MercenaryHead {
     int32_t id = 0;
@@ -53,8 +65,49 @@ class SPUI_Mercenary : public SPUI_Panel {
   // Keyed by the id in decimal, in mercenary table order.
   using HeadMap = OrderedMap<std::string, MercenaryHead>;
 
+  // Records the physique, weapon and reform pages fill.
+  struct Attribute {
+    float now = 0, max = 0, next = 0, val = 0;
+  };
+  struct CompareWeapon {
+    int32_t id = 0;
+    std::string name, icon;
+    Attribute dmg, sp, cirit, distance, reload, expend, clip;
+  };
+  struct ItemUIData {
+    std::string itemIcon;
+    int32_t itemCount = 0;
+    int32_t id = 0;
+  };
+  struct WeaponUIData {
+    enum class State : int32_t { Old = 0, New = 1, Now = 2 };
+    int32_t id = 0;
+    std::string icon, name;
+    State state = State::Old;
+  };
+  // One mood of the mood table for the catalogue.
+  struct EmotionIcon {
+    int32_t id = 0;
+    std::string name, icon, Info;
+    bool IsActived = false;
+  };
+  // One catalogue icon built.
+  struct EmotionItem {
+    int32_t id = 0;
+    eng::Object* obj = nullptr;
+    std::string tips, name;
+  };
+
+  // The spring positions of the tab column: its x, and the lowest target.
+  static constexpr float kLeftColumnX = -412.1329f;
+  static constexpr float kLeftColumnBottom = 540.0f;
+  static constexpr float kLeftColumnStep = 90.0f;
+
+  // "FR_Tip": the mood tip frame's path from the screen root.
+  void Configure(const nlohmann::json& fields) override;
   void InitializeSPUI() override;
 
+  // ---- Frame ----
   // Shows the page frame of a tab and takes its title.
   void ClickButton(eng::Object* sender);
   // The clue page of an unowned mercenary and the rescue page of a fallen one.
@@ -62,8 +115,10 @@ class SPUI_Mercenary : public SPUI_Panel {
   void RescuePanel();
   // LB_Title = name + "/" + the page's title.
   void SetTitle(const std::string& name);
+  // The tab of a page, null for the pages without one.
+  eng::Object* TabOf(EUIStatus page) const;
 
-  // Head list.
+  // ---- Head list ----
   void SetMercenaryHead(HeadMap& mercenaries);
   void ClearMercenaryPanel();
   void SetState(eng::Object* obj, int32_t status);
@@ -73,22 +128,137 @@ class SPUI_Mercenary : public SPUI_Panel {
   void ClickHead(eng::Object* sender);
   // The label of a head's clue count, "[DEA202]n[-]/3" (3 and more read "3/3").
   static std::string ClueCountText(int32_t clueCount);
+  // The tab column: the arrows spring it to its top or bottom; a drag ends on a multiple of 90.
+  void MoveLeftBts(eng::Object* go);
+  void DragLeftButtonFinshed();
+  // The target a drag released at local y springs to.
+  static float LeftColumnSnap(float y);
 
+  // ---- Main page ----
+  void RefreshMain(const std::string& name, const std::string& weaponName, const std::string& lv,
+                   const std::string& exp, const std::string& fc, const std::string& hp, int32_t dmg, int32_t sp,
+                   int32_t hit, int32_t dodge, int32_t cirit, int32_t headshot, const std::string& skillName,
+                   const std::string& skillIcon, const std::string& skill, float expVal, float hpVal, bool isMax,
+                   std::vector<std::string> speak);
+  // The mood icon, hidden once restTIme seconds of real time have passed; none at 0 or less.
+  void RefreshMainEMO(const std::string& icon, int32_t restTIme);
+  void DesMainEmotion();
+  // Builds (or keeps) the model of `name` under root and arms it with `weaponName`.
+  void CreateMode(eng::Object* root, const std::string& name, const std::string& weaponName);
+  void RandomTalk();
+  void ClickModel(eng::Object* go);
+
+  // ---- Fighting-level page ----
+  // nextHit < 0: the top level.
+  void RefreshFightLv(int32_t hit, int32_t nextHit, int32_t lv, int32_t expFrom, int32_t expTo);
+
+  // ---- Mood page ----
+  void SetEmotionIcon(const std::vector<EmotionIcon>& emotions);
+  void SetEmotion(const std::string& icon, const std::string& name, const std::string& info, int32_t restTime);
+  // Bright and pressable for the moods had, dark and deaf for the rest.
+  void SetEmotion(const std::vector<int32_t>& actived);
+  void SetEmotionEmpty();
+  void CurrentEmotionInfo(const std::string& Name, const std::string& Icon, const std::string& Function);
+  void ClickEmotionIcon(eng::Object* sender, bool Press);
+  void SetEmotionTip(const std::string& name, const std::string& info);
+
+  // ---- Summary, statistics, exploration ----
+  void RefreshSummary(const std::string& name, const std::string& info, std::vector<float> attrs);
+  void RefreshStatistics(const std::vector<int32_t>& vals);
+  // nextVsal < 0: the level cap.
+  void RefreshExploration(int32_t lv, int32_t survivalValue, int32_t nextVsal);
+
+  // Frame.
   eng::Object* BT_Close = nullptr;
   eng::ui::UILabel* LB_Title = nullptr;
   eng::Object* FR_Left = nullptr;
   eng::Object* BT_Main = nullptr;
+  eng::Object* BT_FightLv = nullptr;
+  eng::Object* BT_Physique = nullptr;
+  eng::Object* BT_Emotion = nullptr;
+  eng::Object* BT_Weapon = nullptr;
+  eng::Object* BT_WeaponTrain = nullptr;
+  eng::Object* BT_HeadShot = nullptr;
+  eng::Object* BT_Exploration = nullptr;
+  eng::Object* BT_Summary = nullptr;
+  eng::Object* BT_Statistics = nullptr;
   eng::Object* selectSP = nullptr;
+  eng::Object* BT_LeftBTS_Up = nullptr;
+  eng::Object* BT_LeftBTS_Down = nullptr;
   eng::Object* FR_Other = nullptr;
   eng::Object* FR_Main = nullptr;
+  eng::Object* FR_FightLv = nullptr;
+  eng::Object* FR_Physique = nullptr;
+  eng::Object* FR_Emotion = nullptr;
+  eng::Object* FR_Weapon = nullptr;
+  eng::Object* FR_WeaponTrain = nullptr;
+  eng::Object* FR_HeadShot = nullptr;
+  eng::Object* FR_Exploration = nullptr;
+  eng::Object* FR_Summary = nullptr;
+  eng::Object* FR_Statistics = nullptr;
   eng::Object* FR_Clue = nullptr;
   eng::Object* FR_Rescue = nullptr;
+  eng::Object* BG1 = nullptr;
+  eng::Object* FR_Tip = nullptr;
   eng::ui::UILabel* LB_Sort = nullptr;
   eng::Object* BT_Sort_Left = nullptr;
   eng::Object* BT_Sort_Right = nullptr;
   // The head list: the grid and the hidden head template beside it.
   eng::ui::UIGrid* GD_Hero = nullptr;
   eng::Object* HeroItem = nullptr;
+  // The scroll view holding the tab column (FR_Left's parent).
+  eng::ui::UIScrollView* SV_Left = nullptr;
+
+  // Main page.
+  eng::Object* CollectionsRoot = nullptr;
+  eng::ui::UILabel* LB_Money = nullptr;
+  eng::ui::UILabel* LB_Lv = nullptr;
+  eng::ui::UILabel* LB_EXP = nullptr;
+  eng::ui::UILabel* LB_FC = nullptr;
+  eng::ui::UILabel* LB_HP = nullptr;
+  eng::ui::UILabel *LB_DMG = nullptr, *LB_SP = nullptr, *LB_Hit = nullptr, *LB_Dodge = nullptr,
+                   *LB_Cirit = nullptr, *LB_HeadShot = nullptr;
+  eng::ui::UILabel *LB_DMG_N = nullptr, *LB_SP_N = nullptr, *LB_Hit_N = nullptr, *LB_Dodge_N = nullptr,
+                   *LB_Cirit_N = nullptr, *LB_HeadShot_N = nullptr;
+  eng::Object* SP_Emo = nullptr;
+  eng::ui::UILabel* LB_Skill = nullptr;
+  eng::ui::UILabel* LB_SkillInf = nullptr;
+  eng::Object* SP_SKillIcon = nullptr;
+  eng::ui::UIProgressBar* PB_MainExp = nullptr;
+  eng::ui::UIProgressBar* PB_MainHp = nullptr;
+  eng::Object* Message = nullptr;
+  eng::Object* ModelRoot = nullptr;
+
+  // Fighting-level page.
+  eng::ui::UILabel* LB_FL_Lv = nullptr;
+  eng::ui::UILabel* LB_FL_Hit = nullptr;
+  eng::Object* FL_NextData = nullptr;
+  eng::Object* FL_Max = nullptr;
+  eng::ui::UILabel* LB_FL_Exp = nullptr;
+  eng::ui::UIProgressBar* SL_FL_Exp = nullptr;
+  eng::ui::UILabel* LB_FL_NextHit = nullptr;
+
+  // Mood page and tip.
+  eng::ui::UILabel* LB_EmotionTipName = nullptr;
+  eng::ui::UILabel* LB_EmotionTipInfo = nullptr;
+  eng::ui::UILabel* LB_EMO_Name = nullptr;
+  eng::ui::UILabel* LB_EMO_Time = nullptr;
+  eng::ui::UILabel* LB_EMO_Function = nullptr;
+  eng::Object* SP_EMO_Icon = nullptr;
+  eng::Object* EMO_Line = nullptr;
+  eng::Object* EMO_Des = nullptr;
+  eng::Object* EmotionPfb = nullptr;
+
+  // Summary, statistics, exploration.
+  eng::ui::UILabel* LB_Sumarry_Name = nullptr;
+  eng::ui::UILabel* LB_Sumarry_Info = nullptr;
+  SPUI_Poly* Poly_Summarry = nullptr;
+  eng::Object* GD_Statistics = nullptr;
+  eng::ui::UILabel* LB_EX_Lv = nullptr;
+  eng::ui::UILabel* LB_EX_Val1 = nullptr;
+  eng::ui::UILabel* LB_EX_Val2 = nullptr;
+  eng::Object* EX_Max = nullptr;
+  eng::Object* EX_NotMax = nullptr;
 
   std::string title;
   eng::Object* currentPanel = nullptr;
@@ -99,8 +269,27 @@ class SPUI_Mercenary : public SPUI_Panel {
   // Mercenary id -> the routine hiding that head's mood icon.
   std::map<int32_t, eng::RoutineHandle> RestEMOTimeDic;
 
+  // Model and speech.
+  eng::Weak<eng::Object> model, weaponModel, weaponModel2;
+  std::vector<std::string> modleSpeak;
+  eng::RoutineHandle routineTalk, RoutineDesMainEmotion;
+  float time = 5;
+  float _time = 0;
+  bool showTip = false;
+
+  // Mood page.
+  OrderedMap<int32_t, EmotionItem> EmotionItems;
+  eng::RoutineHandle RoutineDesEmotion;
+
  private:
   void ShowPanel(eng::Object* panel, int32_t titleId);
   const MercenaryHead* HeadOf(eng::Object* child) const;
   eng::Routine CountRestEMOTime(eng::Weak<eng::Object> emotion, int32_t seconds);
+  eng::Routine IE_DesMainEmotion(int32_t restTime);
+  eng::Routine IE_DesEmotion(int32_t restTime);
+  eng::Routine RandomSpeak();
+  eng::Routine hideMessage();
+  void SpringLeftColumn(float y);
+
+  std::string tipPath_;
 };

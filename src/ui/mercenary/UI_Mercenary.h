@@ -1,16 +1,24 @@
 #pragma once
 // The mercenary screen: every mercenary of the mercenary table as a head in a
-// sorted list, and the page of the one selected. Opened from the map on the
-// main page and the first head.
+// sorted list, and a page about the one selected. A page shows only for an
+// owned mercenary above 0 hit points: an unowned one always shows its clues,
+// a fallen one its rescue. Opened from the map and the tutorial on the main
+// page, and from the backpack on the page of the item used (JumpTo).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UI_Logic.h"
 #include "ui/map/MapHooks.h"
 #include "ui/mercenary/SPUI_Mercenary.h"
+
+class CollectionConfig;
+class EmotionConfig;
+class WeaponMasterConfig;
 
 class UI_Mercenary : public UI_Logic, public IMercenaryView {
  public:
@@ -32,38 +40,117 @@ class UI_Mercenary : public UI_Logic, public IMercenaryView {
     Rescue = 12,
     None = 13,
   };
+  // A collectible bought from a mercenary, while its reply is awaited.
+  struct BuyCollectionRcd {
+    int32_t mercenaryId = 0;
+    int32_t collectionId = 0;
+    int64_t money = 0;
+    int32_t bullion = 0;
+  };
+  // Played on the second music channel while a fallen mercenary is selected.
+  static constexpr const char* kRescueSound = "SoundRescueInterface";
 
   UI_Mercenary();
   void InitializeUI() override;
 
+  // ---- Openers ----
   void SetCurrentUI(IMercenaryView::EUIStatus status) override { currentUI = static_cast<EUIStatus>(status); }
   // -1: the head shown first in the list as sorted now; nothing without heads.
   void ChooseOneMer(int32_t id) override;
+  // The backpack's entry: `page` is the used item's function type.
+  void JumpTo(int32_t page, int32_t mercenaryId);
+
+  // ---- Frame ----
   void ClickMercenaryHead(eng::Object* sender);
   void ClickButton(eng::Object* sender);
   void ClickClose(eng::Object* go);
 
-  // Head list.
+  // ---- Head list ----
   void InitAllMercenary();
   void FreshAllMercenary();
   void RefreshAll() { FreshAllMercenary(); }
   // The state icon index: 1 training, 2 recovering, 3 gathering, else 0.
   static int32_t State2Int(int32_t states);
 
-  // Bus handlers.
+  // ---- Bus handlers ----
   void FreshState();
   void DeleteMercenary();
   void AddMercenary(int32_t id);
 
+  // ---- Main and fighting-level pages ----
+  void RefreshMainUI(const MercenaryOverview& mercen);
+  void RefreshFightLvUI(const MercenaryOverview& mercen);
+
+  // ---- Mood page ----
+  void SetAllEmotion();
+  void RefreshEmotionUI();
+
+  // ---- Summary, statistics, exploration ----
+  void RefreshSumarryUI(const MercenaryOverview& mercen);
+  void IntSummarryParms();
+  void RefreshStatisticsUI(const MercenaryOverview& mercen);
+  void RefreshExplorationUI(const MercenaryOverview& mercen);
+  // Spoke k of the summary chart: the stat over its scale; 0 at a scale of 0.
+  static float SummarySpoke(float stat, float scale);
+
+  // ---- Pages still to come: the frame calls them, they draw nothing yet ----
+  void RefreshPhysiqueUI(const MercenaryOverview& mercen);
+  void RefreshWeaponUI();
+  void RefreshWeaponMasterUI();
+  void RefreshHeadShotUI();
+  void RefreshRescueUI();
+  void RefresCuleUI();
+  void ShowNewMercenary(int32_t logicId);
+  void FreshCollection(const MercenaryOverview& mercen);
+  void StrengthenWPClick(eng::Object* sender);
+  void GetMercenary(eng::Object* sender);
+  void UpgreadHeadShot(eng::Object* sender);
+  void UpgreadHeadShotNow(eng::Object* sender);
+  void ClickPhyUp(eng::Object* sender);
+  void WeaponMaterOne(eng::Object* sender);
+  void WeaponMaterAll(eng::Object* sender);
+  void ResueMercenary(eng::Object* sender);
+  void ActiveClue(eng::Object* sender);
+  void ClickCollection(eng::Object* go);
+  void AfterStrengthen(bool success, std::optional<int32_t> gain);
+  void CompeleteHeadShot();
+  void CompeleteUpgradBodyLv();
+  void WeaponMaster(int32_t levelBefore);
+  void ShowClue(int32_t clueItem);
+  void ResueSucceed();
+
   SPUI_Mercenary* spui = nullptr;
-  Subscription subDeleteMercenary, subAddMercenary, subFreshMercenaryState, subFreshAll;
+  Subscription subStrengthWeapon, subHeadShotCompelete, subUpgradBodyLv, subWeaponMaster, subStartHeadShot,
+      subActiveMercenaryClue, subRescueMercenary, subDeleteMercenary, subAddMercenary, subFreshMercenaryState,
+      subFreshAll;
   // The row chosen last; its record pointer is renewed at every refresh.
   MercenaryOverview selected;
+  float c1 = 0;
+  int32_t c2 = 0;
+  const CollectionConfig* CollectionCfg = nullptr;
+  const EmotionConfig* EmotionCfg = nullptr;
+  bool FromBackpack = false;
+  float maxHp = 0, maxAttack = 0, maxMelee = 0, maxDodge = 0;
   std::map<int32_t, MercenaryOverview> overviewMercenary;
   SPUI_Mercenary::HeadMap headButtons;
   EUIStatus currentUI = EUIStatus::None;
+  int32_t currentCollect = 0;
+  BuyCollectionRcd buyCollentrcd;
+  Subscription sub_freshcollection;
+  // The summary chart's scales, read once per screen.
+  std::vector<float> summarryParms;
+  std::vector<int32_t> NextWeaponList;
+  const WeaponMasterConfig* _weaponMasterCfg = nullptr;
+  int32_t weaponMasterItem = 0;
+  bool _useAll = false;
+  int32_t headShotNeedTime = 0;
 
  private:
   // Fills a row and its head from the tables and the player model.
   void ReadMercenary(MercenaryOverview& row, SPUI_Mercenary::MercenaryHead& head);
+  // Owned and above 0 hit points: the only mercenaries with pages.
+  bool SelectedHasPages() const;
+  // Draws `page` for the selected mercenary and starts its tutorial branch.
+  void RefreshPage(EUIStatus page);
+  static int32_t RemainingMood(const MercenaryData& m);
 };
