@@ -28,6 +28,8 @@
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
+#include "ui/map/UI_SecondaryRes.h"
+#include "net/messages/ResPointMessages.h"
 #include "world/GuidanceManager.h"
 
 namespace {
@@ -381,6 +383,69 @@ TEST_F(HelicopterLesson, EnteringTheFirstBattleHoldsItWithFormationAndHelicopter
   EXPECT_THAT(paused, ElementsAre(true));
   EXPECT_TRUE(heli->pause);
   EXPECT_FALSE(camera->canMove());
+}
+
+// ---- The gathering lesson ----
+
+class GatheringLesson : public GuidanceWaits {
+ protected:
+  GatheringLesson() {
+    Globals::MTimeManager->SetLoginTime(kNow);
+    PlayerData* pd = PlayerData::Instance();
+    pd->BasicData.People(40);
+    // Two idle mercenaries are offered (1001 comes from the map fixture).
+    pd->MercenaryDic[1002].SetMercenaryData(1002, 0, 0, 1, 100, 0, 0, 0, {});
+    for (int32_t id : {1001, 1002}) pd->MercenaryDic[id].MercenaryStates = EMercenaryStates::ACTIVE;
+    ResourcePoint& p = Point(kHospital, EResPointType::Secondary, EResPointStatus::Colorful);
+    p.SetResourcePoint(kHospital, 2, 1);
+    p.resPoinStatus = static_cast<int32_t>(EResPointStatus::Colorful);
+    p.attackedOnce = true;
+    p.startSafeTime = kNow - 600;
+    p.safeTime = 3600;
+    p.gatherVal = 100;
+  }
+  // Mercenary ids of the gather requests held for the server.
+  std::vector<std::vector<int32_t>> GatherRequests() const {
+    std::vector<std::vector<int32_t>> out;
+    for (const auto& m : Globals::MNetManager->sendListTemp)
+      if (auto* g = dynamic_cast<const CMsgResPointGatherReq*>(m.get()))
+        out.push_back({g->m_nMercId1, g->m_nMercId2, g->m_nMercId3});
+    return out;
+  }
+  static constexpr int64_t kNow = 1700000000;
+  static constexpr int32_t kHospital = 3000017;
+};
+
+TEST_F(GatheringLesson, ClicksEachOfferedMercenaryThenGoesOnAfterTheLastClickRow) {
+  std::string rows = R(101200, 101206, Type::HighLight, "HighLightArea=\"0,0,10,10\"");
+  for (int32_t step = 101206; step <= 101210; ++step)
+    rows += R(step, step + 1, Type::HighLight, "HighLightArea=\"0,0,10,10\"");
+  rows += R(101211, 101212, Type::HighLight, "HighLightArea=\"0,0,10,10\"") + R(101212, 0, Type::Tip);
+  At(101200, rows);
+
+  mftest::RecordingGuidanceScreens::Tap(screens.highlight);
+  UI_SecondaryRes* screen = ui->GetUI<UI_SecondaryRes>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->ForceOpen);
+  EXPECT_EQ(screen->selectedId, kHospital);
+  ASSERT_EQ(guide->CurrentStep(), 101206);
+  ASSERT_EQ(screen->merCount, 2);
+
+  mftest::RecordingGuidanceScreens::Tap(screens.highlight);
+  EXPECT_EQ(guide->gatherNum, 2);
+  EXPECT_EQ(guide->CurrentStep(), 101207);
+  mftest::RecordingGuidanceScreens::Tap(screens.highlight);
+  EXPECT_EQ(guide->CurrentStep(), 101211) << "out of mercenaries: on after row 101210";
+  EXPECT_EQ(guide->i, 2);
+  EXPECT_THAT(screen->choosedMer, ::testing::UnorderedElementsAre(1001, 1002));
+
+  // The start, then the reply's bus key moves the lesson on.
+  mftest::RecordingGuidanceScreens::Tap(screens.highlight);
+  ASSERT_EQ(GatherRequests().size(), 1u);
+  EXPECT_THAT(GatherRequests()[0], ::testing::UnorderedElementsAre(1001, 1002, 0));
+  EXPECT_EQ(guide->CurrentStep(), 101211);
+  EventManager::Notify(EventNames::Guidance::StartGather);
+  EXPECT_EQ(guide->CurrentStep(), 101212);
 }
 
 }  // namespace
