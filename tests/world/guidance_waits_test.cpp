@@ -21,6 +21,7 @@
 #include "net/GSNetMgr.h"
 #include "net/messages/EventGuideMessages.h"
 #include "platform/engine.h"
+#include "platform/services/movie.h"
 #include "state/PlayerData.h"
 #include "support/FightViewFake.h"
 #include "support/GuidanceScreensFake.h"
@@ -446,6 +447,92 @@ TEST_F(GatheringLesson, ClicksEachOfferedMercenaryThenGoesOnAfterTheLastClickRow
   EXPECT_EQ(guide->CurrentStep(), 101211);
   EventManager::Notify(EventNames::Guidance::StartGather);
   EXPECT_EQ(guide->CurrentStep(), 101212);
+}
+
+// ---- Movie, map path, battle camera, drop list ----
+
+TEST_F(GuidanceWaits, TheStoryMoviePlaysUnskippableWhileTheMapRestsThenAdvances) {
+  auto* movies = new eng::services::RecordingMoviePlayer;
+  eng::services::SetMovies(std::unique_ptr<eng::services::MoviePlayer>(movies));
+  At(100100, R(100100, 100101, Type::Caricature) + R(100101, 0, Type::Tip));
+  EXPECT_EQ(movies->plays, 1);
+  EXPECT_EQ(movies->lastFile, "DramaMoive.mp4");
+  EXPECT_EQ(movies->lastOptions.control, eng::services::MovieControl::Hidden);
+  EXPECT_EQ(movies->lastOptions.scaling, eng::services::MovieScaling::AspectFit);
+  EXPECT_EQ(guide->CurrentStep(), 100101);
+  EXPECT_TRUE(map->Enabled());
+}
+
+TEST_F(GuidanceWaits, AMapPathLocksTheMapAdvancesWhenDrawnAndStaysUntilTheNextWinWait) {
+  assets.Write("Resources/UI/UIPerfab/MapPath/Road.json", R"({"name": "Road"})");
+  Point(3000002, EResPointType::Secondary, EResPointStatus::Red);
+  At(101400, R(101400, 101500, Type::Path, "Back=\"Road\"") + R(101500, 101501, Type::WaiteFor) +
+                 R(101501, 0, Type::Tip));
+  ASSERT_EQ(guide->pathList.size(), 1u);
+  eng::Object* path = guide->pathList[0].Get();
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->Parent(), map->PathRoot());
+  EXPECT_EQ(path->transform().localPosition.z, -10);
+  EXPECT_THAT(screens.calls, Contains("InitPath " + path->Name()));
+  EXPECT_FALSE(map->resPointEventOilEnabled) << "only dragging the map works";
+  EXPECT_EQ(guide->CurrentPanel(), "UI_Logic");
+
+  ASSERT_TRUE(screens.pathDone);
+  screens.pathDone();  // drawn: on to the win wait, which takes the path off
+  EXPECT_EQ(guide->CurrentStep(), 101500);
+  EXPECT_TRUE(guide->pathList.empty());
+  EXPECT_TRUE(map->resPointEventOilEnabled);
+  EXPECT_FALSE(map->PathPoint()->ActiveSelf());
+  Frames(1);
+  EXPECT_EQ(guide->pathList.size(), 0u);
+}
+
+TEST_F(GuidanceWaits, APathWithoutItsTemplateIsLogged) {
+  ExpectError("UI/UIPerfab/MapPath/Nowhere");
+  ExpectError("draws no path \"Nowhere\"");
+  At(101400, R(101400, 101500, Type::Path, "Back=\"Nowhere\"") + R(101500, 0, Type::Tip));
+  EXPECT_TRUE(guide->pathList.empty());
+  EXPECT_EQ(guide->CurrentStep(), 101400);
+}
+
+TEST_F(GuidanceWaits, TheBattleCameraMoveMasksTheScreenAndAdvancesWhenItArrives) {
+  auto* camera = engine->CreateObject("Camera")->AddComponent<CameraMove>();
+  CameraMove::_instance = camera;
+  Frames(1);
+  At(100413, R(100413, 100414, Type::MoveCamera, "Back=\"3.5\"") + R(100414, 0, Type::Tip));
+  EXPECT_THAT(screens.calls, ElementsAre("Open Guidance", "ShowUITipWithHighLight ||"));
+  const double seconds = 3.5 / CameraMove::kSlideSpeed;
+  eng::Time::SetTimeScale(0);  // the move runs on real time
+  Frames(static_cast<int>(seconds * 30) - 2);
+  EXPECT_EQ(guide->CurrentStep(), 100413);
+  Frames(4);
+  eng::Time::SetTimeScale(1);
+  EXPECT_EQ(guide->CurrentStep(), 100414);
+  CameraMove::_instance = nullptr;
+}
+
+TEST_F(GuidanceWaits, TheDropListWaitsForTheDropThenShowsItInTheStoryScene) {
+  At(100500, R(100500, 100501, Type::DropItem) + R(100501, 0, Type::Tip));
+  EXPECT_TRUE(screens.calls.empty());
+  EventNames::ItemCounts items;
+  items.Set(3, 20);
+  items.Set(20001, 1);
+  EventManager::Notify(EventNames::Guidance::Drop, items);
+  EXPECT_THAT(screens.calls, ElementsAre("Open Drama", "ShowDrop 3x20 20001x1"));
+  EXPECT_EQ(guide->CurrentPanel(), "UI_Drama");
+  EventManager::Notify(EventNames::Guidance::Drop, items);
+  EXPECT_EQ(screens.calls.size(), 2u) << "shown once";
+}
+
+TEST_F(GuidanceWaits, TheWaveLessonsClickOpensTheWaveScreenAndAdvances) {
+  At(100200, R(100200, 0, Type::Tip) + R(202000, 202001, Type::Tip) +
+                 R(202001, 202002, Type::HighLight, "HighLightArea=\"1,1,1,1\"") + R(202002, 0, Type::BrunchOver));
+  guide->BranchGuidance(20, 0);
+  guide->NextGuidance();
+  ASSERT_NE(screens.highlight, nullptr);
+  mftest::RecordingGuidanceScreens::Tap(screens.highlight);
+  EXPECT_THAT(mftest::Opened(), ElementsAre("UI_Wave"));
+  EXPECT_EQ(guide->CurrentStep(), 100200) << "the branch ended";
 }
 
 }  // namespace
