@@ -12,8 +12,10 @@
 #include "platform/object.h"
 
 namespace eng {
-class Camera;
 class Material;
+namespace ui {
+class UICamera;
+}
 }  // namespace eng
 
 class DrawLine : public eng::Component {
@@ -40,9 +42,9 @@ class DrawLine : public eng::Component {
   int lineWidth = 1;
   bool drawLines = true;
   std::shared_ptr<eng::Material> lineMaterial;
-  eng::Camera* cam = nullptr;
+  eng::ui::UICamera* cam = nullptr;
   std::map<int, std::vector<eng::Vec3>> allLine;
   std::map<int, Node> AllLine;
   std::vector<std::vector<eng::Vec2>> CLines;
-  eng::Camera* uiCamera = nullptr;
+  eng::ui::UICamera* uiCamera = nullptr;
 };

@@ -67,8 +67,13 @@ class FootprintPath : public PathBase {
  private:
   void OnStartDraw();
   eng::Routine CurveShow(std::vector<eng::Vec2> points);
+  void DropFootprint(eng::Vec3 at);
   eng::Weak<eng::Object> target_;
   eng::RoutineHandle walking_;
+
+ public:
+  // The prints dropped so far, in order.
+  std::vector<eng::Weak<eng::Object>> prints;
 };
 
 // A placeholder component nothing drives.

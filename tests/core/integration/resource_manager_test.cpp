@@ -112,6 +112,28 @@ TEST_F(ResourceManagerTest, InstancesAtWorldAndLocalPositions) {
   EXPECT_FALSE(resources->CreatObjectAtLocal("Effects/None", parent, {}, {}));
 }
 
+TEST_F(ResourceManagerTest, LoadResourceAtAWorldPositionOrUnderAParentUnrotated) {
+  ExpectError("no resource at this path======Effects/None", 2);
+  eng::Object* parent = engine->CreateObject("Parent");
+  parent->transform().localPosition = {10, 0, 0};
+  parent->transform().localEulerAngles = {0, 0, 30};
+
+  eng::Object* world = resources->LoadResource("Effects/Spark", {1, 2, 3}, false, parent);
+  ASSERT_TRUE(world);
+  EXPECT_EQ(world->Parent(), nullptr) << "only a local load takes the parent";
+  EXPECT_EQ(world->transform().Position(), (eng::Vec3{1, 2, 3}));
+
+  eng::Object* local = resources->LoadResource("Effects/Spark", {1, 0, -10}, true, parent);
+  ASSERT_TRUE(local);
+  EXPECT_EQ(local->Parent(), parent);
+  EXPECT_EQ(local->transform().localPosition, (eng::Vec3{1, 0, -10}));
+  EXPECT_EQ(local->transform().localEulerAngles, (eng::Vec3{}));
+
+  EXPECT_EQ(resources->LoadResource("Effects/None", {}, false, nullptr), nullptr);
+  EXPECT_EQ(resources->LoadResource("Effects/None", {}, true, parent), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 1u) << "a failed load leaves nothing under the parent";
+}
+
 TEST_F(ResourceManagerTest, TakeGiveBackTakeReturnsTheSameEntryActiveAndRestarted) {
   eng::Object* parent = engine->CreateObject("Parent");
   auto entry = resources->PoolCreateObjectLocal("Effects/Spark", parent, {1, 0, 0}, {0, 90, 0});

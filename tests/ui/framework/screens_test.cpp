@@ -109,6 +109,8 @@ TEST_P(ShippedScreenTest, OpensWithACleanLog) {
     Frames(1);
     UI_Logic* opened = nullptr;
     ui->AddUI(name, [&](UI_Logic* l) { opened = l; });
+    // The story scene hands itself over 1.6 s after it opens.
+    for (int i = 0; i < 60 && !opened; ++i) Frames(1);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(ui->GetUI(name), opened);
     EXPECT_EQ(opened->ScreenName(), name);
