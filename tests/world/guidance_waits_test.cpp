@@ -30,6 +30,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
 #include "ui/map/UI_SecondaryRes.h"
+#include "ui/social/UI_Sign.h"
 #include "net/messages/ResPointMessages.h"
 #include "world/GuidanceManager.h"
 
@@ -533,6 +534,21 @@ TEST_F(GuidanceWaits, TheWaveLessonsClickOpensTheWaveScreenAndAdvances) {
   mftest::RecordingGuidanceScreens::Tap(screens.highlight);
   EXPECT_THAT(mftest::Opened(), ElementsAre("UI_Wave"));
   EXPECT_EQ(guide->CurrentStep(), 100200) << "the branch ended";
+}
+
+TEST_F(GuidanceWaits, TheDiaryStepOpensTheSignInDiaryAndGoesOnOnceTheMapIsBack) {
+  // Reached on the open map (the map's own entry would count as its return).
+  At(100609, R(100609, 100610, Type::Tip) + R(100610, 100611, Type::WaiteFor) + R(100611, 0, Type::Tip));
+  guide->NextGuidance();
+  UI_Sign* sign = ui->GetUI<UI_Sign>();
+  ASSERT_NE(sign, nullptr);
+  EXPECT_TRUE(UI("UI_Sign/Anchor_Center/FR_Sign")->ActiveSelf());
+  EXPECT_TRUE(guide->WaitingGuidace()) << "the diary covers the map";
+  EXPECT_EQ(guide->CurrentStep(), 100610);
+  sign->RetrunMain();
+  Frames(2);
+  EXPECT_EQ(guide->CurrentStep(), 100611);
+  EXPECT_FALSE(guide->WaitingGuidace());
 }
 
 }  // namespace
