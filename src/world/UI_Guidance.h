@@ -12,10 +12,12 @@
 
 #include "platform/math.h"
 #include "ui/framework/UI_Logic.h"
+#include "ui/map/MapHooks.h"
 
 class SPUI_Guidance;
 
-class UI_Guidance : public UI_Logic {
+// The map closes it through IGuidanceView.
+class UI_Guidance : public UI_Logic, public IGuidanceView {
  public:
   static constexpr const char* ClassName = "UI_Guidance";
 

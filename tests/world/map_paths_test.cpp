@@ -13,6 +13,8 @@
 #include "platform/ui/register.h"
 #include "platform/ui/ui.h"
 #include "support/EngineFixture.h"
+#include "support/HolderFixture.h"
+#include "core/ResourceManager.h"
 #include "world/PathBase.h"
 
 namespace {
@@ -102,7 +104,9 @@ TEST_F(MapPathTest, ALineGrowsOneSampleEachTwentiethOfASecondBehindTheVehicle) {
 
   // 100 units at 2 units a sample: 50 samples, 49 waits of 0.05 s.
   for (int k = 1; k <= 10; ++k) {
-    Frames(1, 0.05);
+    Frames(4, 0.012);
+    ASSERT_EQ(line->positionCount(), k + 1) << "0.048 s into wait " << k;
+    Frames(1, 0.012);
     ASSERT_EQ(line->positionCount(), k + 2) << "after " << k << " waits";
     EXPECT_THAT(line->GetPosition(k + 1).x, FloatNear(2.0f * (k + 1), 0.05f));
     EXPECT_THAT(line->material().mainTextureScale.x, FloatNear(2.0f * (k + 1) / 5, 0.02f))
@@ -187,5 +191,37 @@ TEST_F(MapPathTest, AWalkWithoutAHandlerEndsQuietly) {
   Steps(30);
   EXPECT_THAT(marker->transform().Position().x, FloatNear(1004, 0.5f));
 }
+
+struct ShippedPathCase {
+  const char* name;
+  bool line;
+};
+
+class ShippedMapPath : public mftest::HolderTest, public ::testing::WithParamInterface<ShippedPathCase> {};
+
+TEST_P(ShippedMapPath, BuildsUnderThePathRootAndRunsToItsEndOnce) {
+  const ShippedPathCase& c = GetParam();
+  eng::ui::RegisterWidgetComponents();
+  engine->clock().timeScale = 1;
+  Object* root = engine->CreateObject("PathRoot");
+  Object* marker = engine->CreateObject("PathPoint");
+  engine->CreateObject("foot", engine->CreateObject("TWS", marker));
+  Object* path = resources->LoadResource(std::string("UI/UIPerfab/MapPath/") + c.name, {0, 0, -10}, true, root);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->Parent(), root);
+  auto* shown = path->GetComponent<PathBase>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(dynamic_cast<LineRendererPath*>(shown) != nullptr, c.line);
+  int done = 0;
+  shown->Init([&done] { ++done; }, marker);
+  for (int i = 0; i < 3000 && done == 0; ++i) Frames(1, kStep);
+  EXPECT_EQ(done, 1);
+  Frames(50, kStep);
+  EXPECT_EQ(done, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ShippedMapPath,
+                         ::testing::Values(ShippedPathCase{"Path_Drive", true}, ShippedPathCase{"Path_Walk", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

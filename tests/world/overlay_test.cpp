@@ -116,6 +116,9 @@ TEST_F(OverlayTest, AWideTextWrapsAt330InABubble28Wider) {
 
   std::string wide;
   while (static_cast<int>(wide.size()) < 120) wide += "walk on the road ";
+  view->LB_Tip->SetOverflow(Overflow::ResizeFreely);
+  view->LB_Tip->SetText(wide);
+  ASSERT_GE(view->LB_Tip->Width(), 600) << "a text at least 600 wide on one line";
   overlay->ShowUITipWithHighLight(wide, "", "");
   EXPECT_EQ(view->LB_Tip->Width(), 330);
   EXPECT_GT(view->LB_Tip->Lines().size(), 1u) << "the text wraps";
@@ -214,8 +217,9 @@ TEST_F(OverlayTest, AHighlightTakesTheTapAndTheMaskBlocksTheRest) {
 
 TEST_F(OverlayTest, WithItsCameraOffTouchesPassThrough) {
   ASSERT_NE(view, nullptr);
-  overlay->ShowUITipWithHighLight("", "", "");
+  overlay->ShowUITipWithHighLight("", "", "");  // a camera move: mask only
   Frames(1);
+  EXPECT_FALSE(At("TipPanel")->ActiveSelf());
   EXPECT_EQ(driver.HitAt({100, 100}), Mask());
   overlay->CameraCan(false);
   Frames(1);

@@ -217,6 +217,21 @@ TEST_F(StoryTest, AnAcceptedNameGoesOutAsItsFrameAndTheCardTakesATapAfter2Point5
   EXPECT_EQ(guide->CurrentStep(), 100200) << "the subscription ended with the first reply";
 }
 
+TEST_F(StoryTest, TheNameFrameMovesUpForTheInputAndBackDownWhenTappedBeside) {
+  ASSERT_NE(view, nullptr);
+  drama->ShowInputName();
+  auto* slide = view->TR_Name->GetComponent<TweenPosition>();
+  ASSERT_TRUE(driver.Tap(view->IP_Name->GetObject()));
+  EXPECT_TRUE(slide->Enabled());
+  EXPECT_TRUE(slide->IsForward());
+  Frames(30);
+  EXPECT_EQ(view->TR_Name->transform().localPosition, slide->to);
+  ASSERT_TRUE(driver.TapAt({100, 650}));
+  EXPECT_FALSE(slide->IsForward());
+  Frames(30);
+  EXPECT_EQ(view->TR_Name->transform().localPosition, slide->from);
+}
+
 TEST_F(StoryTest, BirthDatesNameTheMonth) {
   struct Case {
     eng::WallClock::DateTime d;
