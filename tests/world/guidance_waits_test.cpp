@@ -551,4 +551,20 @@ TEST_F(GuidanceWaits, TheDiaryStepOpensTheSignInDiaryAndGoesOnOnceTheMapIsBack) 
   EXPECT_FALSE(guide->WaitingGuidace());
 }
 
+TEST_F(GuidanceWaits, AShippedPathRunsToItsEndWithTheMarkerThenTheWalkGoesOn) {
+  guide->Screens(nullptr);  // the real path components
+  for (const char* name : {"Path_Drive", "Path_Walk"}) {
+    SCOPED_TRACE(name);
+    At(101400, R(101400, 101401, Type::Path, std::string("Back=\"") + name + "\" CamPos=\"-300,-200\"") +
+                   R(101401, 0, Type::WaiteForClickOption));
+    ASSERT_EQ(guide->pathList.size(), 1u);
+    for (int second = 0; second < 120 && guide->CurrentStep() == 101400; ++second) GameSeconds(1);
+    EXPECT_EQ(guide->CurrentStep(), 101401) << "the path reported its end";
+    EXPECT_EQ(guide->pathList.size(), 1u) << "drawn paths stay until a removal";
+    guide->DeletePathList();
+    ui->DeleteUI("UI_Main");
+    Frames(1);
+  }
+}
+
 }  // namespace
