@@ -8,19 +8,25 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
 #include "battle/units/CameraMove.h"
 #include "config/GuidanceConfig.h"
+#include "config/ScenesEffectConfig.h"
 #include "core/Globals.h"
 #include "platform/application.h"
 #include "platform/ui/controls.h"
 #include "state/PlayerData.h"
 #include "support/LoopbackClientFixture.h"
+#include "support/ScriptedBattle.h"
 #include "support/StagePlans.h"
 #include "support/TableOverride.h"
+#include "ui/battle/UI_Account.h"
 #include "ui/battle/UI_Fight.h"
 #include "ui/battle/UI_Unlimited.h"
 #include "ui/framework/UIManager.h"
@@ -131,6 +137,105 @@ TEST_F(TrunkWalk, StoryNameAndTheFirstFightFromTheMap) {
   ASSERT_NE(camera, nullptr);
   EXPECT_FALSE(camera->canMove()) << "held by the lesson";
   EXPECT_TRUE(BattleManager::Instance()->isPause);
+}
+
+// From the map into the hospital's fight and back: the tutorial opens the
+// pre-battle screen and fights, holds the battle on entry, lets it go on the
+// next step and waits for the win, which the battle result's reply
+// announces; the settlement's OK brings the map back and the walk goes on.
+constexpr const char* kFightTrunk =
+    R"(<Items>
+  <Item Step="100004" NextStep="100800" Record="0" TeachType="16" Text="0"/>
+  <Item Step="100800" NextStep="100810" Record="0" TeachType="6" Text="0" HighLightArea="0,0,200,100"/>
+  <Item Step="100810" NextStep="100900" Record="0" TeachType="6" Text="0" HighLightArea="0,0,200,100"/>
+  <Item Step="100900" NextStep="101000" Record="0" TeachType="10" Text="0"/>
+  <Item Step="101000" NextStep="101100" Record="1" TeachType="10" Text="0"/>
+  <Item Step="101100" NextStep="101101" Record="1" TeachType="10" Text="0"/>
+  <Item Step="101101" NextStep="0" Record="0" TeachType="16" Text="0"/>
+</Items>)";
+
+class FightWalk : public mftest::LoopbackClientTest {
+ protected:
+  FightWalk() {
+    fs::copy(std::string(MF_ASSETS_DIR), assets.Path(), fs::copy_options::recursive);
+    eng::Application::SetAssetsPath(assets.Str());
+    battle.Serve(world.game);
+  }
+  ~FightWalk() override {
+    BattleManager* bm = BattleManager::Instance();
+    bm->MStageData.reset();
+    bm->SignalPlaneData.reset();
+    bm->MAccountVa.reset();
+    bm->isPause = false;
+    eng::Time::SetTimeScale(1);
+  }
+  GuidanceManager* Guide() const { return Globals::MGuidanceManager.Get(); }
+  // The frame of the overlay's first highlight, once shown.
+  eng::Object* Highlight() const {
+    UI_Guidance* overlay = Ui()->GetUI<UI_Guidance>();
+    eng::Object* hole = overlay && overlay->spui ? overlay->spui->hightList[0].Get() : nullptr;
+    eng::Object* frame = hole ? hole->Child(0) : nullptr;
+    return frame && frame->ActiveInHierarchy() ? frame : nullptr;
+  }
+
+  // The shipped pack has no fight scene for the hospital: it borrows the
+  // harbour's, for every time of day.
+  static void HospitalLooksLikeTheHarbour() {
+    pugi::xml_document rows;
+    rows.load_file((std::string(MF_ASSETS_DIR) + "/Config/ScenesEffectConfig.xml").c_str());
+    std::vector<pugi::xml_node> harbour;
+    for (pugi::xml_node row : rows.document_element().children())
+      if (std::string(row.attribute("Id").value()).starts_with("30000030")) harbour.push_back(row);
+    for (pugi::xml_node row : harbour) {
+      pugi::xml_node copy = rows.document_element().append_copy(row);
+      std::string id = copy.attribute("Id").value();
+      id.replace(5, 2, "17");
+      copy.attribute("Id").set_value(id.c_str());
+    }
+    std::ostringstream xml;
+    rows.save(xml);
+    mftest::OverrideTable<ScenesEffectConfig>(Globals::MDataTableManager.Get(), xml.str());
+  }
+
+  mftest::ScriptedBattle battle;
+  mftest::TempDir assets;
+};
+
+TEST_F(FightWalk, TheFirstFightIsHeldOnEntryWonAndLeftForTheMap) {
+  TapStart();
+  ASSERT_FALSE(HasFailure());
+  mftest::OverrideTable<GuidanceConfig>(Globals::MDataTableManager.Get(), kFightTrunk);
+  HospitalLooksLikeTheHarbour();
+  ASSERT_TRUE(RunUntil([&] { return Ui()->GetUI<UI_Main>() && Guide()->CurrentStep() == 100004; }, 20s));
+  // The map's first step shows nothing; the walk is moved on as a view would.
+  Guide()->NextGuidance();
+  ASSERT_TRUE(RunUntil([&] { return Highlight() != nullptr; }, 5s)) << "no highlight";
+  ASSERT_TRUE(Tap(Highlight()));
+  ASSERT_TRUE(RunUntil([&] { return Guide()->CurrentStep() == 100810 && Highlight(); }, 5s));
+  UI_Unlimited* pre = Ui()->GetUI<UI_Unlimited>();
+  ASSERT_NE(pre, nullptr);
+  EXPECT_EQ(pre->ResPointID, 3000017);
+  ASSERT_TRUE(Tap(Highlight()));
+
+  // Held on entry, then let go by the win wait, which the reply to the result ends.
+  BattleManager* bm = BattleManager::Instance();
+  ASSERT_TRUE(RunUntil([&] { return Guide()->CurrentStep() == 101000; }, 20s)) << "the battle was never entered";
+  EXPECT_FALSE(bm->isPause) << "the win wait lets the battle go on";
+  eng::Time::SetTimeScale(4);
+  ASSERT_TRUE(RunUntil([&] { return Guide()->CurrentStep() == 101100; }, 90s)) << "no win announced";
+  EXPECT_EQ(battle.lastOutcome.load(), 1);
+  EXPECT_TRUE(Guide()->WaitingGuidace()) << "the settlement covers the map";
+  eng::Time::SetTimeScale(1);
+
+  // The settlement's OK: the map comes back and the walk goes on.
+  ASSERT_TRUE(RunUntil([&] {
+    UI_Account* account = Ui()->GetUI<UI_Account>();
+    return account && account->fightType != 0;
+  }, 20s)) << "no settlement";
+  Ui()->GetUI<UI_Account>()->Back();
+  ASSERT_TRUE(RunUntil([&] { return Guide()->CurrentStep() == 101101; }, 30s)) << "never back on the map";
+  EXPECT_FALSE(Guide()->WaitingGuidace());
+  EXPECT_TRUE(Ui()->GetUI<UI_Main>()->GetObject()->ActiveSelf());
 }
 
 }  // namespace
