@@ -30,6 +30,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
 #include "ui/map/UI_SecondaryRes.h"
+#include "ui/mercenary/UI_Mercenary.h"
 #include "ui/social/UI_Sign.h"
 #include "net/messages/ResPointMessages.h"
 #include "world/GuidanceManager.h"
@@ -565,6 +566,27 @@ TEST_F(GuidanceWaits, AShippedPathRunsToItsEndWithTheMarkerThenTheWalkGoesOn) {
     ui->DeleteUI("UI_Main");
     Frames(1);
   }
+}
+
+TEST_F(GuidanceWaits, TheFallenMercenaryLessonOpensTheMercenaryScreenOnTheFallenOne) {
+  PlayerData* pd = PlayerData::Instance();
+  pd->MercenaryDic[1002].SetMercenaryData(1002, 0, 0, 1, 100, 0, 0, 0, {});
+  pd->MercenaryDic[1002].HP(0);
+  // The map starts the lesson itself: only the map is open and 1002 has fallen.
+  At(100100, R(100100, 0, Type::WaiteForClickOption) + R(203600, 203601, Type::Tip) +
+                 R(203601, 203602, Type::HighLight, "HighLightArea=\"0,0,100,100\"") +
+                 R(203602, 0, Type::BrunchOver));
+  ASSERT_EQ(guide->RunningBranch(), 36);
+  guide->NextGuidance();
+  ASSERT_NE(screens.highlight, nullptr);
+  mftest::RecordingGuidanceScreens::Tap(screens.highlight);
+  UI_Mercenary* screen = ui->GetUI<UI_Mercenary>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->selected.ID, 1002);
+  EXPECT_EQ(screen->currentUI, UI_Mercenary::EUIStatus::Main);
+  EXPECT_EQ(guide->RunningBranch(), 0) << "the lesson ended";
+  EXPECT_EQ(guide->CurrentStep(), 100100);
+  EXPECT_TRUE(pd->Guidance.BranchRecord.at(36));
 }
 
 }  // namespace
