@@ -1,17 +1,23 @@
 #include "world/GuidanceManager.h"
 
+#include <charconv>
 #include <string>
 
+#include "battle/units/CameraMove.h"
 #include "config/DataTableManager.h"
+#include "config/Language.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Registration.h"
+#include "core/NumberText.h"
+#include "core/TextFormat.h"
 #include "platform/log.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/UI_Main.h"
 
 MF_COMPONENT(GuidanceManager);
 
@@ -22,6 +28,9 @@ namespace {
 constexpr int32_t kGatherLessonPicked = 101212;
 constexpr uint16_t kAfterGatherMainStep = 1300;
 constexpr int32_t kDefaultOpensAfter = 104100;
+
+// The support-plane lessons start in battle and hold it still.
+bool PausesTheBattle(uint8_t key) { return key == 11 || key == 12 || key == 13; }
 
 }  // namespace
 
@@ -54,6 +63,11 @@ void GuidanceManager::Initi(UI_Main* ui_main) {
 
 void GuidanceManager::ShowCurrentGuidance() { ShowGuidance(); }
 
+std::string GuidanceManager::currentGuidanceText() const {
+  if (!currentGuidanceData || currentGuidanceData->Text <= 0) return {};
+  return Language::Instance.GetWord(currentGuidanceData->Text);
+}
+
 void GuidanceManager::ShowGuidance() {
   if (_currentStep <= kLastTrunkStep) MianGuidanceWaite = false;
   GuidanceConfig* table = Table();
@@ -62,32 +76,76 @@ void GuidanceManager::ShowGuidance() {
     eng::Log::Error("GuidanceManager: no tutorial step " + std::to_string(_currentStep));
     return;
   }
-  switch (static_cast<EGdcUIType>(currentGuidanceData->TeachType)) {
+  const GuidanceConfig::GuidanceObject& row = *currentGuidanceData;
+  switch (static_cast<EGdcUIType>(row.TeachType)) {
     case EGdcUIType::BrunchOver: EndBranch(); break;
+    case EGdcUIType::Caricature: PlayAniamtion(); break;
     case EGdcUIType::Narrator:
-    case EGdcUIType::NameInput:
-    case EGdcUIType::HeroAdd: SetCurrentPanel("UI_Drama"); break;
-    case EGdcUIType::Option:
-      // Consecutive option rows build one list of choices.
       SetCurrentPanel("UI_Drama");
-      NextGuidance();
+      DramaText();
       break;
-    case EGdcUIType::HighLight:
+    case EGdcUIType::NameInput:
+      SetCurrentPanel("UI_Drama");
+      DramaInputName();
+      break;
+    case EGdcUIType::Option:
+      // Adds its button, then advances, so consecutive rows build one list.
+      SetCurrentPanel("UI_Drama");
+      DramaOption();
+      break;
+    case EGdcUIType::HeroAdd:
+      SetCurrentPanel("UI_Drama");
+      DramaHero();
+      break;
+    case EGdcUIType::HighLight: ShowHighLight(); break;
     case EGdcUIType::Tip:
+      SetCurrentPanel("UI_Guidance");
+      GuidanceTip();
+      break;
     case EGdcUIType::TipWithHighLight:
-    case EGdcUIType::MoveCamera:
-    case EGdcUIType::TipWithHighLight2: SetCurrentPanel("UI_Guidance"); break;
+      SetCurrentPanel("UI_Guidance");
+      GuidanceTipWithHighLight();
+      break;
+    case EGdcUIType::MoveCamera: {
+      SetCurrentPanel("UI_Guidance");
+      GuidanceMaskOnly();
+      float x = 0;
+      const std::string back = row.Back ? std::string(*row.Back) : std::string();
+      if (!numtext::TryParseFloat(back, x))
+        eng::Log::Error("GuidanceManager: step " + std::to_string(_currentStep) + " has no camera x: \"" + back + "\"");
+      MoveCam(x);
+      break;
+    }
     case EGdcUIType::WaiteFor:
       SetCurrentPanel("UI_Logic");
       MianGuidanceWaite = true;
+      WaiteGuidance();
       break;
-    case EGdcUIType::WaiteForClickOption: MianGuidanceWaite = true; break;
     case EGdcUIType::Path:
-    case EGdcUIType::OpenUI: SetCurrentPanel("UI_Logic"); break;
-    case EGdcUIType::Caricature:
-    case EGdcUIType::DropItem:
+      SetCurrentPanel("UI_Logic");
+      ShowPath(row.Back ? std::string(*row.Back) : std::string());
+      SetMapCamPos(row.CamPos ? std::string(*row.CamPos) : std::string(), nullptr);
+      break;
+    case EGdcUIType::OpenUI:
+      SetCurrentPanel("UI_Logic");
+      OpenUI();
+      break;
+    case EGdcUIType::WaiteForClickOption:
+      // The options stay on screen until one is tapped.
+      MianGuidanceWaite = true;
+      WaiteGuidance();
+      break;
+    case EGdcUIType::DropItem: WaitDrop(); break;
+    case EGdcUIType::TipWithHighLight2:
+      SetCurrentPanel("UI_Guidance");
+      GuidanceTipWithHighLight2();
+      break;
     default: break;  // 16 and above show nothing and wait for good
   }
+}
+
+void GuidanceManager::SendMain(int32_t step) {
+  NetSender::Instance()->OnGuideMainUpdate(static_cast<uint16_t>(step % 100000));
 }
 
 void GuidanceManager::NextGuidance() {
@@ -106,9 +164,34 @@ void GuidanceManager::NextGuidance() {
   const GuidanceConfig::GuidanceObject* next = table->GetConfigElementByID(_currentStep);
   if (next && next->Record != 0 && _currentStep <= kLastTrunkStep) {
     PlayerData::Instance()->Guidance.CurrentTrunkStep = _currentStep;
-    NetSender::Instance()->OnGuideMainUpdate(static_cast<uint16_t>(_currentStep % 100000));
+    SendMain(_currentStep);
   }
   ContiuneGuidance();
+}
+
+void GuidanceManager::GotoGuidance(int32_t id) {
+  _currentStep = id;
+  GuidanceConfig* table = Table();
+  const GuidanceConfig::GuidanceObject* row = table ? table->GetConfigElementByID(id) : nullptr;
+  if (row && row->Record != 0) SendMain(id);
+  ContiuneGuidance();
+}
+
+void GuidanceManager::ClickOption(eng::Object* go) {
+  if (!go) return;
+  const std::string& name = go->Name();
+  int32_t id = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), id);
+  if (ec != std::errc{} || end != name.data() + name.size()) {
+    eng::Log::Error("GuidanceManager: option \"" + name + "\" names no step");
+    return;
+  }
+  GotoGuidance(id);
+}
+
+void GuidanceManager::ContiuneGuidance() {
+  ShowGuidance();
+  if (UI_Main* map = Map()) map->CheckFuntionState();
 }
 
 bool GuidanceManager::checkBunchGuidance(uint8_t id) const {
@@ -130,7 +213,29 @@ void GuidanceManager::BranchGuidance(uint8_t startIndex, uint8_t childBranch) {
   _tempBunrch = startIndex;
   _currentStep = kBranchBase + startIndex * 100;
   ShowGuidance();
+  if (PausesTheBattle(startIndex)) PauseBattle(true);
   ChildBranch = childBranch;
+}
+
+void GuidanceManager::BranchGuidance(uint8_t startIndex, eng::Vec2 camPos, float y) {
+  if (!checkBunchGuidance(startIndex) || startIndex == _tempBunrch) return;
+  if (_tempBunrch == 0) _trunkStepBack = _currentStep;
+  _tempBunrch = startIndex;
+  _currentStep = kBranchBase + startIndex * 100;
+  GuidanceConfig* table = Table();
+  currentGuidanceData = table ? table->GetConfigElementByID(_currentStep) : nullptr;
+  if (!currentGuidanceData) {
+    eng::Log::Error("GuidanceManager: no tutorial step " + std::to_string(_currentStep));
+    return;
+  }
+  if (UI_Main* map = Map()) map->SetCameraPos(camPos.x, camPos.y, 0, true);
+  const bool left = camPos.x < -1000;
+  const float highlightX = left ? -420.0f : 420.0f;
+  const float tipX = left ? -310.0f : 310.0f;
+  deadTeadHight = FloatToText(highlightX) + "," + FloatToText(y) + ",100,100";
+  const std::string tipPos = FloatToText(tipX) + "," + FloatToText(y);
+  SetCurrentPanel("UI_Guidance");
+  GuidanceTipAt(deadTeadHight, tipPos);
 }
 
 void GuidanceManager::EndBranch() {
@@ -140,6 +245,8 @@ void GuidanceManager::EndBranch() {
   NetSender::Instance()->OnGuideSubUpdate(static_cast<uint16_t>(key));
   // The trunk carries on from what its step had set up; it is not shown again.
   _currentStep = _trunkStepBack;
+  // Whatever branch held the battle still lets it go.
+  if (CameraMove* cam = CameraMove::_instance.Get(); cam && !cam->canMove()) PauseBattle(false);
   SetCurrentPanel("UI_Logic");
   if (ChildBranch != 0) {
     const uint8_t child = ChildBranch;
@@ -155,20 +262,6 @@ bool GuidanceManager::IsFunctionOpen(EModelOpen mode) const {
     case EModelOpen::Unlimted: return true;
   }
   return false;
-}
-
-void GuidanceManager::WaitBackMain() {
-  if (UIManager* ui = Globals::MUIManager.Get(); ui && ui->OnlyUIMain()) {
-    NextGuidance();
-    return;
-  }
-  if (sb_WaitBackMain) return;
-  sb_WaitBackMain = EventManager::Subscribe(EventNames::Guidance::EnterMainUI, this, &GuidanceManager::BackOnMain);
-}
-
-void GuidanceManager::BackOnMain() {
-  sb_WaitBackMain.Reset();
-  NextGuidance();
 }
 
 void GuidanceManager::SetCurrentPanel(const char* name) {

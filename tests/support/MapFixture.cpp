@@ -1,14 +1,25 @@
 #include "support/MapFixture.h"
 
 #include <filesystem>
+#include <sstream>
 #include <string_view>
+#include <utility>
+
+#include <pugixml.hpp>
 
 #include "platform/application.h"
+#include "config/GuidanceConfig.h"
+#include "core/Globals.h"
 #include "platform/engine.h"
+#include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kTrunkDone = "199999";
+}  // namespace
 
 namespace mftest {
 
@@ -50,6 +61,18 @@ MapTest::MapTest(PreBattleScreen preBattle) {
   ui->DeleteUI("UI_Start");
   // One living fighter: none is a game over, a fallen one starts its tutorial branch.
   PlayerData::Instance()->MercenaryDic[1001].SetMercenaryData(1001, 0, 0, 1, 100, 0, 0, 0, {});
+  // A player past the tutorial's trunk: its last row shows nothing, so no story
+  // scene covers the map. The shipped branch rows stay; tutorial tests set their own.
+  pugi::xml_document rows;
+  rows.load_file((std::string(MF_ASSETS_DIR) + "/Config/GuidanceConfig.xml").c_str());
+  pugi::xml_node done = rows.document_element().append_child("Item");
+  for (const auto& [name, value] : {std::pair{"Step", kTrunkDone}, {"NextStep", "0"}, {"Record", "0"},
+                                    {"TeachType", "16"}, {"Text", "0"}})
+    done.append_attribute(name) = value;
+  std::ostringstream xml;
+  rows.save(xml);
+  OverrideTable<GuidanceConfig>(Globals::MDataTableManager.Get(), xml.str());
+  PlayerData::Instance()->Guidance.CurrentTrunkStep = std::stoi(kTrunkDone);
 }
 
 ResourcePoint& MapTest::Point(int32_t id, EResPointType type, EResPointStatus status) {

@@ -80,6 +80,8 @@ class ISignView {
   static constexpr const char* ClassName = "UI_Sign";
   virtual ~ISignView() = default;
   virtual void ShowSign() = 0;
+  // The diary page, which the tutorial opens on its own step.
+  virtual void ShowDiary() = 0;
 };
 
 // The random-event dialogue.

@@ -134,8 +134,15 @@ void UI_Main::InitPostion() {
   // Taps name the district by the button's name from here on.
   for (const auto& [id, bt] : resourcePoints) {
     bt->SetName(std::to_string(id));
-    OnClick(bt, &UI_Main::ClickResPoint);
+    WireResPointButton(bt);
   }
+}
+
+void UI_Main::WireResPointButton(Object* bt) {
+  if (!bt) return;
+  auto& taps = eng::ui::UIEventListener::Get(bt)->onClick;
+  taps.Remove(ResPointTapKey());
+  taps.Add(ResPointTapKey(), eng::WeakBind(this, &UI_Main::ClickResPoint));
 }
 
 void UI_Main::GMShow() {

@@ -56,6 +56,11 @@ class UI_Main : public UI_Logic, public IMapView {
 
   // Handlers.
   void ClickResPoint(eng::Object* sender);
+  // A district button's own tap, by its key: the tutorial takes it off for a
+  // lesson of its own and gives it back with WireResPointButton, which never
+  // adds it twice.
+  eng::ui::ListenerKey ResPointTapKey() const { return {this, "ClickResPoint"}; }
+  void WireResPointButton(eng::Object* bt);
   void SetRespointButton();
   void ReshUnlimitedTime();
   void CheckNewAchieve();

@@ -66,6 +66,8 @@ class UI_Sign : public UI_Logic, public ISignView {
 
   void InitializeUI() override;
   void ShowSign() override;
+  // The calendar of the daily sign-in is the diary page.
+  void ShowDiary() override { ShowSign(); }
   // Rebuilds the calendar from the sign-in record.
   void FreshSignData();
   void OnClickClose();
