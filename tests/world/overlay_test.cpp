@@ -33,8 +33,8 @@ class OverlayTest : public mftest::ScreenTest {
     mftest::OverrideTable<GuidanceConfig>(
         Globals::MDataTableManager.Get(),
         R"(<Items><Item Step="100200" NextStep="100300" Record="0" TeachType="7" Text="1000001"/>
-                  <Item Step="100300" NextStep="100400" Record="0" TeachType="7" Text="1000001"/>
-                  <Item Step="100400" NextStep="0" Record="0" TeachType="7" Text="1000001"/></Items>)");
+                  <Item Step="100300" NextStep="100400" Record="0" TeachType="16" Text="1000001"/>
+                  <Item Step="100400" NextStep="0" Record="0" TeachType="16" Text="1000001"/></Items>)");
     guide = Globals::MGuidanceManager.Get();
     guide->CurrentStep(100200);
     ui->AddUI<UI_Guidance>();

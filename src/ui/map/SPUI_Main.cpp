@@ -181,7 +181,7 @@ void SPUI_Main::SetSecondaryResSate(Object* obj, int32_t passTime, int32_t allTi
                                     int32_t allGatherTime, int64_t startGatherTime, bool isEmpty) {
   if (!obj) return;
   UILabel* label = Widget<UILabel>("SL/Label", obj);
-  AddLabel(label, passTime + 1, allTime);
+  AddLabel(label, numtext::ClampToInt32(int64_t{passTime} + 1), allTime);
   if (label) label->SetText(HelpUtil::FormatTime(numtext::ClampToInt32(std::max<int64_t>(int64_t{allTime} - passTime, 0))));
   Object* gather = Node("Gather", obj);
   auto* bar = gather ? gather->GetComponent<UIProgressBar>() : nullptr;
@@ -212,7 +212,7 @@ void SPUI_Main::SetUnlimitedResSate(Object* obj, int32_t passTime, int32_t allTi
     return;
   }
   SetActive("SL", obj, true);
-  AddLabel(Widget<UILabel>("SL/Label", obj), passTime + 1, allTime);
+  AddLabel(Widget<UILabel>("SL/Label", obj), numtext::ClampToInt32(int64_t{passTime} + 1), allTime);
 }
 
 void SPUI_Main::ClaarCountDown() {

@@ -264,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         GatherCase{"safe_time_at_its_end", 100, 100, 10, 100, 10, false, true, true, "xiao_soushuo",
                    1 - 11.034f / 100, "00:00:00"},
         GatherCase{"safe_time_over", 130, 100, 10, 100, 10, false, false, true, "xiao_soushuo", 1 - 11.034f / 100,
-                   "00:00:00"}),
+                   "00:00:00"},
+        // A safe time that never started reads as the longest time passed.
+        GatherCase{"safe_time_never_started", INT32_MAX, 100, 10, 100, 10, false, false, true, "xiao_soushuo",
+                   1 - 11.034f / 100, "00:00:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The endless district -------------------------------------------------------
