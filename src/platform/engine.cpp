@@ -298,48 +298,63 @@ void Engine::ForEachService(Fn&& fn) {
 
 // ---- Routines ----
 
+namespace {
+
+// Clears a routine's last wait without building a fresh one: the shared
+// parts are released only when held (most waits hold none).
+void ResetWait(WaitState& w) {
+  w.frame = 0;
+  w.until = 0;
+  w.physicsStep = 0;
+  if (w.predicate) w.predicate.reset();
+  if (w.op) w.op.reset();
+}
+
+}  // namespace
+
 // Called while the routine's exception is in flight: rethrown to be logged.
 void Routine::promise_type::unhandled_exception() {
   Guarded("routine", [] { throw; });
 }
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::Frame;
   wait.frame = Engine::Current().clock().frameCount;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::ScaledTime;
   wait.until = Engine::Current().clock().time + w.seconds;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::RealTime;
   wait.until = Engine::Current().clock().realtime + w.seconds;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep) {
-  wait = {};
+std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep w) {
+  ResetWait(wait);
   wait.kind = WaitState::Kind::PhysicsStep;
   wait.physicsStep = Engine::Current().clock().physicsSteps;
+  wait.until = w.notBefore;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::Predicate;
   wait.predicate = std::move(w.predicate);
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitAsync&& w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::Async;
   wait.op = std::move(w.op);
   return {};
@@ -469,7 +484,8 @@ void Engine::ResumeRoutines(bool physicsStep) {
     bool ready = false;
     bool ask = false;  // the wait runs code to decide
     if (physicsStep) {
-      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since;
+      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since &&
+              clock_.time + kTimeEpsilon >= s.until;
     } else {
       switch (s.kind) {
         case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
