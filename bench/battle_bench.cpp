@@ -1,39 +1,71 @@
 // One battle frame: five heroes on their stations and N zombies over the
-// seven lanes, walking, dazing behind each other and striking the heroes;
-// every few frames the front-most zombie is killed by a hit and a new one
-// comes in at the far end of a lane through the lanes' spawn, so pooled
-// bodies are reused. Measured per engine frame of a fixed 1/30 s.
-//   BM_BattleFrame/100: 100 zombies
-//   BM_BattleFrame/500: 500 zombies
+// seven lanes with the fight display open. The zombies walk up, wait behind
+// each other and strike the heroes in front; the heroes fire, reload and
+// roll their hits, and the numbers and bars over the zombies follow. Heroes
+// hold enough hit points and bullets for the run; the dead are replaced at
+// the back of their lane, so the lanes stay full and pooled bodies are
+// reused. Measured per engine frame of a fixed 1/30 s. A run fails, rather
+// than give a time, unless every second of it (and of the last ten seconds
+// before it) saw a shot, a hit on a zombie and a zombie's strike.
+//   BM_BattleFrame/100, /500, /1000: that many zombies
 //   BM_BattleFrame/4680: the most a hostile stage was seen to stand at once
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "app/GameComponents.h"
 #include "battle/AccountVal.h"
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
+#include "battle/HeroFightData.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "state/NormalStageData.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/Hero.h"
 #include "battle/units/SignalPlane.h"
+#include "config/DataTableManager.h"
+#include "config/MercenaryConfig.h"
 #include "core/SoundManager.h"
 #include "core/TimeManager.h"
 #include "state/PlayerData.h"
+#include "ui/battle/UI_Fight.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
 
 constexpr double kDt = 1.0 / 30.0;
-constexpr int kKillEvery = 3;  // frames between two kills
-const int32_t kHeroes[] = {1001, 1002, 1020, 1003, 1001};
+constexpr int kFramesPerSecond = 30;
+constexpr int kSettleFrames = 600;   // the front rows reach the heroes
+constexpr int kCheckedSettle = 300;  // the last seconds of it are checked too
+constexpr float kGap = 1.5f;         // between two zombies of a lane at their spawn
+constexpr int32_t kLevel = 5;       // the top body level
+constexpr int32_t kHitValue = 100;  // a hit chance near 1 against these zombies' dodge
+constexpr float kToughness = 10;    // the zombies' hit points and blows, so the front rows hold out and strike
+constexpr float kFrontX = 1.0f;  // the first row starts a few steps from the heroes
+const int32_t kHeroes[] = {1001, 1002, 1020, 1003, 1004};
 const int32_t kZombies[] = {101, 102, 103};
+
+// The shipped table has four mercenaries: a fifth, 1004, is a copy of 1001
+// (its look and weapon) with a buff for a skill.
+void AddFifthMercenary(DataTableManager* tables) {
+  pugi::xml_document doc;
+  doc.load_file((std::string(MF_ASSETS_DIR_BENCH) + "/Config/MercenaryConfig.xml").c_str());
+  pugi::xml_node root = doc.document_element();
+  pugi::xml_node copy = root.append_copy(root.find_child_by_attribute("Item", "ID", "1001"));
+  copy.attribute("ID").set_value("1004");
+  auto table = std::make_shared<MercenaryConfig>();
+  table->Load(root);
+  tables->_mSystemConfig._configs.insert_or_assign(std::string(MercenaryConfig::ClassName), table);
+}
 
 struct BattleWorld {
   explicit BattleWorld(int zombies) : tables(MF_ASSETS_DIR_BENCH) {
@@ -44,20 +76,20 @@ struct BattleWorld {
     Globals::MUIManager = holder->AddComponent<UIManager>();
     Globals::MTimeManager = holder->AddComponent<TimeManager>();
     tables.tables->InitDataTable();
+    AddFifthMercenary(tables.tables);
     eng::Random::InitState(7);
 
     PlayerData::RestData();
     PlayerData* player = PlayerData::Instance();
     player->BattleTeam.clear();
     for (int slot = 0; slot < 5; ++slot) {
-      // The shipped table has four mercenaries: the first stands in two slots.
       const int32_t id = kHeroes[slot];
       MercenaryData& m = player->MercenaryDic[id];
-      m.SetMercenaryData(id, 101, 0, 1, 1000000000, 0, 0, 0, {});
+      m.SetMercenaryData(id, 101, 0, kLevel, 1000000000, 0, 0, 0, {});
       m.MercenaryStates = EMercenaryStates::ACTIVE;
       player->BattleTeam[slot] = id;
     }
-    player->BasicData.Bullets(100);
+    player->BasicData.Bullets(1000000000);
 
     // One wave that never comes: the benchmark does the spawning.
     stage = std::make_shared<NormalStageData>();
@@ -73,6 +105,8 @@ struct BattleWorld {
     bm->MAccountVa = std::make_shared<AccountVal>(false, 0);
     bm->FightType = EFightType::RESOURCE_POINT;
     bm->FCfactor = 1;
+    Globals::MUIManager->AddUI<UI_Fight>();
+    fight = Globals::MUIManager->GetUI<UI_Fight>();
     eng::Object* logic = engine.CreateObject("FIGHTLOGIC");
     lanes = logic->AddComponent<MonsterManager>();
     battle = logic->AddComponent<Battle>();
@@ -81,9 +115,27 @@ struct BattleWorld {
     bm->MHelicopter = logic->AddComponent<Helicopter>();
     bm->MSignalPlane = logic->AddComponent<SignalPlane>();
     battle->InitBattle();
-    for (int i = 0; i < zombies; ++i) Spawn(i);
-    // Let the field settle: the front rows reach the heroes and strike.
-    for (int i = 0; i < 600; ++i) Frame();
+    // Zombies at the heroes would end the fight as lost: the run is of the
+    // fighting, so the line they must not pass is moved out of their reach.
+    lanes->BLine = -1e9f;
+    for (auto& [slot, weak] : battle->mercenarys)
+      if (Hero* hero = weak.Get()) {
+        ++heroes;
+        // Sure of aim, so every second has hits among its few shots.
+        if (HeroFightData* data = hero->heroFightData()) data->hitValue = kHitValue;
+        // After the lanes' own handler: the roll of this shot is the latest.
+        hero->heroFire.Add([this](Hero*, bool ranged) {
+          if (ranged) ++now.shots;
+          if (lanes->attackTpye != EAttackType::Miss) ++now.hits;
+          lanes->attackTpye = EAttackType::Miss;
+        });
+      }
+    target = zombies;
+    for (int i = 0; i < zombies; ++i) Spawn(1 + i % 7, kFrontX + static_cast<float>(i / 7) * kGap);
+    for (int i = 0; i < kSettleFrames; ++i) {
+      if (i == kSettleFrames - kCheckedSettle) seconds.clear();
+      Frame();
+    }
   }
   ~BattleWorld() {
     BattleManager* bm = BattleManager::Instance();
@@ -92,43 +144,95 @@ struct BattleWorld {
     PlayerData::RestData();
   }
 
-  // A zombie at the far end of lane 1 + i % 7, spread along it.
-  void Spawn(int i) {
+  // A zombie at `x` on `lane` (the first rows), or at the back of it: at its
+  // far end, or behind the last one.
+  void Spawn(int lane, std::optional<float> x = std::nullopt) {
     NormalStageData::MonsterItem item;
-    item.monterID = kZombies[i % 3];
-    item.path = 1 + i % 7;
+    item.monterID = kZombies[next % 3];
+    item.path = lane;
     item.monterNum = next++ % static_cast<int32_t>(stage->monsterState.size());
     item.postion = NormalStageData::LinePos(item.path);
-    item.postion.x += static_cast<float>(i / 7) * 1.5f;
-    lanes->CreatOneZombie(item, 1, false);
+    const auto& list = lanes->allZombie[lane];
+    if (x)
+      item.postion.x = *x;
+    else if (!list.empty())
+      item.postion.x = std::max(item.postion.x, list.back()->transform().Position().x + kGap);
+    Monster* mo = lanes->CreatOneZombie(item, kToughness, false);
+    if (!mo) return;
+    auto blow = std::move(mo->monsterAttack);
+    mo->monsterAttack = [this, blow](Monster* m) {
+      ++now.strikes;
+      if (blow) blow(m);
+    };
+  }
+
+  // Fills the shortest lanes up to the target.
+  void Refill() {
+    size_t alive = 0;
+    for (const auto& [lane, list] : lanes->allZombie) alive += list.size();
+    for (; alive < static_cast<size_t>(target); ++alive) {
+      int shortest = 1;
+      for (int lane = 2; lane <= 7; ++lane)
+        if (lanes->allZombie[lane].size() < lanes->allZombie[shortest].size()) shortest = lane;
+      Spawn(shortest);
+    }
   }
 
   void Frame() {
     tables.engine.Step(kDt);
-    if (++frames % kKillEvery) return;
-    if (Monster* front = lanes->FindFirstZombie()) {
-      front->MonsterBeHit(nullptr, EAttackType::Normal, front->HP, "", front->transform().Position(), nullptr,
-                          Monster::EBeHitType::Default, 1);
-      Spawn(next);
-    }
+    Refill();
+    if (++frames % kFramesPerSecond) return;
+    seconds.push_back(now);
+    total.shots += now.shots;
+    total.hits += now.hits;
+    total.strikes += now.strikes;
+    now = {};
   }
 
+  struct Tally {
+    int64_t shots = 0, hits = 0, strikes = 0;
+  };
   benchsupport::TableWorld tables;
   std::shared_ptr<NormalStageData> stage;
   MonsterManager* lanes = nullptr;
   Battle* battle = nullptr;
+  UI_Fight* fight = nullptr;
+  int heroes = 0;
+  int target = 0;
   int next = 0;
   int frames = 0;
+  Tally now, total;
+  std::vector<Tally> seconds;  // one a battle second, checked from the end of the settling on
 };
 
 void BM_BattleFrame(benchmark::State& state) {
   BattleWorld world(static_cast<int>(state.range(0)));
+  const BattleWorld::Tally before = world.total;
+  const int framesBefore = world.frames;
   for (auto _ : state) world.Frame();
   if (world.battle->gameOver) state.SkipWithError("the battle ended during the run");
+  if (!world.fight || world.heroes != 5) state.SkipWithError("no fight display or not five heroes");
+  for (size_t s = 0; s < world.seconds.size(); ++s) {
+    const BattleWorld::Tally& t = world.seconds[s];
+    if (t.shots == 0 || t.hits == 0 || t.strikes == 0) {
+      state.SkipWithError(("a second without a shot, a hit or a strike (second " + std::to_string(s) + ": " +
+                           std::to_string(t.shots) + " shots, " + std::to_string(t.hits) + " hits, " +
+                           std::to_string(t.strikes) + " strikes)")
+                              .c_str());
+      break;
+    }
+  }
   size_t alive = 0;
   for (const auto& [lane, list] : world.lanes->allZombie) alive += list.size();
+  const double battleSeconds = (world.frames - framesBefore) * kDt;
+  auto perSecond = [&](int64_t after, int64_t was) {
+    return battleSeconds > 0 ? static_cast<double>(after - was) / battleSeconds : 0.0;
+  };
   state.counters["zombies"] = static_cast<double>(alive);
+  state.counters["shots_per_s"] = perSecond(world.total.shots, before.shots);
+  state.counters["hits_per_s"] = perSecond(world.total.hits, before.hits);
+  state.counters["strikes_per_s"] = perSecond(world.total.strikes, before.strikes);
 }
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(500)->Arg(4680)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(4680)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

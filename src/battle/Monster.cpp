@@ -89,7 +89,7 @@ void Monster::InitZombie(int32_t id, bool upSide, ZombieDead Edead, FrowardZombi
   StartRoutine(Heal());
   HP = monsterData->HP();
   res = std::move(pooled);
-  StartRoutine(Shadow());
+  PlaceShadow();
 
   // A body that faded in a former life is visible again.
   for (eng::Renderer* r : GetObject()->GetComponentsInChildren<eng::Renderer>(true))
@@ -248,26 +248,28 @@ Hero* Monster::GetEnemy() const {
 
 // ------------------------------------------------------------------ looks
 
-eng::Routine Monster::Shadow() {
+// The shadow stands under "z_gen"; the clips only time the body and never
+// move it, so the place taken at the spawn holds for the zombie's life.
+void Monster::PlaceShadow() {
   AddEffect(Effect::ShdowEffect, GetObject());
   auto it = effectObjs.find(Effect::ShdowEffect);
-  eng::Weak<eng::Object> shadow = it != effectObjs.end() && it->second ? it->second->obj.Get() : nullptr;
-  if (eng::Object* s = shadow.Get()) s->transform().localScale = {0.01f, 0.01f, 0.01f};
-  for (;;) {
-    if (eng::Object* s = shadow.Get()) s->transform().localPosition = {gen ? gen->transform().localPosition.x : 0, 0, 0};
-    co_await eng::NextFrame{};
-  }
+  eng::Object* s = it != effectObjs.end() && it->second ? it->second->obj.Get() : nullptr;
+  if (!s) return;
+  s->transform().localScale = {0.01f, 0.01f, 0.01f};
+  s->transform().localPosition = {gen ? gen->transform().localPosition.x : 0, 0, 0};
 }
 
 eng::Routine Monster::Heal() {
   if (!monsterData || monsterData->Recover() <= 0) co_return;
-  auto second = static_cast<int64_t>(eng::Time::TimeSinceLevelLoad());
+  const auto sinceLoad = [] { return static_cast<int64_t>(eng::Time::TimeSinceLevelLoad()); };
+  auto second = sinceLoad();
   for (;;) {
-    co_await eng::WaitPhysicsStep{};
-    if (pause_ || !monsterData) continue;
-    const auto now = static_cast<int64_t>(eng::Time::TimeSinceLevelLoad());
-    if (now == second) continue;
-    second = now;
+    // Asleep until the physics step that begins the next whole second since
+    // the scene loaded; paused, or woken a hair early, it looks each step.
+    const double loaded = eng::Time::Now() - eng::Time::TimeSinceLevelLoad();
+    co_await eng::WaitPhysicsStep{loaded + static_cast<double>(second + 1)};
+    while (pause_ || !monsterData || sinceLoad() == second) co_await eng::WaitPhysicsStep{};
+    second = sinceLoad();
     const int32_t max = monsterData->MaxHP();
     const int32_t hp = monsterData->HP();
     const auto healed = static_cast<int32_t>(static_cast<float>(max) * monsterData->Recover() + static_cast<float>(hp));

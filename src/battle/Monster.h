@@ -86,6 +86,8 @@ class Monster : public eng::Component {
   bool pause() const { return pause_; }
   void pause(bool v);
 
+  // Place in its lane's list, kept by the lanes; checked before it is trusted.
+  size_t laneIndex = 0;
   int32_t Path() const { return path_; }
   void Path(int32_t lane) { path_ = lane; }
   const NormalStageData::MonsterItem& monster() const { return monster_; }
@@ -174,7 +176,7 @@ class Monster : public eng::Component {
   eng::Routine Attack();
   eng::Routine BeBroke();
   eng::Routine Heal();
-  eng::Routine Shadow();
+  void PlaceShadow();
   // The hero is held weakly: it may be destroyed while a part is pending.
   eng::Routine HitParts(eng::Weak<Hero> hero, EAttackType attackType, int32_t value, std::string effect,
                         eng::Vec3 hitPos, std::vector<float> attackTimes, bool timed, EBeHitType beHitType);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -168,7 +169,9 @@ Monster* MonsterManager::CreatOneZombie(const NormalStageData::MonsterItem& item
         return lanes ? lanes->GetForwardZombie(m) : kNoZombieAhead;
       },
       maxFC, res);
-  allZombie[item.path].push_back(mo);
+  std::vector<Monster*>& lane = allZombie[item.path];
+  mo->laneIndex = lane.size();
+  lane.push_back(mo);
   mo->monsterAttack = [self](Monster* m) {
     if (MonsterManager* lanes = self.Get()) lanes->MonsterAttack(m);
   };
@@ -318,12 +321,27 @@ bool MonsterManager::HasMonster(float from) const {
   return false;
 }
 
+namespace {
+
+// The zombie's place in its lane: the index it keeps when that is still
+// right (every zombie asks each physics step), else a search; none when it
+// is not there.
+std::optional<size_t> PlaceIn(const std::vector<Monster*>& list, const Monster* zombie) {
+  if (zombie->laneIndex < list.size() && list[zombie->laneIndex] == zombie) return zombie->laneIndex;
+  const auto it = std::find(list.begin(), list.end(), zombie);
+  if (it == list.end()) return std::nullopt;
+  return static_cast<size_t>(it - list.begin());
+}
+
+}  // namespace
+
 void MonsterManager::DeleteZombie(Monster* zombie) {
   if (!zombie) return;
   auto lane = allZombie.find(zombie->Path());
   if (lane == allZombie.end()) return;
   auto& list = lane->second;
   list.erase(std::remove(list.begin(), list.end(), zombie), list.end());
+  for (size_t i = 0; i < list.size(); ++i) list[i]->laneIndex = i;
 }
 
 float MonsterManager::GetForwardZombie(Monster* zombie) const {
@@ -331,9 +349,9 @@ float MonsterManager::GetForwardZombie(Monster* zombie) const {
   const auto lane = allZombie.find(zombie->Path());
   if (lane == allZombie.end()) return kNoZombieAhead;
   const auto& list = lane->second;
-  const auto it = std::find(list.begin(), list.end(), zombie);
-  if (it == list.end() || it == list.begin()) return kNoZombieAhead;
-  return X(*(it - 1));
+  const std::optional<size_t> at = PlaceIn(list, zombie);
+  if (!at || *at == 0) return kNoZombieAhead;
+  return X(list[*at - 1]);
 }
 
 Monster* MonsterManager::GetFrontZombie(Monster* zombie) const {
@@ -341,9 +359,9 @@ Monster* MonsterManager::GetFrontZombie(Monster* zombie) const {
   const auto lane = allZombie.find(zombie->Path());
   if (lane == allZombie.end()) return nullptr;
   const auto& list = lane->second;
-  const auto it = std::find(list.begin(), list.end(), zombie);
-  if (it == list.end() || it == list.begin()) return nullptr;
-  return *(it - 1);
+  const std::optional<size_t> at = PlaceIn(list, zombie);
+  if (!at || *at == 0) return nullptr;
+  return list[*at - 1];
 }
 
 void MonsterManager::Pause(bool pause) {

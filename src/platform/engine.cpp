@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <thread>
 
 #include "platform/guarded.h"
@@ -109,7 +110,7 @@ void Engine::Step(double realDelta) {
     while (clock_.fixedTime + clock_.fixedDeltaTime <= clock_.time + kTimeEpsilon) {
       clock_.fixedTime += clock_.fixedDeltaTime;
       ++clock_.physicsSteps;
-      ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+      RunPhase(fixedList_, Component::kFixedPhase, [](Component* c) { c->FixedUpdate(); });
       ResumeRoutines(true);
     }
     clock_.inPhysics = false;
@@ -118,10 +119,10 @@ void Engine::Step(double realDelta) {
 
   StartPending();
   ForEachService([](EngineService& s) { s.OnBeforeUpdate(); });
-  ForEachRunnable([](Component* c) { c->Update(); });
+  RunPhase(updateList_, Component::kUpdatePhase, [](Component* c) { c->Update(); });
   ForEachService([](EngineService& s) { s.OnAfterUpdate(); });
   ResumeRoutines(false);
-  ForEachRunnable([](Component* c) { c->LateUpdate(); });
+  RunPhase(lateList_, Component::kLatePhase, [](Component* c) { c->LateUpdate(); });
   EndOfFrame();
 }
 
@@ -152,20 +153,132 @@ void Engine::RunRealtime(uint64_t maxFrames, double maxSeconds, const std::funct
   }
 }
 
-void Engine::StartPending() {
-  // Index loop: Start may wake further components, which are appended.
-  std::vector<Component*> keep;
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i];
-    if (!c->Alive() || c->destroyed_ || c->started_) continue;
-    if (!c->IsActiveAndEnabled()) {
-      keep.push_back(c);
-      continue;
-    }
-    c->started_ = true;
-    Guarded("Start", [c] { c->Start(); });
+// ---- The frame's lists ----
+
+void Engine::ComponentList::Add(uint64_t key, Component* c) {
+  // Outside a walk, a key past the last one goes straight to its place.
+  if (walks_ == 0 && (items_.empty() || items_.back().key < key)) {
+    items_.push_back({key, c});
+    return;
   }
-  startQueue_.swap(keep);
+  const auto at = std::upper_bound(joined_.begin(), joined_.end(), key,
+                                   [](uint64_t k, const Entry& e) { return k < e.key; });
+  joined_.insert(at, {key, c});
+}
+
+void Engine::ComponentList::Remove(uint64_t key, Component* c) {
+  const auto byKey = [](const Entry& e, uint64_t k) { return e.key < k; };
+  // Keys are unique to a component, so a key appears at most as a hole and its
+  // component come back.
+  for (auto it = std::lower_bound(joined_.begin(), joined_.end(), key, byKey); it != joined_.end() && it->key == key;
+       ++it)
+    if (it->c == c) {
+      joined_.erase(it);  // a walk keeps no place in this array
+      return;
+    }
+  for (auto it = std::lower_bound(items_.begin(), items_.end(), key, byKey); it != items_.end() && it->key == key;
+       ++it)
+    if (it->c == c) {
+      it->c = nullptr;  // a walk may be past it or before it: nothing moves
+      ++holes_;
+      return;
+    }
+}
+
+void Engine::ComponentList::Merge() {
+  if (holes_ == 0 && joined_.empty()) return;
+  std::vector<Entry> merged;
+  merged.reserve(items_.size() - holes_ + joined_.size());
+  auto j = joined_.begin();
+  for (const Entry& e : items_) {
+    if (!e.c) continue;
+    for (; j != joined_.end() && j->key < e.key; ++j) merged.push_back(*j);
+    merged.push_back(e);
+  }
+  merged.insert(merged.end(), j, joined_.end());
+  items_.swap(merged);
+  joined_.clear();
+  holes_ = 0;
+}
+
+template <class Fn>
+void Engine::ComponentList::Walk(uint64_t limit, Fn&& fn) {
+  if (walks_ == 0) Merge();
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(d) { ++n; }
+    ~Depth() { --n; }
+  } depth(walks_);
+  // items_ does not move while a walk is on the stack; joined_ may change at
+  // every call, so it is searched by key each time.
+  size_t i = 0;
+  uint64_t from = 0;  // the smallest key not yet passed
+  for (;;) {
+    while (i < items_.size() && !items_[i].c) ++i;
+    const Entry* later = nullptr;
+    if (!joined_.empty()) {
+      const auto it = std::lower_bound(joined_.begin(), joined_.end(), from,
+                                       [](const Entry& e, uint64_t k) { return e.key < k; });
+      if (it != joined_.end()) later = &*it;
+    }
+    Entry e;
+    if (i < items_.size() && (!later || items_[i].key < later->key)) {
+      e = items_[i++];
+    } else if (later) {
+      e = *later;
+    } else {
+      break;
+    }
+    if (e.key >= limit) break;
+    from = e.key + 1;
+    fn(e.c);
+  }
+}
+
+void Engine::Refresh(Component* c) {
+  constexpr uint8_t kPhases = Component::kFixedPhase | Component::kUpdatePhase | Component::kLatePhase;
+  const Object* o = c->object_;
+  const bool runs = c->Alive() && !c->destroyed_ && c->enabled_ && c->awake_ && o && o->activeInHierarchy_;
+  uint8_t want = 0;
+  if (runs) want = c->started_ ? static_cast<uint8_t>(kPhases & ~c->lacks_) : Component::kStartList;
+  const uint8_t change = want ^ c->listed_;
+  if (!change) return;
+  c->listed_ = want;
+  const auto apply = [&](uint8_t bit, ComponentList& list, uint64_t key) {
+    if (!(change & bit)) return;
+    if (want & bit) {
+      list.Add(key, c);
+    } else {
+      list.Remove(key, c);
+    }
+  };
+  apply(Component::kStartList, startList_, c->wakeOrder_);
+  apply(Component::kFixedPhase, fixedList_, c->attachOrder_);
+  apply(Component::kUpdatePhase, updateList_, c->attachOrder_);
+  apply(Component::kLatePhase, lateList_, c->attachOrder_);
+}
+
+// Components woken during a Start are started in the same pass.
+void Engine::StartPending() {
+  ++phaseWalks_;
+  startList_.Walk(std::numeric_limits<uint64_t>::max(), [this](Component* c) {
+    c->started_ = true;
+    Refresh(c);
+    Guarded("Start", [c] { c->Start(); });
+  });
+  --phaseWalks_;
+}
+
+// Components attached during the walk are left to the next one; a type's
+// first call to a phase it does not override takes it off that phase.
+template <class Fn>
+void Engine::RunPhase(ComponentList& list, uint8_t phase, Fn&& fn) {
+  ++phaseWalks_;
+  list.Walk(nextAttachOrder_, [&](Component* c) {
+    Guarded("frame callback", [&] { fn(c); });
+    if (c->lacks_ & phase) Refresh(c);
+  });
+  --phaseWalks_;
 }
 
 EngineService* Engine::FindService(const std::type_info& type) const {
@@ -183,16 +296,21 @@ void Engine::ForEachService(Fn&& fn) {
   }
 }
 
-template <class Fn>
-void Engine::ForEachRunnable(Fn&& fn) {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) Guarded("frame callback", [&] { fn(c); });
-  }
+// ---- Routines ----
+
+namespace {
+
+// Clears a routine's last wait without building a fresh one: the shared
+// parts are released only when held (most waits hold none).
+void ResetWait(WaitState& w) {
+  w.frame = 0;
+  w.until = 0;
+  w.physicsStep = 0;
+  if (w.predicate) w.predicate.reset();
+  if (w.op) w.op.reset();
 }
 
-// ---- Routines ----
+}  // namespace
 
 // Called while the routine's exception is in flight: rethrown to be logged.
 void Routine::promise_type::unhandled_exception() {
@@ -200,42 +318,43 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::Frame;
   wait.frame = Engine::Current().clock().frameCount;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::ScaledTime;
   wait.until = Engine::Current().clock().time + w.seconds;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::RealTime;
   wait.until = Engine::Current().clock().realtime + w.seconds;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep) {
-  wait = {};
+std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep w) {
+  ResetWait(wait);
   wait.kind = WaitState::Kind::PhysicsStep;
   wait.physicsStep = Engine::Current().clock().physicsSteps;
+  wait.until = w.notBefore;
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::Predicate;
   wait.predicate = std::move(w.predicate);
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitAsync&& w) {
-  wait = {};
+  ResetWait(wait);
   wait.kind = WaitState::Kind::Async;
   wait.op = std::move(w.op);
   return {};
@@ -365,7 +484,8 @@ void Engine::ResumeRoutines(bool physicsStep) {
     bool ready = false;
     bool ask = false;  // the wait runs code to decide
     if (physicsStep) {
-      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since;
+      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since &&
+              clock_.time + kTimeEpsilon >= s.until;
     } else {
       switch (s.kind) {
         case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
@@ -422,12 +542,15 @@ Object* Engine::CreateObject(std::string name, Object* parent) {
   auto obj = std::unique_ptr<Object>(new Object(this, nextObjectId_++, std::move(name)));
   Object* raw = obj.get();
   raw->scene_ = activeSceneHandle_;
+  raw->index_ = objects_.size();
   objects_.push_back(std::move(obj));
   if (parent) raw->SetParent(parent, false);
   return raw;
 }
 
 void Engine::OnComponentAttached(Component* c) {
+  c->attachOrder_ = nextAttachOrder_++;
+  c->index_ = components_.size();
   components_.push_back(c);
   if (!WakeSuspended() && c->GetObject()->ActiveInHierarchy()) ActivateComponent(c);
 }
@@ -435,7 +558,8 @@ void Engine::OnComponentAttached(Component* c) {
 void Engine::ActivateComponent(Component* c) {
   if (!c->awake_) {
     c->awake_ = true;
-    startQueue_.push_back(c);
+    c->wakeOrder_ = nextWakeOrder_++;
+    Refresh(c);
     Guarded("Awake", [c] { c->Awake(); });
     if (!c->Alive() || c->destroyed_) return;
   }
@@ -491,6 +615,7 @@ void Engine::DestroyTree(Object* object) {
     sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
   }
   object->EndLife();
+  deadObjects_.push_back(object);
   dirtyObjects_ = true;
 
   std::vector<Component*> comps;
@@ -500,6 +625,7 @@ void Engine::DestroyTree(Object* object) {
   for (Component* c : comps) {
     if (!Object::IsLive(c)) continue;
     c->destroyed_ = true;
+    Refresh(c);
     if (c->awake_) Guarded("OnDestroy", [c] { c->OnDestroy(); });
   }
   std::vector<Object*> kids = object->children_;
@@ -508,8 +634,18 @@ void Engine::DestroyTree(Object* object) {
   for (Component* c : comps) {
     c->destroyed_ = true;
     StopRoutinesOf(c);
-    c->EndLife();
+    Retire(c);
   }
+}
+
+// Off every list of the frame and out of the list of every component; its
+// memory goes with its object's or at the next reclaim.
+void Engine::Retire(Component* c) {
+  Refresh(c);
+  if (!c->Alive()) return;
+  c->EndLife();
+  components_[c->index_] = nullptr;
+  ++componentHoles_;
 }
 
 void Engine::DestroyImmediate(Component* c) {
@@ -521,9 +657,10 @@ void Engine::RemoveComponentNow(Component* c) {
   Object* obj = c->GetObject();
   DeactivateComponent(c, true);
   c->destroyed_ = true;
+  Refresh(c);
   if (c->awake_) Guarded("OnDestroy", [c] { c->OnDestroy(); });
   StopRoutinesOf(c);
-  c->EndLife();
+  Retire(c);
   auto& list = obj->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) {
@@ -545,12 +682,12 @@ Object* Engine::FindObject(std::string_view nameOrPath) const {
   const size_t slash = nameOrPath.find('/');
   if (slash == std::string_view::npos && !rooted) {
     for (const auto& o : objects_)
-      if (o->Alive() && o->ActiveInHierarchy() && o->Name() == nameOrPath) return o.get();
+      if (o && o->Alive() && o->ActiveInHierarchy() && o->Name() == nameOrPath) return o.get();
     return nullptr;
   }
   const std::string_view rootName = nameOrPath.substr(0, slash);
   for (const auto& o : objects_) {
-    if (!o->Alive() || o->Parent() || o->Name() != rootName) continue;
+    if (!o || !o->Alive() || o->Parent() || o->Name() != rootName) continue;
     Object* found = slash == std::string_view::npos ? o.get() : o->Find(nameOrPath.substr(slash + 1));
     if (found && found->ActiveInHierarchy()) return found;
   }
@@ -560,33 +697,59 @@ Object* Engine::FindObject(std::string_view nameOrPath) const {
 std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   for (const auto& o : objects_)
-    if (o->Alive() && o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o.get());
+    if (o && o->Alive() && o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o.get());
   return out;
 }
 
 std::vector<Object*> Engine::RootObjects() const {
   std::vector<Object*> out;
   for (const auto& o : objects_)
-    if (o->Alive() && !o->Parent()) out.push_back(o.get());
+    if (o && o->Alive() && !o->Parent()) out.push_back(o.get());
   return out;
 }
 
 size_t Engine::LiveObjectCount() const {
-  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->Alive(); }));
+  return static_cast<size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o && o->Alive(); }));
 }
 
 void Engine::FlushDestroyed() {
-  if (runningRoutines_ > 0) return;  // a routine is on the stack: not a safe point
+  // A routine or a walk of the frame is on the stack: not a safe point.
+  if (runningRoutines_ > 0 || phaseWalks_ > 0) return;
   CompactRoutines();
   if (!dirtyObjects_) return;
   dirtyObjects_ = false;
-  auto dead = [](const Component* c) { return !c->Alive(); };
-  std::erase_if(components_, dead);
-  std::erase_if(startQueue_, dead);
+  // The dead leave holes; the lists close up once half is holes, so a death
+  // costs the dead alone, amortised, however many live beside them.
+  if (componentHoles_ > 0 && componentHoles_ * 2 >= components_.size()) {
+    size_t kept = 0;
+    for (Component* c : components_) {
+      if (!c) continue;
+      c->index_ = kept;
+      components_[kept++] = c;
+    }
+    components_.resize(kept);
+    componentHoles_ = 0;
+  }
   // No routine is on the stack, so every routine of a destroyed component has
   // had its frame destroyed; the component takes its records with it.
   deadComponents_.clear();
-  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->Alive(); });
+  for (Object* o : deadObjects_) {
+    objects_[o->index_].reset();
+    ++objectHoles_;
+  }
+  deadObjects_.clear();
+  if (objectHoles_ > 0 && objectHoles_ * 2 >= objects_.size()) {
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      if (!objects_[i]) continue;
+      objects_[i]->index_ = kept;
+      if (kept != i) objects_[kept] = std::move(objects_[i]);
+      ++kept;
+    }
+    objects_.resize(kept);
+    objectHoles_ = 0;
+  }
 }
 
 void Engine::EndOfFrame() {
@@ -686,7 +849,7 @@ void Engine::SetApplicationPaused(bool paused) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->IsActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (c && c->IsActiveAndEnabled()) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
 }
 

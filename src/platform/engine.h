@@ -187,6 +187,21 @@ class Engine {
   bool IsRoutineRunning(RoutineHandle handle) const;
   size_t LiveRoutineCount() const { return liveRoutines_; }
 
+  // ---- What a frame walks ----
+  // Components waiting for their Start, and those each phase calls: started,
+  // enabled, on an active object, of a type that overrides the phase (found
+  // at its first call). Inactive, disabled and pooled components are on none,
+  // so they cost a frame nothing.
+  struct FrameLists {
+    size_t starting = 0;
+    size_t fixedUpdate = 0;
+    size_t update = 0;
+    size_t lateUpdate = 0;
+  };
+  FrameLists FrameListSizes() const {
+    return {startList_.Size(), fixedList_.Size(), updateList_.Size(), lateList_.Size()};
+  }
+
   // ---- Services ----
   // The service of type T, created on first use.
   template <class T>
@@ -209,6 +224,11 @@ class Engine {
   void ActivateComponent(Component* c);
   // objectDeactivated: the object left the active hierarchy, which also stops routines.
   void DeactivateComponent(Component* c, bool objectDeactivated);
+  // Puts the component on the lists of the frame it now belongs to (start,
+  // or each phase its type overrides) and takes it off the others. Called
+  // whenever its wake, enable, start, destroy or its object's active flag
+  // changes.
+  void Refresh(Component* c);
   bool WakeSuspended() const { return wakeSuspended_ > 0; }
   void SuspendWake() { ++wakeSuspended_; }
   void ResumeWake() { --wakeSuspended_; }
@@ -232,13 +252,41 @@ class Engine {
     Weak<Object> object;
     double due;
   };
+  // The components one part of the frame calls, in one order (attach order
+  // for the phases, wake order for the starts): a sorted array walked in
+  // place, with holes where members left, and beside it, sorted too, those
+  // that joined since; the two are merged when a walk begins and no other is
+  // on the stack. A walk takes the members of both in key order, so one that
+  // joins mid-walk ahead of the walk is still reached, as in a walk over
+  // every component.
+  class ComponentList {
+   public:
+    void Add(uint64_t key, Component* c);
+    void Remove(uint64_t key, Component* c);
+    // Calls `fn` on every member with a key below `limit`, in key order.
+    template <class Fn>
+    void Walk(uint64_t limit, Fn&& fn);
+    size_t Size() const { return items_.size() - holes_ + joined_.size(); }
+
+   private:
+    struct Entry {
+      uint64_t key;
+      Component* c;  // null: a hole
+    };
+    void Merge();
+    std::vector<Entry> items_;
+    std::vector<Entry> joined_;
+    size_t holes_ = 0;
+    int walks_ = 0;
+  };
 
   void StartPending();
   EngineService* FindService(const std::type_info& type) const;
   template <class Fn>
   void ForEachService(Fn&& fn);
   template <class Fn>
-  void ForEachRunnable(Fn&& fn);
+  void RunPhase(ComponentList& list, uint8_t phase, Fn&& fn);
+  void Retire(Component* c);
   void ResumeRoutines(bool physicsStep);
   void Resume(RoutineEntry& entry);
   void EndRoutine(RoutineEntry& entry);
@@ -256,9 +304,18 @@ class Engine {
 
   uint64_t nextObjectId_ = 1;
   uint64_t nextRoutineId_ = 1;
+  uint64_t nextAttachOrder_ = 1;
+  uint64_t nextWakeOrder_ = 1;
+  // Every object and every attached component, in creation order, with holes
+  // where they died (closed up at a safe point once they are half the list).
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;  // every attached component, creation order
-  std::vector<Component*> startQueue_;
+  size_t objectHoles_ = 0;
+  std::vector<Object*> deadObjects_;  // destroyed since the last reclaim
+  std::vector<Component*> components_;
+  size_t componentHoles_ = 0;
+  ComponentList startList_;  // awake, active and enabled, not started: wake order
+  ComponentList fixedList_, updateList_, lateList_;  // started, active, enabled: attach order
+  int phaseWalks_ = 0;  // phase or start walks on the stack (not a safe point)
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<Scheduled> schedule_;        // routines in start order, ended ones as empty slots
   size_t emptySlots_ = 0;

@@ -73,6 +73,8 @@ void Object::RefreshHierarchyActive(bool parentActive) {
   std::vector<Component*> comps;
   comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
+  // The frame's lists follow the flag before any callback runs.
+  for (Component* c : comps) engine_->Refresh(c);
   if (now) {
     for (Component* c : comps)
       if (Alive() && activeInHierarchy_ && IsLive(c)) engine_->ActivateComponent(c);
@@ -181,6 +183,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  if (engine_) engine_->Refresh(this);
   if (!object_ || !object_->ActiveInHierarchy()) return;
   if (enabled) {
     engine_->ActivateComponent(this);

@@ -5,6 +5,7 @@
 // pointers for as long as the object lives, or a Weak<T> when it must notice
 // a destruction. A destroyed object leaves the scene at once; its memory is
 // reclaimed at a safe point after the call stack unwinds (end of frame).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -188,6 +189,7 @@ class Object final : public Lifetime {
 
   Engine* engine_;
   uint64_t id_;
+  size_t index_ = 0;  // place in the engine's list of objects
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -219,13 +221,15 @@ class Component : public Lifetime {
   // Template fields, applied before wake. Default: ignores them.
   virtual void Configure(const nlohmann::json& fields);
 
-  // Callbacks, in frame order. Wake and destroy run once each.
+  // Callbacks, in frame order. Wake and destroy run once each. A type that
+  // leaves a frame phase as it is here is called in that phase once, then no
+  // more: the bodies below tell the engine so.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { lacks_ |= kFixedPhase; }
+  virtual void Update() { lacks_ |= kUpdatePhase; }
+  virtual void LateUpdate() { lacks_ |= kLatePhase; }
   virtual void OnDisable() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDestroy() {}
@@ -242,8 +246,15 @@ class Component : public Lifetime {
  private:
   friend class Object;
   friend class Engine;
+  // Bits of `lacks_` and `listed_`: the frame phases, and the start list.
+  static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kStartList = 8;
   Object* object_ = nullptr;
   Engine* engine_ = nullptr;
+  uint64_t attachOrder_ = 0;  // the phases call components in this order
+  uint64_t wakeOrder_ = 0;    // and start them in this one
+  size_t index_ = 0;          // place in the engine's list of every component
+  uint8_t lacks_ = 0;         // phases this type does not override, found at their first call
+  uint8_t listed_ = 0;        // the engine's lists this component is on
   bool enabled_ = true;
   bool awake_ = false;
   bool started_ = false;

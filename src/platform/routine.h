@@ -28,7 +28,7 @@ struct WaitState {
   Kind kind = Kind::Frame;
   uint64_t frame = 0;        // Frame: the frame the wait began in
   double until = 0;          // ScaledTime / RealTime: the clock value to reach
-  uint64_t physicsStep = 0;  // PhysicsStep: the step counter when the wait began
+  uint64_t physicsStep = 0;  // PhysicsStep: the step counter when the wait began (and `until`)
   std::shared_ptr<std::function<bool()>> predicate;
   std::shared_ptr<AsyncOperation> op;
 };
@@ -37,7 +37,12 @@ struct WaitState {
 struct NextFrame {};                         // resume on the next frame
 struct WaitSeconds { double seconds; };      // scaled time; never at time scale 0
 struct WaitRealSeconds { double seconds; };  // real time; ignores the time scale
-struct WaitPhysicsStep {};                   // resume after the next physics step
+// Resume after the next physics step that comes once scaled time has reached
+// `notBefore` (0: the next step), so a routine with a far wait does not wake
+// every step to look at the clock.
+struct WaitPhysicsStep {
+  double notBefore = 0;
+};
 // Awaitables that own resources hold them behind a shared pointer, so a
 // compiler that copies or destroys the temporary of a co_await expression an
 // extra time (GCC 12 does) only touches a reference count.
@@ -66,7 +71,7 @@ class Routine {
     std::suspend_always await_transform(NextFrame);
     std::suspend_always await_transform(WaitSeconds w);
     std::suspend_always await_transform(WaitRealSeconds w);
-    std::suspend_always await_transform(WaitPhysicsStep);
+    std::suspend_always await_transform(WaitPhysicsStep w);
     std::suspend_always await_transform(WaitUntil&& w);
     std::suspend_always await_transform(WaitAsync&& w);
   };

@@ -517,3 +517,23 @@ TEST_F(MonsterTest, AHitReactionInterruptsTheWalkAndWalksOnAfterTheClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MonsterTest, TheShadowStandsUnderTheBodysRootAndStaysWhileItWalks) {
+  Monster* z = SpawnZombie(902, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  ASSERT_NE(z->gen, nullptr);
+  // A body whose root child sits off its centre, prepared again for a spawn.
+  z->gen->transform().localPosition.x = 0.4f;
+  z->InitZombie(902, false, {}, {}, 1, z->res);
+  ASSERT_TRUE(z->effectObjs.count(Monster::Effect::ShdowEffect));
+  eng::Object* shadow = z->effectObjs.at(Monster::Effect::ShdowEffect)->obj.Get();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->Parent(), z->GetObject());
+  Frames(30);
+  EXPECT_FLOAT_EQ(shadow->transform().localPosition.x, 0.4f);
+  EXPECT_FLOAT_EQ(shadow->transform().localScale.x, 0.01f);
+}
+
+}  // namespace

@@ -26,6 +26,13 @@ class Host : public eng::Component {
       ++steps;
     }
   }
+  // Records the step count and scaled time of the step it wakes on.
+  eng::Routine StepNotBefore(double notBefore) {
+    co_await eng::WaitPhysicsStep{notBefore};
+    frames.push_back(eng::Engine::Current().clock().physicsSteps);
+    wokeAt = eng::Time::Now();
+  }
+  double wokeAt = -1;
   eng::Routine EveryFrame() {
     for (;;) {
       ++steps;
@@ -512,6 +519,53 @@ TEST_F(OwnershipTest, DisabledComponentsRoutinesKeepResuming) {
   w->SetEnabled(false);
   Frames(2);
   EXPECT_THAT(Take(), ElementsAre("w", "w", "w"));
+}
+
+}  // namespace
+
+namespace {
+
+struct StepNotBeforeCase {
+  const char* name;
+  double notBefore;   // scaled seconds
+  uint64_t wakeStep;  // the physics step it resumes after (steps of 0.02 s, frames of 0.05 s)
+};
+
+TEST_F(RoutineTest, APhysicsStepWaitWithATimeSleepsUntilTheFirstStepAtThatTime) {
+  // Frames of 0.05 s carry two or three steps of 0.02 s; inside them the
+  // scaled clock reads the frame's time: 0.05, 0.10, 0.15, ...
+  const std::vector<StepNotBeforeCase> cases = {
+      {"no time: the next step", 0, 1},
+      {"a time already past", 0.01, 1},
+      {"the first frame's own time", 0.05, 1},
+      {"just after it: the next frame's first step", 0.0500001, 3},
+      {"three frames on", 0.15, 6},
+  };
+  for (const StepNotBeforeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->DestroyImmediate(host->GetObject());
+    host = engine->CreateObject("host")->AddComponent<Host>();
+    const uint64_t base = engine->clock().physicsSteps;
+    const double start = eng::Time::Now();
+    host->StartRoutine(host->StepNotBefore(start + c.notBefore));
+    Frames(6, 0.05);
+    ASSERT_EQ(host->frames.size(), 1u);
+    EXPECT_EQ(host->frames[0] - base, c.wakeStep);
+    EXPECT_GE(host->wokeAt + 1e-9, start + c.notBefore);
+  }
+}
+
+TEST_F(RoutineTest, APhysicsStepWaitWithATimeWaitsOutAPause) {
+  const double start = eng::Time::Now();
+  host->StartRoutine(host->StepNotBefore(start + 0.1));
+  eng::Time::SetTimeScale(0);
+  Frames(20, 0.05);
+  EXPECT_TRUE(host->frames.empty());
+  eng::Time::SetTimeScale(1);
+  Frames(1, 0.05);
+  EXPECT_TRUE(host->frames.empty());  // 0.05 s of scaled time so far
+  Frames(1, 0.05);
+  EXPECT_EQ(host->frames.size(), 1u);
 }
 
 }  // namespace
