@@ -1,0 +1,283 @@
+// Every shipped screen template, opened as it ships with the shipped texts,
+// reads on the screen (1280 x 720 pixels, the interface root's 640 virtual
+// units high, as the client runs). The rules, each over what the picture of
+// the screen draws (eng::ui::DrawnTexts):
+//
+//  1. Inside the screen: no label's text runs past an edge of the screen,
+//     and a clamped label's text is not cut by its own box.
+//  2. Apart: no two labels' texts overlap (by more than a pixel each way).
+//  3. Captioned: a button the game names by its caption (kCaptions) carries
+//     a label showing that caption, drawn inside the button.
+//  4. Reachable: a button (a shown widget whose object takes touches through
+//     an enabled collider) lies inside the screen, so all of it can be seen
+//     and tapped; one that covers the whole screen is a click blocker behind
+//     a pop-up and may reach past every edge.
+//
+// What counts: labels drawn with some text and some alpha, on objects active
+// as the template ships, seen by the interface camera; what a clipping panel
+// hides (a list scrolled out of its view) is not drawn and not counted.
+// A part shown only in some states, or a list item, is left inactive in the
+// template, so states that never show together are not checked against each
+// other. A label that code fills is checked with the longest text the code
+// writes there (kSamples); a label with a text id shows its shipped text.
+// Logic components are left out: only the widgets are built.
+//
+// A new template is checked as soon as it lies under assets/Resources/; add
+// its captioned buttons to kCaptions and its code-filled labels to kSamples.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config/Language.h"
+#include "platform/template.h"
+#include "platform/ui/snapshot.h"
+#include "support/UIFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kResources = fs::path(MF_ASSETS_DIR) / "Resources";
+
+// Buttons the game names by their caption, and the caption.
+struct Caption {
+  const char* screen;  // template path below Resources/, without ".json"
+  const char* button;  // object path below the template's root
+  const char* text;
+};
+const Caption kCaptions[] = {
+    {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/BT_Start", "Start"},
+    {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/BT_Fight", "Fight"},
+    {"UI/UIPerfab/UI_Gamble", "Anchor_Center/BT_Fight", "Fight"},
+};
+
+// Labels code fills, with the longest text it writes there.
+struct Sample {
+  const char* screen;
+  const char* label;
+  const char* text;
+};
+const Sample kSamples[] = {
+    {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/LB_Version", "V 10.10.10"},
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool HoldsWidgets(const nlohmann::json& node) {
+  for (const auto& c : node.value("components", nlohmann::json::array())) {
+    const std::string type = c.value("type", "");
+    if (type == "UILabel" || type == "UISprite" || type == "UITexture" || type == "UIWidget") return true;
+  }
+  for (const auto& child : node.value("children", nlohmann::json::array()))
+    if (HoldsWidgets(child)) return true;
+  return false;
+}
+
+// Every template under Resources/ that holds a widget, as "UI/UIPerfab/UI_Start".
+std::vector<std::string> ShippedScreens() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(kResources)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    const auto doc = nlohmann::json::parse(ReadFile(e.path()), nullptr, false);
+    if (doc.is_object() && doc.contains("name") && HoldsWidgets(doc))
+      out.push_back(fs::relative(e.path(), kResources).replace_extension().generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Keeps the components the engine layer knows (the widgets); drops the logic.
+void KeepWidgetsOnly(nlohmann::json& node) {
+  if (auto it = node.find("components"); it != node.end()) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& c : *it)
+      if (eng::ComponentRegistry::Has(c.value("type", ""))) kept.push_back(c);
+    *it = kept;
+  }
+  if (auto it = node.find("children"); it != node.end())
+    for (auto& child : *it) KeepWidgetsOnly(child);
+}
+
+void Localise(eng::Object* o) {
+  if (auto* label = o->GetComponent<eng::ui::UILabel>(); label && label->TextID > 0)
+    label->SetText(Language::Instance.GetWord(label->TextID));
+  for (eng::Object* child : o->Children()) Localise(child);
+}
+
+std::string PathOf(const eng::Object* o, const eng::Object* top) {
+  std::string path;
+  for (; o && o != top; o = o->Parent()) path = path.empty() ? o->Name() : o->Name() + "/" + path;
+  return path;
+}
+
+std::string Box(double x0, double y0, double x1, double y1) {
+  std::ostringstream s;
+  s << "[" << static_cast<int>(x0) << "," << static_cast<int>(y0) << " .. " << static_cast<int>(x1) << ","
+    << static_cast<int>(y1) << "]";
+  return s.str();
+}
+
+constexpr double kSlack = 1.0;  // pixels of anti-aliasing forgiven
+
+// The breaks of rules 1 and 2, one line each.
+std::vector<std::string> LayoutFaults(const std::vector<eng::ui::DrawnText>& texts, const eng::Object* top, int width,
+                                      int height) {
+  std::vector<std::string> faults;
+  auto name = [&](const eng::ui::DrawnText& t) {
+    return "'" + PathOf(t.label->GetObject(), top) + "' (\"" + t.label->text() + "\")";
+  };
+  for (const auto& t : texts) {
+    if (!t.Shown()) continue;
+    if (t.shownX0 < -kSlack || t.shownY0 < -kSlack || t.shownX1 > width + kSlack || t.shownY1 > height + kSlack)
+      faults.push_back(name(t) + " runs past the screen: " + Box(t.shownX0, t.shownY0, t.shownX1, t.shownY1));
+    if (t.label->overflowMethod == eng::ui::Overflow::ClampContent &&
+        (t.shownX0 > t.x0 + kSlack || t.shownX1 < t.x1 - kSlack || t.shownY0 > t.y0 + kSlack ||
+         t.shownY1 < t.y1 - kSlack) &&
+        t.label->GetObject())
+      faults.push_back(name(t) + " is cut by its box: " + Box(t.x0, t.y0, t.x1, t.y1) + " shows " +
+                       Box(t.shownX0, t.shownY0, t.shownX1, t.shownY1));
+  }
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const auto &a = texts[i], &b = texts[j];
+      if (!a.Shown() || !b.Shown()) continue;
+      const double across = std::min(a.shownX1, b.shownX1) - std::max(a.shownX0, b.shownX0);
+      const double down = std::min(a.shownY1, b.shownY1) - std::max(a.shownY0, b.shownY0);
+      if (across > kSlack && down > kSlack)
+        faults.push_back(name(a) + " and " + name(b) + " overlap: " + Box(a.shownX0, a.shownY0, a.shownX1, a.shownY1) +
+                         " and " + Box(b.shownX0, b.shownY0, b.shownX1, b.shownY1));
+    }
+  return faults;
+}
+
+// Where a widget lies on screen, in pixels (y down).
+struct ScreenBox {
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+};
+ScreenBox BoxOnScreen(const eng::ui::UIWidget& w, const eng::ui::UICamera& camera) {
+  ScreenBox b;
+  for (const eng::Vec3& corner : w.WorldCorners()) {
+    const eng::Vec3 p = camera.WorldToScreenPoint(corner);
+    b.x0 = std::min<double>(b.x0, p.x);
+    b.x1 = std::max<double>(b.x1, p.x);
+    b.y0 = std::min<double>(b.y0, eng::Screen::Height() - p.y);
+    b.y1 = std::max<double>(b.y1, eng::Screen::Height() - p.y);
+  }
+  return b;
+}
+
+// The breaks of rule 4 below `o`.
+void ButtonFaults(const eng::Object* o, const eng::Object* top, const eng::ui::UICamera& camera,
+                  std::vector<std::string>& faults) {
+  if (!o->ActiveInHierarchy()) return;
+  const auto* box = o->GetComponent<eng::ui::BoxCollider>();
+  const auto* widget = o->GetComponent<eng::ui::UIWidget>();
+  if (box && box->Enabled() && widget && widget->IsVisible() && widget->FinalAlpha() > 0 &&
+      camera.SeesLayer(o->Layer())) {
+    const ScreenBox b = BoxOnScreen(*widget, camera);
+    const bool blocker = b.x0 <= 0 && b.y0 <= 0 && b.x1 >= eng::Screen::Width() && b.y1 >= eng::Screen::Height();
+    if (!blocker && (b.x0 < -kSlack || b.y0 < -kSlack || b.x1 > eng::Screen::Width() + kSlack ||
+        b.y1 > eng::Screen::Height() + kSlack))
+      faults.push_back("the button '" + PathOf(o, top) + "' runs past the screen: " + Box(b.x0, b.y0, b.x1, b.y1));
+  }
+  for (const eng::Object* child : o->Children()) ButtonFaults(child, top, camera, faults);
+}
+
+class TemplateLayout : public mftest::UITest {
+ protected:
+  TemplateLayout() {
+    Language::Clear();
+    Language::MergeText(ReadFile(fs::path(MF_ASSETS_DIR) / "Config/Lan/TextLanEN.txt"));
+  }
+  ~TemplateLayout() override { Language::Clear(); }
+
+  // Builds the template's widgets as it ships, its code-filled labels set to
+  // their samples; the screen's root.
+  eng::Object* Open(const std::string& screen) {
+    auto doc = nlohmann::json::parse(ReadFile(kResources / (screen + ".json")));
+    KeepWidgetsOnly(doc);
+    eng::Object* top = eng::Instantiate(*eng::Resources::ParseTemplate(screen, doc.dump()), root);
+    Localise(top);
+    for (const Sample& s : kSamples) {
+      if (screen != s.screen) continue;
+      eng::Object* o = top->Find(s.label);
+      auto* label = o ? o->GetComponent<eng::ui::UILabel>() : nullptr;
+      EXPECT_NE(label, nullptr) << screen << " has no label '" << s.label << "' to show a sample in";
+      if (label) label->SetText(s.text);
+    }
+    Frames(2);  // anchors and layout settle
+    return top;
+  }
+
+  // The breaks of rule 3 on the open screen `top`.
+  std::vector<std::string> CaptionFaults(const std::string& screen, const eng::Object* top,
+                                         const std::vector<eng::ui::DrawnText>& texts) const {
+    std::vector<std::string> faults;
+    for (const Caption& c : kCaptions) {
+      if (screen != c.screen) continue;
+      const eng::Object* button = top->Find(c.button);
+      if (!button) {
+        faults.push_back("no button '" + std::string(c.button) + "'");
+        continue;
+      }
+      const auto* widget = button->GetComponent<eng::ui::UIWidget>();
+      const ScreenBox b = widget ? BoxOnScreen(*widget, *camera) : ScreenBox{};
+      bool found = false;
+      for (const auto& t : texts) {
+        const eng::Object* o = t.label->GetObject();
+        bool below = false;
+        for (const eng::Object* up = o; up; up = up->Parent()) below = below || up == button;
+        if (!below || !t.Shown() || t.label->text() != c.text) continue;
+        found = t.shownX0 >= b.x0 - kSlack && t.shownX1 <= b.x1 + kSlack && t.shownY0 >= b.y0 - kSlack &&
+                t.shownY1 <= b.y1 + kSlack;
+        if (found) break;
+      }
+      if (!found)
+        faults.push_back("the button '" + std::string(c.button) + "' shows no caption \"" + c.text + "\" inside it");
+    }
+    return faults;
+  }
+};
+
+class EveryShippedTemplate : public TemplateLayout, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryShippedTemplate, ReadsOnTheScreen) {
+  eng::Object* top = Open(GetParam());
+  const auto texts = eng::ui::DrawnTexts();
+  std::vector<std::string> faults = LayoutFaults(texts, top, eng::Screen::Width(), eng::Screen::Height());
+  for (std::string& f : CaptionFaults(GetParam(), top, texts)) faults.push_back(std::move(f));
+  ButtonFaults(top, top, *camera, faults);
+  EXPECT_THAT(faults, ::testing::IsEmpty()) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedTemplate, ::testing::ValuesIn(ShippedScreens()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                           return name;
+                         });
+
+// The tables name what ships: a caption or a sample on a template or path that
+// is gone would check nothing.
+TEST_F(TemplateLayout, TheTablesNameShippedTemplates) {
+  const auto screens = ShippedScreens();
+  auto ships = [&](const char* s) { return std::find(screens.begin(), screens.end(), s) != screens.end(); };
+  for (const Caption& c : kCaptions) EXPECT_TRUE(ships(c.screen)) << c.screen;
+  for (const Sample& s : kSamples) EXPECT_TRUE(ships(s.screen)) << s.screen;
+  EXPECT_GT(screens.size(), 30u);
+}
+
+}  // namespace
