@@ -12,6 +12,9 @@
 //     an enabled collider) lies inside the screen, so all of it can be seen
 //     and tapped; one that covers the whole screen is a click blocker behind
 //     a pop-up and may reach past every edge.
+//  5. Clear of buttons: no label's text runs partly over a button it is not
+//     part of (a count printed across the "add" button beside it); a text
+//     lying wholly on a touch area (a window's backdrop) is on it, not over it.
 //
 // What counts: labels drawn with some text and some alpha, on objects active
 // as the template ships, seen by the interface camera; what a clipping panel
@@ -67,6 +70,21 @@ struct Sample {
 };
 const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/LB_Version", "V 10.10.10"},
+    // The stock counts, at their widest.
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/GD/TA_Money/LB_Num", "5,000,000,000"},
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/GD/TA_Oil/LB_Num", "2,147,483,647"},
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/GD/TA_Bullets/LB_Num", "2,147,483,647"},
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/GD/TA_Food/LB_Num", "2,147,483,647"},
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/Time/Date", "99999"},
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/Time/Time", "23:59:59"},
+    // The pre-battle screen: the area and difficulty, the four amount words,
+    // the instructions (text 1000470, its "\n" a line break) and the yield word.
+    {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/Title/LB_Name", "Central square · Deadly"},
+    {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Val",
+     "countless\ncountless\ncountless\ncountless"},
+    {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Name",
+     "Choose up to five mercenaries and the people to send.\nMore strength gathers faster."},
+    {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Va_T", "Abundant"},
 };
 
 std::string ReadFile(const fs::path& file) {
@@ -179,9 +197,14 @@ ScreenBox BoxOnScreen(const eng::ui::UIWidget& w, const eng::ui::UICamera& camer
   return b;
 }
 
-// The breaks of rule 4 below `o`.
+struct Button {
+  const eng::Object* object;
+  ScreenBox box;
+};
+
+// The breaks of rule 4 below `o`; collects the buttons that are not blockers.
 void ButtonFaults(const eng::Object* o, const eng::Object* top, const eng::ui::UICamera& camera,
-                  std::vector<std::string>& faults) {
+                  std::vector<std::string>& faults, std::vector<Button>& buttons) {
   if (!o->ActiveInHierarchy()) return;
   const auto* box = o->GetComponent<eng::ui::BoxCollider>();
   const auto* widget = o->GetComponent<eng::ui::UIWidget>();
@@ -192,8 +215,32 @@ void ButtonFaults(const eng::Object* o, const eng::Object* top, const eng::ui::U
     if (!blocker && (b.x0 < -kSlack || b.y0 < -kSlack || b.x1 > eng::Screen::Width() + kSlack ||
         b.y1 > eng::Screen::Height() + kSlack))
       faults.push_back("the button '" + PathOf(o, top) + "' runs past the screen: " + Box(b.x0, b.y0, b.x1, b.y1));
+    if (!blocker) buttons.push_back({o, b});
   }
-  for (const eng::Object* child : o->Children()) ButtonFaults(child, top, camera, faults);
+  for (const eng::Object* child : o->Children()) ButtonFaults(child, top, camera, faults, buttons);
+}
+
+bool IsBelow(const eng::Object* o, const eng::Object* above) {
+  for (; o; o = o->Parent())
+    if (o == above) return true;
+  return false;
+}
+
+// The breaks of rule 5.
+void TextOverButtonFaults(const std::vector<eng::ui::DrawnText>& texts, const std::vector<Button>& buttons,
+                          const eng::Object* top, std::vector<std::string>& faults) {
+  for (const auto& t : texts) {
+    if (!t.Shown()) continue;
+    for (const Button& b : buttons) {
+      if (IsBelow(t.label->GetObject(), b.object)) continue;
+      if (t.shownX0 >= b.box.x0 && t.shownX1 <= b.box.x1 && t.shownY0 >= b.box.y0 && t.shownY1 <= b.box.y1) continue;
+      const double across = std::min(t.shownX1, b.box.x1) - std::max(t.shownX0, b.box.x0);
+      const double down = std::min(t.shownY1, b.box.y1) - std::max(t.shownY0, b.box.y0);
+      if (across > kSlack && down > kSlack)
+        faults.push_back("'" + PathOf(t.label->GetObject(), top) + "' (\"" + t.label->text() +
+                         "\") runs over the button '" + PathOf(b.object, top) + "'");
+    }
+  }
 }
 
 class TemplateLayout : public mftest::UITest {
@@ -237,10 +284,7 @@ class TemplateLayout : public mftest::UITest {
       const ScreenBox b = widget ? BoxOnScreen(*widget, *camera) : ScreenBox{};
       bool found = false;
       for (const auto& t : texts) {
-        const eng::Object* o = t.label->GetObject();
-        bool below = false;
-        for (const eng::Object* up = o; up; up = up->Parent()) below = below || up == button;
-        if (!below || !t.Shown() || t.label->text() != c.text) continue;
+        if (!IsBelow(t.label->GetObject(), button) || !t.Shown() || t.label->text() != c.text) continue;
         found = t.shownX0 >= b.x0 - kSlack && t.shownX1 <= b.x1 + kSlack && t.shownY0 >= b.y0 - kSlack &&
                 t.shownY1 <= b.y1 + kSlack;
         if (found) break;
@@ -259,7 +303,9 @@ TEST_P(EveryShippedTemplate, ReadsOnTheScreen) {
   const auto texts = eng::ui::DrawnTexts();
   std::vector<std::string> faults = LayoutFaults(texts, top, eng::Screen::Width(), eng::Screen::Height());
   for (std::string& f : CaptionFaults(GetParam(), top, texts)) faults.push_back(std::move(f));
-  ButtonFaults(top, top, *camera, faults);
+  std::vector<Button> buttons;
+  ButtonFaults(top, top, *camera, faults, buttons);
+  TextOverButtonFaults(texts, buttons, top, faults);
   EXPECT_THAT(faults, ::testing::IsEmpty()) << GetParam();
 }
 
