@@ -163,8 +163,7 @@ std::vector<std::string> LayoutFaults(const std::vector<eng::ui::DrawnText>& tex
       faults.push_back(name(t) + " runs past the screen: " + Box(t.shownX0, t.shownY0, t.shownX1, t.shownY1));
     if (t.label->overflowMethod == eng::ui::Overflow::ClampContent &&
         (t.shownX0 > t.x0 + kSlack || t.shownX1 < t.x1 - kSlack || t.shownY0 > t.y0 + kSlack ||
-         t.shownY1 < t.y1 - kSlack) &&
-        t.label->GetObject())
+         t.shownY1 < t.y1 - kSlack))
       faults.push_back(name(t) + " is cut by its box: " + Box(t.x0, t.y0, t.x1, t.y1) + " shows " +
                        Box(t.shownX0, t.shownY0, t.shownX1, t.shownY1));
   }
@@ -253,8 +252,9 @@ class TemplateLayout : public mftest::UITest {
 
   // Builds the template's widgets as it ships, its code-filled labels set to
   // their samples; the screen's root.
-  eng::Object* Open(const std::string& screen) {
-    auto doc = nlohmann::json::parse(ReadFile(kResources / (screen + ".json")));
+  eng::Object* Open(const std::string& screen) { return OpenText(screen, ReadFile(kResources / (screen + ".json"))); }
+  eng::Object* OpenText(const std::string& screen, const std::string& json) {
+    auto doc = nlohmann::json::parse(json);
     KeepWidgetsOnly(doc);
     eng::Object* top = eng::Instantiate(*eng::Resources::ParseTemplate(screen, doc.dump()), root);
     Localise(top);
@@ -269,11 +269,24 @@ class TemplateLayout : public mftest::UITest {
     return top;
   }
 
+  // Every break of the rules on the open screen `top`, one line each.
+  std::vector<std::string> Faults(const std::string& screen, const eng::Object* top,
+                                  const std::vector<Caption>& captions) const {
+    const auto texts = eng::ui::DrawnTexts();
+    std::vector<std::string> faults = LayoutFaults(texts, top, eng::Screen::Width(), eng::Screen::Height());
+    for (std::string& f : CaptionFaults(screen, top, texts, captions)) faults.push_back(std::move(f));
+    std::vector<Button> buttons;
+    ButtonFaults(top, top, *camera, faults, buttons);
+    TextOverButtonFaults(texts, buttons, top, faults);
+    return faults;
+  }
+
   // The breaks of rule 3 on the open screen `top`.
   std::vector<std::string> CaptionFaults(const std::string& screen, const eng::Object* top,
-                                         const std::vector<eng::ui::DrawnText>& texts) const {
+                                         const std::vector<eng::ui::DrawnText>& texts,
+                                         const std::vector<Caption>& captions) const {
     std::vector<std::string> faults;
-    for (const Caption& c : kCaptions) {
+    for (const Caption& c : captions) {
       if (screen != c.screen) continue;
       const eng::Object* button = top->Find(c.button);
       if (!button) {
@@ -300,13 +313,8 @@ class EveryShippedTemplate : public TemplateLayout, public ::testing::WithParamI
 
 TEST_P(EveryShippedTemplate, ReadsOnTheScreen) {
   eng::Object* top = Open(GetParam());
-  const auto texts = eng::ui::DrawnTexts();
-  std::vector<std::string> faults = LayoutFaults(texts, top, eng::Screen::Width(), eng::Screen::Height());
-  for (std::string& f : CaptionFaults(GetParam(), top, texts)) faults.push_back(std::move(f));
-  std::vector<Button> buttons;
-  ButtonFaults(top, top, *camera, faults, buttons);
-  TextOverButtonFaults(texts, buttons, top, faults);
-  EXPECT_THAT(faults, ::testing::IsEmpty()) << GetParam();
+  const std::vector<Caption> captions(std::begin(kCaptions), std::end(kCaptions));
+  EXPECT_THAT(Faults(GetParam(), top, captions), ::testing::IsEmpty()) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedTemplate, ::testing::ValuesIn(ShippedScreens()),
@@ -325,5 +333,113 @@ TEST_F(TemplateLayout, TheTablesNameShippedTemplates) {
   for (const Sample& s : kSamples) EXPECT_TRUE(ships(s.screen)) << s.screen;
   EXPECT_GT(screens.size(), 30u);
 }
+
+}  // namespace
+
+namespace {
+
+// Each rule on a small screen of its own: what breaks it is reported, what
+// the rules leave out is not. The root is 1280 x 720 pixels for 640 units, so
+// the screen runs about 569 units either side of the middle and 320 up and down.
+struct RuleCase {
+  const char* name;        // also picks the screen's children (ChildrenOf)
+  const char* fault;       // a fragment of the one fault reported; "": none
+  bool captioned = false;  // "BT_Go" is named by its caption "Go"
+};
+
+const Caption kTestCaption{"Test", "BT_Go", "Go"};
+
+std::string LabelAt(const char* name, const char* text, int x, int y, const char* extra = "") {
+  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+         R"(, 0], "components": [{"type": "UILabel", "fields": {"text": ")" + text + R"(", "fontSize": 20)" + extra +
+         "}}]}";
+}
+
+// A sprite taking touches, w x h units.
+std::string Touchable(int w, int h) {
+  const std::string size = std::to_string(w) + ", " + std::to_string(h);
+  return R"({"type": "UISprite", "fields": {"width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) +
+         R"(}}, {"type": "BoxCollider", "fields": {"size": [)" + size + ", 0]}}";
+}
+
+const RuleCase kRuleCases[] = {
+    {"past_the_left_edge", "'V' (\"V 0.3.0\") runs past the screen"},
+    {"past_the_bottom", "'V' (\"V 0.3.0\") runs past the screen"},
+    {"a_clamped_label_cut_by_its_box", "'C' (\"A long text\") is cut by its box"},
+    {"two_labels_overlap", "'A' (\"Alpha\") and 'B' (\"Beta\") overlap"},
+    {"two_labels_apart", ""},
+    {"an_inactive_label_does_not_count", ""},
+    {"a_transparent_label_does_not_count", ""},
+    {"a_label_clipped_out_of_its_list", ""},
+    {"a_button_past_the_edge", "the button 'BT_Side' runs past the screen"},
+    {"a_full_screen_blocker", ""},
+    {"a_button_without_its_caption", "the button 'BT_Go' shows no caption \"Go\"", true},
+    {"a_button_with_another_caption", "the button 'BT_Go' shows no caption \"Go\"", true},
+    {"a_caption_outside_its_button", "the button 'BT_Go' shows no caption \"Go\"", true},
+    {"a_captioned_button", "", true},
+    {"a_label_over_a_button", "'N' (\"5,000,000,000\") runs over the button 'BT_Add'"},
+    {"a_label_on_a_backdrop", ""},
+};
+
+std::string ChildrenOf(const std::string& name) {
+  const std::string alpha = LabelAt("A", "Alpha", 0, 0);
+  auto go = [](const std::string& label) {
+    return R"({"name": "BT_Go", "position": [0, -100, 0], "components": [)" + Touchable(200, 60) +
+           R"(], "children": [)" + label + "]}";
+  };
+  if (name == "past_the_left_edge") return LabelAt("V", "V 0.3.0", -560, 0);
+  if (name == "past_the_bottom") return LabelAt("V", "V 0.3.0", 0, -318);
+  if (name == "a_clamped_label_cut_by_its_box")
+    return LabelAt("C", "A long text", 0, 0, R"(, "overflowMethod": "ClampContent", "width": 30, "height": 24)");
+  if (name == "two_labels_overlap") return alpha + ", " + LabelAt("B", "Beta", 30, 5);
+  if (name == "two_labels_apart") return alpha + ", " + LabelAt("B", "Beta", 0, 40);
+  if (name == "an_inactive_label_does_not_count") {
+    std::string b = LabelAt("B", "Beta", 30, 5);
+    return alpha + ", " + b.insert(1, R"("active": false, )");
+  }
+  if (name == "a_transparent_label_does_not_count")
+    return alpha + ", " + LabelAt("B", "Beta", 30, 5, R"(, "color": "FFFFFF00")");
+  if (name == "a_label_clipped_out_of_its_list")
+    return R"({"name": "List", "components": [{"type": "UIPanel", "fields": {"clipping": "SoftClip",
+        "baseClipRegion": [0, 0, 200, 100]}}], "children": [)" +
+           LabelAt("Item", "Far down the list", 0, -500) + "]}";
+  if (name == "a_button_past_the_edge")
+    return R"({"name": "BT_Side", "position": [560, 0, 0], "components": [)" + Touchable(96, 96) + "]}";
+  if (name == "a_full_screen_blocker") return R"({"name": "Mask", "components": [)" + Touchable(1400, 800) + "]}, " + alpha;
+  if (name == "a_button_without_its_caption") return go("");
+  if (name == "a_button_with_another_caption") return go(LabelAt("L", "Stop", 0, 0));
+  if (name == "a_caption_outside_its_button") return go(LabelAt("L", "Go", 0, 100));
+  if (name == "a_captioned_button") return go(LabelAt("L", "Go", 0, 0));
+  if (name == "a_label_over_a_button")
+    return LabelAt("N", "5,000,000,000", 0, 0) + R"(, {"name": "BT_Add", "position": [60, 0, 0], "components": [)" +
+           Touchable(32, 32) + "]}";
+  if (name == "a_label_on_a_backdrop") return R"({"name": "BG", "components": [)" + Touchable(400, 300) + "]}, " + alpha;
+  ADD_FAILURE() << "no screen for the case " << name;
+  return "";
+}
+
+void OnInterfaceLayer(nlohmann::json& node) {
+  node["layer"] = 5;
+  if (node.contains("children"))
+    for (auto& child : node["children"]) OnInterfaceLayer(child);
+}
+
+class TemplateLayoutRule : public TemplateLayout, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(TemplateLayoutRule, ReportsWhatBreaksARuleAndNothingElse) {
+  const RuleCase& c = GetParam();
+  nlohmann::json doc = nlohmann::json::parse(R"({"name": "Test", "children": [)" + ChildrenOf(c.name) + "]}");
+  OnInterfaceLayer(doc);
+  eng::Object* top = OpenText("Test", doc.dump());
+  const auto faults = Faults("Test", top, c.captioned ? std::vector<Caption>{kTestCaption} : std::vector<Caption>{});
+  if (std::string(c.fault).empty()) {
+    EXPECT_THAT(faults, ::testing::IsEmpty());
+  } else {
+    EXPECT_THAT(faults, ::testing::ElementsAre(::testing::HasSubstr(c.fault)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TemplateLayoutRule, ::testing::ValuesIn(kRuleCases),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
