@@ -464,7 +464,7 @@ class Painter {
       }
       flush();
     }
-    if (texts && drawn.valid && alpha > 0) Record(label, drawn);
+    if (texts && drawn.valid) Record(label, drawn);
   }
 
   // The text's box, and what the current clip (its panels and clamp) leaves of it.
