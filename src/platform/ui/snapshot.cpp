@@ -138,8 +138,8 @@ class Painter {
 
  private:
   template <class Item>
-  static void CollectWidgets(Object* o, const UICamera& cam, std::vector<Item>& out) {
-    if (!o->Alive() || !o->ActiveInHierarchy()) return;
+  void CollectWidgets(Object* o, const UICamera& cam, std::vector<Item>& out) const {
+    if (!o->Alive() || !o->ActiveInHierarchy() || leftOut.count(o)) return;
     if (cam.SeesLayer(o->Layer()))
       for (UIWidget* w : o->GetComponents<UIWidget>())
         if (w->IsVisible()) {
@@ -149,8 +149,8 @@ class Painter {
     for (Object* child : o->Children()) CollectWidgets(child, cam, out);
   }
 
-  static void CollectRenderers(Object* o, std::vector<Renderer*>& out) {
-    if (!o->Alive() || !o->ActiveInHierarchy()) return;
+  void CollectRenderers(Object* o, std::vector<Renderer*>& out) const {
+    if (!o->Alive() || !o->ActiveInHierarchy() || leftOut.count(o)) return;
     for (Renderer* r : o->GetComponents<Renderer>())
       if (r->Enabled()) out.push_back(r);
     for (Object* child : o->Children()) CollectRenderers(child, out);
@@ -520,6 +520,7 @@ class Painter {
 
  public:
   std::vector<DrawnText>* texts = nullptr;  // where drawn labels are recorded; none: not recorded
+  std::unordered_set<const Object*> leftOut;  // trees not drawn
 };
 
 Surface SurfaceOf(const Picture& p) {
@@ -568,7 +569,7 @@ void ReleaseFontsAtExit() {
   (void)registered;
 }
 
-Picture Draw(std::vector<DrawnText>* texts);
+Picture Draw(std::vector<DrawnText>* texts, const std::vector<const Object*>& leftOut);
 
 }  // namespace
 
@@ -578,17 +579,17 @@ bool ScreenHasView() {
   return Camera::Main() != nullptr;
 }
 
-Picture DrawScreen() { return Draw(nullptr); }
+Picture DrawScreen(const std::vector<const Object*>& leftOut) { return Draw(nullptr, leftOut); }
 
 std::vector<DrawnText> DrawnTexts() {
   std::vector<DrawnText> texts;
-  Draw(&texts);
+  Draw(&texts, {});
   return texts;
 }
 
 namespace {
 
-Picture Draw(std::vector<DrawnText>* texts) {
+Picture Draw(std::vector<DrawnText>* texts, const std::vector<const Object*>& leftOut) {
   const int w = std::max(1, Screen::Width());
   const int h = std::max(1, Screen::Height());
   ReleaseFontsAtExit();
@@ -601,6 +602,7 @@ Picture Draw(std::vector<DrawnText>* texts) {
   Context cr(cairo_create(surface.get()));
   Painter painter(cr.get(), w, h);
   painter.texts = texts;
+  painter.leftOut.insert(leftOut.begin(), leftOut.end());
   painter.MainView();
   if (EventSystem* events = EventSystem::Find()) {
     std::vector<UICamera*> cameras = events->CamerasByDepth();  // highest depth first
@@ -678,8 +680,8 @@ std::optional<Picture> ReadPng(const std::string& file, std::string* why) {
   return PictureOf(argb.get());
 }
 
-bool WriteSnapshot(const std::string& file) {
-  const Picture picture = DrawScreen();
+bool WriteSnapshot(const std::string& file, const std::vector<const Object*>& leftOut) {
+  const Picture picture = DrawScreen(leftOut);
   if (std::string why = WritePng(picture, file); !why.empty()) {
     Log::Error("snapshot: cannot write the picture of the screen to " + file + ": " + why);
     return false;

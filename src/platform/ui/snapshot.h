@@ -31,6 +31,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class Object;
+}
+
 namespace eng::ui {
 
 // Share of a widget's alpha its fill is drawn with. Sprite images are not
@@ -59,8 +63,8 @@ struct Picture {
 // main camera.
 bool ScreenHasView();
 
-// Draws the current engine's screen.
-Picture DrawScreen();
+// Draws the current engine's screen, without the trees under `leftOut`.
+Picture DrawScreen(const std::vector<const Object*>& leftOut = {});
 
 class UILabel;
 // Where a label's text lands in the picture, in screen pixels (y down): the
@@ -83,8 +87,9 @@ std::string WritePng(const Picture& picture, const std::string& file);
 // Reads a PNG file; none (with the reason in `why`) when it cannot.
 std::optional<Picture> ReadPng(const std::string& file, std::string* why = nullptr);
 
-// Draws the screen and writes it to `file`. On failure logs one error line
-// naming the file and the reason, and returns false.
-bool WriteSnapshot(const std::string& file);
+// Draws the screen (without the trees under `leftOut`) and writes it to
+// `file`. On failure logs one error line naming the file and the reason, and
+// returns false.
+bool WriteSnapshot(const std::string& file, const std::vector<const Object*>& leftOut = {});
 
 }  // namespace eng::ui

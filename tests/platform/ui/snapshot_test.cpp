@@ -416,6 +416,19 @@ TEST_F(SnapshotTest, ARendererWithABoxIsOutlinedWhereTheCameraSeesIt) {
   EXPECT_TRUE(Near(At(cross, x0, 360), {32, 48, 64}, 0));
 }
 
+// A tree left out is not drawn; the rest of the screen is.
+TEST_F(SnapshotTest, TreesLeftOutAreNotDrawn) {
+  eng::Object* under = Build(R"({"name": "Under", "children": [{"name": "Box", "position": [-200, 0, 0],
+    "components": [{"type": "UISprite", "fields": {"width": 100, "height": 100, "color": "FF0000FF"}}]}]})");
+  Build(R"({"name": "Over", "position": [200, 0, 0],
+    "components": [{"type": "UISprite", "fields": {"width": 100, "height": 100, "color": "FF0000FF"}}]})");
+  const Picture all = eng::ui::DrawScreen();
+  EXPECT_TRUE(Near(Pixel(all, -200, 0), Filled(kRed)));
+  const Picture shown = eng::ui::DrawScreen({under});
+  EXPECT_TRUE(Near(Pixel(shown, -200, 0), kBackground)) << "the tree left out";
+  EXPECT_TRUE(Near(Pixel(shown, 200, 0), Filled(kRed))) << "the rest";
+}
+
 // ---- A golden image ----
 
 // A small screen: a backdrop, two overlapping sprites, a button, a label in
