@@ -3,8 +3,10 @@
 // units high, as the client runs). The rules, each over what the picture of
 // the screen draws (eng::ui::DrawnTexts):
 //
-//  1. Inside the screen: no label's text runs past an edge of the screen,
-//     and a clamped label's text is not cut by its own box.
+//  1. Inside the screen: no label's text is cut by an edge of the screen
+//     (partly on it, partly past it), and a clamped label's text is not cut
+//     by its own box. A text wholly off the screen is out of view, as on the
+//     map, which is dragged to what lies beyond the screen.
 //  2. Apart: no two labels' texts overlap (by more than a pixel each way).
 //  3. Captioned: a button the game names by its caption (kCaptions) carries
 //     a label showing that caption, drawn inside the button.
@@ -21,12 +23,15 @@
 // hides (a list scrolled out of its view) is not drawn and not counted.
 // A part shown only in some states, or a list item, is left inactive in the
 // template, so states that never show together are not checked against each
-// other. A label that code fills is checked with the longest text the code
-// writes there (kSamples); a label with a text id shows its shipped text.
+// other; parts code shows together are shown for the check (kShownTogether).
+// A label that code fills is checked with the longest text the code writes
+// there (kSamples); a label with a text id shows its shipped text. In both
+// tables a "*" step of a path stands for every child.
 // Logic components are left out: only the widgets are built.
 //
 // A new template is checked as soon as it lies under assets/Resources/; add
-// its captioned buttons to kCaptions and its code-filled labels to kSamples.
+// its captioned buttons to kCaptions, its code-filled labels to kSamples and
+// the parts its code shows at once to kShownTogether.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -68,7 +73,20 @@ struct Sample {
   const char* label;
   const char* text;
 };
+// Parts the template leaves hidden that code shows together.
+struct Shown {
+  const char* screen;
+  const char* part;
+};
+const Shown kShownTogether[] = {
+    // A district's safe-time countdown over it and its warning mark beside
+    // it, on every district at once.
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/MapPanel/ResPoint/*/SL"},
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/MapPanel/ResPoint/*/Warn"},
+};
+
 const Sample kSamples[] = {
+    {"UI/UIPerfab/UI_Main", "Anchor_Center/MapPanel/ResPoint/*/SL/Label", "23:59:59"},
     {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/LB_Version", "V 10.10.10"},
     // The stock counts, at their widest.
     {"UI/UIPerfab/UI_Main", "Anchor_Center/GD/TA_Money/LB_Num", "5,000,000,000"},
@@ -86,6 +104,23 @@ const Sample kSamples[] = {
      "Choose up to five mercenaries and the people to send.\nMore strength gathers faster."},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Va_T", "Abundant"},
 };
+
+// The objects at `path` below `top`, a "*" step standing for every child.
+std::vector<eng::Object*> FindAll(eng::Object* top, const std::string& path) {
+  std::vector<eng::Object*> at{top};
+  size_t from = 0;
+  while (from <= path.size() && !at.empty()) {
+    const size_t slash = std::min(path.find('/', from), path.size());
+    const std::string step = path.substr(from, slash - from);
+    std::vector<eng::Object*> next;
+    for (eng::Object* o : at)
+      for (eng::Object* child : o->Children())
+        if (step == "*" || child->Name() == step) next.push_back(child);
+    at = std::move(next);
+    from = slash + 1;
+  }
+  return at;
+}
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -159,7 +194,9 @@ std::vector<std::string> LayoutFaults(const std::vector<eng::ui::DrawnText>& tex
   };
   for (const auto& t : texts) {
     if (!t.Shown()) continue;
-    if (t.shownX0 < -kSlack || t.shownY0 < -kSlack || t.shownX1 > width + kSlack || t.shownY1 > height + kSlack)
+    const bool onScreen = t.shownX1 > 0 && t.shownX0 < width && t.shownY1 > 0 && t.shownY0 < height;
+    if (onScreen &&
+        (t.shownX0 < -kSlack || t.shownY0 < -kSlack || t.shownX1 > width + kSlack || t.shownY1 > height + kSlack))
       faults.push_back(name(t) + " runs past the screen: " + Box(t.shownX0, t.shownY0, t.shownX1, t.shownY1));
     if (t.label->overflowMethod == eng::ui::Overflow::ClampContent &&
         (t.shownX0 > t.x0 + kSlack || t.shownX1 < t.x1 - kSlack || t.shownY0 > t.y0 + kSlack ||
@@ -258,12 +295,21 @@ class TemplateLayout : public mftest::UITest {
     KeepWidgetsOnly(doc);
     eng::Object* top = eng::Instantiate(*eng::Resources::ParseTemplate(screen, doc.dump()), root);
     Localise(top);
+    for (const Shown& part : kShownTogether) {
+      if (screen != part.screen) continue;
+      const auto parts = FindAll(top, part.part);
+      EXPECT_FALSE(parts.empty()) << screen << " has no part '" << part.part << "' to show";
+      for (eng::Object* o : parts) o->SetActive(true);
+    }
     for (const Sample& s : kSamples) {
       if (screen != s.screen) continue;
-      eng::Object* o = top->Find(s.label);
-      auto* label = o ? o->GetComponent<eng::ui::UILabel>() : nullptr;
-      EXPECT_NE(label, nullptr) << screen << " has no label '" << s.label << "' to show a sample in";
-      if (label) label->SetText(s.text);
+      const auto labels = FindAll(top, s.label);
+      EXPECT_FALSE(labels.empty()) << screen << " has no label '" << s.label << "' to show a sample in";
+      for (eng::Object* o : labels) {
+        auto* label = o->GetComponent<eng::ui::UILabel>();
+        EXPECT_NE(label, nullptr) << screen << ": '" << o->Name() << "' is no label";
+        if (label) label->SetText(s.text);
+      }
     }
     Frames(2);  // anchors and layout settle
     return top;
@@ -331,6 +377,13 @@ TEST_F(TemplateLayout, TheTablesNameShippedTemplates) {
   auto ships = [&](const char* s) { return std::find(screens.begin(), screens.end(), s) != screens.end(); };
   for (const Caption& c : kCaptions) EXPECT_TRUE(ships(c.screen)) << c.screen;
   for (const Sample& s : kSamples) EXPECT_TRUE(ships(s.screen)) << s.screen;
+  for (const Shown& part : kShownTogether) EXPECT_TRUE(ships(part.screen)) << part.screen;
+  // What the check shows is shown when it looks.
+  eng::Object* map = Open("UI/UIPerfab/UI_Main");
+  for (const char* part : {"Anchor_Center/MapPanel/ResPoint/BT_GongLu/Warn", "Anchor_Center/MapPanel/ResPoint/BT_C/SL"})
+    EXPECT_TRUE(map->Find(part)->ActiveInHierarchy()) << part;
+  EXPECT_EQ(map->Find("Anchor_Center/MapPanel/ResPoint/BT_GongLu/SL/Label")->GetComponent<eng::ui::UILabel>()->text(),
+            "23:59:59");
   EXPECT_GT(screens.size(), 30u);
 }
 
@@ -365,6 +418,7 @@ std::string Touchable(int w, int h) {
 const RuleCase kRuleCases[] = {
     {"past_the_left_edge", "'V' (\"V 0.3.0\") runs past the screen"},
     {"past_the_bottom", "'V' (\"V 0.3.0\") runs past the screen"},
+    {"wholly_out_of_view", ""},
     {"a_clamped_label_cut_by_its_box", "'C' (\"A long text\") is cut by its box"},
     {"two_labels_overlap", "'A' (\"Alpha\") and 'B' (\"Beta\") overlap"},
     {"two_labels_apart", ""},
@@ -389,6 +443,7 @@ std::string ChildrenOf(const std::string& name) {
   };
   if (name == "past_the_left_edge") return LabelAt("V", "V 0.3.0", -560, 0);
   if (name == "past_the_bottom") return LabelAt("V", "V 0.3.0", 0, -318);
+  if (name == "wholly_out_of_view") return LabelAt("V", "V 0.3.0", 900, 0);
   if (name == "a_clamped_label_cut_by_its_box")
     return LabelAt("C", "A long text", 0, 0, R"(, "overflowMethod": "ClampContent", "width": 30, "height": 24)");
   if (name == "two_labels_overlap") return alpha + ", " + LabelAt("B", "Beta", 30, 5);
