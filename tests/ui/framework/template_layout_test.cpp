@@ -83,10 +83,16 @@ const Shown kShownTogether[] = {
     // it, on every district at once.
     {"UI/UIPerfab/UI_Main", "Anchor_Center/MapPanel/ResPoint/*/SL"},
     {"UI/UIPerfab/UI_Main", "Anchor_Center/MapPanel/ResPoint/*/Warn"},
+    // The endless fight's kill count and score (white until a new record).
+    {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Kill"},
+    {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Record_W"},
 };
 
 const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Main", "Anchor_Center/MapPanel/ResPoint/*/SL/Label", "23:59:59"},
+    {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Kill", "99999"},
+    {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Record_W", "9999999"},
+    {"UI/UIPerfab/UI_Fight", "Anchor_Center/GD/*/LB_Num", "2,147,483,647"},
     {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/LB_Version", "V 10.10.10"},
     // The stock counts, at their widest.
     {"UI/UIPerfab/UI_Main", "Anchor_Center/GD/TA_Money/LB_Num", "5,000,000,000"},
