@@ -189,4 +189,18 @@ TEST_F(RendererTest, ATemplateBoxIsWhatABodyCoversInTheWorld) {
   ExpectBox(bare->WorldBounds(), {0, 0, 0}, {1, 1, 1});
 }
 
+TEST_F(RendererTest, AMalformedBoxIsLoggedWithTheReasonAndLeavesNone) {
+  struct Case {
+    const char* bounds;
+    const char* says;
+  };
+  for (const Case& c : {Case{R"([0, 0, 0])", "'bounds' must be {"},
+                        Case{R"({"center": [0, 0, 0], "size": [1, -1, 1]})", "'bounds' has a negative size"}}) {
+    ExpectError(c.says, 1);
+    eng::Object* o = Build(std::string(R"({"name": "B", "components": [{"type": "Renderer", "fields": {"bounds": )") +
+                           c.bounds + "}}]}");
+    EXPECT_FALSE(o->GetComponent<eng::Renderer>()->WorldBounds().valid) << c.bounds;
+  }
+}
+
 }  // namespace
