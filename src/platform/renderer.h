@@ -49,8 +49,8 @@ class Renderer : public Component {
  public:
   // Template fields: "sortingOrder"; "renderQueue" (the material's); "material": {"<property>": "RRGGBBAA" or a number, ...};
   // the material's "mainTexture" (path), "mainTextureScale" and
-  // "mainTextureOffset" ([x, y]); "bounds": {"center": [x, y, z], "size": [x, y, z]}
-  // (localBounds).
+  // "mainTextureOffset" ([x, y]); "bounds": {"center": [x, y, z],
+  // "size": [x, y, z]} (localBounds).
   void Configure(const nlohmann::json& fields) override;
   // Higher orders draw on top within the same layer.
   int sortingOrder = 0;

@@ -191,8 +191,8 @@ class Painter {
     if (const Bounds b = r.WorldBounds(); b.valid) {
       double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       for (int i = 0; i < 8; ++i) {
-        const auto at = Place(cam, {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                                    (i & 4) ? b.max.z : b.min.z});
+        const auto at =
+            Place(cam, {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z});
         if (!at) return;  // partly behind the camera: no sound outline
         x0 = i ? std::min(x0, at->first) : at->first;
         x1 = i ? std::max(x1, at->first) : at->first;
@@ -430,7 +430,8 @@ class Painter {
       const double x = r.x0 + across * (r.Width() - ext.x_advance);
       const double baseline = -top + static_cast<double>(i) * lineHeight + size * 0.8;
       if (ext.x_advance > 0)
-        for (const auto& [cx, cy] : {std::pair{x, baseline - size * 0.8}, std::pair{x + ext.x_advance, baseline + size * 0.2}}) {
+        for (const auto& [cx, cy] :
+             {std::pair{x, baseline - size * 0.8}, std::pair{x + ext.x_advance, baseline + size * 0.2}}) {
           double dx = cx, dy = cy;
           cairo_user_to_device(cr_, &dx, &dy);
           drawn.Encapsulate({static_cast<float>(dx), static_cast<float>(dy), 0});
@@ -519,7 +520,7 @@ class Painter {
   std::unordered_set<const Object*> marked_;
 
  public:
-  std::vector<DrawnText>* texts = nullptr;  // where drawn labels are recorded; none: not recorded
+  std::vector<DrawnText>* texts = nullptr;    // where drawn labels are recorded; none: not recorded
   std::unordered_set<const Object*> leftOut;  // trees not drawn
 };
 

@@ -255,7 +255,7 @@ void ButtonFaults(const eng::Object* o, const eng::Object* top, const eng::ui::U
     const ScreenBox b = BoxOnScreen(*widget, camera);
     const bool blocker = b.x0 <= 0 && b.y0 <= 0 && b.x1 >= eng::Screen::Width() && b.y1 >= eng::Screen::Height();
     if (!blocker && (b.x0 < -kSlack || b.y0 < -kSlack || b.x1 > eng::Screen::Width() + kSlack ||
-        b.y1 > eng::Screen::Height() + kSlack))
+                     b.y1 > eng::Screen::Height() + kSlack))
       faults.push_back("the button '" + PathOf(o, top) + "' runs past the screen: " + Box(b.x0, b.y0, b.x1, b.y1));
     if (!blocker) buttons.push_back({o, b});
   }
@@ -372,7 +372,8 @@ TEST_P(EveryShippedTemplate, ReadsOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedTemplate, ::testing::ValuesIn(ShippedScreens()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
-                           std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                           std::replace_if(
+                               name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                            return name;
                          });
 
@@ -466,7 +467,8 @@ std::string ChildrenOf(const std::string& name) {
            LabelAt("Item", "Far down the list", 0, -500) + "]}";
   if (name == "a_button_past_the_edge")
     return R"({"name": "BT_Side", "position": [560, 0, 0], "components": [)" + Touchable(96, 96) + "]}";
-  if (name == "a_full_screen_blocker") return R"({"name": "Mask", "components": [)" + Touchable(1400, 800) + "]}, " + alpha;
+  if (name == "a_full_screen_blocker")
+    return R"({"name": "Mask", "components": [)" + Touchable(1400, 800) + "]}, " + alpha;
   if (name == "a_button_without_its_caption") return go("");
   if (name == "a_button_with_another_caption") return go(LabelAt("L", "Stop", 0, 0));
   if (name == "a_caption_outside_its_button") return go(LabelAt("L", "Go", 0, 100));
@@ -474,7 +476,8 @@ std::string ChildrenOf(const std::string& name) {
   if (name == "a_label_over_a_button")
     return LabelAt("N", "5,000,000,000", 0, 0) + R"(, {"name": "BT_Add", "position": [60, 0, 0], "components": [)" +
            Touchable(32, 32) + "]}";
-  if (name == "a_label_on_a_backdrop") return R"({"name": "BG", "components": [)" + Touchable(400, 300) + "]}, " + alpha;
+  if (name == "a_label_on_a_backdrop")
+    return R"({"name": "BG", "components": [)" + Touchable(400, 300) + "]}, " + alpha;
   ADD_FAILURE() << "no screen for the case " << name;
   return "";
 }
