@@ -1,6 +1,7 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,16 @@ void Renderer::Configure(const nlohmann::json& fields) {
   ui::cfg::Read(fields, "mainTexture", material_.mainTexture);
   ui::cfg::ReadVec2(fields, "mainTextureScale", material_.mainTextureScale);
   ui::cfg::ReadVec2(fields, "mainTextureOffset", material_.mainTextureOffset);
+  if (const auto* b = ui::cfg::Find(fields, "bounds")) {
+    if (!b->is_object()) throw std::runtime_error("'bounds' must be {\"center\": [x, y, z], \"size\": [x, y, z]}");
+    Vec3 center{}, size{};
+    ui::cfg::ReadVec3(*b, "center", center);
+    ui::cfg::ReadVec3(*b, "size", size);
+    if (size.x < 0 || size.y < 0 || size.z < 0) throw std::runtime_error("'bounds' has a negative size");
+    localBounds = {};
+    localBounds.Encapsulate(center - size * 0.5f);
+    localBounds.Encapsulate(center + size * 0.5f);
+  }
 }
 
 // ---- Mesh ----
@@ -150,9 +161,11 @@ Bounds ToWorld(const Transform& t, const Bounds& local) {
 }
 }  // namespace
 
+Bounds Renderer::WorldBounds() const { return ToWorld(transform(), localBounds); }
+
 Bounds MeshRenderer::WorldBounds() const {
   const auto* filter = GetObject()->GetComponent<MeshFilter>();
-  if (!filter || !filter->sharedMesh()) return {};
+  if (!filter || !filter->sharedMesh()) return Renderer::WorldBounds();
   return ToWorld(transform(), filter->sharedMesh()->bounds());
 }
 

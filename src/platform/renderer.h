@@ -49,15 +49,20 @@ class Renderer : public Component {
  public:
   // Template fields: "sortingOrder"; "renderQueue" (the material's); "material": {"<property>": "RRGGBBAA" or a number, ...};
   // the material's "mainTexture" (path), "mainTextureScale" and
-  // "mainTextureOffset" ([x, y]).
+  // "mainTextureOffset" ([x, y]); "bounds": {"center": [x, y, z],
+  // "size": [x, y, z]} (localBounds).
   void Configure(const nlohmann::json& fields) override;
   // Higher orders draw on top within the same layer.
   int sortingOrder = 0;
   // This renderer's own material (a copy is made on first use when shared).
   Material& material() { return material_; }
   const Material& material() const { return material_; }
-  // What it covers in world space; empty when it draws nothing.
-  virtual Bounds WorldBounds() const { return {}; }
+  // What it covers in world space; empty when it draws nothing. Here
+  // localBounds through the object's transform.
+  virtual Bounds WorldBounds() const;
+  // The box it draws in, in the object's own space, for a renderer whose
+  // shape is not modelled (a skinned body, a particle cloud); empty: none.
+  Bounds localBounds;
 
  private:
   Material material_;
@@ -123,7 +128,7 @@ class MeshFilter final : public Component {
 // Draws the mesh of the MeshFilter on its object.
 class MeshRenderer final : public Renderer {
  public:
-  // The mesh's box, through the object's transform; empty without a mesh.
+  // The mesh's box, through the object's transform; without a mesh, localBounds.
   Bounds WorldBounds() const override;
 };
 

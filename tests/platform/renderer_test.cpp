@@ -172,3 +172,35 @@ TEST_F(RendererTest, FogBelongsToTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A renderer whose shape is not modelled (a skinned body) covers the box its
+// template gives, moved and scaled with its object; a mesh without a mesh
+// falls back to it; none given: nothing to outline.
+TEST_F(RendererTest, ATemplateBoxIsWhatABodyCoversInTheWorld) {
+  eng::Object* o = Build(R"({"name": "hero", "position": [10, 0, 5], "scale": [2, 2, 2], "components": [
+      {"type": "Renderer", "fields": {"bounds": {"center": [0, 0.9, 0], "size": [0.8, 1.8, 0.5]}}}]})");
+  ExpectBox(o->GetComponent<eng::Renderer>()->WorldBounds(), {9.2f, 0, 4.5f}, {10.8f, 3.6f, 5.5f});
+  auto* bare = engine->CreateObject("bare")->AddComponent<eng::MeshRenderer>();
+  EXPECT_FALSE(bare->WorldBounds().valid);
+  bare->localBounds.Encapsulate({0, 0, 0});
+  bare->localBounds.Encapsulate({1, 1, 1});
+  ExpectBox(bare->WorldBounds(), {0, 0, 0}, {1, 1, 1});
+}
+
+TEST_F(RendererTest, AMalformedBoxIsLoggedWithTheReasonAndLeavesNone) {
+  struct Case {
+    const char* bounds;
+    const char* says;
+  };
+  for (const Case& c : {Case{R"([0, 0, 0])", "'bounds' must be {"},
+                        Case{R"({"center": [0, 0, 0], "size": [1, -1, 1]})", "'bounds' has a negative size"}}) {
+    ExpectError(c.says, 1);
+    eng::Object* o = Build(std::string(R"({"name": "B", "components": [{"type": "Renderer", "fields": {"bounds": )") +
+                           c.bounds + "}}]}");
+    EXPECT_FALSE(o->GetComponent<eng::Renderer>()->WorldBounds().valid) << c.bounds;
+  }
+}
+
+}  // namespace

@@ -1,9 +1,12 @@
 #include "support/ScreenFixture.h"
 
+#include <algorithm>
+
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "support/MessageLayer.h"
+#include "support/Snapshot.h"
 #include "ui/framework/UIManager.h"
 
 namespace mftest {
@@ -17,6 +20,31 @@ ScreenTest::ScreenTest() : driver(*engine) {
   StartClient();
   Frames(1);
   ui = Globals::MUIManager.Get();
+  for (eng::Object* o : OpenScreens()) begunOn_.emplace_back(o);
+}
+
+std::vector<eng::Object*> ScreenTest::OpenScreens() const {
+  std::vector<eng::Object*> out;
+  if (eng::Object* root = Main::UIROOT.Get())
+    for (eng::Object* child : root->Children())
+      if (child->ActiveSelf() && child->Name().rfind("UI_", 0) == 0 && child->Name() != "UI_Message")
+        out.push_back(child);
+  return out;
+}
+
+void ScreenTest::TearDown() {
+  // In place of the engine fixture's picture, which would show everything.
+  if (engine && eng::ui::ScreenHasView()) SnapshotIfAsked("", LeftOutOfPicture());
+}
+
+std::vector<const eng::Object*> ScreenTest::LeftOutOfPicture() const {
+  std::vector<const eng::Object*> begun;
+  for (const auto& w : begunOn_)
+    if (eng::Object* o = w.Get()) begun.push_back(o);
+  bool openedAnother = false;
+  for (eng::Object* o : OpenScreens())
+    openedAnother = openedAnother || std::find(begun.begin(), begun.end(), o) == begun.end();
+  return openedAnother ? begun : std::vector<const eng::Object*>{};
 }
 
 eng::Object* ScreenTest::UI(const std::string& path) const {

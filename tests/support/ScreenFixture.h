@@ -23,9 +23,21 @@ class ScreenTest : public ClientTest {
   // The active button copies of the message box, in sibling order.
   std::vector<eng::Object*> BoxButtons() const;
   std::string LabelOf(eng::Object* obj) const;
+  // The active screens under the interface root ("UI_..."), in sibling
+  // order; not the message layer, whose toasts and boxes are the test's own.
+  std::vector<eng::Object*> OpenScreens() const;
+
+  // The picture MF_SNAPSHOT_DIR asks for, without LeftOutOfPicture().
+  void TearDown() override;
+  // The screens the client began on (the start screen) once the test has
+  // opened another screen over them: the picture shows what the test opened.
+  std::vector<const eng::Object*> LeftOutOfPicture() const;
 
   UIManager* ui = nullptr;
   eng::ui::UIDriver driver;
+
+ private:
+  std::vector<eng::Weak<eng::Object>> begunOn_;  // screens open when the fixture was built
 };
 
 }  // namespace mftest

@@ -30,12 +30,12 @@ std::string SnapshotPath(const std::string& suffix) {
   return dir + "/" + name + suffix + ".png";
 }
 
-bool SnapshotIfAsked(const std::string& suffix) {
+bool SnapshotIfAsked(const std::string& suffix, const std::vector<const eng::Object*>& leftOut) {
   const std::string path = SnapshotPath(suffix);
   if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  return eng::ui::WriteSnapshot(path);
+  return eng::ui::WriteSnapshot(path, leftOut);
 }
 
 std::string PictureDiff::Describe() const {

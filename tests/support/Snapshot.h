@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,11 @@ namespace mftest {
 // <MF_SNAPSHOT_DIR>/<Suite>.<Test><suffix>.png for the running test ('/' of
 // parameterised names becomes '_'); empty when the variable is unset.
 std::string SnapshotPath(const std::string& suffix = "");
-// Writes the screen to SnapshotPath(suffix) when MF_SNAPSHOT_DIR is set,
-// making the folder when missing. False when it is unset or the file cannot
-// be written (an error line says why).
-bool SnapshotIfAsked(const std::string& suffix = "");
+// Writes the screen (without the trees under `leftOut`) to
+// SnapshotPath(suffix) when MF_SNAPSHOT_DIR is set, making the folder when
+// missing. False when it is unset or the file cannot be written (an error
+// line says why).
+bool SnapshotIfAsked(const std::string& suffix = "", const std::vector<const eng::Object*>& leftOut = {});
 
 // How two pictures differ.
 struct PictureDiff {

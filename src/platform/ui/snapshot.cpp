@@ -138,8 +138,8 @@ class Painter {
 
  private:
   template <class Item>
-  static void CollectWidgets(Object* o, const UICamera& cam, std::vector<Item>& out) {
-    if (!o->Alive() || !o->ActiveInHierarchy()) return;
+  void CollectWidgets(Object* o, const UICamera& cam, std::vector<Item>& out) const {
+    if (!o->Alive() || !o->ActiveInHierarchy() || leftOut.count(o)) return;
     if (cam.SeesLayer(o->Layer()))
       for (UIWidget* w : o->GetComponents<UIWidget>())
         if (w->IsVisible()) {
@@ -149,18 +149,18 @@ class Painter {
     for (Object* child : o->Children()) CollectWidgets(child, cam, out);
   }
 
-  static void CollectRenderers(Object* o, std::vector<Renderer*>& out) {
-    if (!o->Alive() || !o->ActiveInHierarchy()) return;
+  void CollectRenderers(Object* o, std::vector<Renderer*>& out) const {
+    if (!o->Alive() || !o->ActiveInHierarchy() || leftOut.count(o)) return;
     for (Renderer* r : o->GetComponents<Renderer>())
       if (r->Enabled()) out.push_back(r);
     for (Object* child : o->Children()) CollectRenderers(child, out);
   }
 
-  // Where the camera sees a world point, in device pixels (y down); none
-  // outside its view.
-  std::optional<std::pair<double, double>> Project(const Camera& cam, Vec3 world) const {
+  // Where the camera puts a world point, in device pixels (y down), inside
+  // its view or not; none behind it or outside its depth range.
+  std::optional<std::pair<double, double>> Place(const Camera& cam, Vec3 world) const {
     const Vec3 p = cam.transform().InverseTransformPoint(world);
-    if (p.z < cam.nearClipPlane || p.z > cam.farClipPlane) return std::nullopt;
+    if (p.z < cam.nearClipPlane || p.z > cam.farClipPlane || (!cam.orthographic && !(p.z > 0))) return std::nullopt;
     const double aspect = static_cast<double>(width_) / std::max(1, height_);
     double nx = 0, ny = 0;
     if (cam.orthographic) {
@@ -171,16 +171,61 @@ class Painter {
       nx = p.x / (p.z * t * aspect);
       ny = p.y / (p.z * t);
     }
-    if (std::abs(nx) > 1 || std::abs(ny) > 1) return std::nullopt;
+    if (!std::isfinite(nx) || !std::isfinite(ny)) return std::nullopt;
     return std::pair{(nx + 1) * 0.5 * width_, (1 - ny) * 0.5 * height_};
   }
 
-  // A renderer has no shape here: a cross at its object with the name.
+  // The same, none outside its view.
+  std::optional<std::pair<double, double>> Project(const Camera& cam, Vec3 world) const {
+    const auto at = Place(cam, world);
+    if (!at || at->first < 0 || at->first > width_ || at->second < 0 || at->second > height_) return std::nullopt;
+    return at;
+  }
+
+  // A renderer with a box: the outline of what the camera sees of the box,
+  // with the object's name; one without: a cross at its object.
   void RendererMark(const Camera& cam, Renderer& r) {
-    const auto at = Project(cam, r.transform().Position());
-    if (!at) return;
     const Material& m = r.material();
     const Color c = m.HasProperty("_Color") ? m.GetColor("_Color") : m.GetColor("_TintColor");
+    const std::string& name = r.GetObject()->Name();
+    if (const Bounds b = r.WorldBounds(); b.valid) {
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      for (int i = 0; i < 8; ++i) {
+        const auto at =
+            Place(cam, {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z});
+        if (!at) return;  // partly behind the camera: no sound outline
+        x0 = i ? std::min(x0, at->first) : at->first;
+        x1 = i ? std::max(x1, at->first) : at->first;
+        y0 = i ? std::min(y0, at->second) : at->second;
+        y1 = i ? std::max(y1, at->second) : at->second;
+      }
+      if (x1 < 0 || x0 > width_ || y1 < 0 || y0 > height_) return;
+      // A flat or tiny box still shows as a few pixels.
+      if (x1 - x0 < 3) {
+        x0 = (x0 + x1) * 0.5 - 1.5;
+        x1 = x0 + 3;
+      }
+      if (y1 - y0 < 3) {
+        y0 = (y0 + y1) * 0.5 - 1.5;
+        y1 = y0 + 3;
+      }
+      cairo_save(cr_);
+      cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+      SetColor(cr_, c, 0.2 * c.a);
+      cairo_fill_preserve(cr_);
+      SetColor(cr_, c, 1);
+      cairo_set_line_width(cr_, 1.5);
+      cairo_stroke(cr_);
+      cairo_set_font_size(cr_, kNamePixels);
+      // The name just above the box, or inside it at the top of the screen.
+      const double baseline = y0 - 3 >= kNamePixels ? y0 - 3 : y0 + kNamePixels + 1;
+      cairo_move_to(cr_, std::max(0.0, x0), baseline);
+      cairo_show_text(cr_, name.c_str());
+      cairo_restore(cr_);
+      return;
+    }
+    const auto at = Project(cam, r.transform().Position());
+    if (!at) return;
     const auto [x, y] = *at;
     cairo_save(cr_);
     SetColor(cr_, c, 1);
@@ -192,7 +237,7 @@ class Painter {
     cairo_stroke(cr_);
     cairo_set_font_size(cr_, kNamePixels);
     cairo_move_to(cr_, x + 8, y - 3);
-    cairo_show_text(cr_, r.GetObject()->Name().c_str());
+    cairo_show_text(cr_, name.c_str());
     cairo_restore(cr_);
   }
 
@@ -377,12 +422,20 @@ class Painter {
     cairo_set_font_size(cr_, size);
     const double shadow = 1 / PixelsPerUnit(m);
     size_t next = 0;
+    Bounds drawn;  // in device pixels
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       cairo_text_extents_t ext;
       cairo_text_extents(cr_, line.c_str(), &ext);
       const double x = r.x0 + across * (r.Width() - ext.x_advance);
       const double baseline = -top + static_cast<double>(i) * lineHeight + size * 0.8;
+      if (ext.x_advance > 0)
+        for (const auto& [cx, cy] :
+             {std::pair{x, baseline - size * 0.8}, std::pair{x + ext.x_advance, baseline + size * 0.2}}) {
+          double dx = cx, dy = cy;
+          cairo_user_to_device(cr_, &dx, &dy);
+          drawn.Encapsulate({static_cast<float>(dx), static_cast<float>(dy), 0});
+        }
       cairo_move_to(cr_, x, baseline);
       std::string run;
       Color runColour = label.color;
@@ -412,6 +465,34 @@ class Painter {
       }
       flush();
     }
+    if (texts && drawn.valid) Record(label, drawn);
+  }
+
+  // The text's box, and what the current clip (its panels and clamp) leaves of it.
+  void Record(const UILabel& label, const Bounds& drawn) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    cairo_restore(cr_);
+    // The surface bounds every clip; the screen's own edge cuts nothing here,
+    // so a text past it shows as past it.
+    constexpr double kOpen = 1e9;
+    if (cx0 <= 0) cx0 = -kOpen;
+    if (cy0 <= 0) cy0 = -kOpen;
+    if (cx1 >= width_) cx1 = kOpen;
+    if (cy1 >= height_) cy1 = kOpen;
+    DrawnText t;
+    t.label = &label;
+    t.x0 = drawn.min.x;
+    t.y0 = drawn.min.y;
+    t.x1 = drawn.max.x;
+    t.y1 = drawn.max.y;
+    t.shownX0 = std::max(t.x0, cx0);
+    t.shownY0 = std::max(t.y0, cy0);
+    t.shownX1 = std::min(t.x1, cx1);
+    t.shownY1 = std::min(t.y1, cy1);
+    texts->push_back(t);
   }
 
   // Where the object takes touches: dashes around its collider, once per object.
@@ -437,6 +518,10 @@ class Painter {
   cairo_t* cr_;
   int width_, height_;
   std::unordered_set<const Object*> marked_;
+
+ public:
+  std::vector<DrawnText>* texts = nullptr;    // where drawn labels are recorded; none: not recorded
+  std::unordered_set<const Object*> leftOut;  // trees not drawn
 };
 
 Surface SurfaceOf(const Picture& p) {
@@ -485,6 +570,8 @@ void ReleaseFontsAtExit() {
   (void)registered;
 }
 
+Picture Draw(std::vector<DrawnText>* texts, const std::vector<const Object*>& leftOut);
+
 }  // namespace
 
 bool ScreenHasView() {
@@ -493,7 +580,17 @@ bool ScreenHasView() {
   return Camera::Main() != nullptr;
 }
 
-Picture DrawScreen() {
+Picture DrawScreen(const std::vector<const Object*>& leftOut) { return Draw(nullptr, leftOut); }
+
+std::vector<DrawnText> DrawnTexts() {
+  std::vector<DrawnText> texts;
+  Draw(&texts, {});
+  return texts;
+}
+
+namespace {
+
+Picture Draw(std::vector<DrawnText>* texts, const std::vector<const Object*>& leftOut) {
   const int w = std::max(1, Screen::Width());
   const int h = std::max(1, Screen::Height());
   ReleaseFontsAtExit();
@@ -505,6 +602,8 @@ Picture DrawScreen() {
   }
   Context cr(cairo_create(surface.get()));
   Painter painter(cr.get(), w, h);
+  painter.texts = texts;
+  painter.leftOut.insert(leftOut.begin(), leftOut.end());
   painter.MainView();
   if (EventSystem* events = EventSystem::Find()) {
     std::vector<UICamera*> cameras = events->CamerasByDepth();  // highest depth first
@@ -517,6 +616,8 @@ Picture DrawScreen() {
     Log::Warning(std::string("snapshot: drawing stopped early: ") + cairo_status_to_string(cairo_status(cr.get())));
   return PictureOf(surface.get());
 }
+
+}  // namespace
 
 std::string WritePng(const Picture& picture, const std::string& file) {
   if (picture.width <= 0 || picture.height <= 0 ||
@@ -580,8 +681,8 @@ std::optional<Picture> ReadPng(const std::string& file, std::string* why) {
   return PictureOf(argb.get());
 }
 
-bool WriteSnapshot(const std::string& file) {
-  const Picture picture = DrawScreen();
+bool WriteSnapshot(const std::string& file, const std::vector<const Object*>& leftOut) {
+  const Picture picture = DrawScreen(leftOut);
   if (std::string why = WritePng(picture, file); !why.empty()) {
     Log::Error("snapshot: cannot write the picture of the screen to " + file + ": " + why);
     return false;

@@ -3,9 +3,12 @@
 // image of the screen's pixel size (eng::Screen), and PNG files.
 //
 // What is drawn, bottom to top:
-//   the main camera's view (eng::Camera::Main): its background colour, and a
-//     cross with the object's name at each active renderer it sees; without a
-//     main camera, the same default background;
+//   the main camera's view (eng::Camera::Main): its background colour, and
+//     each enabled renderer on an active object, lowest sorting order first:
+//     the rectangle the camera sees of its world bounds, outlined and faintly
+//     filled in its material colour, the object's name above it; a renderer
+//     without bounds as a cross at its object with the name; without a main
+//     camera, the same default background;
 //   each active interface camera, lowest depth first, draws the visible
 //     widgets on the layers it takes events for, in draw order (panel depth,
 //     then widget depth, then tree order), each clipped by every clipping
@@ -27,6 +30,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Object;
+}
 
 namespace eng::ui {
 
@@ -56,8 +63,23 @@ struct Picture {
 // main camera.
 bool ScreenHasView();
 
-// Draws the current engine's screen.
-Picture DrawScreen();
+// Draws the current engine's screen, without the trees under `leftOut`.
+Picture DrawScreen(const std::vector<const Object*>& leftOut = {});
+
+class UILabel;
+// Where a label's text lands in the picture, in screen pixels (y down): the
+// box of its lines as drawn (advance across, the font's line height down),
+// whole and as left by the clipping panels above it and its own clamp (the
+// edge of the screen cuts nothing here: a text past it is shown past it).
+// A box with x0 >= x1 is empty: nothing of the text shows.
+struct DrawnText {
+  const UILabel* label = nullptr;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;                      // the whole text
+  double shownX0 = 0, shownY0 = 0, shownX1 = 0, shownY1 = 0;  // what the clips leave
+  bool Shown() const { return shownX0 < shownX1 && shownY0 < shownY1; }
+};
+// Every label that draws text in the current screen, in draw order.
+std::vector<DrawnText> DrawnTexts();
 
 // Writes a PNG file through a temporary file beside it, so a failed write
 // leaves no partial picture. Empty on success, else the reason.
@@ -65,8 +87,9 @@ std::string WritePng(const Picture& picture, const std::string& file);
 // Reads a PNG file; none (with the reason in `why`) when it cannot.
 std::optional<Picture> ReadPng(const std::string& file, std::string* why = nullptr);
 
-// Draws the screen and writes it to `file`. On failure logs one error line
-// naming the file and the reason, and returns false.
-bool WriteSnapshot(const std::string& file);
+// Draws the screen (without the trees under `leftOut`) and writes it to
+// `file`. On failure logs one error line naming the file and the reason, and
+// returns false.
+bool WriteSnapshot(const std::string& file, const std::vector<const Object*>& leftOut = {});
 
 }  // namespace eng::ui

@@ -251,6 +251,12 @@ void SPUI_Main::SetTime(int32_t passTime) {
   if (!CountingData && GetObject()->ActiveInHierarchy()) StartRoutine(SetTimeLB());
 }
 
+void SPUI_Main::ClearTime() {
+  if (LB_Time) LB_Time->SetText(HelpUtil::FormatTime(0));
+  if (LB_Date) LB_Date->SetText("0");
+  CountingData = false;  // a running clock ends at its next step
+}
+
 eng::Routine SPUI_Main::SetTimeLB() {
   CountingData = true;
   while (CountingData) {

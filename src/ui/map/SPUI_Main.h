@@ -57,6 +57,8 @@ class SPUI_Main : public SPUI_Panel {
   void SetUnlimitedResSate(eng::Object* obj, int32_t passTime, int32_t allTime);
   void ClaarCountDown();
   void SetTime(int32_t passTime);
+  // The clock not set: day 0 at 00:00:00, not running.
+  void ClearTime();
   void NoticeNew(bool has) { ShowNew(BT_Notice, has); }
   void SignNew(bool has) { ShowNew(BT_Diary, has); }
   void RadioNew(bool has) { ShowNew(BT_Radio, has); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "config/DataTableManager.h"
@@ -234,7 +235,16 @@ void UI_Main::CheckNewMAChat() {
 }
 
 void UI_Main::SetCountDown() {
-  if (spui) spui->SetTime(PassTime(PlayerData::Instance()->BasicData.StartGameDate));
+  if (!spui) return;
+  const int64_t start = PlayerData::Instance()->BasicData.StartGameDate;
+  const int32_t passed = PassTime(start);
+  // No start date, or no server time yet (the span saturates): the clock is
+  // not set and shows day 0 at 00:00:00 rather than the saturated span.
+  if (start == 0 || passed == std::numeric_limits<int32_t>::max()) {
+    spui->ClearTime();
+    return;
+  }
+  spui->SetTime(passed);
 }
 
 void UI_Main::SetRespointButton() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "platform/physics.h"
 #include "platform/renderer.h"
@@ -368,6 +369,64 @@ TEST_F(SnapshotTest, MainCameraGivesTheBackgroundAndMarksRenderers) {
   camObj->SetActive(false);
   EXPECT_NE(eng::Camera::Main(), nullptr) << "any camera when none is tagged";
   EXPECT_TRUE(Near(At(eng::ui::DrawScreen(), 3, 3), {255, 255, 255}, 0));
+}
+
+// A renderer with a box shows as the outline of what the camera sees of the
+// box, faintly filled, with its object's name above it.
+TEST_F(SnapshotTest, ARendererWithABoxIsOutlinedWhereTheCameraSeesIt) {
+  eng::RegisterEngineComponents();
+  eng::Object* camObj = engine->CreateObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->transform().localPosition = {0, 0, -10};
+  camObj->AddComponent<eng::Camera>()->Configure(
+      nlohmann::json::parse(R"({"orthographicSize": 5, "backgroundColor": "203040"})"));
+  eng::Object* body = engine->CreateObject("Zombie");
+  body->transform().localPosition = {1, 0, 0};
+  auto* r = body->AddComponent<eng::Renderer>();
+  r->material().color(eng::Color::FromBytes(255, 0, 0));
+  r->Configure(nlohmann::json::parse(R"({"bounds": {"center": [0, 0, 0], "size": [2, 4, 1]}})"));
+
+  const Picture shot = eng::ui::DrawScreen();
+  // 72 pixels a unit: x from 1 - 1 to 1 + 1, y from -2 to 2 around the middle.
+  const double x0 = 640, x1 = 640 + 144, y0 = 360 - 144, y1 = 360 + 144;
+  // The edge is stroked across the line: the reddest pixel beside it is red.
+  auto edge = [&](double x, double y, bool across) {
+    int best = 0;
+    for (int d = -1; d <= 1; ++d) best = std::max(best, At(shot, across ? x + d : x, across ? y : y + d).r);
+    return best;
+  };
+  for (const auto& [x, y, across] : {std::tuple{x0, 360.0, true}, std::tuple{x1, 360.0, true},
+                                     std::tuple{712.0, y0, false}, std::tuple{712.0, y1, false}})
+    EXPECT_GT(edge(x, y, across), 200) << "an edge at " << x << "," << y;
+  const Rgb inside = At(shot, 712, 360);
+  EXPECT_GT(inside.r, 32 + 20) << "faintly filled";
+  EXPECT_LT(inside.r, 200) << "see-through";
+  EXPECT_TRUE(Near(At(shot, x0 - 20, 360), {32, 48, 64}, 0)) << "nothing outside the box";
+  EXPECT_TRUE(Near(At(shot, x1 + 20, 360), {32, 48, 64}, 0));
+  bool named = false;  // the name just above the top edge
+  for (int y = static_cast<int>(y0) - 12; y < static_cast<int>(y0) - 2; ++y)
+    for (int x = static_cast<int>(x0); x < static_cast<int>(x0) + 40; ++x)
+      named = named || !Near(At(shot, x, y), {32, 48, 64}, 10);
+  EXPECT_TRUE(named);
+
+  // Without a box it is a cross at its object again.
+  r->localBounds = {};
+  const Picture cross = eng::ui::DrawScreen();
+  EXPECT_TRUE(Near(At(cross, 712, 360), kRed, 0));
+  EXPECT_TRUE(Near(At(cross, x0, 360), {32, 48, 64}, 0));
+}
+
+// A tree left out is not drawn; the rest of the screen is.
+TEST_F(SnapshotTest, TreesLeftOutAreNotDrawn) {
+  eng::Object* under = Build(R"({"name": "Under", "children": [{"name": "Box", "position": [-200, 0, 0],
+    "components": [{"type": "UISprite", "fields": {"width": 100, "height": 100, "color": "FF0000FF"}}]}]})");
+  Build(R"({"name": "Over", "position": [200, 0, 0],
+    "components": [{"type": "UISprite", "fields": {"width": 100, "height": 100, "color": "FF0000FF"}}]})");
+  const Picture all = eng::ui::DrawScreen();
+  EXPECT_TRUE(Near(Pixel(all, -200, 0), Filled(kRed)));
+  const Picture shown = eng::ui::DrawScreen({under});
+  EXPECT_TRUE(Near(Pixel(shown, -200, 0), kBackground)) << "the tree left out";
+  EXPECT_TRUE(Near(Pixel(shown, 200, 0), Filled(kRed))) << "the rest";
 }
 
 // ---- A golden image ----

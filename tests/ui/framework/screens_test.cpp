@@ -22,6 +22,7 @@
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/template.h"
+#include "platform/ui/snapshot.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/ScreenHooks.h"
 #include "ui/framework/ScreenRegistry.h"
@@ -257,6 +258,40 @@ TEST_F(ScreensByNameTest, ABoxThatOutlivesItsScreenDoesNothingWhenTapped) {
   EXPECT_EQ(dm->AllSize, 4096);
   EXPECT_TRUE(log->Lines().empty()) << log->Lines().front().text;
   EXPECT_FALSE(ui->GetUI<UI_MessageBox>()->GetObject()->ActiveSelf()) << "the box still closes";
+}
+
+}  // namespace
+
+namespace {
+
+// A test's picture shows what it opened: the start screen the client began on
+// is left out once another screen is open over it, and kept while it is all
+// the test has (a test of the start screen itself).
+class ScreenPictureTest : public mftest::ScreenTest {
+ protected:
+  std::vector<std::string> LeftOutNames() const {
+    std::vector<std::string> names;
+    for (const eng::Object* o : LeftOutOfPicture()) names.push_back(o->Name());
+    return names;
+  }
+};
+
+TEST_F(ScreenPictureTest, TheScreensTheClientBeganOnAreLeftOutOnceTheTestOpensAnother) {
+  ASSERT_NE(UI("UI_Start"), nullptr);
+  EXPECT_THAT(LeftOutNames(), ::testing::IsEmpty()) << "only the start screen: it is what the test looks at";
+  ui->AddUI("UI_Setting");
+  Frames(2);
+  ASSERT_NE(UI("UI_Setting"), nullptr);
+  EXPECT_THAT(LeftOutNames(), ElementsAre("UI_Start"));
+  // Drawn without it, the picture has none of the start screen's labels.
+  const eng::ui::Picture all = eng::ui::DrawScreen();
+  const eng::ui::Picture shown = eng::ui::DrawScreen(LeftOutOfPicture());
+  size_t differing = 0;
+  for (size_t i = 0; i < all.pixels.size(); ++i) differing += all.pixels[i] != shown.pixels[i];
+  EXPECT_GT(differing, 1000u) << "the start screen was under the settings";
+  ui->DeleteUI("UI_Setting");
+  Frames(1);
+  EXPECT_THAT(LeftOutNames(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -113,6 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"after_a_week", 9 * 86400 + 13 * 3600 + 5, "9", "13:00:05", "13:00:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Before the server sends a start date (0) the clock is not set: it shows day
+// 0 at 00:00:00, not a saturated span, and does not run on from there.
+TEST_F(MapViewTest, AClockNotSetShowsDayZeroAtMidnight) {
+  PlayerData::Instance()->BasicData.StartGameDate = 0;
+  ASSERT_NE(OpenMap(), nullptr);
+  EXPECT_EQ(Text(kDate), "0");
+  EXPECT_EQ(Text(kTime), "00:00:00");
+  Frames(3 * 30);
+  EXPECT_EQ(Text(kTime), "00:00:00");
+  EXPECT_EQ(Text(kDate), "0");
+  // Once the date is known the next draw sets the clock.
+  PlayerData::Instance()->BasicData.StartGameDate = Ago(86400 + 60);
+  map->EnableMain(false);
+  map->EnableMain(true);
+  EXPECT_EQ(Text(kDate), "1");
+  EXPECT_EQ(Text(kTime), "00:01:00");
+}
+
 // ---- A district's look by status ---------------------------------------------------
 
 struct LookCase {
