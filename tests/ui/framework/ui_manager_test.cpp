@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <utility>
 
+#include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "core/Main.h"
 #include "core/SoundManager.h"
@@ -11,7 +13,6 @@
 #include "support/ClientFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
-#include "core/GameDefine.h"
 #include "state/PlayerData.h"
 #include "ui/map/UI_Main.h"
 
@@ -209,6 +210,11 @@ TEST_F(UIManagerTest, DeleteByObjectUsesItsName) {
 
 TEST_F(UIManagerTest, OnlyUIMainNeedsTheShownMapAndNothingButAlwaysScreens) {
   EXPECT_FALSE(ui->OnlyUIMain()) << "no map screen";
+  // A player without the tutorial: its story scene would be one more screen.
+  struct NoTutorial {
+    bool was = std::exchange(GameDefine::Setting_UseGuidance, false);
+    ~NoTutorial() { GameDefine::Setting_UseGuidance = was; }
+  } noTutorial;
   // A refuge with a fighter: showing the map again is no game over.
   PlayerData::Instance()->MercenaryDic[1];
   ui->AddUI<UI_Main>();
