@@ -24,6 +24,7 @@
 #include "platform/ui/ui.h"
 #include "ui/framework/SPUI_Panel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/UI_Main.h"
 
 namespace {
 
@@ -150,6 +151,25 @@ void BM_OpenScreen200(benchmark::State& state) {
   }
 }
 
+// The map screen's first open after the start screen: cold (its template
+// read from its file and parsed in the open), or warmed the way the start
+// screen's fade does it.
+void FirstOpenMain(benchmark::State& state, bool warmed) {
+  Client c;
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.ui->DeleteUI<UI_Main>();
+    c.engine.Step(1.0 / 30);
+    eng::Resources::ClearTemplateCache();
+    if (warmed) c.ui->LoadPerfab<UI_Main>();
+    state.ResumeTiming();
+    c.ui->AddUI<UI_Main>();
+  }
+  if (!c.ui->GetUI<UI_Main>()) state.SkipWithError("the map screen did not open");
+}
+void BM_FirstOpenMainCold(benchmark::State& state) { FirstOpenMain(state, false); }
+void BM_FirstOpenMainWarmed(benchmark::State& state) { FirstOpenMain(state, true); }
+
 template <int... N>
 void OpenAll(UIManager* ui, std::integer_sequence<int, N...>) {
   (ui->AddUI<UI_Bench<N>>(), ...);
@@ -171,4 +191,6 @@ void BM_InterfaceFrame10Screens(benchmark::State& state) {
 BENCHMARK(BM_OpenCloseScreen200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstOpenScreen200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenScreen200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstOpenMainCold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstOpenMainWarmed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterfaceFrame10Screens)->Unit(benchmark::kMicrosecond);

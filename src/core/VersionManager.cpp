@@ -464,9 +464,17 @@ void VersionManager::Step5_NewPackage() {
 }
 
 eng::Routine VersionManager::Step6_UpdateBundles() {
+  // The frames go on while a missing sizes file downloads; the comparison
+  // starts only once it is read, since it replaces what the read gives.
+  const eng::RoutineHandle sizes = StartRoutine(ReadConfigFile(false));
+  if (IsRoutineRunning(sizes)) {
+    // Named, not a temporary of the co_await: the handle holds a weak pointer
+    // a compiler may destroy twice there.
+    eng::WaitUntil sizesRead([this, sizes] { return !IsRoutineRunning(sizes); });
+    co_await std::move(sizesRead);
+  }
   IScreenManager* ui = UI();
   if (ui) ui->ShowUILoading(false, 0);
-  ReadConfigFile(false);
   UI_ShowDownloading();
   UI_ShowProgress(0);
   StartRoutine(UpdateRes());
@@ -537,20 +545,27 @@ void VersionManager::WriteConfigFile(const std::vector<uint8_t>& bytes) {
     eng::Log::Error("Write config file failed, Exception:cannot write " + GameDefine::AssetbundlePath() + FileSizeName);
 }
 
-bool VersionManager::ReadConfigFile(bool force) {
+eng::Routine VersionManager::ReadConfigFile(bool force) {
   const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
   std::error_code ec;
   if (force || !fs::exists(file, ec)) {
     const std::string url = AssetBundleDownloadPath() + FileSizeName;
-    const eng::WebResult r = eng::Http::GetBlocking(url, {DownloadManager::kListFileLimit});
-    const std::string_view body(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
-    if (!r.Ok())
-      eng::Log::Warning("Fetch of the sizes file failed: " + url + "--->" + r.error);
-    else if (!SizesTextComplete(body, r.delimited))
+    auto request = eng::Http::Get(url, {DownloadManager::kListFileLimit});
+    co_await eng::WaitAsync(request);
+    const auto& bytes = request->Bytes();
+    const std::string_view body(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (request->Failed())
+      eng::Log::Warning("Fetch of the sizes file failed: " + url + "--->" + request->Error());
+    else if (!SizesTextComplete(body, request->BodyDelimited()))
       eng::Log::Warning("Sizes file cut short, not kept: " + url);
     else
-      WriteConfigFile(r.bytes);
+      WriteConfigFile(bytes);
   }
+  ReadLocalConfigFile();
+}
+
+bool VersionManager::ReadLocalConfigFile() {
+  const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
   std::string text;
   std::string failure;
   if (!ReadWholeFile(file, text))
@@ -563,7 +578,7 @@ bool VersionManager::ReadConfigFile(bool force) {
     eng::Weak<VersionManager> self(this);
     ui->CreatMessageBox(
         [self](eng::Object*) {
-          if (VersionManager* v = self.Get()) v->ReadConfigFile(true);
+          if (VersionManager* v = self.Get()) v->StartRoutine(v->ReadConfigFile(true));
         },
         Word(1004002), Word(1004001), kUpdateSkin);
   }

@@ -74,8 +74,12 @@ class VersionManager : public eng::Component {
   void UI_HideUpgrade();
 
   // ---- Bundle comparison and download ----
-  // Reads the local sizes file, fetching it first when `force` or missing.
-  bool ReadConfigFile(bool force);
+  // Reads the local sizes file, fetching it first when `force` or missing;
+  // the fetch waits over frames, never inside one.
+  eng::Routine ReadConfigFile(bool force);
+  // Reads the local sizes file into FileSize; on failure logs it and opens
+  // the retry box (which fetches it again). False on failure.
+  bool ReadLocalConfigFile();
   void WriteConfigFile(const std::vector<uint8_t>& bytes);
   // Parses a sizes text into FileSize (emptied first). False when a line's
   // size is not an integer; the lines before it stay.

@@ -142,6 +142,8 @@ bool TemplateExists(const std::string& path) {
 
 void ClearTemplateCache() { Cache().clear(); }
 
+bool TemplateCached(const std::string& path) { return Cache().count(TemplateFile(path)) != 0; }
+
 }  // namespace Resources
 
 Object* Instantiate(const Template& tmpl, Object* parent) {

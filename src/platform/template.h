@@ -66,6 +66,8 @@ std::shared_ptr<const Template> ParseTemplate(std::string path, std::string_view
 std::shared_ptr<const Template> LoadTemplate(const std::string& path);
 bool TemplateExists(const std::string& path);
 void ClearTemplateCache();
+// Whether `path` is loaded: instantiating it reads no file.
+bool TemplateCached(const std::string& path);
 }  // namespace Resources
 
 // Builds the tree under `parent` (null: a root of the active scene). Every

@@ -210,7 +210,12 @@ eng::Routine UI_Start::CloseStart() {
   if (auto* box = OptionalWidget<BoxCollider>("Anchor_Center")) box->SetEnabled(false);
   SetTween(MaskFade, true);
   SetTween(LoadingFade, true);
-  co_await eng::WaitSeconds{1.2};
+  const double fadeEnd = eng::Time::Now() + 1.2;
+  co_await eng::NextFrame{};
+  // The map's template is read and parsed behind the loading overlay, a frame
+  // into the fade, so the map's first open does not pay for it.
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->LoadPerfab<UI_Main>();
+  co_await eng::WaitSeconds{fadeEnd - eng::Time::Now()};
   if (ScenesManager* sc = Globals::MScenesManager.Get()) sc->LoadEmpty();
   co_await eng::NextFrame{};
   UIManager* ui = Globals::MUIManager.Get();

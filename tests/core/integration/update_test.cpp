@@ -437,20 +437,37 @@ TEST_F(BundleUpdateTest, ATricklingBundleFailsAtTheTimeLimitAndTheRetryBoxOpens)
   EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"c.ab", "a.ab", "AssetBundles"}));
 }
 
-TEST_F(BundleUpdateTest, TheBlockingSizesFetchStopsAtItsLimit) {
-  SetTimeLimits(0, 0.5);
+TEST_F(BundleUpdateTest, AMissingSizesFileDownloadsWhileTheFramesGoOnAndStopsAtItsLimit) {
+  ExpectError("_FileSize.txt--->Transfer took longer than the limit");  // the comparison's own fetch
+  SetTimeLimits(1, 0);
   fs::remove(GameDefine::AssetbundlePath() + "_FileSize.txt");
   server.Route("/res/Android/_FileSize.txt", Trickle(std::string(200, '\n')));  // 20 s at that pace
   ServeList({{0, 3, 5}});
   version->Step1_CheckEnv();
-  ASSERT_TRUE(FramesUntil([&] { return server.Hits("/AssetBundle/Android/ServerList.txt") == 1; }));
-  // The fetch runs inside one frame: that frame ends at the limit, not when
-  // the server is done.
+  ASSERT_TRUE(FramesUntil([&] { return server.Hits("/res/Android/_FileSize.txt") == 1; }));
+  // Frames are stepped one by one while the file trickles in: none of them
+  // waits on the transfer, and the time limit still ends it.
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(FramesUntil([&] { return BoxOpen() && BoxText() == Word(1004001); }, 10));
+  std::chrono::steady_clock::duration longest{};
+  int framesWhileFetching = 0;
+  int mostHits = 0;
+  while (!(BoxOpen() && BoxText() == Word(1004001)) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    const auto before = std::chrono::steady_clock::now();
+    Frames(1);
+    longest = std::max(longest, std::chrono::steady_clock::now() - before);
+    ++framesWhileFetching;
+    if (!BoxOpen()) mostHits = std::max(mostHits, server.Hits("/res/Android/_FileSize.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(BoxOpen() && BoxText() == Word(1004001));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_GE(framesWhileFetching, 20);
+  EXPECT_LT(longest, std::chrono::milliseconds(250));
+  EXPECT_TRUE(log->Contains("Fetch of the sizes file failed"));
   EXPECT_TRUE(log->Contains("Transfer took longer than the limit"));
   EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "_FileSize.txt"));
+  EXPECT_EQ(mostHits, 1) << "the comparison's fetch starts only once the read is over";
+  Settle();
 }
 
 // Without a length, a sizes file ends where the server closed: one that does
@@ -767,8 +784,11 @@ TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetr
   EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:1.5\n");
   EXPECT_TRUE(log->Contains("Open config file failed, Exception:"));
   ServeRes("_FileSize.txt", "x.ab:2\n");
-  EXPECT_TRUE(version->ReadConfigFile(true));
-  EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:2\n");
+  // Forced, the read fetches the file again (over frames).
+  version->StartRoutine(version->ReadConfigFile(true));
+  EXPECT_EQ(version->ABSize("x.ab"), 0) << "the fetch has not waited in this call";
+  ASSERT_TRUE(FramesUntil([&] { return ReadLocal("_FileSize.txt") == "x.ab:2\n"; }));
+  Settle();
   EXPECT_EQ(version->ABSize("x.ab"), 2);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/services/game_services.h"
+#include "platform/template.h"
 #include "platform/ui/ui.h"
 #include "support/ScriptedServers.h"
 #include "support/UpdateFixture.h"
@@ -214,6 +215,26 @@ TEST_F(StartScreenTest, MapDataTwiceHandsOverToTheMapOnce) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->gameMapInits, 1);
   Frames(60);
+  EXPECT_EQ(ui->GetUI<UI_Main>()->gameMapInits, 1);
+}
+
+// The map's template is read during the fade, behind the loading overlay:
+// the map's first open finds it loaded and reads no file.
+TEST_F(StartScreenTest, TheMapTemplateIsWarmedDuringTheFadeBeforeTheMapOpens) {
+  GameDefine::Setting_LastLogin(GameDefine::ELoginMethod::DeviceID);
+  PlayerData::Instance()->MercenaryDic[1];
+  const std::string map = "UI/UIPerfab/UI_Main";
+  Open();
+  ASSERT_TRUE(driver.Tap(UI(kStart)));
+  ASSERT_TRUE(FramesUntil([&] { return login.listRequests.load() == 1; }));
+  eng::Resources::ClearTemplateCache();
+  EventManager::Notify(EventNames::LoginGame::HasMapData);
+  EXPECT_FALSE(eng::Resources::TemplateCached(map)) << "not in the frame that starts the fade";
+  Frames(2);
+  EXPECT_TRUE(eng::Resources::TemplateCached(map));
+  EXPECT_EQ(ui->GetUI<UI_Main>(), nullptr) << "still fading";
+  EXPECT_EQ(eng::FindObject("UI_Main"), nullptr) << "the warming copy is gone";
+  ASSERT_TRUE(FramesUntil([&] { return ui->GetUI<UI_Main>() != nullptr; }, 5));
   EXPECT_EQ(ui->GetUI<UI_Main>()->gameMapInits, 1);
 }
 
