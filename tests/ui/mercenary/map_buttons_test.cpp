@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "core/GameDefine.h"
 #include "platform/ui/ui.h"
 #include "ui/framework/UIManager.h"
 #include "support/MapFixture.h"
@@ -12,7 +14,13 @@
 namespace mftest {
 namespace {
 
-class MapButtonsTest : public MapTest {};
+// A player past the tutorial: a screen's first opening starts no lesson over it.
+class MapButtonsTest : public MapTest {
+ protected:
+  MapButtonsTest() : tutorialWas(std::exchange(GameDefine::Setting_UseGuidance, false)) {}
+  ~MapButtonsTest() override { GameDefine::Setting_UseGuidance = tutorialWas; }
+  bool tutorialWas;
+};
 
 struct ButtonCase {
   const char* screen;
