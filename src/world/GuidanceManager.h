@@ -202,6 +202,7 @@ class GuidanceManager : public eng::Component {
   void BackOnMain();
   void BattleWin(int32_t point);
   void CityWin(int32_t point);
+  void WaitFirstWin(int32_t point, void (GuidanceManager::*won)(int32_t));
   void OnMapUnlock(uint8_t area);
   void FirstEnterBattle();
   void SecondEnterBattle();

@@ -120,7 +120,10 @@ void GuidanceManager::BackOnMain() {
   NextGuidance();
 }
 
-void GuidanceManager::WaiteBattleWin(int32_t point) {
+void GuidanceManager::WaiteBattleWin(int32_t point) { WaitFirstWin(point, &GuidanceManager::BattleWin); }
+
+// A point won before advances at once; otherwise `won` hears its first win.
+void GuidanceManager::WaitFirstWin(int32_t point, void (GuidanceManager::*won)(int32_t)) {
   DeletePathList();
   auto& dic = PlayerData::Instance()->ResourcePointDic;
   if (auto it = dic.find(point); it != dic.end() && it->second.attackedOnce) {
@@ -128,7 +131,7 @@ void GuidanceManager::WaiteBattleWin(int32_t point) {
     return;
   }
   waiteMapArea = point;
-  waiteWin = EventManager::Subscribe(EventNames::Guidance::FirstWin, this, &GuidanceManager::BattleWin);
+  waiteWin = EventManager::Subscribe(EventNames::Guidance::FirstWin, this, won);
 }
 
 void GuidanceManager::BattleWin(int32_t point) {
@@ -138,16 +141,7 @@ void GuidanceManager::BattleWin(int32_t point) {
   waiteMapArea = 0;
 }
 
-void GuidanceManager::WaiteCenterCityBattleWin(int32_t point) {
-  DeletePathList();
-  auto& dic = PlayerData::Instance()->ResourcePointDic;
-  if (auto it = dic.find(point); it != dic.end() && it->second.attackedOnce) {
-    NextGuidance();
-    return;
-  }
-  waiteMapArea = point;
-  waiteWin = EventManager::Subscribe(EventNames::Guidance::FirstWin, this, &GuidanceManager::CityWin);
-}
+void GuidanceManager::WaiteCenterCityBattleWin(int32_t point) { WaitFirstWin(point, &GuidanceManager::CityWin); }
 
 void GuidanceManager::CityWin(int32_t point) {
   if (point != waiteMapArea) return;

@@ -34,6 +34,7 @@
 #include "support/ClientFixture.h"
 #include "support/LoginFlowFixture.h"
 #include "support/MapFixture.h"
+#include "support/MapServicesFake.h"
 #include "support/MessageLayer.h"
 #include "support/StagePlans.h"
 #include "ui/battle/PreBattleHooks.h"
@@ -89,32 +90,6 @@ class StepCounter : public IBattleWorld {
   void AddDropTallies(int32_t, int32_t, int32_t) override {}
   void AccountGamble(int32_t) override {}
   int next = 0;
-};
-
-// The tutorial as the map's screens see it, keeping the branches asked for.
-class BranchLog : public IMapServices {
- public:
-  void InitGuidance(UI_Main&) override {}
-  bool WaitingGuidance() const override { return false; }
-  bool BranchPending(uint8_t) const override { return true; }
-  void BranchGuidance(uint8_t startIndex, uint8_t) override { asked.push_back(startIndex); }
-  bool IsFunctionOpen(EModelOpen) const override { return true; }
-  int32_t GuidanceStep() const override { return 0; }
-  bool RadioHasNew() const override { return false; }
-  bool FriendChatHasNew() const override { return false; }
-  bool MilitaryChatHasNew() const override { return false; }
-  // Stands in for the installed tutorial until the test ends.
-  void Install() {
-    previous_ = IMapServices::Get();
-    IMapServices::Install(this);
-  }
-  ~BranchLog() override {
-    if (IMapServices::Get() == this) IMapServices::Install(previous_);
-  }
-  std::vector<int> asked;
-
- private:
-  IMapServices* previous_ = nullptr;
 };
 
 class PreBattleTest : public mftest::LoginFlowTest {
@@ -593,7 +568,8 @@ TEST_F(PreBattleTest, EndlessSafeTimeClosesTheScreenOnRealTime) {
     int64_t ago;  // seconds since the safe time began
     bool closesAtOnce;
   };
-  BranchLog tutorial;
+  mftest::BranchRecorder tutorial(true);
+  tutorial.pending = true;
   tutorial.Install();
   for (const Case c : {Case{"run out", 3700, true}, Case{"ends in 3 s", 3597, false}}) {
     SCOPED_TRACE(c.name);

@@ -19,6 +19,7 @@
 #include "support/CatalogueProbe.h"
 #include "support/HandlerFixture.h"
 #include "support/MapFixture.h"
+#include "support/MapServicesFake.h"
 #include "ui/battle/SPUI_Wave.h"
 #include "ui/battle/UI_Wave.h"
 #include "ui/framework/UIManager.h"
@@ -34,28 +35,6 @@ using ::testing::ElementsAre;
 constexpr uint16_t kRefugeRequest = 0x0026;
 constexpr uint16_t kTideItems = 0x403E;
 constexpr int32_t kFarm = 3000001, kPrison = 3000006, kTown = 3000011, kStadium = 3000016;
-
-// The tutorial as the map's screens see it, keeping the branches asked for.
-class BranchLog : public IMapServices {
- public:
-  BranchLog() : previous_(IMapServices::Get()) { IMapServices::Install(this); }
-  ~BranchLog() override {
-    if (IMapServices::Get() == this) IMapServices::Install(previous_);
-  }
-  void InitGuidance(UI_Main&) override {}
-  bool WaitingGuidance() const override { return false; }
-  bool BranchPending(uint8_t) const override { return false; }
-  void BranchGuidance(uint8_t startIndex, uint8_t child) override { asked.push_back(startIndex * 100 + child); }
-  bool IsFunctionOpen(EModelOpen) const override { return true; }
-  int32_t GuidanceStep() const override { return 0; }
-  bool RadioHasNew() const override { return false; }
-  bool FriendChatHasNew() const override { return false; }
-  bool MilitaryChatHasNew() const override { return false; }
-  std::vector<int> asked;
-
- private:
-  IMapServices* previous_;
-};
 
 bool Shown(const Object* o) { return o && o->ActiveInHierarchy(); }
 bool Tappable(Object* o) {
@@ -114,7 +93,7 @@ class WaveScreen : public mftest::MapTest {
   }
 
   mftest::ScopedScreen<UI_Wave> real_;
-  BranchLog tutorial;
+  mftest::BranchRecorder tutorial;
   UI_Wave* screen = nullptr;
   SPUI_Wave* view = nullptr;
 };
@@ -249,7 +228,8 @@ TEST_P(WaveResult, TheRefugeSetsTheTextAndTheTutorialBranch) {
   EXPECT_FALSE(Shown(UI("UI_Wave/Anchor_Center/Start")));
   EXPECT_EQ(view->LB_Result->text(), Word(c.text));
   EXPECT_FALSE(view->LB_Result->text().empty());
-  EXPECT_THAT(tutorial.asked, ElementsAre(c.branch * 100));
+  EXPECT_THAT(tutorial.asked, ElementsAre(c.branch));
+  EXPECT_THAT(tutorial.children, ElementsAre(0));
   EXPECT_THAT(Names("Over"), ElementsAre("Refuge", "Farmstead", "School"));
   EXPECT_EQ(Shown(view->SP_Secleted), c.refuge == kFarm);
 }

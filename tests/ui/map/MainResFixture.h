@@ -10,6 +10,7 @@
 
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
+#include "support/MapServicesFake.h"
 #include "ui/map/UI_MainRes.h"
 
 namespace mftest {
@@ -28,26 +29,6 @@ class ProbeBackpack : public UI_Logic {
   void InitializeUI() override {}
   void OnResume() override { ++resumes; }
   int resumes = 0;
-};
-
-// The tutorial as far as the screen asks it: which branch lessons it asked for.
-class BranchRecorder : public IMapServices {
- public:
-  BranchRecorder() : previous_(Get()) { Install(this); }
-  ~BranchRecorder() override { Install(previous_); }
-  void InitGuidance(UI_Main&) override {}
-  bool WaitingGuidance() const override { return false; }
-  bool BranchPending(uint8_t) const override { return false; }
-  void BranchGuidance(uint8_t startIndex, uint8_t child) override { asked.push_back(startIndex * 10 + child); }
-  bool IsFunctionOpen(EModelOpen) const override { return true; }
-  int32_t GuidanceStep() const override { return 0; }
-  bool RadioHasNew() const override { return false; }
-  bool FriendChatHasNew() const override { return false; }
-  bool MilitaryChatHasNew() const override { return false; }
-  std::vector<int> asked;
-
- private:
-  IMapServices* previous_;
 };
 
 class MainResTest : public MapTest {

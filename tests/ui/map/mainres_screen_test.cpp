@@ -14,6 +14,7 @@
 namespace {
 
 using mftest::ByteVec;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -77,7 +78,8 @@ TEST_F(MainResScreenTest, TabsShowTheirFrameAskForTheirLessonAndAreKeptAcrossPoi
   MainPoint(kFarm, 1);
   MainPoint(kPrison, 1);
   ASSERT_NE(Open(kFarm), nullptr);
-  EXPECT_THAT(tutorial_.asked, ElementsAre(160));
+  EXPECT_THAT(tutorial_.asked, ElementsAre(16));
+  EXPECT_THAT(tutorial_.children, ElementsAre(0));
 
   ASSERT_TRUE(driver.Tap(view->BT_Train));
   EXPECT_TRUE(Shown(view->FR_Train));
@@ -94,7 +96,8 @@ TEST_F(MainResScreenTest, TabsShowTheirFrameAskForTheirLessonAndAreKeptAcrossPoi
   ASSERT_TRUE(driver.Tap(view->BT_Recover));
   ASSERT_TRUE(driver.Tap(view->BT_LevelUp));
   ASSERT_TRUE(driver.Tap(view->BT_Info));
-  EXPECT_THAT(tutorial_.asked, ElementsAre(160, 180, 180, 190, 170, 160));
+  EXPECT_THAT(tutorial_.asked, ElementsAre(16, 18, 18, 19, 17, 16));
+  EXPECT_THAT(tutorial_.children, Each(0));
 
   // A new screen starts over on Info.
   ASSERT_TRUE(driver.Tap(view->BT_LevelUp));

@@ -8,37 +8,13 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/MapFixture.h"
+#include "support/MapServicesFake.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/MapHooks.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/mercenary/UI_Mercenary.h"
 
 namespace mftest {
-
-// The tutorial as the screen sees it: the branch lessons it asked for.
-class BranchLog : public IMapServices {
- public:
-  BranchLog() : previous_(Get()) { Install(this); }
-  ~BranchLog() override { Install(previous_); }
-  BranchLog(const BranchLog&) = delete;
-  BranchLog& operator=(const BranchLog&) = delete;
-  void InitGuidance(UI_Main&) override {}
-  bool WaitingGuidance() const override { return false; }
-  bool BranchPending(uint8_t) const override { return false; }
-  void BranchGuidance(uint8_t startIndex, uint8_t child) override {
-    EXPECT_EQ(child, 0) << "branch " << int{startIndex};
-    asked.push_back(startIndex);
-  }
-  bool IsFunctionOpen(EModelOpen) const override { return true; }
-  int32_t GuidanceStep() const override { return 0; }
-  bool RadioHasNew() const override { return false; }
-  bool FriendChatHasNew() const override { return false; }
-  bool MilitaryChatHasNew() const override { return false; }
-  std::vector<int> asked;
-
- private:
-  IMapServices* previous_;
-};
 
 class MercenaryScreenTest : public MapTest {
  protected:
@@ -79,7 +55,7 @@ class MercenaryScreenTest : public MapTest {
     return shown;
   }
 
-  BranchLog tutorial;
+  BranchRecorder tutorial;
 };
 
 }  // namespace mftest

@@ -87,6 +87,7 @@ TEST_F(MercenaryFrameTest, EachTabShowsItsFrameTitleAndTutorialBranch) {
     EXPECT_EQ(screen->currentUI, c.page);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(tutorial.asked, c.branch ? std::vector<int>{c.branch} : std::vector<int>{});
+    for (int child : tutorial.children) EXPECT_EQ(child, 0) << "branch " << c.branch;
     // Only the tab tapped is lit, and the marker sits on it.
     for (eng::Object* tab : screen->spui->FR_Left->Children())
       EXPECT_EQ(tab->Find("SP_Icon")->ActiveSelf(), tab == screen->spui->*c.tab) << tab->Name();

@@ -51,12 +51,7 @@ class OilWellFlow : public mftest::LoopbackClientTest {
   }
   // The message box's second button: the confirmation.
   eng::Object* Confirm() const {
-    eng::Object* root = Main::UIROOT.Get();
-    eng::Object* row = root ? root->Find("UI_MessageBox/Anchor_Center/FR_MessageBox/Buttons") : nullptr;
-    std::vector<eng::Object*> shown;
-    if (row)
-      for (eng::Object* c : row->Children())
-        if (c->ActiveSelf()) shown.push_back(c);
+    const std::vector<eng::Object*> shown = BoxButtons();
     return shown.size() == 2 ? shown[1] : nullptr;
   }
   // The payloads of request `id` the game server read, in order.
