@@ -112,8 +112,12 @@ TEST_F(TrunkWalk, StoryNameAndTheFirstFightFromTheMap) {
   ASSERT_TRUE(RunUntil([&] { return PlayerData::Instance()->BasicData.Name == "Ada"; }, 5s)) << "no echo";
   EXPECT_TRUE(Sent(25));
   ASSERT_TRUE(RunUntil([&] { return drama->spui->BT_NameMask->ActiveInHierarchy(); }, 5s)) << "no name card";
-  // The card's own tap, handed to its listener.
-  eng::ui::UIEventListener::Get(drama->spui->BT_NameMask)->onClick(drama->spui->BT_NameMask);
+  // The card takes a tap once it has been read (2.5 s); the tap goes on.
+  auto* card = drama->spui->BT_NameMask->GetComponent<eng::ui::BoxCollider>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->Enabled()) << "the card is read before it is tapped away";
+  ASSERT_TRUE(RunUntil([&] { return card->Enabled(); }, 5s)) << "the name card never takes a tap";
+  ASSERT_TRUE(Tap(drama->spui->BT_NameMask));
   // The recorded name step reported main step 5; the pre-battle screen opened; the highlight is up.
   ASSERT_TRUE(RunUntil([&] { return Guide()->CurrentStep() == 100810 && Ui()->GetUI<UI_Unlimited>(); }, 5s));
   EXPECT_TRUE(Sent(64));
