@@ -5,14 +5,27 @@
 #include "battle/MonsterManager.h"
 #include "battle/units/Helicopter.h"
 #include "battle/units/SignalPlane.h"
+#include "config/DataTableManager.h"
 #include "config/MonsterConfig.h"
 #include "config/MonsterEffectConfig.h"
 #include "core/Globals.h"
 #include "core/ResourceManager.h"
 #include "core/ScreenManager.h"
+#include "core/SoundManager.h"
 #include "ui/framework/UIManager.h"
+#include "world/RadioManager.h"
 
 namespace mftest {
+
+void AddBattleManagers(eng::Object* holder) {
+  if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
+  if (!Globals::MDataTableManager) {
+    Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
+    Globals::MDataTableManager->InitDataTable();
+  }
+  if (!Globals::MRadioManager) Globals::MRadioManager = holder->AddComponent<RadioManager>();
+  if (!Globals::MSoundManager) Globals::MSoundManager = holder->AddComponent<SoundManager>();
+}
 
 FightLogic PrepareResourcePointFight(eng::Engine& engine, std::shared_ptr<NormalStageData> stage, int32_t point,
                                      double dt) {

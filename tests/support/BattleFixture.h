@@ -34,6 +34,9 @@ struct FightLogic {
 };
 FightLogic PrepareResourcePointFight(eng::Engine& engine, std::shared_ptr<NormalStageData> stage, int32_t point,
                                      double dt);
+// The managers a battle needs beside those of the login, added to `holder`
+// where the globals have none.
+void AddBattleManagers(eng::Object* holder);
 
 class BattleTest : public HolderTest {
  protected:

@@ -115,13 +115,7 @@ class HeadlessBattle : public mftest::LoginFlowTest {
 
   // The managers the battle needs beside those of the login.
   void Managers() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) {
-      Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-      Globals::MDataTableManager->InitDataTable();
-    }
-    if (!Globals::MRadioManager) Globals::MRadioManager = holder->AddComponent<RadioManager>();
-    if (!Globals::MSoundManager) Globals::MSoundManager = holder->AddComponent<SoundManager>();
+    mftest::AddBattleManagers(holder);
   }
 
   // The player's side: two heroes, 1001 in slot 0 (10 HP) and 1002 in slot 1 (5 HP).

@@ -83,13 +83,7 @@ class HostileStage : public mftest::LoginFlowTest {
   }
 
   void Managers() {
-    if (!Globals::MResourceManager) Globals::MResourceManager = holder->AddComponent<ResourceManager>();
-    if (!Globals::MDataTableManager) {
-      Globals::MDataTableManager = holder->AddComponent<DataTableManager>();
-      Globals::MDataTableManager->InitDataTable();
-    }
-    if (!Globals::MRadioManager) Globals::MRadioManager = holder->AddComponent<RadioManager>();
-    if (!Globals::MSoundManager) Globals::MSoundManager = holder->AddComponent<SoundManager>();
+    mftest::AddBattleManagers(holder);
   }
 
   // Heroes 1001 (slot 0) and 1002 (slot 1), 100 bullets, the point.
