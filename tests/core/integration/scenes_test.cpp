@@ -1,7 +1,11 @@
 // Scene loading behind the loading screen, and the battle look by time of day.
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "config/ScenesEffectConfig.h"
+#include "core/GameDefine.h"
+#include "core/Globals.h"
 #include "core/ResourceManager.h"
 #include "core/ScenesManager.h"
 #include "platform/renderer.h"
@@ -106,6 +110,69 @@ TEST_F(ScenesTest, LoadEmptyBehindTheLoadingScreenDestroysTheBattleScene) {
   EXPECT_EQ(scenes->fightScencPfb.Get(), nullptr);
   for (int i = 0; i < 400 && done == 1; ++i) Frames(1);
   EXPECT_EQ(done, 2);
+}
+
+// A district in a downloaded scene set takes its scene through the resource
+// manager, whose battle preload the loading screen then waits for; any other
+// district loads the built-in scene and goes on at once.
+TEST_F(ScenesTest, OnlyDistrictsOfADownloadedSceneSetWaitForTheBattlePreload) {
+  struct Case {
+    bool hotUpgrade, downloadScene, wired;
+    std::optional<int32_t> location;
+    bool waits;
+  };
+  const Case cases[] = {
+      {false, false, true, 2, false},         {true, false, true, 1, true},
+      {true, true, true, 2, true},            {true, true, true, 3, true},
+      {true, true, true, 1, false},           {true, true, true, 4, false},
+      {true, true, true, std::nullopt, false}, {true, true, false, 2, false},
+  };
+  const bool hotWas = GameDefine::UseHotUpgrade, downloadWas = GameDefine::UseDownloadScene;
+  ResourceManager* resources = Globals::MResourceManager.Get();
+  ASSERT_NE(resources, nullptr);
+  std::vector<std::string> effects;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(MF_ASSETS_DIR) + "/Resources/Effects")) {
+    effects.push_back("Effects/" + entry.path().stem().string());
+  }
+  ASSERT_GE(effects.size(), 40u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hotUpgrade << c.downloadScene << c.wired << c.location.value_or(-1));
+    GameDefine::UseHotUpgrade = c.hotUpgrade;
+    GameDefine::UseDownloadScene = c.downloadScene;
+    std::vector<int32_t> asked;
+    if (c.wired) {
+      ScenesManager::WireAreaLocation([&](int32_t id) {
+        asked.push_back(id);
+        return c.location;
+      });
+    } else {
+      ScenesManager::WireAreaLocation(nullptr);
+    }
+    resources->ClearPool();
+    resources->fightPreLoad.clear();
+    int loaded = 0;
+    scenes->LoadFightScene(
+        3000001, [&] { ++loaded; },
+        [&] {
+          // One frame per path without a pool: longer than the loading bar takes.
+          for (const std::string& path : effects) resources->AddFightPerLoad(path);
+          resources->LoadPerFightRes();
+        });
+    bool doneWhilePreloading = false;
+    for (int i = 0; i < 400 && loaded == 0; ++i) {
+      Frames(1);
+      if (loaded && resources->loadingFightRes()) doneWhilePreloading = true;
+    }
+    ASSERT_EQ(loaded, 1);
+    EXPECT_EQ(doneWhilePreloading, !c.waits);
+    if (c.hotUpgrade && c.downloadScene && c.wired) {
+      EXPECT_THAT(asked, testing::Each(3000001));
+    }
+    for (int i = 0; i < 200 && resources->loadingFightRes(); ++i) Frames(1);
+  }
+  ScenesManager::WireAreaLocation(nullptr);
+  GameDefine::UseHotUpgrade = hotWas;
+  GameDefine::UseDownloadScene = downloadWas;
 }
 
 }  // namespace
