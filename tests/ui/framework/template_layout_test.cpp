@@ -65,6 +65,12 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/BT_Start", "Start"},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/BT_Fight", "Fight"},
     {"UI/UIPerfab/UI_Gamble", "Anchor_Center/BT_Fight", "Fight"},
+    {"UI/UIPerfab/UI_Exchange", "Anchor_Center/BT_Sure", "Redeem"},
+    {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/BT_Sale", "Buy"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Push", "Notifications"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Delete", "Give up"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Switch", "Switch account"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Link", "Link account"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -109,6 +115,15 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Name",
      "Choose up to five mercenaries and the people to send.\nMore strength gathers faster."},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Va_T", "Abundant"},
+    // The settings: the account and the store caption.
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/Name/LB_Name", "WWWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/Name/LB_Code", "9999999999"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/Name/LB_Birth", "30 SEPT 2026"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_AGREEMENT/Label", "Gift code"},
+    {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_FBLinked/Label", "Linked"},
+    {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Name", "Map piece (old town)"},
+    {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Val", "2147483647"},
+    {"UI/UIPerfab/UI_Notice", "Anchor_Center/BG/LB_Date", "30 Sep 2026"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
