@@ -15,6 +15,7 @@ UIProgressBar* UIProgressBar::current = nullptr;
 UIToggle* UIToggle::current = nullptr;
 UIInput* UIInput::current = nullptr;
 UIButton* UIButton::current = nullptr;
+UIPopupList* UIPopupList::current = nullptr;
 
 namespace {
 
@@ -321,6 +322,95 @@ void UIInput::RemoveFocus() {
 void UIInput::OnPointerSelect(bool selected) {
   selected_ = selected;
   UpdateLabel();
+}
+
+// ---- Drop-down list ----
+
+void UIPopupList::Configure(const nlohmann::json& fields) {
+  cfg::ReadEnabled(fields, *this);
+  if (auto it = fields.find("items"); it != fields.end() && it->is_array()) {
+    items.clear();
+    for (const auto& item : *it)
+      if (item.is_string()) items.push_back(item.get<std::string>());
+  }
+  cfg::Read(fields, "value", value_);
+  cfg::Read(fields, "label", labelPath_);
+  cfg::Read(fields, "option", optionPath_);
+  cfg::Read(fields, "optionHeight", optionHeight);
+}
+
+void UIPopupList::Awake() {
+  if (!label_ && !labelPath_.empty()) label_ = ResolveComponent<UILabel>(GetObject(), labelPath_);
+  if (!option_ && !optionPath_.empty()) option_ = ResolvePath(GetObject(), optionPath_);
+  if (Object* option = option_.Get()) option->SetActive(false);
+  UpdateLabel();
+}
+
+void UIPopupList::UpdateLabel() {
+  if (UILabel* label = label_.Get()) label->SetText(value_);
+}
+
+void UIPopupList::SetValue(std::string v) {
+  if (v == value_) return;
+  value_ = std::move(v);
+  UpdateLabel();
+  if (GetObject() && GetObject()->ActiveInHierarchy() && !onChange.Empty()) {
+    CurrentScope scope(current, this);
+    onChange();
+  }
+}
+
+void UIPopupList::Clear() {
+  Close();
+  items.clear();
+  value_.clear();
+  UpdateLabel();
+}
+
+void UIPopupList::AddItem(std::string item) { items.push_back(std::move(item)); }
+
+void UIPopupList::Open() {
+  Object* option = option_.Get();
+  if (IsOpen() || !option) return;
+  Object* parent = option->Parent();
+  const Vec3 at = option->transform().localPosition;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Object* copy = Instantiate(option, parent);
+    copy->SetName(items[i]);
+    copy->transform().localPosition = {at.x, at.y - optionHeight * static_cast<float>(i), at.z};
+    if (auto* label = copy->GetComponentInChildren<UILabel>(true)) label->SetText(items[i]);
+    copy->SetActive(true);
+    UIEventListener::Get(copy)->onClick.Add([self = Weak<UIPopupList>(this)](Object* picked) {
+      UIPopupList* list = self.Get();
+      if (!list || !picked) return;
+      const std::string name = picked->Name();
+      list->Close();
+      list->SetValue(name);
+    });
+    options_.push_back(copy);
+  }
+}
+
+void UIPopupList::Close() {
+  // Destroyed at the end of the frame: the tap that closes may come from an option.
+  for (auto& option : options_)
+    if (Object* o = option.Get()) Destroy(o);
+  options_.clear();
+}
+
+std::vector<Object*> UIPopupList::Options() const {
+  std::vector<Object*> out;
+  for (const auto& option : options_)
+    if (Object* o = option.Get()) out.push_back(o);
+  return out;
+}
+
+void UIPopupList::OnPointerClick() {
+  if (IsOpen()) {
+    Close();
+  } else {
+    Open();
+  }
 }
 
 // ---- Button ----

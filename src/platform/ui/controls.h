@@ -1,10 +1,11 @@
 #pragma once
-// Progress bars, sliders, toggles, text inputs and buttons.
+// Progress bars, sliders, toggles, text inputs, drop-down lists and buttons.
 //
 // Every value change, by code or by the pointer, raises the control's
 // onChange while its object is active; setting the value it already has
 // raises nothing. During the event `current` names the control.
 #include <string>
+#include <vector>
 
 #include "platform/ui/core.h"
 
@@ -118,6 +119,40 @@ class UIInput final : public Component, public PointerHandler {
   std::string labelPath_;
   Weak<UILabel> label_;
   bool selected_ = false;
+};
+
+// A drop-down list. A tap opens the options below it, one copy of its option
+// template (a hidden child with a collider and a label) per item, named by
+// the item; a tap on an option selects it and closes the list, as does a
+// second tap on the list. Its label shows the selected item.
+class UIPopupList final : public Component, public PointerHandler {
+ public:
+  std::vector<std::string> items;
+  float optionHeight = 40;
+  Event<> onChange;
+  static UIPopupList* current;
+
+  void Configure(const nlohmann::json& fields) override;
+  void Awake() override;
+  const std::string& value() const { return value_; }
+  // Selects `v` (any text; code may select what is not listed).
+  void SetValue(std::string v);
+  void Clear();
+  void AddItem(std::string item);
+  bool IsOpen() const { return !options_.empty(); }
+  void Open();
+  void Close();
+  // The option copies while open, in item order.
+  std::vector<Object*> Options() const;
+  void OnPointerClick() override;
+
+ private:
+  void UpdateLabel();
+  std::string value_;
+  std::string labelPath_, optionPath_;
+  Weak<UILabel> label_;
+  Weak<Object> option_;
+  std::vector<Weak<Object>> options_;
 };
 
 // A clickable button: tints its target for hover, press and disabled states

@@ -21,6 +21,7 @@ void RegisterWidgetComponents() {
   ComponentRegistry::Register<UIProgressBar>("UIProgressBar");
   ComponentRegistry::Register<UISlider>("UISlider");
   ComponentRegistry::Register<UIToggle>("UIToggle");
+  ComponentRegistry::Register<UIPopupList>("UIPopupList");
   ComponentRegistry::Register<UIInput>("UIInput");
   ComponentRegistry::Register<UIButton>("UIButton");
   ComponentRegistry::Register<UIGrid>("UIGrid");

@@ -399,6 +399,51 @@ TEST_F(WidgetsTest, ACheckBoxFlipsOnEveryTap) {
   EXPECT_TRUE(t->value());
 }
 
+// ---- Drop-down lists ----
+
+TEST_F(WidgetsTest, ADropDownListOpensItsItemsBelowItAndATapPicksOne) {
+  Build(R"({"name": "PL", "components": [
+      {"type": "UISprite", "fields": {"width": 200, "height": 40}}, {"type": "BoxCollider", "fields": {"size": [200, 40, 0]}},
+      {"type": "UIPopupList", "fields": {"items": ["North", "South"], "value": "North", "label": "Label",
+                                        "option": "Option", "optionHeight": 50}}],
+    "children": [{"name": "Label", "components": [{"type": "UILabel"}]},
+                 {"name": "Option", "position": [0, -50, 0], "components": [
+                    {"type": "UISprite", "fields": {"width": 200, "height": 40, "depth": 5}},
+                    {"type": "BoxCollider", "fields": {"size": [200, 40, 0]}}],
+                  "children": [{"name": "Text", "components": [{"type": "UILabel", "fields": {"depth": 6}}]}]}]})");
+  auto* list = Get<UIPopupList>("PL");
+  int changes = 0;
+  list->onChange.Add([&] {
+    ++changes;
+    EXPECT_EQ(UIPopupList::current, list);
+  });
+  Frames(1);
+  EXPECT_EQ(Get<UILabel>("PL/Label")->text(), "North");
+  EXPECT_FALSE(Find("PL/Option")->ActiveSelf()) << "the option template stays hidden";
+  list->AddItem("East");
+  ASSERT_TRUE(ui.Tap(Find("PL")));
+  const auto options = list->Options();
+  ASSERT_EQ(options.size(), 3u);
+  std::vector<std::string> shown;
+  for (eng::Object* o : options) shown.push_back(o->Name() + "@" + std::to_string(static_cast<int>(o->transform().localPosition.y)) + ":" +
+                                                o->Find("Text")->GetComponent<UILabel>()->text());
+  EXPECT_THAT(shown, ElementsAre("North@-50:North", "South@-100:South", "East@-150:East"));
+  ASSERT_TRUE(ui.Tap(options[2]));
+  EXPECT_EQ(list->value(), "East");
+  EXPECT_EQ(Get<UILabel>("PL/Label")->text(), "East");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(list->IsOpen());
+  Frames(1);
+  EXPECT_EQ(Find("PL")->ChildCount(), 2u) << "the options are gone";
+  ui.Tap(Find("PL"));
+  ui.Tap(Find("PL"));  // a second tap closes
+  EXPECT_FALSE(list->IsOpen());
+  list->Clear();
+  EXPECT_EQ(list->value(), "");
+  EXPECT_TRUE(list->items.empty());
+  EXPECT_EQ(changes, 1) << "clearing is not a choice";
+}
+
 // ---- Inputs ----
 
 TEST_F(WidgetsTest, TypingGoesToTheTappedInputAndReturnSubmits) {

@@ -23,14 +23,18 @@
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
+#include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
 #include "ui/social/UI_Event.h"
 #include "ui/social/UI_Exchange.h"
+#include "ui/social/UI_GMTool.h"
 #include "ui/social/UI_Notice.h"
 #include "ui/social/UI_PrivateStore.h"
 #include "ui/social/UI_PushSetting.h"
+#include "ui/social/UI_RdmEvtEvaluate.h"
+#include "ui/social/UI_RdmEvtReward.h"
 #include "ui/social/UI_Setting.h"
 
 namespace {
@@ -462,6 +466,184 @@ TEST(NoticeDate, PatternsInTheCustomNotation) {
       {"yyyy'年'M'月'd'日'", "2017年9月5日"}, {"d.M.yyyy", "5.9.2017"},
   };
   for (const auto& [pattern, text] : cases) EXPECT_EQ(SPUI_Notice::FormatDate(pattern, 2017, 9, 5), text) << pattern;
+}
+
+// ---- Test console ----
+
+class ConsoleTest : public SystemScreensTest {
+ protected:
+  UI_GMTool* OpenConsole() {
+    PlayerData::Instance()->BasicData.GMLEVEL = 1;
+    if (!Map()) return nullptr;
+    TakeHeld();
+    ui->AddUI<UI_GMTool>();
+    tool = ui->GetUI<UI_GMTool>();
+    return tool;
+  }
+  void Fill(eng::ui::UIInput* input, const std::string& text) { input->SetValue(text); }
+  bool Press(eng::Object* button) { return driver.Tap(button); }
+  // Command `cmd` with its float parameters, as the game server reads it.
+  static std::vector<uint8_t> Command(uint16_t cmd, std::initializer_list<float> params) {
+    Bytes b;
+    b.u16(0x007A).u16(cmd).u16(static_cast<uint16_t>(params.size()));
+    for (float f : params) b.f32(f);
+    return b.data();
+  }
+  UI_GMTool* tool = nullptr;
+};
+
+TEST_F(ConsoleTest, EachCommandChecksItsNumbersAndSendsThemAsFloats) {
+  ASSERT_NE(OpenConsole(), nullptr);
+  SPUI_GMTool* v = tool->spui;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->List_Battle_Res->value(), "Refuge") << "the first district";
+  EXPECT_EQ(tool->resId.at("Refuge"), 3000001);
+  struct Case {
+    const char* what;
+    std::function<void()> fill;
+    eng::Object* SPUI_GMTool::*button;
+    std::vector<uint8_t> sent;  // empty: nothing
+    const char* toast;          // "": none
+  };
+  const Case cases[] = {
+      {"battle, empty stage", [&] { Fill(v->IP_Battle_Stage, ""); Fill(v->IP_Battle_Pram, "3"); }, &SPUI_GMTool::BT_Battle,
+       Command(5, {3000001, 3, 0}), ""},
+      {"battle, both empty", [&] { Fill(v->IP_Battle_Stage, ""); Fill(v->IP_Battle_Pram, "x"); }, &SPUI_GMTool::BT_Battle,
+       {}, "Stage Error OR Prams Error"},
+      {"battle, unknown district", [&] { v->List_Battle_Res->SetValue("Nowhere"); Fill(v->IP_Battle_Stage, "2"); },
+       &SPUI_GMTool::BT_Battle, Command(5, {0, 0, 2}), "ResPoint Error"},
+      {"trigger 0", [&] { Fill(v->IP_Tirgger_ID, "0"); }, &SPUI_GMTool::BT_Tirgger, {}, "EvenIId Error"},
+      {"trigger 12", [&] { Fill(v->IP_Tirgger_ID, "12"); }, &SPUI_GMTool::BT_Tirgger, Command(1, {12}), ""},
+      {"flag 0 = 0", [&] { Fill(v->IP_Change_FlagIndex, "0"); Fill(v->IP_Change_FlagVal, "0"); }, &SPUI_GMTool::BT_Change,
+       Command(2, {0, 0}), ""},
+      {"flag -1", [&] { Fill(v->IP_Change_FlagIndex, "-1"); }, &SPUI_GMTool::BT_Change, {}, "Flag Error"},
+      {"flag value -2", [&] { Fill(v->IP_Change_FlagIndex, "4"); Fill(v->IP_Change_FlagVal, "-2"); },
+       &SPUI_GMTool::BT_Change, {}, "Flag Val Error"},
+      {"query 0", [&] { Fill(v->IP_Check_FlagIndex, "0"); }, &SPUI_GMTool::BT_Check, {}, "Flag index Error"},
+      {"query 2.5", [&] { Fill(v->IP_Check_FlagIndex, "2.5"); }, &SPUI_GMTool::BT_Check, Command(3, {2.5f}), ""},
+      {"reset", [] {}, &SPUI_GMTool::BT_Rest, Command(4, {}), ""},
+      {"runs 0", [&] { Fill(v->IP_Waves_Num, "0"); }, &SPUI_GMTool::BT_Test, {}, "Number Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames(120);  // the last toast has gone
+    c.fill();
+    ASSERT_TRUE(Press(v->*c.button));
+    const auto held = TakeHeld();
+    if (c.sent.empty()) {
+      EXPECT_THAT(held, IsEmpty());
+    } else {
+      EXPECT_THAT(held, ElementsAre(c.sent));
+    }
+    if (*c.toast) {
+      EXPECT_THAT(Toasts(), ::testing::Contains(c.toast));
+    } else {
+      EXPECT_THAT(Toasts(), IsEmpty());
+    }
+  }
+}
+
+TEST_F(ConsoleTest, TheDistrictListPicksByTap) {
+  ASSERT_NE(OpenConsole(), nullptr);
+  auto* list = tool->spui->List_Battle_Res;
+  ASSERT_TRUE(driver.Tap(list->GetObject()));
+  const auto options = list->Options();
+  ASSERT_EQ(options.size(), tool->resId.size());
+  const std::string picked = options[1]->Name();
+  ASSERT_TRUE(driver.Tap(options[1]));
+  EXPECT_EQ(list->value(), picked);
+  Fill(tool->spui->IP_Battle_Stage, "1");
+  ASSERT_TRUE(Press(tool->spui->BT_Battle));
+  EXPECT_THAT(TakeHeld(), ElementsAre(Command(5, {static_cast<float>(tool->resId.at(list->value())), 0, 1})));
+}
+
+TEST_F(ConsoleTest, AnAnswerIsShownInTheTermsOfTheLastCommand) {
+  ASSERT_NE(OpenConsole(), nullptr);
+  Fill(tool->spui->IP_Tirgger_ID, "7");
+  ASSERT_TRUE(Press(tool->spui->BT_Tirgger));
+  Fill(tool->spui->IP_Check_FlagIndex, "3");
+  ASSERT_TRUE(Press(tool->spui->BT_Check));
+  EventManager::Notify(EventNames::Other::GMTool, std::vector<float>{1});
+  EventManager::Notify(EventNames::Other::GMTool, std::vector<float>{1});
+  EXPECT_THAT(Toasts(), ElementsAre("要查询的Flag现在被标记为：[00ff00]1[-]", "要查询的Flag现在被标记为：[00ff00]1[-]"))
+      << "both answers in the terms of the query sent last, its number in green";
+  Frames(120);
+  EventManager::Notify(EventNames::Other::GMTool, std::vector<float>{});
+  EXPECT_THAT(Toasts(), ElementsAre("要查询的Flag现在被标记为：[00ff00]?[-]")) << "an answer without its number";
+}
+
+TEST_F(ConsoleTest, TideRunsAreSentAtOnceUpToAHundredAndPlayedBackOnePerRefresh) {
+  ASSERT_NE(OpenConsole(), nullptr);
+  const std::vector<uint8_t> run = Bytes().u16(0x0027).data();
+  Fill(tool->spui->IP_Waves_Num, "100");
+  ASSERT_TRUE(Press(tool->spui->BT_Test));
+  EXPECT_EQ(TakeHeld().size(), 100u) << "a hundred without asking";
+  EXPECT_EQ(tool->TESTWAVES, 100);
+  tool->TESTWAVES = 0;
+
+  Fill(tool->spui->IP_Waves_Num, "101");
+  ASSERT_TRUE(Press(tool->spui->BT_Test));
+  EXPECT_THAT(TakeHeld(), IsEmpty()) << "101 ask first";
+  EXPECT_EQ(Text("UI_MessageBox/Anchor_Center/FR_MessageBox/Label"), "小心你的电脑卡死！");
+  ASSERT_TRUE(driver.Tap(BoxButtons()[0]));  // cancel
+  EXPECT_THAT(TakeHeld(), IsEmpty());
+
+  Fill(tool->spui->IP_Waves_Num, "5");
+  ASSERT_TRUE(Press(tool->spui->BT_Test));
+  const auto held = TakeHeld();
+  ASSERT_EQ(held.size(), 5u);
+  EXPECT_EQ(held[0], run);
+  for (int i = 1; i <= 5; ++i) {
+    Frames(120);
+    EventManager::Notify(EventNames::Other::GMToolTestZombie);
+    EXPECT_EQ(tool->TESTWAVES, 5 - i);
+    if (i < 5) {
+      EXPECT_THAT(Toasts(), IsEmpty()) << i;
+    }
+  }
+  EXPECT_THAT(Toasts(), ElementsAre("OK")) << "after the fifth refresh";
+  EventManager::Notify(EventNames::Other::GMToolTestZombie);
+  EXPECT_EQ(tool->TESTWAVES, 0) << "a later refresh plays nothing back";
+}
+
+// ---- Random-event evaluation and rewards ----
+
+TEST_F(SystemScreensTest, TheEvaluationOffersTheQuickAmountsOfTheTuningTable) {
+  ASSERT_NE(Map(), nullptr);
+  mftest::OverrideTuning(Globals::MDataTableManager.Get(), R"(<Items><Item Id="1601" ParamValue="10,050,100" /></Items>)");
+  ui->AddUI<UI_RdmEvtEvaluate>();
+  auto* evaluate = ui->GetUI<UI_RdmEvtEvaluate>();
+  ASSERT_NE(evaluate, nullptr);
+  std::vector<std::string> names;
+  eng::Object* grid = UI("UI_RdmEvtEvaluate/Anchor_Center/EvtEvaluate/BottomInfo/GD");
+  for (eng::Object* b : grid->Children())
+    if (b->ActiveSelf()) names.push_back(b->Name() + ":" + LabelOf(b->Find("Label")));
+  EXPECT_THAT(names, ElementsAre("10:10", "050:050", "100:100"));
+  ASSERT_TRUE(driver.Tap(grid->Find("050")));
+  EXPECT_EQ(evaluate->spui->Input->value(), "50");
+  ASSERT_TRUE(Tap("UI_RdmEvtEvaluate/Anchor_Center/EvtEvaluate/CenterInfo/BT_Like"));
+  ASSERT_TRUE(Tap("UI_RdmEvtEvaluate/Anchor_Center/EvtEvaluate/BottomInfo/BT_Give"));
+  EXPECT_THAT(TakeHeld(), IsEmpty()) << "like and give do nothing";
+  ASSERT_TRUE(Tap("UI_RdmEvtEvaluate/Anchor_Center/BT_Close"));
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_RdmEvtEvaluate>(), nullptr);
+}
+
+TEST_F(SystemScreensTest, TheEventRewardsListTenSampleRowsTotallingFortyFive) {
+  ASSERT_NE(Map(), nullptr);
+  ui->AddUI<UI_RdmEvtReward>();
+  ASSERT_NE(ui->GetUI<UI_RdmEvtReward>(), nullptr);
+  std::vector<std::string> rows;
+  for (eng::Object* r : UI("UI_RdmEvtReward/Anchor_Center/FR_Center/SV_Evt/GD")->Children()) {
+    if (!r->ActiveSelf()) continue;
+    rows.push_back(r->Name() + " " + LabelOf(r->Find("LB_Name")) + " " + LabelOf(r->Find("LB_Count")) +
+                   (r->Find("SPbg1")->ActiveSelf() ? " even" : "") + (r->Find("SPbg2")->ActiveSelf() ? " odd" : ""));
+  }
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0], "0 0 0 even");
+  EXPECT_EQ(rows[1], "1 1 1 odd");
+  EXPECT_EQ(rows[9], "9 9 9 odd");
+  EXPECT_EQ(Text("UI_RdmEvtReward/Anchor_Center/DownInfo/LB_Count"), "45");
 }
 
 }  // namespace
