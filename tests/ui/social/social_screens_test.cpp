@@ -65,6 +65,7 @@ TEST_P(PlainScreenTest, OpensFromItsButtonWithItsTitleAndClosesBackToTheMap) {
   ASSERT_NE(ui->GetUI(c.screen), nullptr) << c.screen << " opened";
   EXPECT_EQ(Text(std::string(c.screen) + "/" + c.title), c.titleText);
   map->Hide(true);
+  GameSeconds(0.35);  // the achievements offer their close button 0.3 s after opening
   ASSERT_TRUE(driver.Tap(std::string("UI_Root/") + c.screen + "/" + c.close)) << c.close;
   Frames(1);
   EXPECT_EQ(ui->GetUI(c.screen), nullptr) << "closed";
