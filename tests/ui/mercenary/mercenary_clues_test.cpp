@@ -420,6 +420,20 @@ TEST_F(CollectionSlotsTest, AShortPlayerPaysWithBarsOfEveryKindCountedAndTheTake
   EXPECT_EQ(p->Collections.at(1002), 1u);
 }
 
+TEST_F(CollectionSlotsTest, TheTopUpSendsTheWholeMoneyHeldAtConfirmation) {
+  ASSERT_NE(OpenOnCole(800, 1650), nullptr);
+  PlayerData* p = PlayerData::Instance();
+  p->Collections = {{1000, 5}};
+  Globals::MNetManager->sendListTemp.clear();
+  Buy(1002);
+  p->BasicData.Money(5000000000);  // more came in while the box was open
+  ASSERT_TRUE(driver.Tap(BoxButtons()[1]));
+  EXPECT_THAT(Held(), ElementsAre(BuyBytes(1002, 5000000000, 3)));
+  Reply(GS2C_BUY_COLLECTION_RES, Bytes().u8(1));
+  EXPECT_EQ(p->BasicData.Money(), 0);
+  EXPECT_EQ(p->MercenaryDic.at(1020).Money(), 800 + 5000000000);
+}
+
 TEST_F(CollectionSlotsTest, ARefusedReplyMovesNothing) {
   ASSERT_NE(OpenOnCole(3000, 1000), nullptr);
   Buy(1001);
