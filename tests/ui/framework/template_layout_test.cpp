@@ -65,6 +65,7 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/BT_Start", "Start"},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/BT_Fight", "Fight"},
     {"UI/UIPerfab/UI_Gamble", "Anchor_Center/BT_Fight", "Fight"},
+    {"UI/UIPerfab/UI_Collection", "FR/BT_Zombies", "Handbook"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -109,6 +110,14 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Name",
      "Choose up to five mercenaries and the people to send.\nMore strength gathers faster."},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Va_T", "Abundant"},
+    // The collection's score (64-bit), counts and pages, and the handbook's page and description.
+    {"UI/UIPerfab/UI_Collection", "FR/LB_Val", "9223372036854775807"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_Num", "999/999"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_Page", "99/99"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_GlodNum", "4294967295"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_GlodDEs", "Gold bars"},
+    {"UI/UIPerfab/UI_HandBook", "FR/LB_Page", "[DCA200]99[-]/99"},
+    {"UI/UIPerfab/UI_HandBook", "FR/LB_Des", "The runner never stops."},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
