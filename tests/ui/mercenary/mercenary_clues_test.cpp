@@ -14,6 +14,7 @@
 #include "core/TimeManager.h"
 #include "net/GSNetMgr.h"
 #include "net/MsgId.h"
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
@@ -278,6 +279,41 @@ TEST_F(RescueTest, TheReplyStandsTheMercenaryUpAndTakesTheLastKit) {
   EXPECT_FALSE(Shown(std::string(kRescue) + "Item"));
   GameSeconds(3.2);
   EXPECT_EQ(ShownFrame(*screen), "FR_Rescue") << "the rescued page stays until another pick";
+}
+
+TEST_F(RescueTest, TheModelLiesInItsRowsPoseWithoutItsWeaponAndStandsArmedOnceRescued) {
+  UI_Mercenary* screen = OpenOnFallenCole(600, 2);
+  ASSERT_NE(screen, nullptr);
+  PlayerData* p = PlayerData::Instance();
+  p->MercenaryDic[1002].HP(0);
+  p->MercenaryDic[1002].DeadTime = Now();
+  screen->FreshAllMercenary();
+  Object* root = UI(std::string(kRescue) + "Model");
+  struct Case {
+    int32_t id;
+    float x;  // DeadPos 1: the front pose
+  };
+  for (const Case& c : {Case{1020, -82}, Case{1002, 82}}) {
+    SCOPED_TRACE(c.id);
+    screen->ChooseOneMer(c.id);
+    EXPECT_EQ(ShownFrame(*screen), "FR_Rescue");
+    EXPECT_FLOAT_EQ(root->transform().localPosition.x, c.x);
+    Object* model = screen->spui->model.Get();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Parent(), root);
+    EXPECT_FALSE(model->Find("wu_qi")->ActiveSelf());
+    EXPECT_FALSE(model->Find("wu_qi1")->ActiveSelf());
+    auto* animation = model->GetComponent<eng::Animation>();
+    EXPECT_EQ(animation->CurrentClip(), "Die");
+    EXPECT_DOUBLE_EQ(animation->NormalizedTime(), 1.0) << "lying still in the last pose";
+  }
+  Reply(GS2C_RESCUE_MERCENARY_RES, Bytes().i32(0).i32(1002).i32(30));
+  Object* model = screen->spui->model.Get();
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->Find("wu_qi")->ActiveSelf());
+  EXPECT_FLOAT_EQ(root->transform().localPosition.x, 43);
+  EXPECT_EQ(model->GetComponent<eng::Animation>()->CurrentClip(), "Idle");
+  EXPECT_EQ(p->GetItemNum(1101), 1) << "one of two kits taken";
 }
 
 // ---- Collection slots ----
