@@ -73,8 +73,8 @@ void UI_Mercenary::RefresCuleUI() {
   const int32_t revealed = std::clamp(player->GetActivedCluesNum(selected.ID), 0, 3);
   const MercenaryConfig::MercenaryObject* row =
       Table<MercenaryConfig>() ? Table<MercenaryConfig>()->GetConfigElementByID(selected.ID) : nullptr;
-  const ZoneConfig::ZoneObject* zone = row && Table<ZoneConfig>() ? Table<ZoneConfig>()->GetConfigElementByID(row->Trace)
-                                                                  : nullptr;
+  const ZoneConfig::ZoneObject* zone =
+      row && Table<ZoneConfig>() ? Table<ZoneConfig>()->GetConfigElementByID(row->Trace) : nullptr;
   if (row && !zone) eng::Log::Warning("UI_Mercenary: no zone row " + std::to_string(row->Trace));
   const std::string trace = FormatText(Word(kTextTrace), {zone ? zone->Name.view() : std::string_view()});
   spui->RefreshCule(player->GetItemNum(selected.ClueItemID), revealed, {selected.clue1, selected.clue2, selected.clue3},
@@ -286,8 +286,9 @@ void UI_Mercenary::ClickBuyCollection(Object*) {
 
 void UI_Mercenary::BuyCollection(int64_t money, std::vector<GoldAmount> bars) {
   if (!selected.mercenary) return;
-  sub_freshcollection = EventManager::Subscribe(EventNames::Mercenary::FreshCollection, this,
-                                                static_cast<void (UI_Mercenary::*)(bool)>(&UI_Mercenary::FreshCollection));
+  sub_freshcollection =
+      EventManager::Subscribe(EventNames::Mercenary::FreshCollection, this,
+                              static_cast<void (UI_Mercenary::*)(bool)>(&UI_Mercenary::FreshCollection));
   int32_t pieces = 0;
   for (const GoldAmount& g : bars) pieces += g.num;
   NetSender::Instance()->OnBuyCollecton(currentCollect, selected.ID, money, pieces);

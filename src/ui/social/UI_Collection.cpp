@@ -69,8 +69,9 @@ std::map<Object*, int32_t> SPUI_Collection::SetList(const std::vector<Item>& ite
     Object* cell = eng::Instantiate(ItemTemplate, ItemTemplate->Parent());
     cell->transform().localScale = ItemTemplate->transform().localScale;
     const int32_t slot = i % kPerPage;
-    cell->transform().localPosition = {static_cast<float>(i / kPerPage) * kPageStep + static_cast<float>(slot % 3) * kColumnStep,
-                                       static_cast<float>(slot / 3) * kRowStep + kTopRow, 0};
+    cell->transform().localPosition = {
+        static_cast<float>(i / kPerPage) * kPageStep + static_cast<float>(slot % 3) * kColumnStep,
+        static_cast<float>(slot / 3) * kRowStep + kTopRow, 0};
     Object* icon = cell->Find("SP_Icon");
     if (item.have || item.heroHave) {
       SetSprite(icon, item.icon);
@@ -103,10 +104,8 @@ void SPUI_Collection::SetGold(const Item& gold) {
   for (int k = 1; k < 4; ++k)
     if (images[k]) BT_Golds.push_back(images[k]);
   // Which images the pile shows, by count: 0, 1-19, 20-39, 40 and more.
-  const bool shown[4][4] = {{true, false, false, false},
-                            {true, true, false, false},
-                            {true, false, true, false},
-                            {false, false, true, true}};
+  const bool shown[4][4] = {
+      {true, false, false, false}, {true, true, false, false}, {true, false, true, false}, {false, false, true, true}};
   const int row = c == 0 ? 0 : c < 20 ? 1 : c < 40 ? 2 : 3;
   for (int k = 0; k < 4; ++k)
     if (images[k]) images[k]->SetActive(shown[row][k]);
@@ -142,7 +141,7 @@ void SPUI_Collection::DragLeftButtonFinshed() {
   const float x = ScrollView->GetObject()->transform().localPosition.x;
   const double p = static_cast<double>(x) / dis;
   const int32_t page = x > static_cast<float>(dis * (currentPage - 1)) ? static_cast<int32_t>(std::floor(p)) + 1
-                                                                      : static_cast<int32_t>(std::ceil(p)) + 1;
+                                                                       : static_cast<int32_t>(std::ceil(p)) + 1;
   GoToPage(page);
 }
 

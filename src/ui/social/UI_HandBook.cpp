@@ -82,7 +82,8 @@ void SPUI_HandBook::SetLevel(Object* root, int32_t level) {
 
 void SPUI_HandBook::SetCompentColor(Object* obj, eng::Color currentColor, bool) {
   if (!obj) return;
-  for (eng::Renderer* r : obj->GetComponentsInChildren<eng::Renderer>(true)) r->material().SetColor("_Color", currentColor);
+  for (eng::Renderer* r : obj->GetComponentsInChildren<eng::Renderer>(true))
+    r->material().SetColor("_Color", currentColor);
 }
 
 void SPUI_HandBook::CreateMode(Object* root, const std::string& name, bool actived) {

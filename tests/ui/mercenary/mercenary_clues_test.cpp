@@ -28,8 +28,8 @@
 namespace mftest {
 namespace {
 
-using ::testing::ElementsAre;
 using eng::Object;
+using ::testing::ElementsAre;
 using namespace eng::ui;
 
 constexpr const char* kClue = "UI_Mercenary/Anchor_Center/FR_Other/FR_Clue/";
@@ -373,7 +373,8 @@ TEST_F(CollectionSlotsTest, TheSlotsShowAtMostSixCollectiblesAndTheMercenarysMon
   EXPECT_THAT(SlotsShown(), ElementsAre("1001 watchB", "1002 badgeB"));
   EXPECT_EQ(Text("UI_Mercenary/Anchor_Center/FR_Other/FR_Main/LB_PrivateMoney"), "3000");
   // Seven kinds, one held 0 times.
-  screen->selected.mercenary->Collections = {{1000, 2}, {1001, 1}, {1002, 1}, {1003, 0}, {7, 1}, {8, 1}, {9, 1}, {10, 1}};
+  screen->selected.mercenary->Collections = {{1000, 2}, {1001, 1}, {1002, 1}, {1003, 0},
+                                             {7, 1},    {8, 1},    {9, 1},    {10, 1}};
   screen->FreshCollection(screen->selected);
   EXPECT_THAT(SlotsShown(), ElementsAre("1000 bullionB", "1001 watchB", "1002 badgeB"));
 }

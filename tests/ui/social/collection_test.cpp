@@ -28,15 +28,14 @@
 namespace mftest {
 namespace {
 
-using ::testing::ElementsAre;
 using eng::Object;
+using ::testing::ElementsAre;
 using namespace eng::ui;
 
 // A collectible row: id, type, rarity rank, value.
 std::string Row(int32_t id, int32_t type, int32_t rareInt, int64_t value) {
-  return "<Item ID=\"" + std::to_string(id) + "\" Icon=\"c" + std::to_string(id) + "\" Type=\"" +
-         std::to_string(type) + "\" Rare=\"1\" RareInt=\"" + std::to_string(rareInt) + "\" Value=\"" +
-         std::to_string(value) + "\" />";
+  return "<Item ID=\"" + std::to_string(id) + "\" Icon=\"c" + std::to_string(id) + "\" Type=\"" + std::to_string(type) +
+         "\" Rare=\"1\" RareInt=\"" + std::to_string(rareInt) + "\" Value=\"" + std::to_string(value) + "\" />";
 }
 
 class CollectionTest : public MapTest {
@@ -230,14 +229,15 @@ TEST_F(HandBookTest, ThePagesRunByRankAndWrapAtBothEnds) {
 }
 
 TEST_F(HandBookTest, AnUnlockedKindShowsItsRatingsAndALockedOneABlackStillModel) {
-  OverrideTable<MonsterEffectConfig>(
-      Globals::MDataTableManager.Get(),
-      "<Items>"
-      "<Item Id=\"7\" ResName=\"z_walker\" Gender=\"1\" HP=\"4\" Attack=\"0\" Speed=\"9\" Armor=\"1\" Dodge=\"5\" Recover=\"2\" "
-      "Rank=\"2\" />"
-      "<Item Id=\"8\" ResName=\"z_runner\" Gender=\"0\" HP=\"3\" Attack=\"3\" Speed=\"3\" Armor=\"3\" Dodge=\"3\" Recover=\"3\" "
-      "Rank=\"1\" />"
-      "</Items>");
+  OverrideTable<MonsterEffectConfig>(Globals::MDataTableManager.Get(),
+                                     "<Items>"
+                                     "<Item Id=\"7\" ResName=\"z_walker\" Gender=\"1\" HP=\"4\" Attack=\"0\" "
+                                     "Speed=\"9\" Armor=\"1\" Dodge=\"5\" Recover=\"2\" "
+                                     "Rank=\"2\" />"
+                                     "<Item Id=\"8\" ResName=\"z_runner\" Gender=\"0\" HP=\"3\" Attack=\"3\" "
+                                     "Speed=\"3\" Armor=\"3\" Dodge=\"3\" Recover=\"3\" "
+                                     "Rank=\"1\" />"
+                                     "</Items>");
   PlayerData::Instance()->ZombieAltData.ZombiesIdData = {7};
   UI_HandBook* book = OpenBook();
   ASSERT_NE(book, nullptr);
