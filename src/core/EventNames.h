@@ -92,7 +92,7 @@ struct EventNames {
     static constexpr Event<> RescueMercenary{"Mercenary.RescueMercenary"};
     static constexpr Event<> DeleteMercenary{"Mercenary.DeleteMercenary"};
     static constexpr Event<int32_t> AddMercenary{"Mercenary.AddMercenary"};
-    static constexpr Event<> FreshCollection{"Mercenary.FreshCollection"};
+    static constexpr Event<bool> FreshCollection{"Mercenary.FreshCollection"};  // the purchase was taken
     static constexpr Event<> FreshState{"Mercenary.FreshState"};
     static constexpr Event<> FreshAll{"Mercenary.FreshAll"};
   };

@@ -148,9 +148,9 @@ void NetReceiver::OnCollectionInfo(const CMsgCollection& msg) {
     collections[entry.nCollectionId] = static_cast<uint32_t>(entry.nCollectionNum);
 }
 
-void NetReceiver::OnBuyCollectionRes(const CMsgBuyCollectionRes&) {
-  // The counts come with the next collection push.
-  EventManager::Notify(EventNames::Mercenary::FreshCollection);
+void NetReceiver::OnBuyCollectionRes(const CMsgBuyCollectionRes& msg) {
+  // The counts come with the next collection push; the screen mirrors a taken purchase.
+  EventManager::Notify(EventNames::Mercenary::FreshCollection, msg.isOk != 0);
 }
 
 void NetReceiver::OnRadioInfo(const CMsgRadioMsgInfo& msg) {

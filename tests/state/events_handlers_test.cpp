@@ -234,9 +234,12 @@ TEST_F(EventHandlers, CollectionCountsAreSetAndUnlistedOnesKept) {
   EXPECT_EQ(p.Collections.at(8), 1u);
   EXPECT_TRUE(Events(EventNames::Mercenary::FreshCollection).empty());
 
-  // 16470: u8 isOk; the counts come with the next push.
+  // 16470: u8 isOk, passed on; the counts come with the next push.
   Push(16470, Bytes().u8(1));
-  EXPECT_EQ(Events(EventNames::Mercenary::FreshCollection).size(), 1u);
+  Push(16470, Bytes().u8(0));
+  ASSERT_EQ(Events(EventNames::Mercenary::FreshCollection).size(), 2u);
+  EXPECT_TRUE(std::any_cast<bool>(Events(EventNames::Mercenary::FreshCollection)[0].at(0)));
+  EXPECT_FALSE(std::any_cast<bool>(Events(EventNames::Mercenary::FreshCollection)[1].at(0)));
   EXPECT_EQ(p.Collections.size(), 2u);
 }
 

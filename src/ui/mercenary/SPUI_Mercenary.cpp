@@ -135,6 +135,8 @@ void SPUI_Mercenary::InitializeSPUI() {
   EX_Max = Node("Data/Max", FR_Exploration);
   EX_NotMax = Node("Data/NotMax", FR_Exploration);
 
+  InitializeCluePages();
+
   // Every page frame starts hidden; the one chosen below is shown.
   for (Object* frame : {FR_Rescue, FR_Clue, FR_FightLv, FR_Physique, FR_Emotion, FR_HeadShot, FR_Weapon,
                         FR_WeaponTrain, FR_Exploration, FR_Summary, FR_Statistics, FR_Main})

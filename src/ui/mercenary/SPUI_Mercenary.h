@@ -282,6 +282,47 @@ class SPUI_Mercenary : public SPUI_Panel {
   eng::RoutineHandle RoutineDesEmotion;
 
  private:
+  // Clue, rescue and collection pages (drawn by UI_Mercenary)
+  friend class UI_Mercenary;
+  void InitializeCluePages();
+  // Covers or reveals the three slots at once and makes the next one clickable.
+  void RefreshCule(int32_t haveCount, int32_t acrivedNum, const std::vector<std::string>& clues,
+                   const std::string& trace);
+  void ShowClue(eng::Object* go, bool show, int32_t index, const std::string& info);
+  void EnableOneClue(int32_t i);  // 1-based
+  void PlayOneAnimtion(int32_t i, int32_t clueCount);
+  // Game time: the clue slides in 0.3 s after the reply; a full redraw cancels it.
+  eng::Routine StartShow(int32_t i, int32_t clueCount);
+  // The welcome panel of a new mercenary; returns its join button.
+  eng::Object* NewMercenary(const std::string& bodyName, const std::string& weaponName);
+  void RescuePanel(const std::string& name, const std::string& weaponName, int32_t isFront);
+  // `time`: seconds left in the rescue window; 0 or less reads "00:00:00".
+  void RefreshRescie(int32_t count, const std::string& icon, int32_t time);
+  eng::Routine DeadTime();  // real time
+  void RescueOK(int32_t count);
+  // Collectible id -> sprite; at most six slots.
+  void SetColletction(const OrderedMap<int32_t, std::string>& items, int64_t money);
+
+  eng::Object* BT_CU_GetMercenary = nullptr;
+  std::vector<eng::Object*> BT_Clues;
+  eng::ui::UILabel* LB_CU_Trace = nullptr;
+  eng::ui::UILabel* LB_CU_Count = nullptr;
+  eng::Object* CU_NewMercenary = nullptr;
+  eng::Object* SP_RC_ItemIcon = nullptr;
+  eng::ui::UILabel* LB_RC_ItemCount = nullptr;
+  eng::ui::UILabel* LB_RC_Time = nullptr;
+  eng::ui::UILabel* LB_RC_OK = nullptr;
+  eng::Object* LB = nullptr;
+  eng::Object* BT_RC_Rescue = nullptr;
+  eng::Object* RC_Model = nullptr;
+  eng::ui::UILabel* RC_Des = nullptr;
+  eng::Object* RC_Moving = nullptr;
+  int32_t maxClueCount = 3;
+  bool refreshClue = false;
+  std::string des;
+  int32_t daedTimeCount = 0;
+  eng::RoutineHandle RoutineDeadTime;
+
   void ShowPanel(eng::Object* panel, int32_t titleId);
   const MercenaryHead* HeadOf(eng::Object* child) const;
   eng::Routine CountRestEMOTime(eng::Weak<eng::Object> emotion, int32_t seconds);

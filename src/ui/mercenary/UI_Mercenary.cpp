@@ -89,6 +89,7 @@ void UI_Mercenary::InitializeUI() {
   subAddMercenary = EventManager::Subscribe(M::AddMercenary, this, &UI_Mercenary::AddMercenary);
   subFreshMercenaryState = EventManager::Subscribe(M::FreshState, this, &UI_Mercenary::FreshState);
   subFreshAll = EventManager::Subscribe(M::FreshAll, this, &UI_Mercenary::FreshAllMercenary);
+  WireCluePages();
   CollectionCfg = Table<CollectionConfig>();
   c1 = Tuning(kParamHeadShotC1);
   if (DataTableManager* tables = Globals::MDataTableManager.Get()) c2 = tables->GetFuncParaInt(kParamHeadShotC2);

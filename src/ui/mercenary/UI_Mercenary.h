@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "platform/routine.h"
 #include "state/PlayerData.h"
 #include "ui/framework/UI_Logic.h"
 #include "ui/map/MapHooks.h"
@@ -146,6 +147,26 @@ class UI_Mercenary : public UI_Logic, public IMercenaryView {
   int32_t headShotNeedTime = 0;
 
  private:
+  // Clue, rescue and collection pages
+  struct GoldAmount {
+    int32_t id = 0;
+    int32_t num = 0;
+  };
+  void WireCluePages();
+  void JoinNewMercenary(eng::Object* go);
+  eng::Routine IResueSucceed();
+  void ClickBuyCollection(eng::Object* go);
+  // The price of collectible `value` from the selected mercenary; nullopt: it refuses.
+  std::optional<int32_t> CollectionPrice(int32_t value) const;
+  // Subscribes to the reply, sends the purchase and keeps what it moves.
+  void BuyCollection(int64_t money, std::vector<GoldAmount> bars);
+  // The purchase's reply: mirrored in the player model only when the server took it.
+  void FreshCollection(bool isOk);
+  eng::Weak<eng::Object> ui_clcDetail;
+  // The gold bars of the pending purchase, by kind.
+  std::vector<GoldAmount> buyBars;
+  int32_t newMercenaryId = 0;
+
   // Fills a row and its head from the tables and the player model.
   void ReadMercenary(MercenaryOverview& row, SPUI_Mercenary::MercenaryHead& head);
   // Owned and above 0 hit points: the only mercenaries with pages.

@@ -71,6 +71,7 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Delete", "Give up"},
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Switch", "Switch account"},
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Link", "Link account"},
+    {"UI/UIPerfab/UI_Collection", "FR/BT_Zombies", "Handbook"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -124,6 +125,14 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Name", "Map piece (old town)"},
     {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Val", "2147483647"},
     {"UI/UIPerfab/UI_Notice", "Anchor_Center/BG/LB_Date", "30 Sep 2026"},
+    // The collection's score (64-bit), counts and pages, and the handbook's page and description.
+    {"UI/UIPerfab/UI_Collection", "FR/LB_Val", "9223372036854775807"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_Num", "999/999"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_Page", "99/99"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_GlodNum", "4294967295"},
+    {"UI/UIPerfab/UI_Collection", "FR/LB_GlodDEs", "Gold bars"},
+    {"UI/UIPerfab/UI_HandBook", "FR/LB_Page", "[DCA200]99[-]/99"},
+    {"UI/UIPerfab/UI_HandBook", "FR/LB_Des", "The runner never stops."},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
