@@ -151,7 +151,7 @@ bool UI_AirportRemould::HelicopterReady() {
   const auto plane = planes.find(curPlayIndex);
   if (plane == planes.end()) {
     // The server has not sent the helicopter (yet): nothing to show.
-    if (!reported_) eng::Log::Warning("UI_AirportRemould: the airport has no plane " + std::to_string(curPlayIndex));
+    if (!reported_) eng::Log::Info("UI_AirportRemould: the airport has no plane " + std::to_string(curPlayIndex));
     reported_ = true;
     return false;
   }

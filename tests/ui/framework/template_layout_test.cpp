@@ -65,6 +65,11 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Start", "Anchor_Center/Start/BT_Start", "Start"},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/BT_Fight", "Fight"},
     {"UI/UIPerfab/UI_Gamble", "Anchor_Center/BT_Fight", "Fight"},
+    // The refuge's people, the helicopter upgrade and the trade.
+    {"UI/UIPerfab/UI_People", "Anchor_Center/BT_ShowDrive", "Drive away"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/BT_Remould", "Upgrade"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Trade", "Trade"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Reset", "Reset"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -109,6 +114,25 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Name",
      "Choose up to five mercenaries and the people to send.\nMore strength gathers faster."},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Va_T", "Abundant"},
+    // The people screen's figures and countdown.
+    {"UI/UIPerfab/UI_People", "Anchor_Center/People/Val", "2147483647"},
+    {"UI/UIPerfab/UI_People", "Anchor_Center/Hero/Val", "999"},
+    {"UI/UIPerfab/UI_People", "Anchor_Center/Cost/Val", "Daily food: 2147483647"},
+    {"UI/UIPerfab/UI_People", "Anchor_Center/LB_Time", "23:59:59"},
+    // The helicopter's level panel, tank and depot and parts.
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Level", "Lv.99"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Attack", "999999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Oil", "999999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_PlanTime", "999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_AmmoExpend", "999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/UpObj/*", "999999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Num", "[DCA200]999[-]/1"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Left/LB_FuelTank", "2147483647"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Left/LB_ReserveDepot", "2147483647"},
+    // The trade's rate, amount and yield.
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/LB_Up", "99999"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/Input/Label", "2147483647"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/LB/Label", "-10737418230"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
