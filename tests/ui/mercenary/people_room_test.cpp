@@ -179,6 +179,10 @@ TEST_F(PeopleScreenTest, TheExponentBendsTheDegreeAndItsThresholdsAlike) {
   EXPECT_NEAR(people->spui->SL_Hungry->value(), 0.25f, 1e-5);
   EXPECT_EQ(people->civManger->_case, 3);
   EXPECT_NEAR(people->spui->Th1->transform().localPosition.x, 0.16f * 270 - 135, 1e-3);
+  // Past the limit the degree is 0, not (max - hunger) / max squared.
+  PushHunger(130);
+  EXPECT_EQ(people->spui->SL_Hungry->value(), 0);
+  EXPECT_EQ(people->civManger->_case, 3) << "the room keeps its mood";
 }
 
 TEST_F(PeopleScreenTest, TheCountdownRunsToTheNextWholeDayOfTheStartDate) {
