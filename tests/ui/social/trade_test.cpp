@@ -136,9 +136,11 @@ TEST_F(TradeTest, ATypedAmountIsCappedButAQuickAddGoesOnFromItsOwnSum) {
   EXPECT_EQ(Yield(), "100");
   ASSERT_TRUE(driver.Tap(QuickAdd("10")));
   EXPECT_EQ(Field(*trade), "20");
-  trade->spui->Input->SetValue("400");
+  trade->spui->Input->SetValue("101");
   EXPECT_EQ(Field(*trade), "100") << "the oil held";
   EXPECT_EQ(Yield(), "200");
+  trade->spui->Input->SetValue("100");
+  EXPECT_EQ(Field(*trade), "100") << "all of it may be entered";
 }
 
 // The field holds what the player typed; what is no whole number counts as
@@ -183,6 +185,8 @@ struct GoodCase {
   uint8_t serverType;
   const char* confirm;  // 7 oil at the good's rate
 };
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class TradeGoodTest : public TradeTest, public ::testing::WithParamInterface<GoodCase> {};
 
