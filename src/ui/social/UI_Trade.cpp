@@ -39,15 +39,19 @@ int32_t RatePara(int32_t type) {
   }
 }
 
-// Confirm text, by trade type: {0} the oil, {1} what it buys.
-int32_t ConfirmText(int32_t type) {
-  switch (type) {
-    case 1: return 1002206;
-    case 3: return 1002204;
-    case 4: return 1002205;
-    case 5: return 1002207;
-    default: return 0;
-  }
+// What a good's trade asks and sends: its confirm text ({0} the oil, {1}
+// what it buys) and the server's number of the good.
+struct Good {
+  int32_t type;
+  int32_t confirmText;
+  uint8_t serverType;
+};
+constexpr Good kGoods[] = {{1, 1002206, 3}, {3, 1002204, 1}, {4, 1002205, 2}, {5, 1002207, 4}};
+
+const Good* GoodOf(int32_t type) {
+  for (const Good& g : kGoods)
+    if (g.type == type) return &g;
+  return nullptr;
 }
 
 constexpr int32_t kParaQuickAdds = 1601;
@@ -115,13 +119,8 @@ std::optional<float> UI_Trade::Rate(int32_t type, int32_t day) {
 }
 
 uint8_t UI_Trade::ServerType(int32_t type) {
-  switch (type) {
-    case 1: return 3;
-    case 3: return 1;
-    case 4: return 2;
-    case 5: return 4;
-    default: return 0;
-  }
+  const Good* good = GoodOf(type);
+  return good ? good->serverType : 0;
 }
 
 void UI_Trade::InitializeUI() {
@@ -173,9 +172,10 @@ void UI_Trade::ClickTrade() {
     if (UIManager* ui = Globals::MUIManager.Get()) ui->CreatMessageLabel("Oil");
     return;
   }
-  const uint8_t serverType = ServerType(TradeType);
-  if (!serverType) return;  // said when the rate was asked for
-  const std::string text = FormatText(Language::Instance.GetWord(ConfirmText(TradeType)),
+  const Good* good = GoodOf(TradeType);
+  if (!good) return;  // said when the rate was asked for
+  const uint8_t serverType = good->serverType;
+  const std::string text = FormatText(Language::Instance.GetWord(good->confirmText),
                                       {std::to_string(amount), std::to_string(int64_t{amount} * partites)});
   UIManager* ui = Globals::MUIManager.Get();
   if (!ui) return;
