@@ -231,6 +231,18 @@ TEST_F(PeopleScreenTest, OnlyPeopleAtWholePointsAreBusyTheRestWalkTheRoomAndMayB
   EXPECT_THAT(HeldRequests(), ::testing::ElementsAre(ByteVec(Bytes().u16(23).i32(5)))) << "drive 5 away";
 }
 
+TEST_F(PeopleScreenTest, ClosingStopsTheCiviliansTweensAndHearsNoMoreHunger) {
+  UI_People* people = Open();
+  ASSERT_NE(people, nullptr);
+  Frames(30);
+  ASSERT_FALSE(ui->allTweener.empty()) << "the civilians walk on tweens";
+  ASSERT_TRUE(driver.Tap(people->spui->BT_Close));
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_People>(), nullptr);
+  EXPECT_TRUE(ui->allTweener.empty());
+  PushHunger(50);  // nobody left to redraw
+}
+
 TEST_F(PeopleScreenTest, WithEveryoneBusyThePickerOffersNobody) {
   PlayerData* pd = PlayerData::Instance();
   ResourcePoint& p = pd->ResourcePointDic[3000001];
