@@ -15,6 +15,7 @@
 #include "net/CGameMessage.h"
 #include "net/GSNetMgr.h"
 #include "net/MsgId.h"
+#include "platform/effects.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
@@ -146,6 +147,11 @@ TEST_F(AirportRemouldTest, AnUpgradeAsksForPlaneOneAndTheConfirmationRaisesTheLe
   EXPECT_EQ(Panel("FR_Left/LB_ReserveDepot"), "400");
   EXPECT_THAT(Globals::MSoundManager->played, ::testing::Contains("ToUpgradeThePlane"));
   EXPECT_TRUE(screen->spui->LevelUpEft->ActiveSelf()) << "the upgrade effect plays";
+  eng::Animation* plane = screen->spui->PlaneAnimation;
+  ASSERT_NE(plane, nullptr);
+  EXPECT_TRUE(plane->IsPlaying("UI_APQ_GZ_GZ"));
+  Frames(60);  // the 1.5 s upgrade clip, then back to idle
+  EXPECT_TRUE(plane->IsPlaying("UI_APQ_GZ_FJ"));
 }
 
 TEST_F(AirportRemouldTest, TheTopLevelShowsMaxDisablesTheButtonAndIgnoresAConfirmation) {
