@@ -59,8 +59,7 @@ void UI_AmountSet::ShowDigInfo(int32_t min, int32_t max, int32_t unit, int32_t m
   SetSteps(minV);
 }
 
-void UI_AmountSet::ShowDriveInfo(int32_t min, int32_t max, int32_t unit, int32_t salePrice,
-                                 int32_t allFoodCostBefore) {
+void UI_AmountSet::ShowDriveInfo(int32_t min, int32_t max, int32_t unit, int32_t salePrice, int32_t allFoodCostBefore) {
   driveMode = true;
   minV = std::max(min, 0);
   maxV = std::max(max, minV);

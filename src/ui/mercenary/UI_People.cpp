@@ -61,7 +61,8 @@ void SPUI_People::SetBasicInfo(int32_t people, int32_t mercenaries, int32_t expe
   ButtonEnable(BT_Drive, people > 0);
   if (SL_Hungry) SL_Hungry->SetValue(degree);
   if (Th1)
-    for (const float v : {vl1, vl2}) Th1->transform().localPosition = eng::Vec3{v * kBarWidth - kBarWidth / 2, kMarkerY, 0};
+    for (const float v : {vl1, vl2})
+      Th1->transform().localPosition = eng::Vec3{v * kBarWidth - kBarWidth / 2, kMarkerY, 0};
 }
 
 void UI_People::InitializeUI() {
@@ -158,7 +159,8 @@ void UI_People::DrivePeple() {
   const int32_t each = tables ? tables->GetFuncParaInt(kParaFoodEach) : 0;
   const int32_t before = expensesEachDay;
   if (UIManager* ui = Globals::MUIManager.Get())
-    ui->AddUI<UI_AmountSet>([max, each, before](UI_AmountSet* picker) { picker->ShowDriveInfo(0, max, 1, each, before); });
+    ui->AddUI<UI_AmountSet>(
+        [max, each, before](UI_AmountSet* picker) { picker->ShowDriveInfo(0, max, 1, each, before); });
 }
 
 void UI_People::CloseClick() {

@@ -193,8 +193,8 @@ TEST_F(AirportRemouldTest, AMissingHelicopterOrLevelRowGivesNoPanelAndNoUpgrade)
     int32_t level;  // -100: no plane 1
     bool logged;
   };
-  for (const Case c : {Case{"no plane 1", -100, false}, Case{"level past the table", 11, true},
-                       Case{"negative level", -1, true}}) {
+  for (const Case c :
+       {Case{"no plane 1", -100, false}, Case{"level past the table", 11, true}, Case{"negative level", -1, true}}) {
     PlayerData::Instance()->AirportData.Planes.clear();
     if (c.level != -100) Helicopter(c.level);
     Parts(3);

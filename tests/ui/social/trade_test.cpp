@@ -152,8 +152,8 @@ TEST_F(TradeTest, AFieldThatIsNoWholeNumberCountsAsNothing) {
     const char* field;
     const char* yield;
   };
-  for (const Case c : {Case{"", "0"}, Case{"abc", "0"}, Case{"12x", "0"}, Case{"99999999999", "0"},
-                       Case{"-5", "-10"}, Case{"0", "0"}}) {
+  for (const Case c : {Case{"", "0"}, Case{"abc", "0"}, Case{"12x", "0"}, Case{"99999999999", "0"}, Case{"-5", "-10"},
+                       Case{"0", "0"}}) {
     trade->spui->Input->SetValue(c.field);
     EXPECT_EQ(Yield(), c.yield) << "'" << c.field << "'";
     ASSERT_TRUE(driver.Tap(UI("UI_Trade/Anchor_Center/BT_Trade"))) << "'" << c.field << "'";
