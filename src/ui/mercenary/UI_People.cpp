@@ -103,7 +103,9 @@ void UI_People::RefreshUI() {
   // A threshold row the table lacks is said once and leaves its mark at 0.
   auto threshold = [&](int32_t row) {
     const auto* r = population ? population->GetConfigElementByID(row) : nullptr;
-    if (population && !r) eng::Log::Error("UI_People: PopulationConfig has no row " + std::to_string(row));
+    if (population && !r && !rowReported_)
+      eng::Log::Error("UI_People: PopulationConfig has no row " + std::to_string(row));
+    rowReported_ = rowReported_ || (population && !r);
     return r ? Degree(r->Hunger, max, p) : 0.0f;
   };
   const float vl1 = threshold(kRowThreshold1);

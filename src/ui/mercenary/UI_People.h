@@ -72,4 +72,5 @@ class UI_People : public UI_Logic {
  private:
   eng::Routine SetTimeLB(int32_t restTime);
   eng::RoutineHandle CountTime;
+  bool rowReported_ = false;  // a missing threshold row is said once
 };

@@ -185,6 +185,21 @@ TEST_F(PeopleScreenTest, TheExponentBendsTheDegreeAndItsThresholdsAlike) {
   EXPECT_EQ(people->civManger->_case, 3) << "the room keeps its mood";
 }
 
+TEST_F(PeopleScreenTest, AMissingThresholdRowIsSaidOnceAndMarksNothing) {
+  OverrideTable<PopulationConfig>(Globals::MDataTableManager.Get(), R"(<Items>
+      <Item ID="1" Icon="full" Hunger="10" />
+      <Item ID="2" Icon="ok" Hunger="30" />
+      <Item ID="4" Icon="starving" Hunger="100" />
+    </Items>)");
+  ExpectError("PopulationConfig has no row 3", 1);
+  PlayerData::Instance()->BasicData.HungryVal(50);
+  UI_People* people = Open();
+  ASSERT_NE(people, nullptr);
+  PushHunger(50);
+  EXPECT_EQ(people->civManger->_case, 3) << "0.5 lies above a missing lower threshold of 0";
+  EXPECT_NEAR(people->spui->Th1->transform().localPosition.x, -135, 1e-3);
+}
+
 TEST_F(PeopleScreenTest, TheCountdownRunsToTheNextWholeDayOfTheStartDate) {
   PlayerData::Instance()->BasicData.StartGameDate =
       static_cast<int64_t>(Globals::MTimeManager->ServerLongTimeNow()) - (3 * 86400 + 3600);
