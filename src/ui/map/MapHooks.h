@@ -63,7 +63,7 @@ class IMercenaryView {
   virtual void ChooseOneMer(int32_t id) = 0;
 };
 
-// The trade screen, opened on one resource: 1 money, 3 food, 4 bullets.
+// The trade screen, opened on one resource: 1 money, 3 food, 4 bullets, 5 plane oil.
 class ITradeView {
  public:
   static constexpr const char* ClassName = "UI_Trade";

@@ -59,6 +59,16 @@ void UI_AmountSet::ShowDigInfo(int32_t min, int32_t max, int32_t unit, int32_t m
   SetSteps(minV);
 }
 
+void UI_AmountSet::ShowDriveInfo(int32_t min, int32_t max, int32_t unit, int32_t salePrice, int32_t allFoodCostBefore) {
+  driveMode = true;
+  minV = std::max(min, 0);
+  maxV = std::max(max, minV);
+  unitV = std::max(unit, 1);
+  _eachPeopleFood = salePrice;
+  _beforeAllPeopleFood = allFoodCostBefore;
+  SetSteps(minV);
+}
+
 int32_t UI_AmountSet::Steps() const {
   if (!spui || !spui->SL_Amount || maxV <= minV) return minV;
   const float v = std::clamp(spui->SL_Amount->value(), 0.0f, 1.0f);
@@ -82,6 +92,10 @@ void UI_AmountSet::OnSlider() {
 void UI_AmountSet::ClickOK() {
   const int32_t n = Steps();
   if (n <= 0) return;
+  if (driveMode) {
+    NetSender::Instance()->OnDrivePeople(n);
+    return;
+  }
   if (PlayerData::Instance()->BasicData.Food() < static_cast<int64_t>(n) * foodPer) {
     if (UIManager* ui = Globals::MUIManager.Get()) ui->CreatMessageLabel("The food isn't enough");
     return;

@@ -35,6 +35,9 @@ class UI_AmountSet : public UI_Logic, public IDigPicker {
   void InitializeUI() override;
   void ShowDigInfo(int32_t min, int32_t max, int32_t unit, int32_t maxFood, int32_t foodPerUnit, int32_t timePerUnit,
                    int32_t depthPerUnit) override;
+  // Drive mode (the people screen): 0..max people, each eating `salePrice`
+  // a day, of a daily cost `allFoodCostBefore` now; confirm sends the drive.
+  void ShowDriveInfo(int32_t min, int32_t max, int32_t unit, int32_t salePrice, int32_t allFoodCostBefore);
   // The steps the slider stands on.
   int32_t Steps() const;
   void SetSteps(int32_t n);
@@ -46,4 +49,6 @@ class UI_AmountSet : public UI_Logic, public IDigPicker {
   SPUI_AmountSet* spui = nullptr;
   int32_t minV = 0, maxV = 0, unitV = 1, foodV = 0, foodPer = 0, timePer = 0, depthPer = 100;
   Subscription sbClose;
+  bool driveMode = false;
+  int32_t _eachPeopleFood = 0, _beforeAllPeopleFood = 0;
 };

@@ -1,11 +1,15 @@
 #pragma once
 // The trade screen: oil into money, food, bullets or plane oil. The opener
 // names the good (FreshUI) and sets the close flag, which decides where
-// closing goes.
+// closing goes. The player types the oil to spend or adds it with the
+// quick-add buttons (tuning parameter 1601, "10,100,..."), capped at the oil
+// held; a confirmed trade is request 101 with the server's number of the
+// good, and its reply ("Other.Trade", no result) closes the screen.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/EventManager.h"
 #include "platform/routine.h"
 #include "ui/framework/SPUI_Panel.h"
 #include "ui/framework/UI_Logic.h"
@@ -24,8 +28,17 @@ class SPUI_Trade : public SPUI_Panel {
   void SetInfo(const std::string& icon, int32_t val, int32_t maxOil);
   // The entry back to nothing: field and yield "0".
   void Reset();
+  // A quick-add button of `amount` oil: adds to the running sum, capped.
+  void AddAmount(int32_t amount);
+  // The field changed: capped at MaxOil, its yield shown.
+  void OnInputChange();
+  // The field as a whole number; empty or not a number counts as 0.
+  int32_t FieldAmount() const;
 
   eng::Object* BT_Close = nullptr;
+  eng::Object* BT_Trade = nullptr;
+  eng::Object* BT_Reset = nullptr;
+  eng::Object* Pfb = nullptr;
   eng::ui::UIInput* Input = nullptr;
   eng::ui::UISprite* SP_Icon = nullptr;
   eng::ui::UILabel* LB_Val = nullptr;
@@ -47,14 +60,25 @@ class UI_Trade : public UI_Logic, public ITradeView {
   // 4 bullets, 5 plane oil), following the day.
   void FreshUI(int32_t tp) override;
   void Reset();
-  // Back to the map (flag 0) or a plain close (any other flag).
+  // Back to the map (flag 0), into the paused fight (1), the helicopter
+  // screen refreshed (2), or a plain close (any other flag).
   void CloseUI();
+  // A quick-add button, named after its amount.
+  void ClickAdd(eng::Object* button);
+  // Checks the oil and asks to confirm the trade.
+  void ClickTrade();
+  // The server number of a trade type (1 food, 2 bullets, 3 money, 4 plane
+  // oil); 0 for none.
+  static uint8_t ServerType(int32_t type);
 
   SPUI_Trade* spui = nullptr;
   uint8_t TradeType = 0;
   int32_t partites = 0;
+  Subscription sb_freshTrade;
 
  private:
+  void BuildQuickAdds();
+  void OnTradeReply();
   eng::Routine DA(int32_t type);
   eng::RoutineHandle rateRoutine_;
 };

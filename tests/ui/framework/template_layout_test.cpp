@@ -72,6 +72,11 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Switch", "Switch account"},
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Link", "Link account"},
     {"UI/UIPerfab/UI_Collection", "FR/BT_Zombies", "Handbook"},
+    // The refuge's people, the helicopter upgrade and the trade.
+    {"UI/UIPerfab/UI_People", "Anchor_Center/BT_ShowDrive", "Drive away"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/BT_Remould", "Upgrade"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Trade", "Trade"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Reset", "Reset"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -133,6 +138,25 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Collection", "FR/LB_GlodDEs", "Gold bars"},
     {"UI/UIPerfab/UI_HandBook", "FR/LB_Page", "[DCA200]99[-]/99"},
     {"UI/UIPerfab/UI_HandBook", "FR/LB_Des", "The runner never stops."},
+    // The people screen's figures and countdown.
+    {"UI/UIPerfab/UI_People", "Anchor_Center/People/Val", "2147483647"},
+    {"UI/UIPerfab/UI_People", "Anchor_Center/Hero/Val", "999"},
+    {"UI/UIPerfab/UI_People", "Anchor_Center/Cost/Val", "Daily food: 2147483647"},
+    {"UI/UIPerfab/UI_People", "Anchor_Center/LB_Time", "23:59:59"},
+    // The helicopter's level panel, tank and depot and parts.
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Level", "Lv.99"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Attack", "999999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Oil", "999999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_PlanTime", "999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_AmmoExpend", "999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/UpObj/*", "999999"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/LB_Num", "[DCA200]999[-]/1"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Left/LB_FuelTank", "2147483647"},
+    {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Left/LB_ReserveDepot", "2147483647"},
+    // The trade's rate, amount and yield.
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/LB_Up", "99999"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/Input/Label", "2147483647"},
+    {"UI/UIPerfab/UI_Trade", "Anchor_Center/LB/Label", "-10737418230"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
