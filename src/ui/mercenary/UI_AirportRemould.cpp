@@ -1,7 +1,10 @@
 #include "ui/mercenary/UI_AirportRemould.h"
 
+#include "core/Globals.h"
 #include "core/Registration.h"
 #include "ui/framework/ScreenRegistry.h"
+#include "ui/framework/UIManager.h"
+#include "ui/mercenary/UI_Backpack.h"
 
 MF_COMPONENT(SPUI_AirportRemould);
 MF_SCREEN(UI_AirportRemould);
@@ -13,4 +16,13 @@ void UI_AirportRemould::InitializeUI() {
   if (spui) OnClick(spui->BT_Close, &UI_AirportRemould::ClickClose);
 }
 
-void UI_AirportRemould::ClickClose() { RetrunMain(nullptr); }
+void UI_AirportRemould::ClickClose() {
+  if (_flag != 1) {
+    RetrunMain(nullptr);
+    return;
+  }
+  UIManager* ui = Globals::MUIManager.Get();
+  UI_Backpack* pack = ui ? ui->GetUI<UI_Backpack>() : nullptr;
+  Close();
+  if (pack) pack->Hide(false);
+}

@@ -57,6 +57,7 @@ TEST_F(BackpackTest, ItemsAreListedByRankThenPaddedAndTheFirstIsSelected) {
   Give(405, 1);          // rank 4
   Give(kMaterial, 3);    // rank 2
   Give(1201, 7);         // rank 1, no price
+  Point(3000004, EResPointType::Main, EResPointStatus::Colorful).level = 2;  // the material has a use
   UI_Backpack* pack = TapBackpackButton();
   ASSERT_NE(pack, nullptr);
   std::vector<std::string> expected{"1201", "101", "405"};
@@ -122,15 +123,18 @@ TEST_F(BackpackTest, ABuildingMaterialOpensTheFirstMainDistrictThatCanStillGrow)
   EXPECT_EQ(Text("UI_Backpack/Anchor_Center/FR_Goods/GD/101/LB_Count"), "1");
 }
 
-TEST_F(BackpackTest, ABuildingMaterialWithNoDistrictToGrowSaysSoAndStays) {
+TEST_F(BackpackTest, ABuildingMaterialWithNoDistrictToGrowCannotBeUsed) {
   Give(kMaterial, 1);
   Point(3000001, EResPointType::Main, EResPointStatus::Colorful).level = 10;
   UI_Backpack* pack = TapBackpackButton();
   ASSERT_NE(pack, nullptr);
-  ASSERT_TRUE(driver.Tap(UI("UI_Backpack/Anchor_Center/BT_Use")));
+  ASSERT_EQ(pack->spui->selected.id, kMaterial);
+  EXPECT_FALSE(UseEnabled(*pack));
+  EXPECT_FALSE(driver.Tap(UI("UI_Backpack/Anchor_Center/BT_Use")));
+  // A use that still reaches the handler finds no district and does nothing.
+  pack->ClickUse();
   Frames(1);
   EXPECT_TRUE(Opened().empty());
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"No main district can be upgraded now."});
   EXPECT_TRUE(pack->GetObject()->ActiveInHierarchy());
 }
 
