@@ -153,6 +153,10 @@ TEST_F(AmountSetTest, FoodShortOfTheDigIsToldInsteadOfDigging) {
   EXPECT_THAT(Toasts(), ElementsAre("The food isn't enough"));
   EXPECT_THAT(TakeSent(), IsEmpty());
   EXPECT_NE(ui->GetUI<UI_AmountSet>(), nullptr) << "the dialog stays open";
+  // Food that just covers the dig is enough.
+  PlayerData::Instance()->BasicData.Food(200);
+  ASSERT_TRUE(driver.Tap(dig->spui->BT_OK));
+  EXPECT_THAT(TakeSent(), ElementsAre(ByteVec(Req(30).i32(200))));
 }
 
 TEST_F(AmountSetTest, OnlyTheReplyOfItsOwnModeClosesTheDialog) {
@@ -287,10 +291,12 @@ TEST_F(DriveTest, ClosingRedrawsThePeopleOnlyAfterARealDrive) {
   struct Case {
     int rights;
     bool confirm;
+    int lefts;  // then back down, and confirmed again
     int redraws;
   };
-  // Nothing confirmed; a confirm of 0 (clears the drive); a confirm of 3.
-  for (const Case c : {Case{3, false, 0}, Case{0, true, 0}, Case{3, true, 1}}) {
+  // Nothing confirmed; a confirm of 0; a confirm of 3; a confirm of 3 taken
+  // back by a confirm of 0, which clears the drive.
+  for (const Case c : {Case{3, false, 0, 0}, Case{0, true, 0, 0}, Case{3, true, 0, 1}, Case{3, true, 3, 0}}) {
     redraws = 0;
     UI_AmountSet* drive = OpenDrive(5, 4, 440);
     ASSERT_NE(drive, nullptr);
@@ -298,10 +304,14 @@ TEST_F(DriveTest, ClosingRedrawsThePeopleOnlyAfterARealDrive) {
     if (c.confirm) {
       ASSERT_TRUE(driver.Tap(drive->spui->BT_OK));
     }
+    if (c.lefts > 0) {
+      for (int i = 0; i < c.lefts; ++i) ASSERT_TRUE(driver.Tap(drive->spui->BT_Left));
+      ASSERT_TRUE(driver.Tap(drive->spui->BT_OK));
+    }
     ASSERT_TRUE(driver.Tap(drive->spui->BT_Close));
     Frames(1);
     EXPECT_EQ(ui->GetUI<UI_AmountSet>(), nullptr);
-    EXPECT_EQ(redraws, c.redraws) << c.rights << " " << c.confirm;
+    EXPECT_EQ(redraws, c.redraws) << c.rights << " " << c.confirm << " " << c.lefts;
   }
   EXPECT_THAT(Played(), IsEmpty()) << "the close button plays nothing";
 }
