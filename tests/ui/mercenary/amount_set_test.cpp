@@ -15,10 +15,13 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
+#include "support/HolderFixture.h"
 #include "support/ScreenFixture.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mercenary/UI_AmountSet.h"
 #include "ui/mercenary/UI_People.h"
+#include "world/CivilianAI.h"
+#include "world/CivilianManager.h"
 
 namespace mftest {
 namespace {
@@ -270,14 +273,26 @@ class DriveTest : public AmountSetTest {
   Subscription redraw;
 };
 
-TEST_F(DriveTest, TheDriveReplyPlaysItsSoundClosesAndRedrawsThePeople) {
+TEST_F(DriveTest, TheDriveReplyPlaysItsSoundClosesRedrawsThePeopleAndStirsTheRoom) {
   UI_AmountSet* drive = OpenDrive(12, 4, 440);
   ASSERT_NE(drive, nullptr);
   Right(drive, 2);
   ASSERT_TRUE(driver.Tap(drive->spui->BT_OK));
   EXPECT_THAT(TakeSent(), ElementsAre(ByteVec(Req(23).i32(2))));
   EXPECT_EQ(redraws, 0) << "not before the reply";
+  // One walking civilian in the room; every draw 0, so it takes the order.
+  CivilianManager* room = ui->GetUI<UI_People>()->civManger;
+  ASSERT_NE(room, nullptr);
+  room->FreshRoom(10, 4);
+  CivilianAI* walker = nullptr;
+  for (eng::Object* c : room->GetObject()->Children())
+    if (c->ActiveSelf() && c != room->Pfb) walker = c->GetComponent<CivilianAI>();
+  ASSERT_NE(walker, nullptr);
+  walker->ChangeState(walker->stateGotoNextPoint.get());
+  engine->SetRandomSource(std::make_unique<ScriptedRandom>(std::deque<uint32_t>{}));
   EventManager::Notify(EventNames::Amount::Close, 1);
+  EXPECT_EQ(walker->CurrentState(), walker->stateSpeak.get()) << "the civilians react to the drive";
+  EXPECT_TRUE(walker->stateSpeak->beDrave);
   Frames(1);
   EXPECT_EQ(ui->GetUI<UI_AmountSet>(), nullptr);
   EXPECT_THAT(Played(), ElementsAre("SoundDrive"));
