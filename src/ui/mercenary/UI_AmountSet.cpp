@@ -138,8 +138,8 @@ void SPUI_AmountSet::OnSliderChange() {
     // float lies a hair below it from truncating to the one before.
     const double range = static_cast<double>(_maxNum) - _minNum;
     const double at = std::floor(static_cast<double>(SL->value()) * range + 1e-3);
-    _currentAmount = static_cast<int32_t>(std::clamp(_minNum + at, static_cast<double>(_minNum), 
-                                                     static_cast<double>(_maxNum)));
+    _currentAmount =
+        static_cast<int32_t>(std::clamp(_minNum + at, static_cast<double>(_minNum), static_cast<double>(_maxNum)));
   }
   RefreshLabels();
 }
