@@ -492,6 +492,28 @@ TEST_F(BackpackTest, ASaleGoesThroughThePickerAndTheReplyRedrawsTheBag) {
   EXPECT_EQ(Text("UI_Backpack/Anchor_Center/Info/LB_Money"), "1000");
 }
 
+TEST_F(BackpackTest, AFailedSaleKeepsThePickerOpenAndClosingItStillRedrawsTheBag) {
+  Give(405, 3);
+  UI_Backpack* pack = TapBackpackButton();
+  ASSERT_NE(pack, nullptr);
+  ASSERT_TRUE(driver.Tap(pack->spui->BT_Sale));
+  Frames(1);
+  UI_AmountSet* picker = ui->GetUI<UI_AmountSet>();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(driver.Tap(picker->spui->BT_Right));
+  ASSERT_TRUE(driver.Tap(picker->spui->BT_OK));
+  ExpectError("0009", 1);
+  Reply(GS2C_SALE_ITEMS_RES, Bytes().i32(9).i32(405).i32(0).i64(0));
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_AmountSet>(), picker) << "a failed sale notifies nothing";
+  EXPECT_EQ(Text("UI_Backpack/Anchor_Center/FR_Goods/GD/405/LB_Count"), "3");
+  PlayerData::Instance()->ItemDic.at(405).Count = 2;  // the bag as the server has it now
+  ASSERT_TRUE(driver.Tap(picker->spui->BT_Close));
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_AmountSet>(), nullptr);
+  EXPECT_EQ(Text("UI_Backpack/Anchor_Center/FR_Goods/GD/405/LB_Count"), "2");
+}
+
 TEST_F(BackpackTest, AnItemWithoutAPriceCannotBeSold) {
   Give(1201, 4);
   UI_Backpack* pack = TapBackpackButton();
