@@ -21,7 +21,7 @@ TEST_F(EconomyTablesTest, ShippedItemsReadEveryColumnWithTheirTexts) {
   EXPECT_EQ(*material->Icon, "material");
   EXPECT_EQ(material->Desc, "Used to upgrade a resource point.");
   EXPECT_EQ(material->Type, 2);
-  EXPECT_EQ(material->FuncType, 1);
+  EXPECT_EQ(material->FuncType, 2);  // the backpack's kind: a building material
   EXPECT_EQ(*material->Function, "1");
   EXPECT_EQ(material->Price, 50);
   EXPECT_EQ(material->StoreLimit, 99);

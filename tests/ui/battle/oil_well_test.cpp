@@ -119,10 +119,10 @@ TEST_F(OilWellTest, DiggingAsksForFoodByTheLayer) {
     UI_AmountSet* picker = ui->GetUI<UI_AmountSet>();
     EXPECT_EQ(picker != nullptr, c.dialog) << c.food;
     if (picker) {
-      EXPECT_EQ(picker->minV, 0);
-      EXPECT_EQ(picker->maxV, c.steps) << c.food;
-      EXPECT_EQ(picker->foodPer, perLayer);
-      EXPECT_EQ(picker->depthPer, 100);
+      EXPECT_EQ(picker->spui->_minNum, 0);
+      EXPECT_EQ(picker->spui->_maxNum, c.steps) << c.food;
+      EXPECT_EQ(picker->_foodPerUnit, perLayer);
+      EXPECT_EQ(picker->spui->_digDepthPerUnit, 100);
       ui->DeleteUI("UI_AmountSet");
     } else {
       EXPECT_EQ(Text("UI_MessageBox/Anchor_Center/FR_MessageBox/Label"), Language::Instance.GetWord(1001027));

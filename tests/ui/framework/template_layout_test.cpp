@@ -98,6 +98,9 @@ const Shown kShownTogether[] = {
     // The endless fight's kill count and score (white until a new record).
     {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Kill"},
     {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Record_W"},
+    // The backpack's gift pop-up over the bag; the picker's sale frame.
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/GiftUseInfo"},
+    {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale"},
 };
 
 const Sample kSamples[] = {
@@ -157,6 +160,20 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/LB_Up", "99999"},
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/Input/Label", "2147483647"},
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/LB/Label", "-10737418230"},
+    // The backpack: the stock counts, the selected item and the gift pop-up.
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/Info/LB_Oil", "2147483647"},
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/Info/LB_Money", "5000000000"},
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/Info/LB_Food", "2147483647"},
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/Info/LB_Bullets", "2147483647"},
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/Info/LB_Val", "$ 2147483647"},
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/GiftUseInfo/Root/LB_Name", "Building material"},
+    {"UI/UIPerfab/UI_Backpack", "Anchor_Center/GiftUseInfo/Root/LB_itemsInfo",
+     "A crate found in the wilds of the central square."},
+    // The picker's sale frame at its widest.
+    {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Price", "2147483647"},
+    {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Count", "[DEA202FF]65535[-]/65535"},
+    {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Money", "2147483647"},
+    {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Des", "A tin of beans, a little dented."},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.

@@ -78,7 +78,7 @@ TEST_F(OilWellFlow, TheAmountDialogSendsTheChosenStepsInMetres) {
   ASSERT_TRUE(Tap(well->spui->BT_Mine));
   UI_AmountSet* picker = Ui()->GetUI<UI_AmountSet>();
   ASSERT_NE(picker, nullptr);
-  picker->SetSteps(3);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(picker->spui->BT_Right));
   ASSERT_TRUE(Tap(picker->spui->BT_OK));
   EXPECT_THAT(Read(0x001E), ::testing::ElementsAre(mftest::Bytes().i32(300).data()));
 }
