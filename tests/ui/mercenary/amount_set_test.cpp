@@ -266,8 +266,12 @@ class DriveTest : public AmountSetTest {
     AmountSetTest::SetUp();
     ui->AddUI<UI_People>();
     Frames(1);
-    ASSERT_NE(ui->GetUI<UI_People>(), nullptr);
+    UI_People* people = ui->GetUI<UI_People>();
+    ASSERT_NE(people, nullptr);
+    // The recorder stands for the screen's own redraw, which would refill the room.
+    people->subFreshHungryVal.Reset();
     redraw = EventManager::Subscribe(EventNames::People::FreshUI, [this] { ++redraws; });
+    TakeSent();  // the screen's tutorial branch
   }
   int redraws = 0;
   Subscription redraw;

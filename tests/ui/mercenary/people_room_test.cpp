@@ -237,11 +237,11 @@ TEST_F(PeopleScreenTest, OnlyPeopleAtWholePointsAreBusyTheRestWalkTheRoomAndMayB
   EXPECT_THAT(Globals::MSoundManager->played, ::testing::Contains("SoundWhistle"));
   UI_AmountSet* picker = ui->GetUI<UI_AmountSet>();
   ASSERT_NE(picker, nullptr) << "the amount picker opens in drive mode";
-  EXPECT_TRUE(picker->driveMode);
-  EXPECT_EQ(picker->maxV, 22);
-  EXPECT_EQ(picker->_eachPeopleFood, 4);
-  EXPECT_EQ(picker->_beforeAllPeopleFood, 132) << "4 x (30 + 3)";
-  picker->SetSteps(5);
+  EXPECT_EQ(picker->spui->currentType, SPUI_AmountSet::EAmountType::DrivePeople);
+  EXPECT_EQ(picker->spui->_maxNum, 22);
+  EXPECT_EQ(picker->spui->_eachPeopleFood, 4);
+  EXPECT_EQ(picker->spui->_beforeAllPeopleFood, 132) << "4 x (30 + 3)";
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver.Tap(picker->spui->BT_Right));
   ASSERT_TRUE(driver.Tap(picker->spui->BT_OK));
   EXPECT_THAT(HeldRequests(), ::testing::ElementsAre(ByteVec(Bytes().u16(23).i32(5)))) << "drive 5 away";
 }
@@ -249,7 +249,8 @@ TEST_F(PeopleScreenTest, OnlyPeopleAtWholePointsAreBusyTheRestWalkTheRoomAndMayB
 TEST_F(PeopleScreenTest, ClosingStopsTheCiviliansTweensAndHearsNoMoreHunger) {
   UI_People* people = Open();
   ASSERT_NE(people, nullptr);
-  Frames(30);
+  // A civilian may stand a while before its first walk.
+  for (int i = 0; i < 300 && ui->allTweener.empty(); ++i) Frames(1);
   ASSERT_FALSE(ui->allTweener.empty()) << "the civilians walk on tweens";
   ASSERT_TRUE(driver.Tap(people->spui->BT_Close));
   Frames(1);
@@ -269,7 +270,7 @@ TEST_F(PeopleScreenTest, WithEveryoneBusyThePickerOffersNobody) {
   Frames(1);
   UI_AmountSet* picker = ui->GetUI<UI_AmountSet>();
   ASSERT_NE(picker, nullptr);
-  EXPECT_EQ(picker->maxV, 0);
+  EXPECT_EQ(picker->spui->_maxNum, 0);
   ASSERT_TRUE(driver.Tap(picker->spui->BT_OK));
   EXPECT_TRUE(HeldRequests().empty());
 }
