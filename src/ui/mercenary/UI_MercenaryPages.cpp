@@ -175,29 +175,15 @@ void UI_Mercenary::RefreshExplorationUI(const MercenaryOverview& mercen) {
 // built, the clue and rescue pages show their frames only and the rest
 // draw nothing.
 
-void UI_Mercenary::RefreshPhysiqueUI(const MercenaryOverview&) {}
-void UI_Mercenary::RefreshWeaponUI() {}
-void UI_Mercenary::RefreshWeaponMasterUI() {}
-void UI_Mercenary::RefreshHeadShotUI() {}
 void UI_Mercenary::RefreshRescueUI() {
   if (spui) spui->RescuePanel();
 }
 void UI_Mercenary::RefresCuleUI() {}
 void UI_Mercenary::ShowNewMercenary(int32_t) {}
 void UI_Mercenary::FreshCollection(const MercenaryOverview&) {}
-void UI_Mercenary::StrengthenWPClick(Object*) {}
 void UI_Mercenary::GetMercenary(Object*) {}
-void UI_Mercenary::UpgreadHeadShot(Object*) {}
-void UI_Mercenary::UpgreadHeadShotNow(Object*) {}
-void UI_Mercenary::ClickPhyUp(Object*) {}
-void UI_Mercenary::WeaponMaterOne(Object*) {}
-void UI_Mercenary::WeaponMaterAll(Object*) {}
 void UI_Mercenary::ResueMercenary(Object*) {}
 void UI_Mercenary::ActiveClue(Object*) {}
 void UI_Mercenary::ClickCollection(Object*) {}
-void UI_Mercenary::AfterStrengthen(bool, std::optional<int32_t>) {}
-void UI_Mercenary::CompeleteHeadShot() {}
-void UI_Mercenary::CompeleteUpgradBodyLv() {}
-void UI_Mercenary::WeaponMaster(int32_t) {}
 void UI_Mercenary::ShowClue(int32_t) {}
 void UI_Mercenary::ResueSucceed() {}
