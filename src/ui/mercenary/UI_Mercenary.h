@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,4 +184,8 @@ class UI_Mercenary : public UI_Logic, public IMercenaryView {
   int32_t HeadShotRest() const;
   // The mastery table holds rows for the weapon type.
   bool HasMasteryRows(int32_t wpType) const;
+  // An item's icon; an item without a row shows none and is said once.
+  std::string ItemIcon(int32_t id);
+  // Rows found missing, each said once per screen.
+  std::set<std::string> saidMissing_;
 };

@@ -80,17 +80,6 @@ void Flash(eng::ui::UIWidget* pip) {
   if (UI_Message* message = MessageLayer()) message->CreatLightPoint(pip);
 }
 int32_t Held(int32_t item) { return PlayerData::Instance()->GetItemNum(item); }
-// An item the tables name without a row is said once per id, and shows no icon.
-std::string ItemIcon(int32_t id) {
-  const ItemConfig* items = Table<ItemConfig>();
-  const ItemConfig::ItemObject* row = items ? items->GetConfigElementByID(id) : nullptr;
-  if (!row) {
-    static std::set<int32_t> said;
-    if (said.insert(id).second) eng::Log::Error("the mercenary screen found no item row " + std::to_string(id));
-    return {};
-  }
-  return row->Icon ? row->Icon->str() : std::string();
-}
 int32_t PassTime(int64_t since) {
   const TimeManager* time = Globals::MTimeManager.Get();
   return time ? time->PassTime(static_cast<uint64_t>(since)) : 0;
@@ -100,6 +89,17 @@ const WeaponConfig::WeaponObject* WeaponRow(int32_t id) {
   return weapons ? weapons->GetConfigElementByID(id) : nullptr;
 }
 }  // namespace
+
+std::string UI_Mercenary::ItemIcon(int32_t id) {
+  const ItemConfig* items = Table<ItemConfig>();
+  const ItemConfig::ItemObject* row = items ? items->GetConfigElementByID(id) : nullptr;
+  if (!row) {
+    if (saidMissing_.insert("item " + std::to_string(id)).second)
+      eng::Log::Error("the mercenary screen found no item row " + std::to_string(id));
+    return {};
+  }
+  return row->Icon ? row->Icon->str() : std::string();
+}
 
 void UI_Mercenary::InitUpgradePages() {
   OnClick(spui->BT_Phy_Use, &UI_Mercenary::ClickPhyUp);
@@ -413,7 +413,8 @@ void UI_Mercenary::RefreshHeadShotUI() {
       itemCount = Held(row->ItemID);
       icon = ItemIcon(row->ItemID);
     } else {
-      eng::Log::Error("the head-shot training table has no row " + std::to_string(level + 1));
+      if (saidMissing_.insert("head-shot row " + std::to_string(level + 1)).second)
+        eng::Log::Error("the head-shot training table has no row " + std::to_string(level + 1));
     }
   }
   const int32_t passTime = m.StartHeadShotTrain <= 0 ? -1 : PassTime(m.StartHeadShotTrain);
