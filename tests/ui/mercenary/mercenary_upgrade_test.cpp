@@ -526,8 +526,8 @@ TEST_F(MercenaryUpgradeTest, AtLevelFiveTheReformDialogComparesTwoCandidatesAndR
   ASSERT_TRUE(driver.Tap(cards->Find("205")->Find("205")));
   EXPECT_THAT(TakeSent(), ElementsAre(ByteVec(Req(7).i32(kCole).i32(205))));
   // A refused reply leaves the dialog open.
+  ExpectError("0001");  // the client state logs the result code
   Reply(GS2C_REFORM_WEAPON_RES, Bytes().i32(1).i32(kCole).i32(205));
-  ExpectError("1");
   Frames(1);
   EXPECT_NE(ui->GetUI<UI_ReformWeapon>(), nullptr);
   Reply(GS2C_REFORM_WEAPON_RES, Bytes().i32(0).i32(kCole).i32(205));
