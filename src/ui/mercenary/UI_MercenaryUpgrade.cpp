@@ -46,12 +46,11 @@ constexpr int32_t kTextNoStrengthenItem = 1000326, kTextStrengthenFailed = 10003
 constexpr int32_t kTextNoTrainingItem = 1000327, kTextFeedAll = 1000313;
 constexpr int32_t kTextHeadShotTop = 1000322, kTextHeadShotItems = 1000323, kTextHeadShotFinish = 1000324,
                   kTextNotEnoughOil = 1000041;
-// Body types name their text from this id up.
-constexpr int32_t kTextBodyType = 1000200;
-// Tuning parameters: the weapon bars' maxima (damage, speed, critical, range,
-// magazine, ammunition, reload), the training bars' and the experience an item gives.
-constexpr int32_t kParamWeaponMax[] = {30, 31, 32, 33, 36, 35, 34};
-constexpr int32_t kParamMasteryMax[] = {37, 38, 39};
+// Tuning parameters: the weapon bars' maxima, the training bars' and the
+// experience one training item gives.
+constexpr int32_t kParamMaxDamage = 30, kParamMaxSpeed = 31, kParamMaxCritical = 32, kParamMaxRange = 33,
+                  kParamMaxClip = 34, kParamMaxAmmo = 35, kParamMaxReload = 36;
+constexpr int32_t kParamMaxMasteryAttack = 37, kParamMaxMasterySpeed = 38, kParamMaxMasteryCritical = 39;
 constexpr int32_t kParamExpPerItem = 29;
 constexpr int32_t kMaxMasteryLevel = 10;
 constexpr int32_t kSecondsPerHour = 3600;
@@ -120,7 +119,8 @@ void UI_Mercenary::RefreshPhysiqueUI(const MercenaryOverview&) {
   const MercenaryData& m = *selected.mercenary;
   const DataDefine& define = PlayerData::Instance()->DataReadOnly;
   const int32_t bodyType = m.BodyType();
-  const std::string name = Language::Instance.GetWord(kTextBodyType + bodyType);
+  // Body types name their text from 1000200 up.
+  const std::string name = Language::Instance.GetWord(1000200 + bodyType);
   const bool blade = m.weapon && m.weapon->WeaponAttackType() == WeaponData::EWeaponAttackType::Dao;
   const Attribute hp{static_cast<float>(m.HPCeiling()), maxHp, static_cast<float>(m.NextHPCeiling())};
   // A gun's melee row shows the melee bonus in tenths, cut toward zero.
@@ -221,11 +221,16 @@ void UI_Mercenary::RefreshWeaponUI() {
   const WeaponData& w = *m.weapon;
   NextWeaponList.clear();
   NextWeapon(w.ID);
-  const float now[] = {static_cast<float>(w.Attack()), static_cast<float>(w.AttackSpeed()),
-                       static_cast<float>(w.Critical()), w.Range(), m.reloadTime(),
-                       static_cast<float>(w.AmmoCost()), static_cast<float>(w.Cartridge())};
-  std::vector<Attribute> attrs;
-  for (size_t i = 0; i < std::size(now); ++i) attrs.push_back({now[i], Tuning(kParamWeaponMax[i]), 0});
+  // Damage, speed, critical, range, reload, ammunition, magazine.
+  const std::vector<Attribute> attrs = {
+      {static_cast<float>(w.Attack()), Tuning(kParamMaxDamage), 0},
+      {static_cast<float>(w.AttackSpeed()), Tuning(kParamMaxSpeed), 0},
+      {static_cast<float>(w.Critical()), Tuning(kParamMaxCritical), 0},
+      {w.Range(), Tuning(kParamMaxRange), 0},
+      {m.reloadTime(), Tuning(kParamMaxReload), 0},
+      {static_cast<float>(w.AmmoCost()), Tuning(kParamMaxAmmo), 0},
+      {static_cast<float>(w.Cartridge()), Tuning(kParamMaxClip), 0},
+  };
   const int32_t* ratios = w.StrengthenRatio();
   const float chance =
       ratios && w.Level >= 0 && w.Level < WeaponData::kMaxLevel ? static_cast<float>(ratios[w.Level]) / 10000 : 0.0f;
@@ -275,14 +280,15 @@ SPUI_Mercenary::CompareWeapon UI_Mercenary::Compare(int32_t id) const {
   c.id = id;
   c.name = next.Name();
   c.icon = next.Icon();
-  auto attr = [](float now, float then, int32_t param) { return Attribute{now, Tuning(param), then}; };
-  c.dmg = attr(static_cast<float>(cur.Attack()), static_cast<float>(next.Attack()), 30);
-  c.sp = attr(static_cast<float>(cur.AttackSpeed()), static_cast<float>(next.AttackSpeed()), 31);
-  c.cirit = attr(static_cast<float>(cur.Critical()), static_cast<float>(next.Critical()), 32);
-  c.distance = attr(cur.Range(), next.Range(), 33);
-  c.reload = attr(m.reloadTime(), m.AfterReload() + static_cast<float>(next.ReloadTime()) * m.Reload(), 36);
-  c.expend = attr(static_cast<float>(cur.AmmoCost()), static_cast<float>(next.AmmoCost()), 35);
-  c.clip = attr(static_cast<float>(cur.Cartridge()), static_cast<float>(next.Cartridge()), 34);
+  auto f = [](int32_t v) { return static_cast<float>(v); };
+  c.dmg = {f(cur.Attack()), Tuning(kParamMaxDamage), f(next.Attack())};
+  c.sp = {f(cur.AttackSpeed()), Tuning(kParamMaxSpeed), f(next.AttackSpeed())};
+  c.cirit = {f(cur.Critical()), Tuning(kParamMaxCritical), f(next.Critical())};
+  c.distance = {cur.Range(), Tuning(kParamMaxRange), next.Range()};
+  // Each candidate's reload by the mercenary's own formula, with its reload time.
+  c.reload = {m.reloadTime(), Tuning(kParamMaxReload), m.AfterReload() + f(next.ReloadTime()) * m.Reload()};
+  c.expend = {f(cur.AmmoCost()), Tuning(kParamMaxAmmo), f(next.AmmoCost())};
+  c.clip = {f(cur.Cartridge()), Tuning(kParamMaxClip), f(next.Cartridge())};
   return c;
 }
 
@@ -320,9 +326,10 @@ void UI_Mercenary::RefreshWeaponMasterUI() {
   const int32_t level = m.WeaponMasterLv;
   const WeaponMasterConfig::WeaponMasterObject* next =
       _weaponMasterCfg ? _weaponMasterCfg->GetConfigElementByIndex(wpType, level + 1) : nullptr;
-  const Attribute dmg{m.WeaponAttackPercent(), Tuning(kParamMasteryMax[0]), next ? m.NextWeaponAttackPercent() : 0};
-  const Attribute sp{m.AttackSpeedPercent(), Tuning(kParamMasteryMax[1]), next ? m.NextAttackSpeedPercent() : 0};
-  const Attribute crite{m.CritlcalValuePercent(), Tuning(kParamMasteryMax[2]),
+  const Attribute dmg{m.WeaponAttackPercent(), Tuning(kParamMaxMasteryAttack),
+                      next ? m.NextWeaponAttackPercent() : 0};
+  const Attribute sp{m.AttackSpeedPercent(), Tuning(kParamMaxMasterySpeed), next ? m.NextAttackSpeedPercent() : 0};
+  const Attribute crite{m.CritlcalValuePercent(), Tuning(kParamMaxMasteryCritical),
                         next ? m.NextCritlcalValuePercent() : 0};
   // A type the table has no rows for, or a level with no row above it, has
   // nothing to train towards: it shows the maximum.
