@@ -577,6 +577,21 @@ TEST_F(MercenaryUpgradeTest, TheExperienceBarShowsTheWayThroughTheLevelAndOneIte
   EXPECT_THAT(TakeSent(), ElementsAre(ByteVec(Req(8).i32(kCole).i32(1503).i32(1))));
 }
 
+TEST_F(MercenaryUpgradeTest, HoldingTheTrainingItemNamesIt) {
+  Cole(4, 101, 0, {}, 450);
+  Give(1503, 7);
+  UI_Mercenary* screen = Open(&View::BT_WeaponTrain);
+  ASSERT_NE(screen, nullptr);
+  Object* tip = ui->GetUI<UI_Message>()->spui->Tip;
+  ASSERT_TRUE(driver.Press(screen->spui->BT_WPM_ITEM_TIP));
+  GameSeconds(0.6);
+  ASSERT_TRUE(tip->ActiveSelf());
+  EXPECT_EQ(LabelOf(tip), "Assault manual");
+  driver.Release();
+  Frames(1);
+  EXPECT_FALSE(tip->ActiveSelf());
+}
+
 TEST_F(MercenaryUpgradeTest, FeedingAllAsksFirstAndFeedsWhatTheTopLevelNeedsCappedByWhatIsHeld) {
   for (const auto& [held, sent] : {std::pair{7, 7}, std::pair{40, 16}}) {
     SCOPED_TRACE(held);
