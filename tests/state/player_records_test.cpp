@@ -186,8 +186,9 @@ TEST_F(PlayerRecordsTest, UseItemTakesFromTheBagAndRemovesEmptyEntries) {
 // The mastery ladder is the one of the weapon row's Type, also where its
 // attack type (ProityType) names another ladder.
 TEST_F(PlayerRecordsTest, MasteryLevelsClimbTheLadderOfTheWeaponsType) {
-  mftest::OverrideTable<WeaponConfig>(tables,
-                                      R"(<Items><Item Id="101" Type="7" WeaponRes="1" Attack="12" AttackInc="3" AtkFix="1.5"
+  mftest::OverrideTable<WeaponConfig>(
+      tables,
+      R"(<Items><Item Id="101" Type="7" WeaponRes="1" Attack="12" AttackInc="3" AtkFix="1.5"
       AttackSpeed="10" AttackSpdInc="0" Critical="5" CriticalInc="1" AttackRange="8.5" Cartridge="12" ReloadTime="2"
       AmmoCost="1" AmmoFix="1.2" ProityType="1" ExplotionRadius="0" AverageAmount="1" Penetration="2" NextWeapon=""
       StrItem="101" ReformItem="0" StrRatio="1,1,1,1,1" /></Items>)");

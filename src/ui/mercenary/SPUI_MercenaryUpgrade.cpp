@@ -250,8 +250,8 @@ void SPUI_Mercenary::RefreshWeapon(const std::vector<WeaponUIData>& weapons, int
   // Slots the line does not reach show nothing of the mercenary before.
   for (; n >= 0; --n) Show(WeaponSlot(n), false);
   static const std::pair<const char*, std::pair<int32_t, const char*>> rows[] = {
-      {"SP", {kTextSpeed, nullptr}},   {"Cirit", {kTextCritical, nullptr}}, {"Distance", {kTextRange, "0.00"}},
-      {"Reload", {kTextReload, "0.00"}}, {"Expend", {kTextAmmo, nullptr}}, {"Clip", {kTextClip, nullptr}}};
+      {"SP", {kTextSpeed, nullptr}},     {"Cirit", {kTextCritical, nullptr}}, {"Distance", {kTextRange, "0.00"}},
+      {"Reload", {kTextReload, "0.00"}}, {"Expend", {kTextAmmo, nullptr}},    {"Clip", {kTextClip, nullptr}}};
   for (size_t i = 0; i < std::size(rows) && i + 1 < attrs.size(); ++i)
     SetWeaponAttribute(rows[i].first, attrs[i + 1], rows[i].second.first, rows[i].second.second);
   if (!attrs.empty()) {
@@ -339,10 +339,18 @@ void SPUI_Mercenary::AddStrengthenVal(int32_t val) {
 UIWidget* SPUI_Mercenary::LightOnePoint(int32_t index, PointType type) {
   SPUI_LevelPoint* strip = nullptr;
   switch (type) {
-    case PointType::WeaponStrengthen: strip = SL_WP_Level; break;
-    case PointType::HeadShot: strip = SL_HS_Level; break;
-    case PointType::BodyLv: strip = SL_Phy_Lv; break;
-    case PointType::WeaponMaster: strip = SL_WPM_Lv; break;
+    case PointType::WeaponStrengthen:
+      strip = SL_WP_Level;
+      break;
+    case PointType::HeadShot:
+      strip = SL_HS_Level;
+      break;
+    case PointType::BodyLv:
+      strip = SL_Phy_Lv;
+      break;
+    case PointType::WeaponMaster:
+      strip = SL_WPM_Lv;
+      break;
   }
   return strip ? strip->GetLightWidget(index) : nullptr;
 }
@@ -420,9 +428,9 @@ void SPUI_Mercenary::RefreshHeadShot(int32_t level, const Attribute& hs, int32_t
   Show(FR_HS_Start, true);
   Put(LB_HS_Val1, Int(hs.now));
   Put(LB_HS_Val2, Int(hs.next));
-  Put(LB_HS_Info, FormatText(Word(kTextTrainingTime), {std::to_string(allTime / 3600),
-                                                        std::to_string(allTime % 3600 / 60),
-                                                        std::to_string(allTime % 60)}));
+  Put(LB_HS_Info,
+      FormatText(Word(kTextTrainingTime),
+                 {std::to_string(allTime / 3600), std::to_string(allTime % 3600 / 60), std::to_string(allTime % 60)}));
   SetSprite(SP_HS_ItemIcon, icon);
   const std::string count = std::to_string(itemCount);
   Put(LB_HS_ItemCount, itemCount < needCount ? "[FF0000]" + count + "[-]/" + std::to_string(needCount)

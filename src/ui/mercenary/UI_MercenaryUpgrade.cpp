@@ -326,8 +326,7 @@ void UI_Mercenary::RefreshWeaponMasterUI() {
   const int32_t level = m.WeaponMasterLv;
   const WeaponMasterConfig::WeaponMasterObject* next =
       _weaponMasterCfg ? _weaponMasterCfg->GetConfigElementByIndex(wpType, level + 1) : nullptr;
-  const Attribute dmg{m.WeaponAttackPercent(), Tuning(kParamMaxMasteryAttack),
-                      next ? m.NextWeaponAttackPercent() : 0};
+  const Attribute dmg{m.WeaponAttackPercent(), Tuning(kParamMaxMasteryAttack), next ? m.NextWeaponAttackPercent() : 0};
   const Attribute sp{m.AttackSpeedPercent(), Tuning(kParamMaxMasterySpeed), next ? m.NextAttackSpeedPercent() : 0};
   const Attribute crite{m.CritlcalValuePercent(), Tuning(kParamMaxMasteryCritical),
                         next ? m.NextCritlcalValuePercent() : 0};

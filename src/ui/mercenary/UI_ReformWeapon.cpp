@@ -71,7 +71,8 @@ std::vector<Object*> SPUI_ReformWeapon::RefreshRefromWeapon(std::vector<SPUI_Mer
     SPUI_Mercenary::CompareWeapon& w = weapons[n];
     Object* card = eng::Instantiate(FR_Cwp, parent);
     Put(Node("LB_Name", card), w.name);
-    if (auto* icon = Widget<UITexture>("SP_Icon", card)) icon->SetTexture(eng::Resources::LoadTexture(kWeaponPictures + w.icon));
+    if (auto* icon = Widget<UITexture>("SP_Icon", card))
+      icon->SetTexture(eng::Resources::LoadTexture(kWeaponPictures + w.icon));
     Object* row = Node("GD_SL/SL", card);
     // The dialog lists reload last.
     SetReformWeaponAtr(row, w.dmg, kTextDmg, nullptr);

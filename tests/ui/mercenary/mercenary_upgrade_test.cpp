@@ -61,12 +61,12 @@ struct WeaponRow {
 std::string RowXml(const WeaponRow& w) {
   const int32_t proity = w.type == 2 ? 2 : w.type;
   return "<Item Id=\"" + std::to_string(w.id) + "\" Type=\"" + std::to_string(w.type) + "\" WeaponRes=\"" +
-         std::to_string(w.res) + "\" Attack=\"" + std::to_string(w.attack) + "\" AttackInc=\"" +
-         std::to_string(w.inc) + "\" AtkFix=\"1.5\" AttackSpeed=\"10\" AttackSpdInc=\"0\" Critical=\"5\" " +
+         std::to_string(w.res) + "\" Attack=\"" + std::to_string(w.attack) + "\" AttackInc=\"" + std::to_string(w.inc) +
+         "\" AtkFix=\"1.5\" AttackSpeed=\"10\" AttackSpdInc=\"0\" Critical=\"5\" " +
          "CriticalInc=\"1\" AttackRange=\"" + std::to_string(w.range) + "\" Cartridge=\"12\" ReloadTime=\"" +
          std::to_string(w.reload) + "\" AmmoCost=\"1\" AmmoFix=\"1.2\" ProityType=\"" + std::to_string(proity) +
-         "\" ExplotionRadius=\"0\" AverageAmount=\"1\" Penetration=\"2\" NextWeapon=\"" + w.next + "\" StrItem=\"101\" " +
-         "ReformItem=\"" + std::to_string(w.reformItem) + "\" StrRatio=\"" + w.ratio + "\" />";
+         "\" ExplotionRadius=\"0\" AverageAmount=\"1\" Penetration=\"2\" NextWeapon=\"" + w.next +
+         "\" StrItem=\"101\" " + "ReformItem=\"" + std::to_string(w.reformItem) + "\" StrRatio=\"" + w.ratio + "\" />";
 }
 
 // The test's weapons, after the shipped ones (the mercenary rows name those).
@@ -244,8 +244,8 @@ TEST_F(MercenaryUpgradeTest, UseChecksTheModeThenTheConversionMedicineThenTheDru
     bool convert;
     int moves;  // arrow taps from the own drug: + right, - left
     int32_t held, medicine;
-    int32_t toast;       // 0: the request goes out
-    int32_t sent = 0;    // the drug the request names
+    int32_t toast;     // 0: the request goes out
+    int32_t sent = 0;  // the drug the request names
   };
   const Case cases[] = {
       {"own drug, none held", false, 0, 0, 5, 1000328},
@@ -351,8 +351,8 @@ TEST_F(MercenaryUpgradeTest, ChancesReadAsWholePercentsAndARangeOfZeroAsZero) {
     const char* tip;
     const char* range;
   };
-  const Case cases[] = {{203, 3, " 45%", "2.50"}, {203, 1, " 80%", "2.50"}, {203, 5, " 0%", "2.50"},
-                        {205, 0, " 100%", "0"}};
+  const Case cases[] = {
+      {203, 3, " 45%", "2.50"}, {203, 1, " 80%", "2.50"}, {203, 5, " 0%", "2.50"}, {205, 0, " 100%", "0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tip);
     Cole(4, c.weapon, c.level);
@@ -614,10 +614,11 @@ TEST(MercenaryFeedAll, CountCases) {
     int32_t held, top, exp;
     float per;
     int32_t count;
-  } cases[] = {{7, 2000, 450, 100, 7}, {40, 2000, 450, 100, 16}, {40, 2000, 400, 100, 17},
-               {40, 2000, 2000, 100, 1}, {40, 2000, 450, 0, 40}, {3, 2000, 2500, 100, 1}};
+  } cases[] = {{7, 2000, 450, 100, 7},   {40, 2000, 450, 100, 16}, {40, 2000, 400, 100, 17},
+               {40, 2000, 2000, 100, 1}, {40, 2000, 450, 0, 40},   {3, 2000, 2500, 100, 1}};
   for (const auto& c : cases)
-    EXPECT_EQ(UI_Mercenary::FeedAllCount(c.held, c.top, c.exp, c.per), c.count) << c.held << " " << c.exp << " " << c.per;
+    EXPECT_EQ(UI_Mercenary::FeedAllCount(c.held, c.top, c.exp, c.per), c.count)
+        << c.held << " " << c.exp << " " << c.per;
 }
 
 TEST_F(MercenaryUpgradeTest, WithoutATrainingItemBothButtonsToastAndSendNothing) {
