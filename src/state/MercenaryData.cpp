@@ -134,7 +134,8 @@ void MercenaryData::WeaponMasterExp(int32_t value) {
   DataTableManager* tables = Tables();
   const WeaponMasterConfig* master = tables ? tables->GetConfig<WeaponMasterConfig>() : nullptr;
   if (!master || !weapon) return;
-  WeaponMasterLv = master->GetMasterLvByExp(static_cast<int32_t>(weapon->WeaponAttackType()), value);
+  // The mastery table is keyed by the weapon row's Type, as the training page reads it.
+  WeaponMasterLv = master->GetMasterLvByExp(static_cast<int32_t>(weapon->WeaponType()), value);
 }
 
 int32_t MercenaryData::HPCeiling() const {

@@ -112,7 +112,8 @@ struct Computed {
   const char* what;
 };
 const Computed kComputed[] = {{1003510, 1, 4, "the quantity words, base + grade 1 to 4"},
-                              {1003514, 1, 4, "the amount bands of a district, base + band 1 to 4"}};
+                              {1003514, 1, 4, "the amount bands of a district, base + band 1 to 4"},
+                              {1000200, 1, 5, "the body types, base + type 1 to 5"}};
 
 TEST_F(NamedIdsTest, EveryInterfaceTextTheCodeNamesIsShipped) {
   // Interface text ids run from 1000001 to 1009999; other numbers in that

@@ -212,7 +212,7 @@ TEST_F(PreloadTest, FourteenTablesOnTheirFramesThenTheRoutineEnds) {
   EXPECT_EQ(engine->LiveRoutineCount(), routines);
   EXPECT_FLOAT_EQ(tables->timeUnit, 60.0f);
   // Every preloaded table of the sample pack loads whole.
-  EXPECT_EQ(tables->GetConfig<ItemConfig>()->_dictItemObject.size(), 22u);
+  EXPECT_EQ(tables->GetConfig<ItemConfig>()->_dictItemObject.size(), 27u);
   EXPECT_EQ(tables->GetConfig<MercenaryConfig>()->GetConfigElementByID(1002)->Name, "Bram");
   EXPECT_FLOAT_EQ(tables->GetConfig<PopulationConfig>()->MaxHunger, 100.0f);
   EXPECT_TRUE(tables->GetConfig<EventsInfoConfig>()->GetConfigElementByID(2)->IsBatleEvent());

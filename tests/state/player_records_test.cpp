@@ -1,8 +1,11 @@
 // The player model's records over the shipped sample tables.
 #include <gmock/gmock.h>
 
+#include "config/WeaponConfig.h"
+#include "config/WeaponMasterConfig.h"
 #include "state/PlayerData.h"
 #include "support/HolderFixture.h"
+#include "support/TableOverride.h"
 
 namespace {
 
@@ -178,6 +181,29 @@ TEST_F(PlayerRecordsTest, UseItemTakesFromTheBagAndRemovesEmptyEntries) {
   const size_t before = p.ItemDic.size();
   p.UseItem(31337, 1);
   EXPECT_EQ(p.ItemDic.size(), before) << "a missing key does nothing";
+}
+
+// The mastery ladder is the one of the weapon row's Type, also where its
+// attack type (ProityType) names another ladder.
+TEST_F(PlayerRecordsTest, MasteryLevelsClimbTheLadderOfTheWeaponsType) {
+  mftest::OverrideTable<WeaponConfig>(
+      tables,
+      R"(<Items><Item Id="101" Type="7" WeaponRes="1" Attack="12" AttackInc="3" AtkFix="1.5"
+      AttackSpeed="10" AttackSpdInc="0" Critical="5" CriticalInc="1" AttackRange="8.5" Cartridge="12" ReloadTime="2"
+      AmmoCost="1" AmmoFix="1.2" ProityType="1" ExplotionRadius="0" AverageAmount="1" Penetration="2" NextWeapon=""
+      StrItem="101" ReformItem="0" StrRatio="1,1,1,1,1" /></Items>)");
+  mftest::OverrideTable<WeaponMasterConfig>(tables, R"(<Items>
+      <Item Type="1" level="1" Item="1501" Exp="10" /><Item Type="1" level="2" Item="1501" Exp="30" />
+      <Item Type="7" level="1" Item="1503" Exp="20" /><Item Type="7" level="2" Item="1503" Exp="50" /></Items>)");
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {10, 0}, {19, 0}, {20, 1}, {30, 1}, {49, 1}, {50, 2}, {9999, 2}};
+  for (const auto& [exp, level] : cases) {
+    MercenaryData m;
+    m.SetMercenaryData(1001, 101, 0, 0, 10, exp, 0, 0, {});
+    EXPECT_EQ(m.WeaponMasterLv, level) << "set up with " << exp;
+    m.WeaponMasterExp(0);
+    m.WeaponMasterExp(exp);
+    EXPECT_EQ(m.WeaponMasterLv, level) << "set to " << exp;
+  }
 }
 
 }  // namespace

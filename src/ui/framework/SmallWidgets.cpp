@@ -39,6 +39,8 @@ void SPUI_LevelPoint::Configure(const nlohmann::json& f) { lightPath_ = PathFiel
 
 void SPUI_LevelPoint::Awake() {
   for (Object* pip : GetObject()->Children()) lights_.push_back(Node("OK", pip));
+  // A row that wakes late (its page was hidden) shows the level set before.
+  if (levelSet_) SetLevel();
   // The flash sits outside the row and may be built after it: HighLight
   // looks again, and says so if it is still missing then.
   if (!_lightPfb && !lightPath_.empty()) _lightPfb = OptionalNode(lightPath_);
@@ -46,6 +48,7 @@ void SPUI_LevelPoint::Awake() {
 
 void SPUI_LevelPoint::SetLevel(int level) {
   level_ = level;
+  levelSet_ = true;
   SetLevel();
 }
 

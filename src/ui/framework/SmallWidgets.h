@@ -45,6 +45,7 @@ class SPUI_LevelPoint : public ScreenPart {
   // The "OK" light of each pip, in pip order.
   std::vector<eng::Object*> lights_;
   int level_ = 0;
+  bool levelSet_ = false;
 };
 
 // Scrolls its texture sideways by 0.2 UV units per second.

@@ -134,6 +134,7 @@ void SPUI_Mercenary::InitializeSPUI() {
   LB_EX_Val2 = Widget<UILabel>("Data/NotMax/Val2", FR_Exploration);
   EX_Max = Node("Data/Max", FR_Exploration);
   EX_NotMax = Node("Data/NotMax", FR_Exploration);
+  InitUpgradePages();
 
   InitializeCluePages();
 

@@ -21,7 +21,10 @@ class UIGrid;
 class UIProgressBar;
 class UIScrollView;
 class UISprite;
+class UITexture;
+class UIWidget;
 }  // namespace eng::ui
+class SPUI_LevelPoint;
 class SPUI_Poly;
 
 class SPUI_Mercenary : public SPUI_Panel {
@@ -333,4 +336,130 @@ class SPUI_Mercenary : public SPUI_Panel {
   void SpringLeftColumn(float y);
 
   std::string tipPath_;
+
+  // ---- Physique, weapon, training and head-shot pages ----
+ public:
+  // Binds the four pages' widgets and wires the view's own buttons among them.
+  void InitUpgradePages();
+
+  // Physique: the body row, the four bars and the drug scroller.
+  void RefreshPhysique(const std::string& name, const std::string& icon, int32_t level, const Attribute& hp,
+                       const Attribute& melee, const Attribute& shot, const Attribute& dodge, int32_t needId,
+                       const std::vector<ItemUIData>& items, uint8_t maxLevel, int32_t TransMed);
+  void SetPhyAtr(const std::string& trans, const Attribute& atr, int32_t name);
+  void SetPhyAtrMax(const std::string& trans, const Attribute& atr, int32_t name);
+  // The conversion switch: on, any other drug may be fed for one conversion medicine.
+  void ClickPhyToge(eng::Object* sender);
+  // The scroller's arrows: one drug along, 405 wrapping to 401.
+  void MoveItems(eng::Object* go);
+  void GetChoosePlane(bool& isTrans, int32_t& drugID) const;
+  // The scroller's target x for drug `i` in the middle.
+  static float DrugCentreX(int32_t i);
+
+  // Weapon: the line of slots, the current weapon's bars, level and chance.
+  // `strengthen` is the chance as a fraction.
+  void RefreshWeapon(const std::vector<WeaponUIData>& weapons, int32_t strengthenCount,
+                     const std::string& strengthenIcon, int32_t reformCount, const std::string& reformIcon,
+                     int32_t strengthenLevel, float strengthen, const std::vector<Attribute>& attrs);
+  // `fromat`: "0.00" for two decimals, null for plain decimal text.
+  void SetWeaponAttribute(const std::string& root, const Attribute& atr, int32_t name, const char* fromat);
+  // The strengthening effect and the gain floating over the damage bar for 2 s.
+  void AddStrengthenVal(int32_t val);
+  // The pip to flash after a level-up: pip index-1 of the type's row.
+  eng::ui::UIWidget* LightOnePoint(int32_t index, PointType type);
+  void ColseCompareWeapon(eng::Object* sender);
+  // The line has four slots, numbered 3 down to 0.
+  static constexpr int32_t kWeaponSlots = 4;
+
+  // Weapon training.
+  void RefreshWeaponManster(const Attribute& exp, const Attribute& dmg, const Attribute& sp, const Attribute& crite,
+                            int32_t level, int32_t itemId, const std::string& itemIcon, int32_t itemCount, bool max);
+  void SetMaxAttr(const std::string& tran, const Attribute& atr, int32_t name);
+  void SetNotMaxAttr(const std::string& tran, const Attribute& atr, int32_t name);
+
+  // Head shot: `passTime` -1 when no training runs.
+  void RefreshHeadShot(int32_t level, const Attribute& hs, int32_t allTime, int32_t passTime, int32_t itemCount,
+                       int32_t needCount, const std::string& icon);
+  // One tick of the running training's countdown.
+  void RefreshHeadShotTime();
+  void RefreshHeadShotOil(int32_t mun);
+  static constexpr int32_t kMaxHeadShotLevel = 10;
+
+  // Physique page.
+  eng::ui::UILabel* LB_Phy_Name = nullptr;
+  SPUI_LevelPoint* SL_Phy_Lv = nullptr;
+  eng::Object* FR_Phy_Max = nullptr;
+  eng::Object* FR_Phy_NotMax = nullptr;
+  eng::Object* Phy_GD = nullptr;
+  eng::Object* TG_Phy = nullptr;
+  eng::Object* FR_Phy_Pan2 = nullptr;
+  eng::Object* BT_Phy_Left = nullptr;
+  eng::Object* BT_Phy_Right = nullptr;
+  eng::Object* Phy_ItemPanel = nullptr;
+  eng::Object* BT_Phy_Use = nullptr;
+  bool myPhyToge = true;
+  int32_t currentDrugId = 0;
+  int32_t _phy_needitemID = 0;
+  eng::RoutineHandle routineRepos;
+
+  // Weapon page.
+  eng::ui::UITexture* SP_WIcon = nullptr;
+  eng::ui::UILabel* LB_WP_Name = nullptr;
+  eng::Object* SP_WP_Parts = nullptr;
+  eng::ui::UILabel* LB_WP_Parts = nullptr;
+  eng::ui::UIProgressBar* SL_WP_DMG = nullptr;
+  eng::ui::UILabel* LB_WP_DMG = nullptr;
+  eng::Object* BT_WP_Strengthen = nullptr;
+  eng::ui::UILabel* LB_WP_Tip = nullptr;
+  SPUI_LevelPoint* SL_WP_Level = nullptr;
+  eng::Object* BT_WP_CloseCmp = nullptr;
+  // The reform button of the current weapon's slot; null until a refresh sets it.
+  eng::Object* BT_WP_Reform = nullptr;
+  eng::Object* WP_Effect = nullptr;
+  eng::Object* LB_AttackAdd = nullptr;
+  eng::Object* WP_Cwp = nullptr;
+  // The comparison panel's queue; no operation fills it.
+  std::vector<eng::Object*> FR_Cwp_Old;
+
+  // Weapon-training page.
+  SPUI_LevelPoint* SL_WPM_Lv = nullptr;
+  eng::Object* NotMax = nullptr;
+  eng::Object* WPM_Max = nullptr;
+  eng::Object* BT_WPM_ONE = nullptr;
+  eng::Object* BT_WPM_ALL = nullptr;
+  eng::Object* BT_WPM_ITEM_TIP = nullptr;
+  eng::ui::UIProgressBar* SL_WPM_Exp = nullptr;
+  eng::ui::UILabel* LB_WPM_Exp = nullptr;
+  eng::ui::UILabel* LB_WPM_Count = nullptr;
+  eng::Object* SP_WPM_Icon = nullptr;
+
+  // Head-shot page.
+  SPUI_LevelPoint* SL_HS_Level = nullptr;
+  eng::Object* FR_HS_Start = nullptr;
+  eng::Object* SP_HS_ItemIcon = nullptr;
+  eng::ui::UILabel* LB_HS_ItemCount = nullptr;
+  eng::ui::UILabel* LB_HS_Info = nullptr;
+  eng::Object* BT_HS_StartUpgrad = nullptr;
+  eng::ui::UILabel* LB_HS_Val1 = nullptr;
+  eng::ui::UILabel* LB_HS_Val2 = nullptr;
+  eng::Object* FR_HS_Max = nullptr;
+  eng::ui::UILabel* LB_HS_MaxVal = nullptr;
+  eng::Object* FR_HS_Runing = nullptr;
+  eng::ui::UILabel* LB_HS_RunVal = nullptr;
+  eng::ui::UIProgressBar* SL_HS_Time = nullptr;
+  eng::Object* BT_HS_Upgrad = nullptr;
+  eng::ui::UILabel* LB_HS_Time = nullptr;
+  eng::ui::UILabel* LB_HS_NeedOil = nullptr;
+  int32_t trainHeadShotTime = 0;
+  int32_t trainHeadShotTimePass = 0;
+  eng::RoutineHandle routineHeadShotTime;
+
+ private:
+  eng::Routine Repos(int32_t i);
+  eng::Routine HeadShotCountdown();
+  // The slot `n` (3 .. 0) of the weapon line.
+  eng::Object* WeaponSlot(int32_t n) const;
+  void DrawWeaponSlot(eng::Object* slot, const WeaponUIData& weapon, bool reformLocked, bool hasReformItem,
+                      int32_t reformCount, const std::string& reformIcon, int32_t strengthenCount,
+                      const std::string& strengthenIcon);
 };

@@ -69,6 +69,7 @@ void UI_Mercenary::InitializeUI() {
                       spui->BT_WeaponTrain, spui->BT_HeadShot, spui->BT_Exploration, spui->BT_Summary,
                       spui->BT_Statistics})
     OnClick(tab, &UI_Mercenary::ClickButton);
+  InitUpgradePages();
   maxHp = Tuning(kParamMaxHp);
   maxMelee = Tuning(kParamMaxMelee);
   maxAttack = Tuning(kParamMaxAttack);

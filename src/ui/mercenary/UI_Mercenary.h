@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ class UI_Mercenary : public UI_Logic, public IMercenaryView {
   // Spoke k of the summary chart: the stat over its scale; 0 at a scale of 0.
   static float SummarySpoke(float stat, float scale);
 
-  // ---- Pages still to come: the frame calls them, they draw nothing yet ----
+  // ---- Upgrade, clue, rescue and collection pages (their own files) ----
   void RefreshPhysiqueUI(const MercenaryOverview& mercen);
   void RefreshWeaponUI();
   void RefreshWeaponMasterUI();
@@ -174,4 +175,38 @@ class UI_Mercenary : public UI_Logic, public IMercenaryView {
   // Draws `page` for the selected mercenary and starts its tutorial branch.
   void RefreshPage(EUIStatus page);
   static int32_t RemainingMood(const MercenaryData& m);
+
+  // ---- Physique, weapon, training and head-shot pages ----
+ public:
+  // Wires the four pages' buttons; part of InitializeUI.
+  void InitUpgradePages();
+  // Appends the weapons that follow `id` to NextWeaponList, the first choice
+  // of each stage; a chain that comes back to a weapon already in the line
+  // ends there.
+  void NextWeapon(int32_t id);
+  // The weapon line: used weapons, the current one, the next ones; cut to the
+  // four slots around the current weapon.
+  std::vector<SPUI_Mercenary::WeaponUIData> WeaponLine() const;
+  // The reform button: the comparison of the first two candidates, in the reform dialog.
+  void RefromWeapon(eng::Object* sender);
+  // After a reform: its sound, the weapon page and the list.
+  void ReformSucceed();
+  // The comparison of the current weapon with candidate `id` at level 0.
+  SPUI_Mercenary::CompareWeapon Compare(int32_t id) const;
+  // Items to feed at once: what the top level still needs, capped by the items held.
+  static int32_t FeedAllCount(int32_t held, int32_t topExp, int32_t exp, float perItem);
+
+  eng::RoutineHandle headShotOilCost;
+
+ private:
+  // The finish-now price while the training runs; one at a time.
+  eng::Routine RefreshHeadShotOilCost();
+  // Seconds left of the selected mercenary's head-shot training (negative once run out).
+  int32_t HeadShotRest() const;
+  // The mastery table holds rows for the weapon type.
+  bool HasMasteryRows(int32_t wpType) const;
+  // An item's icon; an item without a row shows none and is said once.
+  std::string ItemIcon(int32_t id);
+  // Rows found missing, each said once per screen.
+  std::set<std::string> saidMissing_;
 };

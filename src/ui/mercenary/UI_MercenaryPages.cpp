@@ -1,6 +1,7 @@
 // The pages of the mercenary screen drawn for the selected mercenary: main,
-// fighting level, moods, summary, statistics and exploration, and the entry
-// points of the pages still to come.
+// fighting level, moods, summary, statistics and exploration. The upgrade
+// pages are in UI_MercenaryUpgrade.cpp, the clue, rescue and collection
+// pages in UI_MercenaryClues.cpp.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -168,24 +169,3 @@ void UI_Mercenary::RefreshExplorationUI(const MercenaryOverview& mercen) {
   const MercenaryData& m = *mercen.mercenary;
   spui->RefreshExploration(m.Lv, m.survivalValue(), m.Lv >= MaxLevel() ? -1 : m.NextSurvivalValue());
 }
-
-// ---- Pages still to come ----
-// The physique, weapon, training, head-shot, clue, rescue and collection
-// pages have their entry points here so the frame is whole; until they are
-// built, the clue and rescue pages show their frames only and the rest
-// draw nothing.
-
-void UI_Mercenary::RefreshPhysiqueUI(const MercenaryOverview&) {}
-void UI_Mercenary::RefreshWeaponUI() {}
-void UI_Mercenary::RefreshWeaponMasterUI() {}
-void UI_Mercenary::RefreshHeadShotUI() {}
-void UI_Mercenary::StrengthenWPClick(Object*) {}
-void UI_Mercenary::UpgreadHeadShot(Object*) {}
-void UI_Mercenary::UpgreadHeadShotNow(Object*) {}
-void UI_Mercenary::ClickPhyUp(Object*) {}
-void UI_Mercenary::WeaponMaterOne(Object*) {}
-void UI_Mercenary::WeaponMaterAll(Object*) {}
-void UI_Mercenary::AfterStrengthen(bool, std::optional<int32_t>) {}
-void UI_Mercenary::CompeleteHeadShot() {}
-void UI_Mercenary::CompeleteUpgradBodyLv() {}
-void UI_Mercenary::WeaponMaster(int32_t) {}

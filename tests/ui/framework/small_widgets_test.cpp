@@ -59,6 +59,29 @@ TEST_F(LevelPointTest, SetLevelStoresTheLevelAndLightsThePips) {
   EXPECT_EQ(Lit(), "---");
 }
 
+// A row on a hidden page wakes when the page is first shown, after the page
+// was drawn: the level set before shows then; a row never set keeps its pips.
+TEST_F(SmallWidgetsTest, ALevelSetBeforeTheRowWakesShowsWhenItWakes) {
+  for (bool set : {true, false}) {
+    SCOPED_TRACE(set);
+    eng::Object* page = Build(R"({"name": "Page", "active": false, "children": [
+        {"name": "Lv", "components": [{"type": "SPUI_LevelPoint"}], "children": [
+          {"name": "P0", "children": [{"name": "OK", "components": [{"type": "UISprite"}]}]},
+          {"name": "P1", "children": [{"name": "OK", "components": [{"type": "UISprite"}]}]},
+          {"name": "P2", "children": [{"name": "OK", "components": [{"type": "UISprite"}]}]}]}]})");
+    auto* lp = page->Find("Lv")->GetComponent<SPUI_LevelPoint>();
+    ASSERT_NE(lp, nullptr);
+    if (set) lp->SetLevel(2);
+    page->SetActive(true);
+    std::string lit;
+    for (eng::Object* p : page->Find("Lv")->Children()) lit += p->Find("OK")->ActiveSelf() ? "o" : "-";
+    EXPECT_EQ(lit, set ? "oo-" : "ooo");
+    if (set) {
+      EXPECT_EQ(lp->GetLightWidget(2)->GetObject(), page->Find("Lv/P1/OK"));
+    }
+  }
+}
+
 TEST_F(LevelPointTest, LightWidgetIndexIsCappedAtThePipCount) {
   EXPECT_EQ(lp->GetLightWidget(2)->GetObject(), row->Find("P1/OK"));
   EXPECT_EQ(lp->GetLightWidget(7)->GetObject(), row->Find("P2/OK"));

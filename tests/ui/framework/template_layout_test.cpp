@@ -77,6 +77,7 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_AirportRemould", "Anchor_Center/FR_Right/BT_Remould", "Upgrade"},
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Trade", "Trade"},
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Reset", "Reset"},
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/BT_OK", "Reform"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -101,6 +102,9 @@ const Shown kShownTogether[] = {
     // The backpack's gift pop-up over the bag; the picker's sale frame.
     {"UI/UIPerfab/UI_Backpack", "Anchor_Center/GiftUseInfo"},
     {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale"},
+    // A reform card and one of its comparison rows.
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp"},
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL"},
 };
 
 const Sample kSamples[] = {
@@ -174,6 +178,43 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Count", "[DEA202FF]65535[-]/65535"},
     {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Money", "2147483647"},
     {"UI/UIPerfab/UI_AmountSet", "Anchor_Center/FR_Sale/LB_Des", "A tin of beans, a little dented."},
+    // The mercenary screen's upgrade pages (each shown on its own below) and the reform dialog.
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/LB_Name", "Body: sturdy"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/GD/*/Name1", "Shooting bonus"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/GD/*/Name2", "Shooting bonus"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/GD/*/Val1", "9999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/GD/*/Val2", "9999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/MAX/GD/*/Name1", "Shooting bonus"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/MAX/GD/*/Val1", "9999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Physique/NotMAX/Count406", "99"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/SV_Weapon/GD/*/LB_Parts", "99/1"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/Weapon/LB_Name", "Heavy assault rifle"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/Weapon/LB_DMG", "999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/Weapon/LB_Parts", "99/1"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/Weapon/LB_Tip", "Success chance 100%"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/GD/*/Name", "Ammo per shot"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_Weapon/GD/*/Val", "99.99"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/NotMAX/GD/*/Name1", "Critical rate"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/NotMAX/GD/*/Val1", "999.99%"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/NotMAX/GD/*/Name2", "Critical rate"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/NotMAX/GD/*/Val2", "999.99%"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/MAX/GD/*/Name1", "Critical rate"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/MAX/GD/*/Val1", "999.99%"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/NotMAX/SL_EXP/Label", "9999/9999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_WeaponTrain/NotMAX/PackItem/LB_Count", "99"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Start/Data/Val1", "999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Start/Data/Val2", "999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Start/LB_Info",
+     "Training takes 99 h 59 min 59 s"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Start/Item/LB_Count", "[FF0000]99[-]/99"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Runing/Val", "999"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Runing/LB_Time", "Ready in 99:59:59 "},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Runing/LB_Oil", "2147483647"},
+    {"UI/UIPerfab/UI_Mercenary", "Anchor_Center/FR_Other/FR_HeadShot/FR_Max/Val", "999"},
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/LB_Name", "Heavy assault rifle"},
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL/Name", "Ammo per shot"},
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL/Add", "12.50"},
+    {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL/Val", "150.00"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
@@ -457,6 +498,44 @@ TEST_F(TemplateLayout, TheTablesNameShippedTemplates) {
   EXPECT_EQ(map->Find("Anchor_Center/MapPanel/ResPoint/BT_GongLu/SL/Label")->GetComponent<eng::ui::UILabel>()->text(),
             "23:59:59");
   EXPECT_GT(screens.size(), 30u);
+}
+
+// The mercenary screen's upgrade pages and their states, which never show
+// together: each page frame in each state shown alone over the screen's frame
+// (the view hides every page when it wakes).
+TEST_F(TemplateLayout, EachUpgradePageOfTheMercenaryScreenReadsOnTheScreen) {
+  struct State {
+    const char* page;
+    std::vector<std::string> show, hide;  // paths below the page
+  };
+  const State states[] = {
+      {"FR_Physique", {}, {}},
+      {"FR_Physique", {"MAX"}, {"GD", "NotMAX"}},
+      {"FR_Weapon", {"LB_AttackAdd"}, {}},
+      {"FR_WeaponTrain", {}, {}},
+      {"FR_WeaponTrain", {"MAX"}, {"NotMAX"}},
+      {"FR_HeadShot", {}, {}},
+      {"FR_HeadShot", {"FR_Runing"}, {"FR_Start"}},
+      {"FR_HeadShot", {"FR_Max"}, {"FR_Start"}},
+  };
+  const std::string screen = "UI/UIPerfab/UI_Mercenary";
+  const std::vector<Caption> captions(std::begin(kCaptions), std::end(kCaptions));
+  for (const State& state : states) {
+    SCOPED_TRACE(std::string(state.page) + (state.show.empty() ? "" : " " + state.show[0]));
+    eng::Object* top = Open(screen);
+    eng::Object* page = top->Find(std::string("Anchor_Center/FR_Other/") + state.page);
+    ASSERT_NE(page, nullptr);
+    page->SetActive(true);
+    for (const auto& [paths, active] : {std::pair{&state.show, true}, std::pair{&state.hide, false}})
+      for (const std::string& path : *paths) {
+        eng::Object* part = page->Find(path);
+        ASSERT_NE(part, nullptr) << path;
+        part->SetActive(active);
+      }
+    Frames(2);
+    EXPECT_THAT(Faults(screen, top, captions), ::testing::IsEmpty());
+    eng::DestroyImmediate(top);
+  }
 }
 
 }  // namespace
