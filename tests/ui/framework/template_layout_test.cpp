@@ -86,6 +86,9 @@ const Shown kShownTogether[] = {
     // The endless fight's kill count and score (white until a new record).
     {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Kill"},
     {"UI/UIPerfab/UI_Fight", "Anchor_Center/LB_Record_W"},
+    // A chat row with its head, name, code, time and bubble; a radio row's new mark.
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem"},
+    {"UI/UIPerfab/UI_Radio", "Anchor/FT_Text/FR_OverView/SV/Grid/*/NEW"},
 };
 
 const Sample kSamples[] = {
@@ -109,6 +112,16 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Name",
      "Choose up to five mercenaries and the people to send.\nMore strength gathers faster."},
     {"UI/UIPerfab/UI_Unlimited", "Anchor_Center/Normal/ResourseAmount/LB_Va_T", "Abundant"},
+    // The chat window: the private caption, a row's name, code, time and one-line text.
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/LB_Des", "Talking with WWWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/LB_Name", "WWWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/LB_ID", "[DCA200][-](0000000077[-])"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/LB_Time", "29 d ago"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/BG/LB_Text", "WWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Up/Input/Label", "Tap here to write"},
+    // The radio: a row's title and time since the start.
+    {"UI/UIPerfab/UI_Radio", "Anchor/FT_Text/FR_OverView/SV/Grid/*/LB",
+     "Military action 99 begins in 99 minutes.  (Day999 23:59:59)"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
