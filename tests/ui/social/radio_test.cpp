@@ -298,6 +298,23 @@ TEST_F(RadioTest, TheFriendBandListsTheConversationsAsTypedAndOpensOne) {
       << "the friend band is rebuilt as read";
 }
 
+TEST_F(RadioTest, AConversationDeletedInTheChatWindowLeavesTheFriendBand) {
+  WriteConversation(kAnn, "Ann", {{kStart, false, "hi"}});
+  ASSERT_NE(Open({}, {{kAnn, "Ann"}, {88, "Bo"}}), nullptr);
+  ASSERT_TRUE(driver.Tap(V()->BT_SW));
+  ASSERT_EQ(Row(1)->Name(), "1234567");
+  ASSERT_TRUE(driver.Tap(Row(1)));
+  UI_Chat* chat = ui->GetUI<UI_Chat>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(driver.Tap(chat->spui->BT_Trash));
+  ASSERT_EQ(BoxButtons().size(), 2u);
+  ASSERT_TRUE(driver.Tap(BoxButtons()[1]));
+  Frames(1);
+  EXPECT_EQ(ui->GetUI<UI_Chat>(), nullptr);
+  EXPECT_THAT(Labels(), ElementsAre("Bo (0000000088)", "", "", "", "", "", "", ""));
+  EXPECT_FALSE(Row(1)->GetComponent<BoxCollider>()->Enabled());
+}
+
 TEST_F(RadioTest, ANewPrivateLineShowsTheFriendBandWithItsSender) {
   ASSERT_NE(Open(Points(3, kStart)), nullptr);
   ASSERT_FALSE(V()->isP2PMsgPage);
