@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/DataTableManager.h"
 #include "config/GuidanceConfig.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -17,7 +18,6 @@
 #include "core/SoundManager.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
-#include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
@@ -25,7 +25,6 @@
 #include "ui/social/UI_Chat.h"
 #include "ui/social/UI_Radio.h"
 #include "world/ChatManager.h"
-#include "world/GuidanceManager.h"
 #include "world/RadioManager.h"
 
 namespace {
@@ -340,17 +339,20 @@ TEST_F(RadioTest, WritingWaitsForTheDaysAllowance) {
 
 TEST_F(RadioTest, TheFriendBandsLessonStartsOnlyWhileItsListShows) {
   PlayerData::Instance()->Guidance.BranchRecord.erase(29);
-  // One quiet step for the branch.
-  mftest::OverrideTable<GuidanceConfig>(Globals::MDataTableManager.Get(), R"(<Items>
-  <Item Step="202900" NextStep="0" Record="0" TeachType="16" Text="0" />
-</Items>)");
+  ASSERT_NE(Globals::MDataTableManager->GetConfig<GuidanceConfig>()->GetConfigElementByID(202900), nullptr)
+      << "the shipped tutorial has the branch's first step";
   ASSERT_NE(Open({{7, 2, true, kStart, {0, 0}}}), nullptr);
-  GuidanceManager* tutorial = Globals::MGuidanceManager.Get();
+  // The shipped branch is one closing step: once started it is recorded as done.
+  auto done = [] {
+    const auto& record = PlayerData::Instance()->Guidance.BranchRecord;
+    const auto it = record.find(29);
+    return it != record.end() && it->second;
+  };
   ASSERT_TRUE(driver.Tap(Row(0)));
   ASSERT_TRUE(driver.Tap(V()->BT_SW));
-  EXPECT_NE(tutorial->RunningBranch(), 29) << "the detail covers the list";
+  EXPECT_FALSE(done()) << "the detail covers the list";
   ASSERT_TRUE(driver.Tap(V()->BT_Back));
-  EXPECT_EQ(tutorial->RunningBranch(), 29);
+  EXPECT_TRUE(done());
 }
 
 }  // namespace
