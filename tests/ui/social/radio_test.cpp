@@ -12,12 +12,14 @@
 
 #include "config/DataTableManager.h"
 #include "config/GuidanceConfig.h"
+#include "config/RadioConfig.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/Globals.h"
 #include "core/SoundManager.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
@@ -218,6 +220,33 @@ TEST_F(RadioTest, ReadingAMessageShowsItTellsTheServerOnceAndDimsItsLamp) {
   EXPECT_FALSE(Row(0)->Find("NEW")->ActiveSelf());
   ASSERT_TRUE(driver.Tap(V()->BT_FM));
   EXPECT_EQ(Lamp(V()->BT_AM), "syj-miedeng") << "nothing new on AM";
+}
+
+TEST_F(RadioTest, ANoticesOwnTitleAndTextShowAsTheServerSentThem) {
+  // A notice kind on the FM band; its title and text come with the message.
+  mftest::OverrideTable<RadioConfig>(Globals::MDataTableManager.Get(), R"(<Items>
+  <Item Type="8" CanIngnore="0" ShowFrame="2" />
+</Items>)");
+  Bind({});
+  Globals::MRadioManager->Init();
+  GameAnswers(kRadioPush, Bytes()
+                              .u16(1)
+                              .i32(5)
+                              .u16(8)
+                              .u8(1)
+                              .i64(kStart + 60)
+                              .u16(0)
+                              .str16("Bring [FF0000]everything[-] you have")
+                              .text(64, "[00FF00]Supply run"));
+  ASSERT_NE(OpenMap(), nullptr);
+  ASSERT_TRUE(driver.Tap(map->spui->BT_Radio));
+  radio = ui->GetUI<UI_Radio>();
+  ASSERT_NE(radio, nullptr);
+  ASSERT_TRUE(driver.Tap(V()->BT_FM));
+  EXPECT_EQ(Labels()[0], "[00FF00]Supply run  (Day0 00:01:00)");
+  ASSERT_TRUE(driver.Tap(Row(0)));
+  EXPECT_EQ(V()->LB_Title->PlainText(), "[00FF00]Supply run  (Day0 00:01:00)");
+  EXPECT_EQ(V()->LB_Content->PlainText(), "Bring [FF0000]everything[-] you have");
 }
 
 TEST_F(RadioTest, AKindThatCannotBeMutedNorAimedShowsNeitherControl) {
