@@ -74,7 +74,10 @@ void SPUI_Chat::InitializeSPUI() {
   dayAgo = Language::Instance.GetWord(kTextDayAgo);
   longlomgAgo = Language::Instance.GetWord(kTextLongAgo);
   placeholder = Language::Instance.GetWord(kTextPlaceholder);
-  if (IP_Dialog) IP_Dialog->defaultText = placeholder;
+  if (IP_Dialog) {
+    IP_Dialog->defaultText = placeholder;
+    IP_Dialog->RemoveFocus();  // an empty field shows the placeholder at once
+  }
   ticks_ = StartRoutine(Ticks());
 }
 

@@ -208,6 +208,7 @@ TEST_F(ChatScreenTest, EachModeWearsItsSkin) {
     EXPECT_EQ(chat->spui->BT_Trash->ActiveSelf(), c.trash) << c.name;
     EXPECT_EQ(chat->spui->LB_Des->text(), c.caption) << c.name;
     EXPECT_EQ(chat->spui->IP_Dialog->characterLimit, 60) << "tuning parameter 1002";
+    EXPECT_EQ(LabelOf(chat->spui->IP_Dialog->GetObject()->Find("Label")), "Tap here to write") << c.name;
     ui->DeleteUI<UI_Chat>();
     Frames(1);
   }
