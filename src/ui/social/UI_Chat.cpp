@@ -74,10 +74,8 @@ void SPUI_Chat::InitializeSPUI() {
   dayAgo = Language::Instance.GetWord(kTextDayAgo);
   longlomgAgo = Language::Instance.GetWord(kTextLongAgo);
   placeholder = Language::Instance.GetWord(kTextPlaceholder);
-  if (IP_Dialog) {
-    IP_Dialog->defaultText = placeholder;
-    IP_Dialog->RemoveFocus();  // an empty field shows the placeholder at once
-  }
+  // Set before the field wakes, so an empty field shows it at once.
+  if (IP_Dialog) IP_Dialog->defaultText = placeholder;
   ticks_ = StartRoutine(Ticks());
 }
 
