@@ -74,7 +74,7 @@ void SPUI_Chat::InitializeSPUI() {
   dayAgo = Language::Instance.GetWord(kTextDayAgo);
   longlomgAgo = Language::Instance.GetWord(kTextLongAgo);
   placeholder = Language::Instance.GetWord(kTextPlaceholder);
-  // Set before the field wakes, so an empty field shows it at once.
+  // What an empty field shows.
   if (IP_Dialog) IP_Dialog->defaultText = placeholder;
   ticks_ = StartRoutine(Ticks());
 }
