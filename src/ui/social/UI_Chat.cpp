@@ -233,7 +233,8 @@ void UI_Chat::InitializeUI() {
   OnClick(spui->BT_Send, &UI_Chat::ClickSend);
   OnClick(spui->BT_Trash, &UI_Chat::DeleteMsg);
   if (spui->mDragMask) UIEventListener::Get(spui->mDragMask)->onPress.Add(eng::WeakBind(this, &UI_Chat::DragPanelProp));
-  if (TimeManager* time = Globals::MTimeManager.Get()) spui->currentTime = static_cast<int64_t>(time->ServerLongTimeNow());
+  if (TimeManager* time = Globals::MTimeManager.Get())
+    spui->currentTime = static_cast<int64_t>(time->ServerLongTimeNow());
 }
 
 SPUI_Chat::UIChatItem UI_Chat::P2PRow(const ChatMessage& m) const {

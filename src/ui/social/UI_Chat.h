@@ -92,7 +92,7 @@ class SPUI_Chat : public SPUI_Panel {
   eng::ui::UIInput* IP_Dialog = nullptr;
   eng::ui::UIProgressBar* mSBar = nullptr;
   eng::Object* mDragMask = nullptr;
-  int64_t currentTime = 0;  // server seconds, counted up by the ticks
+  int64_t currentTime = 0;          // server seconds, counted up by the ticks
   eng::Object* ChatItem = nullptr;  // the hidden row template
   std::string placeholder;
 

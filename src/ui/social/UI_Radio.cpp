@@ -110,10 +110,17 @@ void SPUI_Radio::FreshMsgs(BandMap msgs) {
 
 void SPUI_Radio::FreshUI(int32_t uiType) {
   switch (uiType) {
-    case 1: ShowOneTypeMsg(BT_AM); break;
-    case 2: ShowOneTypeMsg(BT_FM); break;
-    case 3: ShowOneTypeMsg(BT_SW); break;
-    default: break;
+    case 1:
+      ShowOneTypeMsg(BT_AM);
+      break;
+    case 2:
+      ShowOneTypeMsg(BT_FM);
+      break;
+    case 3:
+      ShowOneTypeMsg(BT_SW);
+      break;
+    default:
+      break;
   }
 }
 

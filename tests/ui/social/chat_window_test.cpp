@@ -42,7 +42,12 @@ std::vector<std::string> Numbered(int from, int to) {
 
 // A conversation record as the store appends it: time, name, text.
 ByteVec Record(int64_t time, const std::string& name, const std::string& text) {
-  return Bytes().i64(time).i32(static_cast<int32_t>(name.size())).raw(name).i32(static_cast<int32_t>(text.size())).raw(text);
+  return Bytes()
+      .i64(time)
+      .i32(static_cast<int32_t>(name.size()))
+      .raw(name)
+      .i32(static_cast<int32_t>(text.size()))
+      .raw(text);
 }
 
 // ---- The list and its pages ----
@@ -233,8 +238,7 @@ TEST_F(ChatScreenTest, NothingGoesOutUntilTheFieldWasSelectedAndChanged) {
 
   Type("see you");
   ASSERT_TRUE(driver.Tap(chat->spui->BT_Send));
-  EXPECT_THAT(SentToGame(kPrivateReq),
-              ElementsAre(mftest::Frame(kPrivateReq, Bytes().u64(kAnn).str16("see you"))));
+  EXPECT_THAT(SentToGame(kPrivateReq), ElementsAre(mftest::Frame(kPrivateReq, Bytes().u64(kAnn).str16("see you"))));
   EXPECT_TRUE(chat->sendingMsg);
 }
 
@@ -270,8 +274,7 @@ TEST_F(ChatScreenTest, ATakenPrivateLineIsRecordedAsSentAndEchoedWhateverTheFiel
   Frames(2);
   EXPECT_EQ(RowTexts(), (std::vector<std::string>{"hi", "hello Ann"}));
   EXPECT_EQ(Rows().back()->Name(), "77");
-  EXPECT_EQ(ReadFile("1234567"),
-            Bytes().raw(Record(now - 100, "Ann", "hi")).raw(Record(now, "", "hello Ann")).data());
+  EXPECT_EQ(ReadFile("1234567"), Bytes().raw(Record(now - 100, "Ann", "hi")).raw(Record(now, "", "hello Ann")).data());
   // The echo empties the field back to its placeholder, new text included.
   EXPECT_EQ(chat->spui->IP_Dialog->value(), "");
   EXPECT_EQ(LabelOf(chat->spui->IP_Dialog->GetObject()->Find("Label")), "Tap here to write");

@@ -168,11 +168,11 @@ TEST_F(RadioTest, AnEmptyBandShowsOnePageOfBlankRows) {
 
 TEST_F(RadioTest, UnreadAndUnmutedComeFirstEachPartNewestFirst) {
   const int64_t today = kStart + 2 * 86400;
-  ASSERT_NE(Open({{1, 2, false, today, {0, 0}},            // read, today
-                  {2, 2, true, today - 86400, {0, 0}},     // unread, yesterday
-                  {3, 2, true, today - 50, {0, 0}},        // unread, same second as 4
+  ASSERT_NE(Open({{1, 2, false, today, {0, 0}},         // read, today
+                  {2, 2, true, today - 86400, {0, 0}},  // unread, yesterday
+                  {3, 2, true, today - 50, {0, 0}},     // unread, same second as 4
                   {4, 2, true, today - 50, {0, 0}},
-                  {5, 3, true, today, {0}},                // FM
+                  {5, 3, true, today, {0}},  // FM
                   {6, 2, false, today - 10, {0, 0}}}),
             nullptr);
   std::vector<std::string> order;
@@ -274,7 +274,8 @@ TEST_F(RadioTest, DeletingThePagesOnlyMessageFallsBackToTheLastPage) {
 }
 
 TEST_F(RadioTest, MutingAKindMarksEveryRowOfItAndTellsTheServer) {
-  ASSERT_NE(Open({{1, 2, true, kStart + 30, {0, 0}}, {2, 1, true, kStart + 20, {1, 2, 1001}},
+  ASSERT_NE(Open({{1, 2, true, kStart + 30, {0, 0}},
+                  {2, 1, true, kStart + 20, {1, 2, 1001}},
                   {3, 2, true, kStart + 10, {0, 0}}}),
             nullptr);
   ASSERT_EQ(Row(0)->Name(), "1");
