@@ -173,6 +173,8 @@ void SPUI_Radio::ShowOneTypeMsg(eng::Object* button) {
       ItemRoot->Children()[i]->SetActive(!isP2PMsgPage);
   SetActive(BT_Writte, isP2PMsgPage);
   if (isP2PMsgPage) CheckGuidance();
+  // A band starts on its first page, where the pointer is put.
+  currentPage = 0;
   currentList = std::move(list);
   ShowPage();
   SetPointer(AllPage(), 1);

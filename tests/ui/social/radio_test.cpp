@@ -148,6 +148,19 @@ TEST_F(RadioTest, LeftFromTheFirstPageShowsTheLastAtTheDialsLeftEnd) {
   EXPECT_EQ(Row(0)->Name(), "120") << "the 21st newest";
 }
 
+TEST_F(RadioTest, ABandStartsOnItsFirstPageWhereThePointerStands) {
+  std::vector<Entry> entries = Points(25, kStart + 1000);
+  for (int i = 0; i < 11; ++i) entries.push_back({200 + i, 3, true, kStart + 500 - i, {0}});
+  ASSERT_NE(Open(entries), nullptr);
+  Turn(V()->BT_Right);
+  Turn(V()->BT_Right);
+  ASSERT_EQ(V()->currentPage, 2);
+  ASSERT_TRUE(driver.Tap(V()->BT_FM));
+  EXPECT_EQ(V()->currentPage, 0);
+  EXPECT_FLOAT_EQ(PointerX(), 120 + 167.0f / 2);
+  EXPECT_EQ(Row(0)->Name(), "200") << "the band's newest";
+}
+
 TEST_F(RadioTest, APageButtonIsIgnoredWhileThePointerMoves) {
   ASSERT_NE(Open(Points(25, kStart + 1000)), nullptr);
   ASSERT_TRUE(driver.Tap(V()->BT_Right));
