@@ -392,6 +392,21 @@ TEST_F(ChatScreenTest, AFriendsLiveLineArrivesInTheOpenConversationAsRead) {
   EXPECT_FALSE(Globals::MChatManager->FriendChatInfo.at(kAnn).HasNew);
 }
 
+TEST_F(ChatScreenTest, TheGroupChatShowsNoPrivateLineOfTheConversationLoadedLast) {
+  WriteConversation(kAnn, "Ann", {{now - 100, false, "hi"}});
+  Bind({{kAnn, "Ann"}});
+  UI_Chat* chat = OpenConversation(kAnn);
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(driver.Tap(chat->spui->BT_Close));
+  Frames(1);
+  ASSERT_NE(OpenGroup(), nullptr);
+  // The store still holds Ann's conversation, so her line comes with its record.
+  GameAnswers(16525, Bytes().u8(0).u16(1).u64(kAnn).text(64, "Ann").i64(now).str16("private"));
+  Frames(2);
+  EXPECT_TRUE(RowTexts().empty());
+  EXPECT_TRUE(Globals::MChatManager->FriendChatInfo.at(kAnn).HasNew) << "left unread for the radio";
+}
+
 TEST_F(ChatScreenTest, DeletingAsksThenForgetsTheConversationAndCloses) {
   WriteConversation(kAnn, "Ann", {{now - 100, false, "hi"}});
   Bind({{kAnn, "Ann"}});
