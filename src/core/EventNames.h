@@ -55,7 +55,8 @@ struct EventNames {
     static constexpr Event<std::shared_ptr<const CMsgMAChatInfoRes>> MAMessage{"Chat.MAMessage"};
     static constexpr Event<std::shared_ptr<const ChatMessage>> NewP2PMessage{"Chat.NewP2P"};
     static constexpr Event<std::shared_ptr<const MAChatMessage>> NewMAMessage{"Chat.NewMA"};
-    static constexpr Event<> SendBack{"Chat.SendBack"};
+    // The game server's answer to a private line: its byResult (0 taken).
+    static constexpr Event<uint8_t> SendBack{"Chat.SendBack"};
     static constexpr Event<> MAResult{"Chat.MAResult"};
   };
   struct DeadTide {

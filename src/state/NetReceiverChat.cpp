@@ -93,7 +93,11 @@ void NetReceiver::OnFreshsChatP2PFriend(const CMsgOtherP2pChatInfoRes& msg) {
 
 void NetReceiver::OnFreshsChatMA(const CMsgMAChatInfoRes& msg) { NotifyMessage(EventNames::Chat::MAMessage, msg); }
 
-void NetReceiver::OnRecevSendBack(const CMsgChatP2PRes& /*msg*/) { EventManager::Notify(EventNames::Chat::SendBack); }
+// The result goes with the notification: a refused line must not be recorded
+// as sent.
+void NetReceiver::OnRecevSendBack(const CMsgChatP2PRes& msg) {
+  EventManager::Notify(EventNames::Chat::SendBack, msg.byResult);
+}
 
 void NetReceiver::OnMAChatFresh(const CMsgRefreshMAChatRes& msg) { NotifyMessage(EventNames::Chat::MAFresh, msg); }
 

@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/EventNames.h"
 #include "net/messages/RadioChatMessages.h"
@@ -125,13 +126,20 @@ TEST_F(ChatReplies, ACommonLineIsLoggedOnceWithItsSenderAndLengthNeverItsText) {
   EXPECT_FALSE(log->Contains("forged"));
 }
 
-TEST_F(ChatReplies, APrivateSendAnswerStopsTheWaitWhateverItsResult) {
+TEST_F(ChatReplies, APrivateSendAnswerNotifiesWithItsResultWhateverItIs) {
   Record(EventNames::Chat::SendBack);
   Push(16529, Bytes().u8(0));
   Push(16529, Bytes().u8(3));
-  ASSERT_EQ(Events(EventNames::Chat::SendBack).size(), 2u);
-  EXPECT_TRUE(Events(EventNames::Chat::SendBack)[0].empty());
-  EXPECT_TRUE(Events(EventNames::Chat::SendBack)[1].empty());
+  const auto& got = Events(EventNames::Chat::SendBack);
+  ASSERT_EQ(got.size(), 2u);
+  std::vector<int> results;
+  for (const auto& args : got) {
+    ASSERT_EQ(args.size(), 1u);
+    const auto* r = std::any_cast<uint8_t>(&args[0]);
+    ASSERT_NE(r, nullptr) << "the result goes boxed as its byte";
+    results.push_back(*r);
+  }
+  EXPECT_THAT(results, ElementsAre(0, 3));
   EXPECT_FALSE(log->Contains("0003"));
 }
 

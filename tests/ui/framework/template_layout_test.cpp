@@ -105,6 +105,9 @@ const Shown kShownTogether[] = {
     // A reform card and one of its comparison rows.
     {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp"},
     {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL"},
+    // A chat row with its head, name, code, time and bubble; a radio row's new mark.
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem"},
+    {"UI/UIPerfab/UI_Radio", "Anchor/FT_Text/FR_OverView/SV/Grid/*/NEW"},
 };
 
 const Sample kSamples[] = {
@@ -215,6 +218,16 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL/Name", "Ammo per shot"},
     {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL/Add", "12.50"},
     {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/GD_SL/SL/Val", "150.00"},
+    // The chat window: the private caption, a row's name, code, time and one-line text.
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/LB_Des", "Talking with WWWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/LB_Name", "WWWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/LB_ID", "[DCA200][-](0000000077[-])"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/LB_Time", "29 d ago"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Center/SV_Chat/GD/ChatItem/BG/LB_Text", "WWWWWWWWWWWWWWW"},
+    {"UI/UIPerfab/UI_Chat", "Anchor_Center/FR_Up/Input/Label", "Tap here to write"},
+    // The radio: a row's title and time since the start.
+    {"UI/UIPerfab/UI_Radio", "Anchor/FT_Text/FR_OverView/SV/Grid/*/LB",
+     "Military action 99 begins in 99 minutes.  (Day999 23:59:59)"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
