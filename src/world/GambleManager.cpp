@@ -372,10 +372,8 @@ void GambleManager::WriteConfigFile() {
   for (const GambleData& bet : _guessDataInfo.PourList)
     doc["PourList"].push_back({{"ID", bet.ID}, {"PourSide", bet.PourSide}, {"PourMoney", bet.PourMoney}});
   doc["TitleID"] = _guessDataInfo.TitleID;
-  // Replaced in one step: a failed write leaves the previous bet whole.
-  std::string error;
-  if (!eng::files::WriteAtomic(RecordFile(), doc.dump(), &error))
-    eng::Log::Error("Write config file failed, Exception:" + error);
+  // Replaced in one step, off the frame: a failed write leaves the previous bet whole.
+  eng::files::QueueWriteAtomic(RecordFile(), doc.dump(), "Write config file failed, Exception:");
 }
 
 void GambleManager::ReadGambleData() {

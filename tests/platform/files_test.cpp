@@ -1,10 +1,17 @@
-// Bounded whole-file reads and the write that replaces a file in one step.
+// Bounded whole-file reads, the write that replaces a file in one step, and
+// the writer thread that does those writes off the frame.
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 #include "platform/files.h"
 #include "support/EngineFixture.h"
@@ -15,6 +22,53 @@ namespace fs = std::filesystem;
 using eng::files::ReadStatus;
 
 class FilesTest : public mftest::EngineTest {};
+
+// The file as it stands on disk, past any queued write.
+std::string OnDisk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+// Holds the writer thread inside the sink of the log line its failed write
+// logs, so the test can queue behind a writer that is busy.
+class HeldWriter {
+ public:
+  explicit HeldWriter(const std::string& folder) {
+    previous_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
+      if (previous_) previous_(level, text);
+      if (text.find("held: ") != 0) return;
+      std::unique_lock lock(m_);
+      held_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return released_; });
+    });
+    // A folder holding a file: the rename over it fails.
+    fs::create_directories(folder + "/busy/inside");
+    eng::files::QueueWriteAtomic(folder + "/busy", "x", "held: ");
+    std::unique_lock lock(m_);
+    changed_.wait(lock, [&] { return held_; });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(m_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  ~HeldWriter() {
+    Release();
+    eng::files::FlushPendingWrites();
+    eng::Log::SetSink(std::move(previous_));
+  }
+
+ private:
+  eng::LogSink previous_;
+  std::mutex m_;
+  std::condition_variable changed_;
+  bool held_ = false, released_ = false;
+};
 
 TEST_F(FilesTest, ReadsUpToTheBoundAndRefusesLargerFilesUnread) {
   struct Case {
@@ -92,6 +146,74 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_THAT(error, ::testing::HasSubstr("cannot create"));
   EXPECT_EQ(data.Read("f"), "old");
   EXPECT_TRUE(fs::is_directory(data.Path() / "f.tmp"));
+}
+
+// Writes queued while the writer is busy: a read sees the newest content at
+// once, a later write of a path replaces one still waiting (one write, two
+// syncs, however many were queued), and a flush leaves every file on disk.
+TEST_F(FilesTest, QueuedWritesReadAtOnceSupersedeWhatWaitsAndReachTheDiskOnFlush) {
+  ExpectError("held: cannot replace", 1);
+  const std::string a = data.Str() + "/a/record", b = data.Str() + "/b";
+  data.Write("b", "old b");
+  uint64_t before = 0;
+  {
+    HeldWriter held(data.Str());
+    before = eng::files::SyncCount();
+    for (const char* content : {"1", "22", "333"}) eng::files::QueueWriteAtomic(a, content, "a: ");
+    eng::files::QueueWriteAtomic(b, "new b", "b: ");
+    EXPECT_EQ(eng::files::PendingContent(a), "333");
+    EXPECT_EQ(eng::files::PendingContent(data.Str() + "/./a//record"), "333") << "the same file by another spelling";
+    const auto read = eng::files::ReadBounded(a, 3);
+    EXPECT_EQ(read.status, ReadStatus::Ok);
+    EXPECT_EQ(read.bytes, "333");
+    EXPECT_EQ(eng::files::ReadBounded(a, 2).status, ReadStatus::TooLarge) << "the bound holds for queued content";
+    EXPECT_EQ(eng::files::ReadBounded(b, 100).bytes, "new b");
+    EXPECT_EQ(OnDisk(b), "old b") << "nothing written while the writer is held";
+    held.Release();
+    eng::files::FlushPendingWrites();
+    EXPECT_EQ(OnDisk(a), "333");
+    EXPECT_EQ(OnDisk(b), "new b");
+    EXPECT_EQ(eng::files::SyncCount() - before, 4u) << "one write of each path, each with its folder's sync";
+  }
+  EXPECT_FALSE(eng::files::PendingContent(a));
+  EXPECT_FALSE(fs::exists(a + ".tmp"));
+}
+
+// A failure is logged by the writer with the caller's text and the reason;
+// the old file stays and nothing reads as pending afterwards.
+TEST_F(FilesTest, AQueuedWriteThatFailsIsLoggedWithTheCallersText) {
+  ExpectError("Could not keep the record: cannot create " + data.Str() + "/f.part", 1);
+  data.Write("f", "old");
+  fs::create_directory(data.Path() / "f.part");
+  eng::files::QueueWriteAtomic(data.Str() + "/f", "new", "Could not keep the record: ", eng::LogLevel::Error, ".part");
+  eng::files::FlushPendingWrites();
+  EXPECT_EQ(OnDisk(data.Str() + "/f"), "old");
+  EXPECT_FALSE(eng::files::PendingContent(data.Str() + "/f"));
+  EXPECT_EQ(eng::files::ReadBounded(data.Str() + "/f", 10).bytes, "old");
+}
+
+// An engine that shuts down waits for what is queued, even behind a busy
+// writer; a wait for one path returns with that path on disk.
+TEST_F(FilesTest, EngineShutdownAndAWaitForOnePathLeaveTheWritesOnDisk) {
+  ExpectError("held: cannot replace", 1);
+  const std::string first = data.Str() + "/first", second = data.Str() + "/second";
+  {
+    HeldWriter held(data.Str());
+    auto inner = std::make_unique<eng::Engine>();
+    eng::files::QueueWriteAtomic(first, "written before the exit", "first: ");
+    // The writer goes on only a while after the shutdown has begun.
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      held.Release();
+    });
+    inner.reset();
+    const std::string seen = OnDisk(first);
+    release.join();
+    EXPECT_EQ(seen, "written before the exit");
+  }
+  eng::files::QueueWriteAtomic(second, "waited for", "second: ");
+  eng::files::WaitForPendingWrite(second);
+  EXPECT_EQ(OnDisk(second), "waited for");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
+#include "platform/files.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 #include "platform/services/call_log.h"
@@ -166,7 +167,8 @@ TEST_F(StartupTest, TheHolderCarriesEveryManagerOfGlobals) {
   EXPECT_EQ(Globals::MChatManager->MAX_MA_RECORD_NUM, 12);
   EXPECT_EQ(Globals::MChatManager->MAX_P2P_RECORD_NUM, 12);
   EXPECT_TRUE(Globals::MChatManager->FriendChatInfo.empty());
-  // Starter's wake: settings read (and created), time scale, game state.
+  // Starter's wake: settings read (and created, off the frame), time scale, game state.
+  eng::files::FlushPendingWrites();
   EXPECT_TRUE(fs::exists(data.Str() + "/Setting.txt"));
   EXPECT_DOUBLE_EQ(eng::Time::TimeScale(), 0.5);
   EXPECT_EQ(Globals::GameState, 0);
