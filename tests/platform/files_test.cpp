@@ -5,16 +5,14 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "platform/files.h"
 #include "support/EngineFixture.h"
+#include "support/HeldWriter.h"
 
 namespace {
 
@@ -30,45 +28,6 @@ std::string OnDisk(const std::string& path) {
   buf << in.rdbuf();
   return buf.str();
 }
-
-// Holds the writer thread inside the sink of the log line its failed write
-// logs, so the test can queue behind a writer that is busy.
-class HeldWriter {
- public:
-  explicit HeldWriter(const std::string& folder) {
-    previous_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
-      if (previous_) previous_(level, text);
-      if (text.find("held: ") != 0) return;
-      std::unique_lock lock(m_);
-      held_ = true;
-      changed_.notify_all();
-      changed_.wait(lock, [&] { return released_; });
-    });
-    // A folder holding a file: the rename over it fails.
-    fs::create_directories(folder + "/busy/inside");
-    eng::files::QueueWriteAtomic(folder + "/busy", "x", "held: ");
-    std::unique_lock lock(m_);
-    changed_.wait(lock, [&] { return held_; });
-  }
-  void Release() {
-    {
-      std::lock_guard lock(m_);
-      released_ = true;
-    }
-    changed_.notify_all();
-  }
-  ~HeldWriter() {
-    Release();
-    eng::files::FlushPendingWrites();
-    eng::Log::SetSink(std::move(previous_));
-  }
-
- private:
-  eng::LogSink previous_;
-  std::mutex m_;
-  std::condition_variable changed_;
-  bool held_ = false, released_ = false;
-};
 
 TEST_F(FilesTest, ReadsUpToTheBoundAndRefusesLargerFilesUnread) {
   struct Case {
@@ -152,12 +111,12 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
 // once, a later write of a path replaces one still waiting (one write, two
 // syncs, however many were queued), and a flush leaves every file on disk.
 TEST_F(FilesTest, QueuedWritesReadAtOnceSupersedeWhatWaitsAndReachTheDiskOnFlush) {
-  ExpectError("held: cannot replace", 1);
+  ExpectError(mftest::HeldWriter::kError, 1);
   const std::string a = data.Str() + "/a/record", b = data.Str() + "/b";
   data.Write("b", "old b");
   uint64_t before = 0;
   {
-    HeldWriter held(data.Str());
+    mftest::HeldWriter held(data.Str());
     before = eng::files::SyncCount();
     for (const char* content : {"1", "22", "333"}) eng::files::QueueWriteAtomic(a, content, "a: ");
     eng::files::QueueWriteAtomic(b, "new b", "b: ");
@@ -173,7 +132,8 @@ TEST_F(FilesTest, QueuedWritesReadAtOnceSupersedeWhatWaitsAndReachTheDiskOnFlush
     eng::files::FlushPendingWrites();
     EXPECT_EQ(OnDisk(a), "333");
     EXPECT_EQ(OnDisk(b), "new b");
-    EXPECT_EQ(eng::files::SyncCount() - before, 4u) << "one write of each path, each with its folder's sync";
+    EXPECT_EQ(eng::files::SyncCount() - before, 5u)
+        << "the held write's failed sync, then one write of each path, each with its folder's sync";
   }
   EXPECT_FALSE(eng::files::PendingContent(a));
   EXPECT_FALSE(fs::exists(a + ".tmp"));
@@ -195,21 +155,16 @@ TEST_F(FilesTest, AQueuedWriteThatFailsIsLoggedWithTheCallersText) {
 // An engine that shuts down waits for what is queued, even behind a busy
 // writer; a wait for one path returns with that path on disk.
 TEST_F(FilesTest, EngineShutdownAndAWaitForOnePathLeaveTheWritesOnDisk) {
-  ExpectError("held: cannot replace", 1);
+  ExpectError(mftest::HeldWriter::kError, 1);
   const std::string first = data.Str() + "/first", second = data.Str() + "/second";
   {
-    HeldWriter held(data.Str());
+    mftest::HeldWriter held(data.Str());
     auto inner = std::make_unique<eng::Engine>();
     eng::files::QueueWriteAtomic(first, "written before the exit", "first: ");
     // The writer goes on only a while after the shutdown has begun.
-    std::thread release([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      held.Release();
-    });
+    held.ReleaseAfter(std::chrono::milliseconds(100));
     inner.reset();
-    const std::string seen = OnDisk(first);
-    release.join();
-    EXPECT_EQ(seen, "written before the exit");
+    EXPECT_EQ(OnDisk(first), "written before the exit");
   }
   eng::files::QueueWriteAtomic(second, "waited for", "second: ");
   eng::files::WaitForPendingWrite(second);
