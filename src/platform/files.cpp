@@ -74,7 +74,10 @@ class Writer {
       std::lock_guard lock(m_);
       auto [it, fresh] = waiting_.try_emplace(key);
       it->second = {std::move(path), std::move(bytes), std::move(failure), std::string(suffix), level};
-      if (fresh) order_.push_back(std::move(key));
+      if (fresh) {
+        order_.push_back(std::move(key));
+        outstanding_.fetch_add(1, std::memory_order_release);
+      }
       if (!thread_.joinable()) {
         owner_ = ::getpid();
         thread_ = std::thread([this] { Run(); });
@@ -84,6 +87,8 @@ class Writer {
   }
 
   std::optional<std::string> Pending(const std::string& path) {
+    // Most reads come while nothing is queued: no lock, no path to normalise.
+    if (outstanding_.load(std::memory_order_acquire) == 0) return std::nullopt;
     const std::string key = Key(path);
     std::lock_guard lock(m_);
     if (auto it = waiting_.find(key); it != waiting_.end()) return it->second.bytes;
@@ -108,7 +113,12 @@ class Writer {
     LogLevel level = LogLevel::Error;
   };
 
-  static std::string Key(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+  // One spelling per file; most paths are built clean and skip the work.
+  static std::string Key(const std::string& path) {
+    if (path.find("//") == std::string::npos && path.find("/.") == std::string::npos && !path.starts_with("./"))
+      return path;
+    return std::filesystem::path(path).lexically_normal().string();
+  }
 
   void Run() {
     std::unique_lock lock(m_);
@@ -127,6 +137,7 @@ class Writer {
       lock.lock();
       busy_ = false;
       busyBytes_.clear();
+      outstanding_.fetch_sub(1, std::memory_order_release);
       idle_.notify_all();
     }
   }
@@ -138,6 +149,8 @@ class Writer {
   std::string busyKey_, busyBytes_;
   bool busy_ = false;
   bool stop_ = false;
+  // Paths waiting or being written; changed under m_, read without it.
+  std::atomic<size_t> outstanding_{0};
   pid_t owner_ = 0;  // a forked child has no writer thread to join
   std::thread thread_;
 };

@@ -397,6 +397,7 @@ void GambleManager::ReadGambleData() {
   if (!failure.empty()) {
     // The new bet overwrites the file: its bytes are kept beside it.
     std::error_code ec;
+    eng::files::WaitForPendingWrite(path);  // a queued write would bring it back
     std::filesystem::rename(path, path + ".bad", ec);
     eng::Log::Warning("Open config file failed, Exception:" + failure +
                       (ec ? "; it could not be set aside: " + ec.message() : "; set aside as " + path + ".bad"));
@@ -407,6 +408,7 @@ void GambleManager::ReadGambleData() {
 
 void GambleManager::DeleteAllReocrd() {
   const std::string path = RecordFile();
+  eng::files::WaitForPendingWrite(path);  // a queued write would bring it back
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) eng::Log::Error("DeleteAllReocrd: cannot delete " + path + ": " + ec.message());
