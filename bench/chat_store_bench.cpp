@@ -1,7 +1,9 @@
 // The chat record store's cost per stored line, with real files in a
 // persistent folder inside the run's own temporary folder. Lines wait for the
 // end of the frame's updates, which appends them, one append per
-// conversation, and writes the friend list once.
+// conversation, and queues the friend list once for the writer thread: the
+// times are the main thread's (goal: a live line's frame under 1 ms), the
+// synced replacements land beside them.
 //   LiveLine/n: one live private line and its frame, into a conversation
 //               already holding n lines (the friend list holds 20 friends)
 //   History/n:  the history replay of n lines of one friend into an empty
@@ -23,6 +25,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "net/messages/RadioChatMessages.h"
+#include "platform/files.h"
 #include "state/PlayerData.h"
 #include "world/ChatManager.h"
 
@@ -113,11 +116,13 @@ void Load(benchmark::State& state) {
   Fill(f, static_cast<int>(state.range(0)));
   const std::string file = w.chat->ChatPath + "/" + std::to_string(f);
   const std::string copy = file + ".orig";
+  eng::files::FlushPendingWrites();
   fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
   for (auto _ : state) {
     w.chat->ReadOneP2PChat(f);
     benchmark::DoNotOptimize(w.chat->CurrentChat.Messages.data());
     state.PauseTiming();
+    eng::files::FlushPendingWrites();  // the cut file lands before the copy replaces it
     fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
     state.ResumeTiming();
   }

@@ -315,9 +315,7 @@ void GameDefine::ReadConfigFile() {
 }
 
 void GameDefine::WriteConfigFile() {
-  std::string error;
-  if (!eng::files::WriteAtomic(ConfigFilePath(), ToJson(_locaData).dump(2), &error))
-    eng::Log::Error("Write config file failed, Exception:" + error);
+  eng::files::QueueWriteAtomic(ConfigFilePath(), ToJson(_locaData).dump(2), "Write config file failed, Exception:");
 }
 
 GameDefine::ELoginMethod GameDefine::Setting_LastLogin() {

@@ -106,7 +106,8 @@ class GameDefine {
   // (wrong type, out of range, not a login method) keeps the record's value,
   // is logged, and the file is rewritten; the other members are taken.
   static void ReadConfigFile();
-  // Stores the record as "/Setting.txt" (eng::files::WriteAtomic). Infinite
+  // Stores the record as "/Setting.txt" (eng::files::QueueWriteAtomic, off the
+  // frame; a later read sees it at once). Infinite
   // floats are written as the largest float and NaN as 0, so the file always
   // reads back.
   static void WriteConfigFile();

@@ -10,6 +10,7 @@
 #include "core/SDKSender.h"
 #include "core/ServiceSettings.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
@@ -82,6 +83,8 @@ void Main::StartGame() {
   // memory only after the calling callback has returned.
   if (eng::Object* holder = GO.Get()) eng::DestroyImmediate(holder);
   if (eng::Object* root = UIROOT.Get()) eng::DestroyImmediate(root);
+  // What the old client queued is on disk before the new one reads it.
+  eng::files::FlushPendingWrites();
   eng::Object* holder = eng::Instantiate(std::string(kHolderTemplate));
   if (!holder) {
     eng::Log::Error(std::string("The managers holder template '") + kHolderTemplate + "' is missing");

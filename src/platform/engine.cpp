@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/guarded.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -74,6 +75,8 @@ Engine::~Engine() {
     services_.pop_back();
     last.reset();
   }
+  // Nothing queued is lost when the client exits.
+  files::FlushPendingWrites();
   g_current = previous_;
 }
 

@@ -8,7 +8,12 @@
 #include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 namespace eng::files {
 namespace {
@@ -45,10 +50,141 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The queued writes: one thread, started by the first write, takes the
+// paths in the order they were first queued and writes the newest content
+// each holds at that moment.
+class Writer {
+ public:
+  ~Writer() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (!thread_.joinable()) return;
+    if (owner_ == ::getpid())
+      thread_.join();  // after the last queued write
+    else
+      thread_.detach();
+  }
+
+  void Queue(std::string path, std::string bytes, std::string failure, LogLevel level, std::string_view suffix) {
+    std::string key = Key(path);
+    {
+      std::lock_guard lock(m_);
+      auto [it, fresh] = waiting_.try_emplace(key);
+      it->second = {std::move(path), std::move(bytes), std::move(failure), std::string(suffix), level};
+      if (fresh) {
+        order_.push_back(std::move(key));
+        outstanding_.fetch_add(1, std::memory_order_release);
+      }
+      if (!thread_.joinable()) {
+        owner_ = ::getpid();
+        thread_ = std::thread([this] { Run(); });
+      }
+    }
+    wake_.notify_one();
+  }
+
+  std::optional<std::string> Pending(const std::string& path) {
+    // Most reads come while nothing is queued: no lock, no path to normalise.
+    if (outstanding_.load(std::memory_order_acquire) == 0) return std::nullopt;
+    const std::string key = Key(path);
+    std::lock_guard lock(m_);
+    if (auto it = waiting_.find(key); it != waiting_.end()) return it->second.bytes;
+    if (busy_ && busyKey_ == key) return busyBytes_;
+    return std::nullopt;
+  }
+
+  void Wait(const std::string& path) {
+    const std::string key = Key(path);
+    std::unique_lock lock(m_);
+    idle_.wait(lock, [&] { return !waiting_.contains(key) && !(busy_ && busyKey_ == key); });
+  }
+
+  void Flush() {
+    std::unique_lock lock(m_);
+    idle_.wait(lock, [&] { return order_.empty() && !busy_; });
+  }
+
+ private:
+  struct Job {
+    std::string path, bytes, failure, suffix;
+    LogLevel level = LogLevel::Error;
+  };
+
+  // One spelling per file; most paths are built clean and skip the work.
+  static std::string Key(const std::string& path) {
+    if (path.find("//") == std::string::npos && path.find("/.") == std::string::npos && !path.starts_with("./"))
+      return path;
+    return std::filesystem::path(path).lexically_normal().string();
+  }
+
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !order_.empty(); });
+      if (order_.empty()) return;  // stopping with nothing left
+      busyKey_ = std::move(order_.front());
+      order_.pop_front();
+      auto node = waiting_.extract(busyKey_);
+      Job job = std::move(node.mapped());
+      busyBytes_ = job.bytes;
+      busy_ = true;
+      lock.unlock();
+      std::string error;
+      if (!WriteAtomic(job.path, job.bytes, &error, job.suffix)) Log::Write(job.level, job.failure + error);
+      lock.lock();
+      busy_ = false;
+      busyBytes_.clear();
+      outstanding_.fetch_sub(1, std::memory_order_release);
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::string> order_;
+  std::unordered_map<std::string, Job> waiting_;
+  std::string busyKey_, busyBytes_;
+  bool busy_ = false;
+  bool stop_ = false;
+  // Paths waiting or being written; changed under m_, read without it.
+  std::atomic<size_t> outstanding_{0};
+  pid_t owner_ = 0;  // a forked child has no writer thread to join
+  std::thread thread_;
+};
+
+Writer& TheWriter() {
+  static Writer writer;
+  return writer;
+}
+
 }  // namespace
+
+void QueueWriteAtomic(const std::string& path, std::string bytes, std::string failure, LogLevel level,
+                      std::string_view tempSuffix) {
+  TheWriter().Queue(path, std::move(bytes), std::move(failure), level, tempSuffix);
+}
+
+std::optional<std::string> PendingContent(const std::string& path) { return TheWriter().Pending(path); }
+
+void WaitForPendingWrite(const std::string& path) { TheWriter().Wait(path); }
+
+void FlushPendingWrites() { TheWriter().Flush(); }
 
 ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
   ReadResult r;
+  if (std::optional<std::string> pending = PendingContent(path)) {
+    if (pending->size() > maxBytes) {
+      r.status = ReadStatus::TooLarge;
+      r.error = path + " holds " + std::to_string(pending->size()) + " bytes, more than " + std::to_string(maxBytes);
+      return r;
+    }
+    r.bytes = std::move(*pending);
+    r.status = ReadStatus::Ok;
+    return r;
+  }
   Fd f;
   f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (f.fd < 0) {

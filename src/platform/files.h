@@ -2,8 +2,11 @@
 // Whole-file reads with a size bound and writes that replace a file in one step.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/log.h"
 
 namespace eng::files {
 
@@ -17,7 +20,8 @@ struct ReadResult {
 };
 
 // Reads `path` whole when it holds at most `maxBytes`; a larger file is not
-// read at all (a damaged file must not take the client's memory).
+// read at all (a damaged file must not take the client's memory). A queued
+// write of `path` is read as if it were done.
 ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 
 // Replaces `path` with `bytes`: writes "<path><tempSuffix>", syncs it, renames it over
@@ -29,6 +33,24 @@ ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 // names may not end in (the bundle folder reserves ".part").
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  std::string_view tempSuffix = ".tmp");
+
+// WriteAtomic off the calling thread: one writer thread replaces the files in
+// the order they were queued, so a frame never waits on a sync. A write queued
+// for a path that still has one waiting takes its place (only the last
+// content matters). A failure is logged by the writer as `failure` followed
+// by the reason, at `level`.
+void QueueWriteAtomic(const std::string& path, std::string bytes, std::string failure,
+                      LogLevel level = LogLevel::Error, std::string_view tempSuffix = ".tmp");
+// What `path` will hold once its queued write is done; empty when none is
+// waiting or running. ReadBounded reads through it.
+std::optional<std::string> PendingContent(const std::string& path);
+// Returns once no write of `path` is waiting or running: before the path is
+// removed or renamed by other means, which the queued write would undo.
+void WaitForPendingWrite(const std::string& path);
+// Returns once every write queued before the call is on disk (or has failed
+// and been logged). The engine calls it when it shuts down and the client
+// when it restarts; tests call it before they read a file on their own.
+void FlushPendingWrites();
 
 // Whether WriteAtomic syncs (on unless switched off). Off, a write still
 // replaces the file in one step but a power loss may take it back: only for

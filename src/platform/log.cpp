@@ -6,8 +6,11 @@
 
 namespace eng {
 namespace {
-std::mutex& SinkMutex() {
-  static std::mutex m;
+// Held while a sink runs, so a sink replaced by SetSink is never called
+// after it returns (the file writer logs from its own thread). Recursive: a
+// sink may log.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex m;
   return m;
 }
 LogSink& Sink() {
@@ -30,12 +33,8 @@ namespace Log {
 void Write(LogLevel level, std::string_view text) {
   // Before any sink: a capture sees debug lines only when they are asked for.
   if (level == LogLevel::Debug && !g_showDebug.load(std::memory_order_relaxed)) return;
-  LogSink sink;
-  {
-    std::lock_guard lock(SinkMutex());
-    sink = Sink();
-  }
-  if (sink) {
+  std::lock_guard lock(SinkMutex());
+  if (const LogSink& sink = Sink()) {
     sink(level, text);
     return;
   }
@@ -56,8 +55,19 @@ LogSink SetSink(LogSink sink) {
 
 LogCapture::LogCapture() {
   previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+    std::lock_guard lock(m_);
     lines_.push_back({level, std::string(text)});
   });
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+  std::lock_guard lock(m_);
+  return lines_;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(m_);
+  lines_.clear();
 }
 
 LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
@@ -65,6 +75,7 @@ LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int LogCapture::Count(std::string_view fragment) const {
+  std::lock_guard lock(m_);
   int n = 0;
   for (const auto& line : lines_)
     if (line.text.find(fragment) != std::string::npos) ++n;

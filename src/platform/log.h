@@ -2,6 +2,7 @@
 // Engine log: four levels, one replaceable sink. Default sink is stderr,
 // which leaves out debug lines unless they are asked for.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@ namespace eng {
 // Debug: lines for whoever debugs the client, not for the player.
 enum class LogLevel { Info, Warning, Error, Debug };
 
-// A sink receives every line; it runs on the thread that logged.
+// A sink receives every line; it runs on the thread that logged, one line at
+// a time.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 namespace Log {
@@ -26,7 +28,7 @@ LogSink SetSink(LogSink sink);
 void SetShowDebug(bool show);
 }  // namespace Log
 
-// Captures log lines for the lifetime of the object (tests).
+// Captures log lines for the lifetime of the object (tests), from any thread.
 class LogCapture {
  public:
   struct Line {
@@ -38,14 +40,15 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<Line>& Lines() const { return lines_; }
+  std::vector<Line> Lines() const;  // a copy: another thread may add lines
   // True when some line contains `fragment`.
   bool Contains(std::string_view fragment) const;
   // Number of lines containing `fragment`.
   int Count(std::string_view fragment) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
+  mutable std::mutex m_;
   std::vector<Line> lines_;
   LogSink previous_;
 };

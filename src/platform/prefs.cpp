@@ -145,11 +145,8 @@ bool PrefsStore::Save() {
   // A string that is not UTF-8 cannot be written as JSON: its bad bytes
   // become U+FFFD rather than failing the whole store.
   const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string error;
-  if (!files::WriteAtomic(path_, text, &error)) {
-    Log::Error("Could not replace the settings store " + path_ + ": " + error);
-    return false;
-  }
+  // Off the frame; a failure is logged by the writer.
+  files::QueueWriteAtomic(path_, text, "Could not replace the settings store " + path_ + ": ");
   dirty_ = false;
   return true;
 }

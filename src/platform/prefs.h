@@ -1,8 +1,8 @@
 #pragma once
 // Persistent key-value settings: int, float and string values by key.
 //
-// The store is a JSON file, written with files::WriteAtomic, so a crash never
-// leaves half a file. A file that is not a JSON object (or is larger than
+// The store is a JSON file, written with files::QueueWriteAtomic (off the
+// frame, read back through the queue), so a crash never leaves half a file. A file that is not a JSON object (or is larger than
 // kFileLimit) is logged and read as empty; a value it cannot hold (null, a
 // list, a number out of the range of int or float) is logged and dropped, the
 // others are kept. SetFloat clamps infinity to the largest float and NaN to 0,
@@ -28,7 +28,8 @@ class PrefsStore {
   bool HasKey(const std::string& key);
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the file when something changed; false (and logged) on failure.
+  // Queues the file's replacement when something changed; true once queued
+  // (the writer logs a failure, and the engine's shutdown waits for it).
   bool Save();
   const std::string& FilePath() const { return path_; }
 

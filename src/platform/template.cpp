@@ -136,6 +136,8 @@ std::shared_ptr<const Template> LoadTemplate(const std::string& path) {
 }
 
 bool TemplateExists(const std::string& path) {
+  // A cached template loads without the file: no open for each ask.
+  if (Cache().count(TemplateFile(path)) != 0) return true;
   std::ifstream in(TemplateFile(path));
   return static_cast<bool>(in);
 }

@@ -58,30 +58,32 @@ class FrameEndWrites : public eng::EngineService {
   std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> pending_;
 };
 
+// Reads through the queued writes, so a file written this frame reads as written.
 ByteVec ReadAll(const std::string& path, size_t limit) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
-  if (size > limit)
-    throw CorruptFile(path + " holds " + std::to_string(size) + " bytes, more than " + std::to_string(limit));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  ByteVec data(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (in.bad() || static_cast<size_t>(in.gcount()) != data.size()) throw std::runtime_error("cannot read " + path);
-  return data;
+  eng::files::ReadResult r = eng::files::ReadBounded(path, limit);
+  if (r.status == eng::files::ReadStatus::TooLarge) throw CorruptFile(r.error);
+  if (!r.Ok()) throw std::runtime_error(r.error);
+  return ByteVec(r.bytes.begin(), r.bytes.end());
 }
 
-// Replaces the file in one step: a failure leaves the previous one whole.
-void WriteAll(const std::string& path, const ByteVec& data) {
-  std::string error;
-  if (!eng::files::WriteAtomic(path, {reinterpret_cast<const char*>(data.data()), data.size()}, &error))
-    throw std::runtime_error(error);
+bool Exists(const std::string& path) { return eng::files::PendingContent(path) || FileSyn::FileExists(path); }
+
+// Replaces the file in one step, off the frame: a failure, logged by the
+// writer under `what`, leaves the previous one whole.
+void WriteAll(const std::string& path, const ByteVec& data, const std::string& what) {
+  eng::files::QueueWriteAtomic(path, std::string(data.begin(), data.end()), what + ": ");
 }
 
 // Adds one record at the end and gives the file's new size. A write that
 // fails is cut off again, so the file never ends inside a record of ours.
-size_t Append(const std::string& path, const ByteVec& record) {
+size_t Append(const std::string& path, const ByteVec& record, const std::string& what) {
+  // Appended to the queued content: the file on disk is about to be replaced.
+  if (std::optional<std::string> pending = eng::files::PendingContent(path)) {
+    pending->append(record.begin(), record.end());
+    const size_t size = pending->size();
+    eng::files::QueueWriteAtomic(path, std::move(*pending), what + ": ");
+    return size;
+  }
   std::error_code ec;
   const auto before = fs::exists(path, ec) ? fs::file_size(path, ec) : 0;
   std::ofstream out(path, std::ios::binary | std::ios::app);
@@ -113,11 +115,13 @@ size_t KeepFrom(const std::vector<Line>& lines, size_t count, size_t bytes, Size
 // Keeps a broken file's bytes beside it and starts the file empty.
 void SetAside(const std::string& path, const std::string& why) {
   eng::Log::Warning("ChatManager: " + why + ", read as empty");
+  eng::files::WaitForPendingWrite(path);
+  eng::files::WaitForPendingWrite(path + ".bad");
   std::error_code ec;
   fs::rename(path, path + ".bad", ec);
   if (ec) fs::remove(path, ec);
   try {
-    WriteAll(path, {});
+    WriteAll(path, {}, "ChatManager");
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("ChatManager: ") + e.what());
   }
@@ -197,8 +201,8 @@ std::string ChatManager::P2PPath(uint64_t friendID) const { return ChatPath + "/
 
 bool ChatManager::ReadSignFile() {
   try {
-    if (!FileSyn::FileExists(FriendListPath)) {
-      WriteAll(FriendListPath, {});
+    if (!Exists(FriendListPath)) {
+      WriteAll(FriendListPath, {}, "ChatManager ReadSignFile");
       return false;
     }
     FriendChatInfo.clear();
@@ -223,6 +227,7 @@ bool ChatManager::ReadSignFile() {
 }
 
 void ChatManager::EmptyRecordFiles() {
+  eng::files::FlushPendingWrites();  // the folder is read as it stands on disk
   std::error_code ec;
   std::vector<std::string> files;
   for (fs::directory_iterator it(ChatPath, ec), end; !ec && it != end; it.increment(ec)) {
@@ -239,7 +244,7 @@ void ChatManager::EmptyRecordFiles() {
                            std::to_string(cr::kMaxChatFileBytes));
         continue;
       }
-      WriteAll(path, {});
+      WriteAll(path, {}, "ChatManager EmptyRecordFiles");
     } catch (const std::exception& e) {
       LogFailure("EmptyRecordFiles", e);
     }
@@ -250,8 +255,9 @@ void ChatManager::KeepWholeRecords(const std::string& path, const ByteVec& bytes
   eng::Log::Warning("ChatManager: " + path + " ends inside a record; its whole records are kept, the file set aside as " +
                     path + ".bad");
   try {
-    WriteAll(path + ".bad", bytes);
-    WriteAll(path, ByteVec(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(wholeBytes)));
+    WriteAll(path + ".bad", bytes, "ChatManager KeepWholeRecords");
+    WriteAll(path, ByteVec(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(wholeBytes)),
+             "ChatManager KeepWholeRecords");
   } catch (const std::exception& e) {
     LogFailure("KeepWholeRecords", e);
   }
@@ -299,7 +305,7 @@ void ChatManager::FlushLines() {
 void ChatManager::AppendLines(const std::string& path, const ByteVec& lines, bool group) {
   if (ChatPath.empty()) return;
   try {
-    if (Append(path, lines) <= cr::kCompactAt) return;
+    if (Append(path, lines, "ChatManager AppendLines") <= cr::kCompactAt) return;
     ByteVec kept;
     try {
       const ByteVec now = ReadAll(path, cr::kMaxChatFileBytes);
@@ -330,7 +336,7 @@ void ChatManager::AppendLines(const std::string& path, const ByteVec& lines, boo
       SetAside(path, e.what());
       kept = lines;
     }
-    WriteAll(path, kept);
+    WriteAll(path, kept, "ChatManager AppendLines");
   } catch (const std::exception& e) {
     LogFailure("AppendLines", e);
   }
@@ -354,7 +360,8 @@ void ChatManager::WriteReadSignFile() {
     entries.push_back({id, info.HasNew, info.FriendName});
   }
   try {
-    WriteAll(FriendListPath, cr::FriendListBytes(entries, CurrentMAChatData.HasNew));
+    WriteAll(FriendListPath, cr::FriendListBytes(entries, CurrentMAChatData.HasNew),
+             "ChatManager SaveReadSignFile");
   } catch (const std::exception& e) {
     LogFailure("SaveReadSignFile", e);
   }
@@ -365,6 +372,7 @@ void ChatManager::ScanConversations() {
   onDisk_.clear();
   stamp_ = 0;
   std::vector<std::pair<fs::file_time_type, uint64_t>> files;
+  eng::files::FlushPendingWrites();  // the folder is read as it stands on disk
   std::error_code ec;
   for (fs::directory_iterator it(ChatPath, ec), end; !ec && it != end; it.increment(ec)) {
     uint64_t id = 0;
@@ -443,10 +451,10 @@ void ChatManager::ReadOneP2PChat(uint64_t friendID) {
   FlushLines();
   const std::string path = P2PPath(friendID);
   try {
-    if (!FileSyn::FileExists(path)) {
+    if (!Exists(path)) {
       Touch(friendID);
       onDisk_.insert(friendID);
-      WriteAll(path, {});
+      WriteAll(path, {}, "ChatManager ReadOneP2PChat");
     }
     const ByteVec bytes = ReadAll(path, cr::kMaxChatFileBytes);
     cr::Conversation c = cr::ParseConversation(bytes);
@@ -468,7 +476,7 @@ void ChatManager::ReadMAChat() {
   if (!Bound("ReadMAChat")) return;
   FlushLines();
   try {
-    if (!FileSyn::FileExists(MAChatPath)) WriteAll(MAChatPath, {});
+    if (!Exists(MAChatPath)) WriteAll(MAChatPath, {}, "ChatManager ReadMAChat");
     const ByteVec bytes = ReadAll(MAChatPath, cr::kMaxChatFileBytes);
     cr::GroupChat g = cr::ParseGroupChat(bytes);
     if (!g.whole) KeepWholeRecords(MAChatPath, bytes, g.wholeBytes);
@@ -490,7 +498,7 @@ void ChatManager::ClearWirteP2PMessage() {
   for (const ChatMessage& m : lines)
     cr::PutConversationLine(bytes, m.SendTime, m.IsMe ? std::string() : CurrentChat.PlayerName, m.Content);
   try {
-    WriteAll(P2PPath(CurrentChat.FriendID), bytes);
+    WriteAll(P2PPath(CurrentChat.FriendID), bytes, "ChatManager ClearWirteP2PMessage");
   } catch (const std::exception& e) {
     LogFailure("ClearWirteP2PMessage", e);
   }
@@ -503,7 +511,7 @@ void ChatManager::ClearWirteAllMAMessage() {
   ByteVec bytes;
   for (const MAChatMessage& m : lines) cr::PutGroupLine(bytes, m.FriendID, m.SendTime, m.FriendName, m.Content);
   try {
-    WriteAll(MAChatPath, bytes);
+    WriteAll(MAChatPath, bytes, "ChatManager ClearWirteAllMAMessage");
   } catch (const std::exception& e) {
     LogFailure("ClearWirteAllMAMessage", e);
   }
@@ -542,6 +550,7 @@ void ChatManager::DeleteOneP2PChat(uint64_t friendID) {
   pendingLines_.erase(friendID);
   if (!Bound("DeleteOneP2PChat")) return;
   try {
+    eng::files::WaitForPendingWrite(P2PPath(friendID));
     FileSyn::DeleteFile(P2PPath(friendID));
   } catch (const std::exception& e) {
     LogFailure("DeleteOneP2PChat", e);
@@ -556,6 +565,7 @@ void ChatManager::DeleteMAReocrd() {
   SaveReadSignFile();
   if (!Bound("DeleteMAReocrd")) return;
   try {
+    eng::files::WaitForPendingWrite(MAChatPath);
     FileSyn::DeleteFile(MAChatPath);
   } catch (const std::exception& e) {
     LogFailure("DeleteMAReocrd", e);
@@ -571,6 +581,7 @@ void ChatManager::DeleteAllReocrd() {
   recency_.clear();
   onDisk_.clear();
   try {
+    eng::files::FlushPendingWrites();
     if (FileSyn::DirectoryExists(ChatPath)) FileSyn::DeleteDirectory(ChatPath);
   } catch (const std::exception& e) {
     LogFailure("DeleteAllReocrd", e);

@@ -372,10 +372,8 @@ void GambleManager::WriteConfigFile() {
   for (const GambleData& bet : _guessDataInfo.PourList)
     doc["PourList"].push_back({{"ID", bet.ID}, {"PourSide", bet.PourSide}, {"PourMoney", bet.PourMoney}});
   doc["TitleID"] = _guessDataInfo.TitleID;
-  // Replaced in one step: a failed write leaves the previous bet whole.
-  std::string error;
-  if (!eng::files::WriteAtomic(RecordFile(), doc.dump(), &error))
-    eng::Log::Error("Write config file failed, Exception:" + error);
+  // Replaced in one step, off the frame: a failed write leaves the previous bet whole.
+  eng::files::QueueWriteAtomic(RecordFile(), doc.dump(), "Write config file failed, Exception:");
 }
 
 void GambleManager::ReadGambleData() {
@@ -399,6 +397,7 @@ void GambleManager::ReadGambleData() {
   if (!failure.empty()) {
     // The new bet overwrites the file: its bytes are kept beside it.
     std::error_code ec;
+    eng::files::WaitForPendingWrite(path);  // a queued write would bring it back
     std::filesystem::rename(path, path + ".bad", ec);
     eng::Log::Warning("Open config file failed, Exception:" + failure +
                       (ec ? "; it could not be set aside: " + ec.message() : "; set aside as " + path + ".bad"));
@@ -409,6 +408,7 @@ void GambleManager::ReadGambleData() {
 
 void GambleManager::DeleteAllReocrd() {
   const std::string path = RecordFile();
+  eng::files::WaitForPendingWrite(path);  // a queued write would bring it back
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) eng::Log::Error("DeleteAllReocrd: cannot delete " + path + ": " + ec.message());

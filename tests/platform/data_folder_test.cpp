@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "support/EngineFixture.h"
 
@@ -65,6 +66,7 @@ TEST_F(DataFolderTest, WritersInsideTheFrameOfTheRemovalStillSucceed) {
   fs::remove_all(data.Path() / "a");
   eng::PlayerPrefs::SetInt("k", 1);
   EXPECT_TRUE(eng::PlayerPrefs::Save());
+  eng::files::FlushPendingWrites();  // the store is written off the frame
   EXPECT_TRUE(fs::exists(Nested("a") + "/prefs.json"));
   EXPECT_FALSE(log->Contains("Could not"));
 }

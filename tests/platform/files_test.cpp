@@ -1,13 +1,18 @@
-// Bounded whole-file reads and the write that replaces a file in one step.
+// Bounded whole-file reads, the write that replaces a file in one step, and
+// the writer thread that does those writes off the frame.
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 
 #include "platform/files.h"
 #include "support/EngineFixture.h"
+#include "support/HeldWriter.h"
 
 namespace {
 
@@ -15,6 +20,14 @@ namespace fs = std::filesystem;
 using eng::files::ReadStatus;
 
 class FilesTest : public mftest::EngineTest {};
+
+// The file as it stands on disk, past any queued write.
+std::string OnDisk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
 
 TEST_F(FilesTest, ReadsUpToTheBoundAndRefusesLargerFilesUnread) {
   struct Case {
@@ -92,6 +105,70 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_THAT(error, ::testing::HasSubstr("cannot create"));
   EXPECT_EQ(data.Read("f"), "old");
   EXPECT_TRUE(fs::is_directory(data.Path() / "f.tmp"));
+}
+
+// Writes queued while the writer is busy: a read sees the newest content at
+// once, a later write of a path replaces one still waiting (one write, two
+// syncs, however many were queued), and a flush leaves every file on disk.
+TEST_F(FilesTest, QueuedWritesReadAtOnceSupersedeWhatWaitsAndReachTheDiskOnFlush) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  const std::string a = data.Str() + "/a/record", b = data.Str() + "/b";
+  data.Write("b", "old b");
+  uint64_t before = 0;
+  {
+    mftest::HeldWriter held(data.Str());
+    before = eng::files::SyncCount();
+    for (const char* content : {"1", "22", "333"}) eng::files::QueueWriteAtomic(a, content, "a: ");
+    eng::files::QueueWriteAtomic(b, "new b", "b: ");
+    EXPECT_EQ(eng::files::PendingContent(a), "333");
+    EXPECT_EQ(eng::files::PendingContent(data.Str() + "/./a//record"), "333") << "the same file by another spelling";
+    const auto read = eng::files::ReadBounded(a, 3);
+    EXPECT_EQ(read.status, ReadStatus::Ok);
+    EXPECT_EQ(read.bytes, "333");
+    EXPECT_EQ(eng::files::ReadBounded(a, 2).status, ReadStatus::TooLarge) << "the bound holds for queued content";
+    EXPECT_EQ(eng::files::ReadBounded(b, 100).bytes, "new b");
+    EXPECT_EQ(OnDisk(b), "old b") << "nothing written while the writer is held";
+    held.Release();
+    eng::files::FlushPendingWrites();
+    EXPECT_EQ(OnDisk(a), "333");
+    EXPECT_EQ(OnDisk(b), "new b");
+    EXPECT_EQ(eng::files::SyncCount() - before, 5u)
+        << "the held write's failed sync, then one write of each path, each with its folder's sync";
+  }
+  EXPECT_FALSE(eng::files::PendingContent(a));
+  EXPECT_FALSE(fs::exists(a + ".tmp"));
+}
+
+// A failure is logged by the writer with the caller's text and the reason;
+// the old file stays and nothing reads as pending afterwards.
+TEST_F(FilesTest, AQueuedWriteThatFailsIsLoggedWithTheCallersText) {
+  ExpectError("Could not keep the record: cannot create " + data.Str() + "/f.part", 1);
+  data.Write("f", "old");
+  fs::create_directory(data.Path() / "f.part");
+  eng::files::QueueWriteAtomic(data.Str() + "/f", "new", "Could not keep the record: ", eng::LogLevel::Error, ".part");
+  eng::files::FlushPendingWrites();
+  EXPECT_EQ(OnDisk(data.Str() + "/f"), "old");
+  EXPECT_FALSE(eng::files::PendingContent(data.Str() + "/f"));
+  EXPECT_EQ(eng::files::ReadBounded(data.Str() + "/f", 10).bytes, "old");
+}
+
+// An engine that shuts down waits for what is queued, even behind a busy
+// writer; a wait for one path returns with that path on disk.
+TEST_F(FilesTest, EngineShutdownAndAWaitForOnePathLeaveTheWritesOnDisk) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  const std::string first = data.Str() + "/first", second = data.Str() + "/second";
+  {
+    mftest::HeldWriter held(data.Str());
+    auto inner = std::make_unique<eng::Engine>();
+    eng::files::QueueWriteAtomic(first, "written before the exit", "first: ");
+    // The writer goes on only a while after the shutdown has begun.
+    held.ReleaseAfter(std::chrono::milliseconds(100));
+    inner.reset();
+    EXPECT_EQ(OnDisk(first), "written before the exit");
+  }
+  eng::files::QueueWriteAtomic(second, "waited for", "second: ");
+  eng::files::WaitForPendingWrite(second);
+  EXPECT_EQ(OnDisk(second), "waited for");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "net/messages/DeadTideMessages.h"
 #include "net/messages/SessionMessages.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "state/NetReceiver.h"
 #include "state/PlayerData.h"
@@ -25,6 +26,7 @@ class LoginFollowups : public mftest::NetClientTest {
  protected:
   // The stored settings as they are on disk.
   static nlohmann::json StoredPrefs() {
+    eng::files::FlushPendingWrites();  // the store is written off the frame
     std::ifstream in(eng::Application::PersistentDataPath() + "/prefs.json");
     std::stringstream text;
     text << in.rdbuf();

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "support/Snapshot.h"
 
 namespace mftest {
@@ -29,12 +30,15 @@ TempDir::~TempDir() {
 
 void TempDir::Write(const std::string& relative, const std::string& content) const {
   const auto file = path_ / relative;
+  // A queued write of the file would land after this one.
+  eng::files::FlushPendingWrites();
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << content;
 }
 
 std::string TempDir::Read(const std::string& relative) const {
+  eng::files::FlushPendingWrites();  // what the client queued is read as written
   std::ifstream in(path_ / relative, std::ios::binary);
   std::stringstream buf;
   buf << in.rdbuf();

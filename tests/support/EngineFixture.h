@@ -14,6 +14,7 @@
 
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace mftest {
@@ -27,7 +28,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& Path() const { return path_; }
   std::string Str() const { return path_.string(); }
-  // Writes `content` to a file relative to the directory.
+  // Writes `content` to a file relative to the directory. Both wait for the
+  // client's queued writes first (eng::files::FlushPendingWrites).
   void Write(const std::string& relative, const std::string& content) const;
   std::string Read(const std::string& relative) const;
 
@@ -58,8 +60,12 @@ class EngineTest : public ::testing::Test {
   // still hold what the test opened.
   void TearDown() override;
 
-  // Steps `frames` frames of `delta` real seconds.
-  void Frames(int frames, double delta = 1.0 / 30.0) { engine->StepFrames(frames, delta); }
+  // Steps `frames` frames of `delta` real seconds, then waits for the file
+  // writes they queued, so the test reads the files as the frames left them.
+  void Frames(int frames, double delta = 1.0 / 30.0) {
+    engine->StepFrames(frames, delta);
+    eng::files::FlushPendingWrites();
+  }
 
   // Error lines containing `fragment` are expected in this test; the test
   // fails when none, or not exactly `count`, are logged by its end.

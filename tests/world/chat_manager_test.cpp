@@ -19,6 +19,7 @@
 #include "state/PlayerData.h"
 #include "support/CatalogueProbe.h"
 #include "support/ChatFixture.h"
+#include "support/HeldWriter.h"
 #include "world/ChatManager.h"
 #include "world/ChatRecords.h"
 
@@ -450,6 +451,27 @@ TEST_F(ChatStore, AMissingConversationIsCreatedEmpty) {
   chat.ReadOneP2PChat(777);
   EXPECT_TRUE(chat.CurrentChat.Messages.empty());
   EXPECT_TRUE(Exists("777"));
+}
+
+// A line stored while the file's creation still waits for the writer thread
+// is appended to what waits, and reads see both before either is on disk.
+TEST_F(ChatStore, ALineStoredWhileItsFileWaitsToBeWrittenIsKept) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  Globals::MTimeManager->SetLoginTime(1700000000);
+  chat.InitChatModel();
+  Frames(1);
+  {
+    mftest::HeldWriter held(data.Str());
+    chat.ReadOneP2PChat(777);  // makes the file: queued behind the held write
+    chat.HasSendP2PMessage("first", 777);
+    engine->Step(1.0 / 30.0);  // the frame's append, with the writer still held
+    EXPECT_FALSE(fs::exists(dir / "777"));
+    chat.ReadOneP2PChat(777);
+    ASSERT_EQ(chat.CurrentChat.Messages.size(), 1u);
+    EXPECT_EQ(chat.CurrentChat.Messages[0].Content, "first");
+  }
+  const int64_t at = chat.CurrentChat.Messages[0].SendTime;
+  EXPECT_EQ(OnDisk("777"), Str(P2PRecord(at, "", "first")));
 }
 
 // ---- Sends and deletes ----

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameDefine.h"
+#include "platform/files.h"
 #include "support/ClientFixture.h"
 
 namespace {
@@ -228,6 +229,7 @@ TEST_F(SettingsFileTest, AFailedWriteIsLoggedAndKeepsTheRecordAndTheOldFile) {
   fs::create_directory(path() + ".tmp");  // the temporary file cannot be created
   GameDefine::Setting_MusicVol(0.1f);
   GameDefine::WriteConfigFile();
+  eng::files::FlushPendingWrites();  // the writer thread logs the failure
   EXPECT_TRUE(log->Contains("Write config file failed, Exception:"));
   EXPECT_FLOAT_EQ(GameDefine::Setting_MusicVol(), 0.1f);
   EXPECT_EQ(data.Read("Setting.txt"), before);

@@ -1,8 +1,10 @@
 // Start-up, the managers holder and the restart path, on the real templates.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,7 @@
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "net/LSNetMgr.h"
+#include "platform/files.h"
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 #include "platform/services/call_log.h"
@@ -32,6 +35,7 @@
 #include "platform/services/social.h"
 #include "state/PlayerData.h"
 #include "support/ClientFixture.h"
+#include "support/HeldWriter.h"
 #include "support/Recorder.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UI_Message.h"
@@ -166,7 +170,8 @@ TEST_F(StartupTest, TheHolderCarriesEveryManagerOfGlobals) {
   EXPECT_EQ(Globals::MChatManager->MAX_MA_RECORD_NUM, 12);
   EXPECT_EQ(Globals::MChatManager->MAX_P2P_RECORD_NUM, 12);
   EXPECT_TRUE(Globals::MChatManager->FriendChatInfo.empty());
-  // Starter's wake: settings read (and created), time scale, game state.
+  // Starter's wake: settings read (and created, off the frame), time scale, game state.
+  eng::files::FlushPendingWrites();
   EXPECT_TRUE(fs::exists(data.Str() + "/Setting.txt"));
   EXPECT_DOUBLE_EQ(eng::Time::TimeScale(), 0.5);
   EXPECT_EQ(Globals::GameState, 0);
@@ -296,6 +301,23 @@ TEST_F(StartupTest, StartGameTearsDownInOrderAndAtOnce) {
   journal.push_back("returned");
   EXPECT_THAT(journal, ElementsAre("holder.OnDisable", "holder.OnDestroy", "bus empty", "model dropped", "root alive",
                                    "root.OnDisable", "root.OnDestroy", "holder gone", "returned"));
+}
+
+// A restart waits for what the old client queued before the new holder
+// starts, even behind a writer that is busy.
+TEST_F(StartupTest, ARestartLeavesTheQueuedWritesOnDiskBeforeTheNewHolder) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  StartClient();
+  Frames(1);
+  const std::string probe = data.Str() + "/queued-before-the-restart";
+  mftest::HeldWriter held(data.Str());
+  eng::files::QueueWriteAtomic(probe, "kept", "probe: ");
+  held.ReleaseAfter(std::chrono::milliseconds(300));
+  Main::StartGame();
+  std::ifstream in(probe, std::ios::binary);
+  std::string onDisk;
+  std::getline(in, onDisk);
+  EXPECT_EQ(onDisk, "kept");
 }
 
 class RestartSceneTest : public StartupTest, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -13,6 +13,7 @@
 
 #include "state/HelpUtil.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/ui/text.h"
 #include "support/UpdateFixture.h"
 
@@ -23,6 +24,7 @@ using mftest::HttpResponse;
 using ::testing::HasSubstr;
 
 std::string SettingsFile() {
+  eng::files::FlushPendingWrites();  // the client writes it off the frame
   std::ifstream in(GameDefine::ConfigFilePath(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -209,6 +211,7 @@ TEST_F(BundleUpdateTest, ChangedAndMissingBundlesAreFetchedAndTheVersionWrittenA
 // checked against the local manifest instead of deleted, and the download
 // fetches only what is damaged, missing or changed.
 TEST_F(BundleUpdateTest, UnreadableSettingsKeepTheBundlesThatMatchTheirManifest) {
+  eng::files::FlushPendingWrites();  // nothing the client queued lands after this file
   std::ofstream(GameDefine::ConfigFilePath(), std::ios::binary) << R"({"Agreement":true,"SoundVol")";
   WriteLocal("b.ab", "damaged b");
   WriteLocal("notes.txt", "not a bundle");
@@ -247,6 +250,7 @@ class StoredSettingsTest : public BundleUpdateTest, public ::testing::WithParamI
 
 TEST_P(StoredSettingsTest, TheBundlesGoOnlyAfterAVersionChangeAndWithTheReason) {
   const StoredSettingsCase& c = GetParam();
+  eng::files::FlushPendingWrites();  // nothing the client queued lands after this file
   fs::remove(GameDefine::ConfigFilePath());
   if (c.file) std::ofstream(GameDefine::ConfigFilePath(), std::ios::binary) << c.file;
   GameDefine::DefineVersion = c.build;

@@ -245,8 +245,9 @@ TEST_F(NetLoopback, SendReportsSuccessAndFailure) {
   conn->Reset();
   ASSERT_TRUE(mftest::PollUntil([&] { return failed > 0; }, [&] { Send(CHeartBeat()); }));
   EXPECT_TRUE(log.Contains("SendMsg Error"));
+  const auto lines = log.Lines();
   const auto errorLine =
-      std::find_if(log.Lines().begin(), log.Lines().end(), [](const auto& l) { return l.text == "SendMsg Error"; });
+      std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text == "SendMsg Error"; });
   EXPECT_EQ(errorLine->level, eng::LogLevel::Info);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/effects.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/services/game_services.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
@@ -62,6 +63,7 @@ class StartScreenTest : public mftest::UpdateTest {
     return bt && bt->ActiveInHierarchy();
   }
   static nlohmann::json Settings() {
+    eng::files::FlushPendingWrites();  // the client writes it off the frame
     std::ifstream in(GameDefine::ConfigFilePath(), std::ios::binary);
     return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
