@@ -92,8 +92,26 @@ template <class R>
   std::apply([&](const auto&... f) { (f.Write(rec, w), ...); }, R::Fields());
 }
 
+// A record of fixed size that the bytes hold whole is read through a reader
+// of exactly its bytes: its bounds are then constants, and the per-field
+// checks fold away as the writer's do. Returns false when the bytes are
+// short, for the caller's field-by-field read to find where.
+template <class R>
+[[gnu::always_inline]] inline bool ReadFixedWhole(R& rec, WireReader& r) {
+  constexpr size_t kFixed = FixedSize<R>();
+  if constexpr (kFixed == kVariable || kFixed == 0) {
+    return false;
+  } else {
+    if (r.Remaining() < kFixed) return false;
+    WireReader whole(r.Bytes(kFixed));
+    std::apply([&](const auto&... f) { (f.Read(rec, whole), ...); }, R::Fields());
+    return true;
+  }
+}
+
 template <class R>
 void ReadFields(R& rec, WireReader& r) {
+  if (ReadFixedWhole(rec, r)) return;
   std::apply([&](const auto&... f) { (f.Read(rec, r), ...); }, R::Fields());
 }
 
@@ -101,6 +119,7 @@ void ReadFields(R& rec, WireReader& r) {
 // failure, the index of the field that failed.
 template <class R>
 size_t ReadFieldsCounted(R& rec, WireReader& r) {
+  if (ReadFixedWhole(rec, r)) return std::tuple_size_v<decltype(R::Fields())>;
   size_t whole = 0;
   std::apply([&](const auto&... f) { ((f.Read(rec, r), whole += r.Ok() ? 1 : 0), ...); }, R::Fields());
   return whole;
