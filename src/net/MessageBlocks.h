@@ -43,7 +43,8 @@ class Cache {
   static void Give(void* p) {
     State& s = state;
     if (s.closed || s.count >= kKeep) return ::operator delete(p, Size);
-    if (!s.count) [[unlikely]] Arm();
+    if (!s.count) [[unlikely]]
+      Arm();
     Node* n = static_cast<Node*>(p);
     n->next = s.head;
     s.head = n;

@@ -308,12 +308,12 @@ class Fixed final : public WireMessage<Fixed> {
   int64_t last = 0;
   static constexpr auto Fields() {
     using T = Fixed;
-    return wire::Layout(wire::i16(&T::a), wire::text<6>(&T::name), wire::array(&T::ids), wire::array(&T::pairs),
-                        wire::skip<2>(), wire::text<3>(&T::raw), wire::record(&T::one),
-                        wire::custom<uint16_t>(
-                            &T::speed, +[](float v) { return static_cast<uint16_t>(v * 100); },
-                            +[](uint16_t v) { return v / 100.0f; }),
-                        wire::i64(&T::last));
+    return wire::Layout(
+        wire::i16(&T::a), wire::text<6>(&T::name), wire::array(&T::ids), wire::array(&T::pairs), wire::skip<2>(),
+        wire::text<3>(&T::raw), wire::record(&T::one),
+        wire::custom<uint16_t>(
+            &T::speed, +[](float v) { return static_cast<uint16_t>(v * 100); }, +[](uint16_t v) { return v / 100.0f; }),
+        wire::i64(&T::last));
   }
 };
 
@@ -528,16 +528,12 @@ class NamedList final : public WireMessage<NamedList> {
 
 TEST(WireText, ASecondReadReplacesLongerTextsAndLists) {
   NamedList named;
-  ASSERT_GT(named.ParseBytes(Body(Frame(11, Bytes()
-                                                .u16(3)
-                                                .text(16, "first-of-three")
-                                                .u16(1)
-                                                .text(16, "second")
-                                                .u16(2)
-                                                .text(16, "third")
-                                                .u16(3))),
-                             0),
-            0);
+  ASSERT_GT(
+      named.ParseBytes(
+          Body(Frame(
+              11, Bytes().u16(3).text(16, "first-of-three").u16(1).text(16, "second").u16(2).text(16, "third").u16(3))),
+          0),
+      0);
   ASSERT_GT(named.ParseBytes(Body(Frame(11, Bytes().u16(1).text(16, "one").u16(9))), 0), 0);
   ASSERT_EQ(named.list.size(), 1u);
   EXPECT_EQ(named.list[0].name, "one");
@@ -549,7 +545,8 @@ TEST(WireText, ASecondReadReplacesLongerTextsAndLists) {
   EXPECT_EQ(named.list[0].name, "whole");
   Texts t;
   const std::string full(64, 'q');
-  ASSERT_GT(t.ParseBytes(Body(Frame(4, Bytes().text(8, "abcdefg").text(4, "wxyz").text(8, "1.2.3.4").raw(full))), 0), 0);
+  ASSERT_GT(t.ParseBytes(Body(Frame(4, Bytes().text(8, "abcdefg").text(4, "wxyz").text(8, "1.2.3.4").raw(full))), 0),
+            0);
   ASSERT_GT(t.ParseBytes(Body(Frame(4, Bytes().text(8, "a").text(4, "b").text(8, "c").text(64, "d"))), 0), 0);
   EXPECT_EQ(t.upTo, "a");
   EXPECT_EQ(t.all, std::string("b\0\0\0", 4));
@@ -623,18 +620,18 @@ TEST_P(ServerTimeOnTheWire, IsReadWithinTheYearsAServerKeeps) {
   EXPECT_EQ(msg.m_nRespointID, 3000003);
   EXPECT_EQ(msg.m_nSafeTime, 86400);
   EXPECT_EQ(msg.m_nStageGatherVal, 7);
-  EXPECT_EQ(log.Contains("server time " + std::to_string(c.sent) + " is out of range; read as " + std::to_string(c.read)),
-            c.warned);
+  EXPECT_EQ(
+      log.Contains("server time " + std::to_string(c.sent) + " is out of range; read as " + std::to_string(c.read)),
+      c.warned);
   // It is written as it is held.
   EXPECT_EQ(Written(msg), Frame(16416, Bytes().i32(0).i32(3000003).u8(3).i64(c.read).i32(86400).i32(7)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ServerTimeOnTheWire,
-    testing::Values(TimeCase{1700000000, 1700000000, false}, TimeCase{0, 0, false},
-                    TimeCase{std::numeric_limits<int64_t>::min(), 0, true}, TimeCase{-1, 0, true},
-                    TimeCase{std::numeric_limits<int64_t>::max(), wire::kLatestServerTime, true},
-                    TimeCase{wire::kLatestServerTime, wire::kLatestServerTime, false},
-                    TimeCase{wire::kLatestServerTime + 1, wire::kLatestServerTime, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, ServerTimeOnTheWire,
+                         testing::Values(TimeCase{1700000000, 1700000000, false}, TimeCase{0, 0, false},
+                                         TimeCase{std::numeric_limits<int64_t>::min(), 0, true}, TimeCase{-1, 0, true},
+                                         TimeCase{std::numeric_limits<int64_t>::max(), wire::kLatestServerTime, true},
+                                         TimeCase{wire::kLatestServerTime, wire::kLatestServerTime, false},
+                                         TimeCase{wire::kLatestServerTime + 1, wire::kLatestServerTime, true}));
 
 }  // namespace
