@@ -11,6 +11,14 @@
 // and queued, as one receive step does. Reports messages per second, bytes
 // per second and ns per message (goal: at most 200 ns per typical message).
 //
+// BM_LoginBurstHandled: the same burst decoded by the game-server
+// connection's dispatch table and each message handed to its handler, which
+// applies it to the player model, as one receive step and the frame after
+// it do. Reports the messages handled per second; fails when none was
+// handled. The shipped sample tables hold only a few of the roster's
+// mercenary and weapon rows, so the handlers log the lookups that miss:
+// reported as errors_per_burst, not hidden.
+//
 // BM_Decode/<kind>: one frame of a kind, decoded alone, for the cost of the
 // large records.
 #include <benchmark/benchmark.h>
@@ -24,6 +32,9 @@
 
 #include "net/FrameCutter.h"
 #include "net/MsgClassTable.h"
+#include "net/MsgHandlerTable.h"
+#include "platform/log.h"
+#include "state/NetReceiver.h"
 
 namespace {
 
@@ -157,6 +168,35 @@ void Decode(benchmark::State& state, const Burst& burst) {
 
 void BM_LoginBurst(benchmark::State& state) { Decode(state, LoginBurst()); }
 
+void BM_LoginBurstHandled(benchmark::State& state) {
+  const Burst burst = LoginBurst();
+  benchsupport::TableWorld world(MF_ASSETS_DIR_BENCH);
+  world.tables->LoadAllConfig();
+  size_t errors = 0;
+  eng::Log::SetSink([&](eng::LogLevel level, std::string_view) { errors += level == eng::LogLevel::Error; });
+  const MsgHandlerTable& handlers = NetReceiver::GameServerHandlers();
+  FrameCutter cutter;
+  size_t handled = 0;
+  for (auto _ : state) {
+    cutter.Append(burst.bytes);
+    cutter.Cut([&](std::span<const uint8_t> frame) {
+      const std::unique_ptr<CGameMessage> m = handlers.Read(frame, kFromGameServer, "bench ");
+      if (!m) return;
+      const MsgHandlerRow* row = handlers.Find(m->m_wMsgId);
+      if (!row || row->kind != HandlerKind::Call) return;
+      handlers.Dispatch(*m, "bench ");
+      ++handled;
+    });
+  }
+  eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+  if (handled == 0) return state.SkipWithError("no message of the burst was handled");
+  state.SetItemsProcessed(static_cast<int64_t>(handled));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * burst.bytes.size()));
+  state.counters["handled_per_burst"] = static_cast<double>(handled) / static_cast<double>(state.iterations());
+  state.counters["msgs"] = static_cast<double>(burst.messages);
+  state.counters["errors_per_burst"] = static_cast<double>(errors) / static_cast<double>(state.iterations());
+}
+
 Burst One(uint16_t id, const Out& payload) {
   Burst b;
   b.Add(Frame(id, payload));
@@ -174,6 +214,7 @@ void BM_DecodeMercenaryStatus(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoginBurst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoginBurstHandled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeBasicState);
 BENCHMARK(BM_DecodeRoster25)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeResourcePoints60)->Unit(benchmark::kMicrosecond);

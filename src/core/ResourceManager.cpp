@@ -1,5 +1,7 @@
 #include "core/ResourceManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -17,9 +19,11 @@ namespace {
 constexpr const char* kManifestBundle = "AssetBundles";
 enum Form { kOrigin = 0, kWorld = 1, kLocal = 2 };
 
+// One status call, without the path object std::filesystem builds and
+// splits: asked once per table loaded.
 bool FileExists(const std::string& file) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec);
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string Lower(std::string_view s) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "net/MessageBlocks.h"
 #include "net/Wire.h"
 #include "net/WireFields.h"
 
@@ -81,6 +82,18 @@ class CGameMessage {
 template <class Derived>
 class WireMessage : public CGameMessage {
  public:
+  // A message's block comes from, and goes back to, the cache of its size
+  // (net/MessageBlocks.h).
+  static void* operator new(size_t size) {
+    static_assert(alignof(Derived) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    if (size != sizeof(Derived)) return ::operator new(size);
+    return msg_blocks::Cache<msg_blocks::Rounded(sizeof(Derived))>::Take();
+  }
+  static void operator delete(void* p, size_t size) {
+    if (size != sizeof(Derived)) return ::operator delete(p, size);
+    msg_blocks::Cache<msg_blocks::Rounded(sizeof(Derived))>::Give(p);
+  }
+
   // The send path's call: writes the frame itself, not through a second
   // virtual call to WriteFrame.
   int32_t GetPacketBytes(std::span<uint8_t> msg, int32_t /*offset*/) const override {

@@ -42,6 +42,12 @@ size_t SequenceLength(std::span<const uint8_t> s, size_t i) {
 }  // namespace
 
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
+  std::string out;
+  AssignUtf8(out, bytes);
+  return out;
+}
+
+void AssignUtf8(std::string& out, std::span<const uint8_t> bytes) {
   size_t i = 0;
   // Most texts are plain ASCII: find where that ends eight bytes at a time
   // and copy it in one go.
@@ -50,7 +56,7 @@ std::string DecodeUtf8(std::span<const uint8_t> bytes) {
     if (word & 0x8080808080808080ULL) break;
   }
   while (i < bytes.size() && bytes[i] < 0x80) ++i;
-  std::string out(reinterpret_cast<const char*>(bytes.data()), i);
+  out.assign(reinterpret_cast<const char*>(bytes.data()), i);
   while (i < bytes.size()) {
     const size_t n = SequenceLength(bytes, i);
     if (n == 0) {
@@ -61,5 +67,4 @@ std::string DecodeUtf8(std::span<const uint8_t> bytes) {
       i += n;
     }
   }
-  return out;
 }

@@ -186,3 +186,6 @@ class WireReader {
 // Decodes UTF-8 bytes into a text, replacing every ill-formed sequence with
 // U+FFFD. NUL bytes stay as U+0000 characters.
 std::string DecodeUtf8(std::span<const uint8_t> bytes);
+// As DecodeUtf8, into `out` in place of what it held: a received message's
+// texts reuse their storage instead of building a temporary each.
+void AssignUtf8(std::string& out, std::span<const uint8_t> bytes);

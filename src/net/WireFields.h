@@ -32,8 +32,10 @@
 // frame writer check the buffer once instead of at every field.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -90,8 +92,26 @@ template <class R>
   std::apply([&](const auto&... f) { (f.Write(rec, w), ...); }, R::Fields());
 }
 
+// A record of fixed size that the bytes hold whole is read through a reader
+// of exactly its bytes: its bounds are then constants, and the per-field
+// checks fold away as the writer's do. Returns false when the bytes are
+// short, for the caller's field-by-field read to find where.
+template <class R>
+[[gnu::always_inline]] inline bool ReadFixedWhole(R& rec, WireReader& r) {
+  constexpr size_t kFixed = FixedSize<R>();
+  if constexpr (kFixed == kVariable || kFixed == 0) {
+    return false;
+  } else {
+    if (r.Remaining() < kFixed) return false;
+    WireReader whole(r.Bytes(kFixed));
+    std::apply([&](const auto&... f) { (f.Read(rec, whole), ...); }, R::Fields());
+    return true;
+  }
+}
+
 template <class R>
 void ReadFields(R& rec, WireReader& r) {
+  if (ReadFixedWhole(rec, r)) return;
   std::apply([&](const auto&... f) { (f.Read(rec, r), ...); }, R::Fields());
 }
 
@@ -99,6 +119,7 @@ void ReadFields(R& rec, WireReader& r) {
 // failure, the index of the field that failed.
 template <class R>
 size_t ReadFieldsCounted(R& rec, WireReader& r) {
+  if (ReadFixedWhole(rec, r)) return std::tuple_size_v<decltype(R::Fields())>;
   size_t whole = 0;
   std::apply([&](const auto&... f) { ((f.Read(rec, r), whole += r.Ok() ? 1 : 0), ...); }, R::Fields());
   return whole;
@@ -135,16 +156,57 @@ MF_WIRE_NUMBER(f64, double)
 
 enum class TextRead { UpToNul, AllBytes, Trimmed };
 
-// The text of `bytes` with every NUL dropped and white space trimmed from
-// both ends.
-inline std::string TrimmedText(std::span<const uint8_t> bytes) {
-  auto skip = [](uint8_t c) { return c == 0 || c == ' ' || (c >= '\t' && c <= '\r'); };
+// Where the first NUL of an N-byte field is (N when none) and whether the
+// field is plain ASCII text, then NULs only: the common shape of a padded
+// text, recognised eight bytes at a time.
+template <size_t N>
+inline bool PlainThenNuls(const uint8_t* p, size_t& length) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  length = N;
+  bool padding = false;
+  for (size_t k = 0; k < N; k += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + k, std::min<size_t>(8, N - k));
+    if constexpr (std::endian::native != std::endian::little) w = __builtin_bswap64(w);
+    if (w & kHigh) return false;
+    if (padding) {
+      if (w) return false;
+    } else if (const uint64_t nul = (w - kOnes) & ~w & kHigh) {
+      // The lowest flagged byte is the first NUL; all above it must be NULs.
+      const auto at = static_cast<size_t>(std::countr_zero(nul)) / 8;
+      if (w >> (8 * at)) return false;
+      length = std::min(N, k + at);
+      padding = true;
+    }
+  }
+  return true;
+}
+
+inline bool IsTrimmedSpace(uint8_t c) { return c == 0 || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Sets `out` to the text of the N-byte field with every NUL dropped and
+// white space trimmed from both ends. A plain text padded with NULs and not
+// starting or ending in white space (an address, a name) is copied as it is;
+// only other texts take the general decode.
+template <size_t N>
+inline void AssignTrimmed(std::string& out, std::span<const uint8_t> bytes) {
+  size_t n = 0;
+  if (PlainThenNuls<N>(bytes.data(), n) && (n == 0 || (!IsTrimmedSpace(bytes[0]) && !IsTrimmedSpace(bytes[n - 1])))) {
+    out.assign(reinterpret_cast<const char*>(bytes.data()), n);
+    return;
+  }
   size_t first = 0, last = bytes.size();
-  while (first < last && skip(bytes[first])) ++first;
-  while (last > first && skip(bytes[last - 1])) --last;
-  std::string s = DecodeUtf8(bytes.subspan(first, last - first));
-  if (s.find('\0') != std::string::npos) s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
-  return s;
+  while (first < last && IsTrimmedSpace(bytes[first])) ++first;
+  while (last > first && IsTrimmedSpace(bytes[last - 1])) --last;
+  AssignUtf8(out, bytes.subspan(first, last - first));
+  if (out.find('\0') != std::string::npos) out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
+}
+
+// The bytes of an N-byte field up to its first NUL.
+template <size_t N>
+inline std::span<const uint8_t> UpToNul(std::span<const uint8_t> bytes) {
+  const void* nul = std::memchr(bytes.data(), 0, N);
+  return bytes.first(nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - bytes.data()) : N);
 }
 
 // The member is a std::string (decoded and encoded as UTF-8) or a
@@ -168,11 +230,11 @@ struct Text {
     M& v = o.*member;
     if constexpr (std::is_same_v<M, std::string>) {
       if constexpr (Mode == TextRead::UpToNul) {
-        v = DecodeUtf8(bytes.first(static_cast<size_t>(MsgTools::GetStringLength(bytes, 0, static_cast<int32_t>(N)))));
+        AssignUtf8(v, UpToNul<N>(bytes));
       } else if constexpr (Mode == TextRead::AllBytes) {
-        v = DecodeUtf8(bytes);
+        AssignUtf8(v, bytes);
       } else {
-        v = TrimmedText(bytes);
+        AssignTrimmed<N>(v, bytes);
       }
     } else {
       std::copy(bytes.begin(), bytes.end(), v.begin());
@@ -209,7 +271,7 @@ struct Str {
     if constexpr (std::is_signed_v<C>)
       if (n < 0) return r.Fail(WireError::BadCount);
     const auto bytes = r.Bytes(static_cast<size_t>(n));
-    if (r.Ok()) o.*member = DecodeUtf8(bytes);
+    if (r.Ok()) AssignUtf8(o.*member, bytes);
   }
 };
 
@@ -264,10 +326,10 @@ struct List {
     // records would reserve megabytes before the frame runs out. Grow past a
     // small head start only as records actually arrive.
     v.reserve(std::min<size_t>({static_cast<size_t>(n), r.Remaining(), size_t{64}}));
+    // Each record is read where it stays; one cut short is dropped again.
     for (C i = 0; i < n && r.Ok(); ++i) {
-      R rec{};
-      ReadElement(rec, r);
-      if (r.Ok()) v.push_back(std::move(rec));
+      ReadElement(v.emplace_back(), r);
+      if (!r.Ok()) v.pop_back();
     }
   }
 };

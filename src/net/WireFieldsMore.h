@@ -53,9 +53,8 @@ void ReadAny(E& e, WireReader& r) {
     e.clear();
     e.reserve(std::min<size_t>(n, r.Remaining()));
     for (uint16_t i = 0; i < n && r.Ok(); ++i) {
-      typename E::value_type x{};
-      ReadAny(x, r);
-      if (r.Ok()) e.push_back(std::move(x));
+      ReadAny(e.emplace_back(), r);
+      if (!r.Ok()) e.pop_back();
     }
   } else {
     ReadElement(e, r);
@@ -94,9 +93,8 @@ struct Records {
     v.clear();
     v.reserve(std::min(n, r.Remaining()));
     for (size_t i = 0; i < n && r.Ok(); ++i) {
-      R rec{};
-      ReadAny(rec, r);
-      if (r.Ok()) v.push_back(std::move(rec));
+      ReadAny(v.emplace_back(), r);
+      if (!r.Ok()) v.pop_back();
     }
   }
 };
@@ -214,7 +212,7 @@ struct Str16Counted {
     const auto bytes = r.Bytes(n);
     if (!r.Ok()) return;
     o.*count = static_cast<M>(n);
-    o.*text = DecodeUtf8(bytes);
+    AssignUtf8(o.*text, bytes);
   }
 };
 

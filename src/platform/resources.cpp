@@ -47,6 +47,13 @@ bool IsSafePath(std::string_view path) {
 
 namespace {
 
+// One status call, without the path object std::filesystem builds and
+// splits (asked once per loaded table).
+bool IsRegularFile(const std::string& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Reads the whole regular file `file`: `place(size)` gives where its bytes go.
 template <class Place>
 bool ReadWhole(const std::string& file, Place&& place) {
@@ -96,8 +103,7 @@ std::shared_ptr<Asset> Load(const std::string& path) {
   if (!IsSafePath(path)) return nullptr;
   const size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(Application::AssetsPath() + "/Resources/" + path + ".json", ec)) {
+  if (IsRegularFile(Application::AssetsPath() + "/Resources/" + path + ".json")) {
     auto tmpl = LoadTemplate(path);
     if (!tmpl) return nullptr;
     return std::make_shared<Asset>(AssetKind::Template, std::move(name), std::string(), std::move(tmpl));

@@ -308,12 +308,12 @@ class Fixed final : public WireMessage<Fixed> {
   int64_t last = 0;
   static constexpr auto Fields() {
     using T = Fixed;
-    return wire::Layout(wire::i16(&T::a), wire::text<6>(&T::name), wire::array(&T::ids), wire::array(&T::pairs),
-                        wire::skip<2>(), wire::text<3>(&T::raw), wire::record(&T::one),
-                        wire::custom<uint16_t>(
-                            &T::speed, +[](float v) { return static_cast<uint16_t>(v * 100); },
-                            +[](uint16_t v) { return v / 100.0f; }),
-                        wire::i64(&T::last));
+    return wire::Layout(
+        wire::i16(&T::a), wire::text<6>(&T::name), wire::array(&T::ids), wire::array(&T::pairs), wire::skip<2>(),
+        wire::text<3>(&T::raw), wire::record(&T::one),
+        wire::custom<uint16_t>(
+            &T::speed, +[](float v) { return static_cast<uint16_t>(v * 100); }, +[](uint16_t v) { return v / 100.0f; }),
+        wire::i64(&T::last));
   }
 };
 
@@ -457,6 +457,107 @@ TEST(WireText, LongTextsKeepTheirMultiByteCharactersWherever) {
   EXPECT_EQ(m.s, "refuge-north-\xE5\x8C\x97\xE9\x97\xA8 gate\xC3\xA9 \xF0\x9F\xA7\x9F and \xEF\xBF\xBD end");
 }
 
+// Padded texts in fields of 16 bytes and of 12 (not a whole number of
+// eight-byte words), trimmed as they are read: the plain padded shape and
+// every shape that must leave it.
+class Trimmed final : public WireMessage<Trimmed> {
+ public:
+  Trimmed() { m_wMsgId = 10; }
+  std::string wide;
+  std::string narrow;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::text_trimmed<16>(&Trimmed::wide), wire::text_trimmed<12>(&Trimmed::narrow));
+  }
+};
+
+struct TrimCase {
+  std::string field;  // the field's bytes; NULs fill it up
+  std::string read;
+};
+
+TEST(WireText, TrimmedTextsDropNulsAndOuterSpaceInEveryShape) {
+  const TrimCase cases[] = {
+      {"10.0.0.1", "10.0.0.1"},
+      {"", ""},
+      {"abcdefg", "abcdefg"},
+      {"abcdefgh", "abcdefgh"},  // the first NUL starts a word
+      {"abcdefghi", "abcdefghi"},
+      {"0123456789ab", "0123456789ab"},  // the narrow field full, no NUL
+      {" a.b ", "a.b"},
+      {"\ta\r\n", "a"},
+      {"   ", ""},
+      {std::string("a\0b", 3), "ab"},
+      {std::string("\0\0x", 3), "x"},
+      {std::string("abcdefgh\0\0\0z", 12), "abcdefghz"},  // a text after the padding's word
+      {std::string("a\0 b", 4), "a b"},
+      {"h\xC3\xA9", "h\xC3\xA9"},
+      {" \xC3\xA9 ", "\xC3\xA9"},
+      {"a\xFF", "a\xEF\xBF\xBD"},
+  };
+  for (const TrimCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.field));
+    std::string wide = c.field;
+    if (wide.size() < 16) wide.resize(16, '\0');
+    std::string narrow = c.field;
+    narrow.resize(12, '\0');
+    Trimmed m;
+    ASSERT_EQ(m.ParseBytes(Body(Frame(10, Bytes().raw(wide).raw(narrow))), 0), 30);
+    EXPECT_EQ(m.wide, c.read);
+    EXPECT_EQ(m.narrow, c.read);
+  }
+  // Sixteen characters fill the wide field without a NUL.
+  Trimmed m;
+  ASSERT_EQ(m.ParseBytes(Body(Frame(10, Bytes().raw("0123456789abcdef").text(12, ""))), 0), 30);
+  EXPECT_EQ(m.wide, "0123456789abcdef");
+}
+
+// A message read again holds only what the second frame says, whatever its
+// texts and lists held before.
+struct Named {
+  std::string name;
+  uint16_t n = 0;
+  static constexpr auto Fields() { return wire::Layout(wire::text_trimmed<16>(&Named::name), wire::u16(&Named::n)); }
+};
+
+class NamedList final : public WireMessage<NamedList> {
+ public:
+  NamedList() { m_wMsgId = 11; }
+  std::vector<Named> list;
+  static constexpr auto Fields() { return wire::Layout(wire::list16(&NamedList::list)); }
+};
+
+TEST(WireText, ASecondReadReplacesLongerTextsAndLists) {
+  NamedList named;
+  ASSERT_GT(
+      named.ParseBytes(
+          Body(Frame(
+              11, Bytes().u16(3).text(16, "first-of-three").u16(1).text(16, "second").u16(2).text(16, "third").u16(3))),
+          0),
+      0);
+  ASSERT_GT(named.ParseBytes(Body(Frame(11, Bytes().u16(1).text(16, "one").u16(9))), 0), 0);
+  ASSERT_EQ(named.list.size(), 1u);
+  EXPECT_EQ(named.list[0].name, "one");
+  EXPECT_EQ(named.list[0].n, 9);
+  // A record cut short is not kept beside the whole ones.
+  EXPECT_EQ(named.ParseBytes(Body(Frame(11, Bytes().u16(2).text(16, "whole").u16(4).text(16, "cut"))), 0),
+            CGameMessage::kParseFailed);
+  ASSERT_EQ(named.list.size(), 1u);
+  EXPECT_EQ(named.list[0].name, "whole");
+  Texts t;
+  const std::string full(64, 'q');
+  ASSERT_GT(t.ParseBytes(Body(Frame(4, Bytes().text(8, "abcdefg").text(4, "wxyz").text(8, "1.2.3.4").raw(full))), 0),
+            0);
+  ASSERT_GT(t.ParseBytes(Body(Frame(4, Bytes().text(8, "a").text(4, "b").text(8, "c").text(64, "d"))), 0), 0);
+  EXPECT_EQ(t.upTo, "a");
+  EXPECT_EQ(t.all, std::string("b\0\0\0", 4));
+  EXPECT_EQ(t.trimmed, "c");
+  EXPECT_EQ(t.last, "d");
+  OneText one;
+  ASSERT_GT(one.ParseBytes(Body(Frame(9, Bytes().str16(std::string(100, 'x')))), 0), 0);
+  ASSERT_GT(one.ParseBytes(Body(Frame(9, Bytes().str16("y"))), 0), 0);
+  EXPECT_EQ(one.s, "y");
+}
+
 class Str32 final : public WireMessage<Str32> {
  public:
   std::string s;
@@ -519,18 +620,18 @@ TEST_P(ServerTimeOnTheWire, IsReadWithinTheYearsAServerKeeps) {
   EXPECT_EQ(msg.m_nRespointID, 3000003);
   EXPECT_EQ(msg.m_nSafeTime, 86400);
   EXPECT_EQ(msg.m_nStageGatherVal, 7);
-  EXPECT_EQ(log.Contains("server time " + std::to_string(c.sent) + " is out of range; read as " + std::to_string(c.read)),
-            c.warned);
+  EXPECT_EQ(
+      log.Contains("server time " + std::to_string(c.sent) + " is out of range; read as " + std::to_string(c.read)),
+      c.warned);
   // It is written as it is held.
   EXPECT_EQ(Written(msg), Frame(16416, Bytes().i32(0).i32(3000003).u8(3).i64(c.read).i32(86400).i32(7)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ServerTimeOnTheWire,
-    testing::Values(TimeCase{1700000000, 1700000000, false}, TimeCase{0, 0, false},
-                    TimeCase{std::numeric_limits<int64_t>::min(), 0, true}, TimeCase{-1, 0, true},
-                    TimeCase{std::numeric_limits<int64_t>::max(), wire::kLatestServerTime, true},
-                    TimeCase{wire::kLatestServerTime, wire::kLatestServerTime, false},
-                    TimeCase{wire::kLatestServerTime + 1, wire::kLatestServerTime, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, ServerTimeOnTheWire,
+                         testing::Values(TimeCase{1700000000, 1700000000, false}, TimeCase{0, 0, false},
+                                         TimeCase{std::numeric_limits<int64_t>::min(), 0, true}, TimeCase{-1, 0, true},
+                                         TimeCase{std::numeric_limits<int64_t>::max(), wire::kLatestServerTime, true},
+                                         TimeCase{wire::kLatestServerTime, wire::kLatestServerTime, false},
+                                         TimeCase{wire::kLatestServerTime + 1, wire::kLatestServerTime, true}));
 
 }  // namespace

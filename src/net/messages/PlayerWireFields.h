@@ -38,8 +38,7 @@ struct TextCut {
   void Read(T& o, WireReader& r) const {
     const auto bytes = r.Bytes(N);
     if (!r.Ok()) return;
-    o.*member =
-        DecodeUtf8(bytes.first(static_cast<size_t>(MsgTools::GetStringLength(bytes, 0, static_cast<int32_t>(N)))));
+    AssignUtf8(o.*member, UpToNul<N>(bytes));
   }
 };
 
