@@ -71,6 +71,7 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Delete", "Give up"},
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Switch", "Switch account"},
     {"UI/UIPerfab/UI_Setting", "Anchor_Center/BT_Link", "Link account"},
+    {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/BT_Apply", "Sign up"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -124,6 +125,12 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Name", "Map piece (old town)"},
     {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Val", "2147483647"},
     {"UI/UIPerfab/UI_Notice", "Anchor_Center/BG/LB_Date", "30 Sep 2026"},
+    // The sign-up page's text and countdown; a point's ranking title.
+    {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/LB_Content",
+     "Signing is open: join the next military action."},
+    {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/LB_Time", "999:59:59"},
+    {"UI/UIPerfab/UI_Rank", "Anchor/FR_Bottom/BT_ShowArrange/Label", "From the top"},
+    {"UI/UIPerfab/UI_ResPointRank", "Anchor_Center/FR_Up/LB_ResPointName", "Central square \u2022 Top players"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
