@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/Language.h"
+#include "config/MilitaryRewardConfig.h"
 #include "core/Globals.h"
 #include "core/TimeManager.h"
 #include "net/CGameMessage.h"
@@ -21,6 +22,7 @@
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
 #include "support/MapServicesFake.h"
+#include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/social/UI_MilitaryAction.h"
 #include "world/MilitaryActionManager.h"
@@ -352,6 +354,29 @@ TEST_F(MilitaryTest, AClaimWaitsForTheFinalStandingAndCreditsTheRanksReward) {
   EXPECT_FALSE(got->Find("IconBg/Icon_2")->ActiveSelf());
   EXPECT_FALSE(driver.Tap(screen->spui->BT_Reward)) << "greyed";
   EXPECT_THAT(held(), IsEmpty());
+}
+
+TEST_F(MilitaryTest, AFourItemRewardShowsTheFirstThreeByIdAndCreditsAll) {
+  mftest::OverrideTable<MilitaryRewardConfig>(Globals::MDataTableManager.Get(), R"(<Items>
+      <Item ID="1" MaxRank="1" Reward="4,7,100_10000_1|3,6,100_10000_1|2,5,100_10000_1|1,4,100_10000_1" />
+      <Item ID="2" MaxRank="2" Reward="1,1,100_10000_1" /></Items>)");
+  Record(MILITARY_ACTION_STATUS_SIGNING, true, true);
+  ASSERT_NE(Open(), nullptr);
+  ServeGroup({{kMe, "me", 30, 1}, {2, "other", 3, 2}});
+  ASSERT_EQ(screen->MyRank, 1);
+  PlayerBasicData& basic = PlayerData::Instance()->BasicData;
+  const int64_t money = basic.Money();
+  const int32_t bullets = basic.Bullets();
+  held();
+  ASSERT_TRUE(driver.Tap(screen->spui->BT_Reward));
+  Serve(kRewardRes, Bytes().u8(0).data());
+  eng::Object* slots = screen->spui->GetRwdInfo->Find("IconBg");
+  std::vector<std::string> shown;
+  for (eng::Object* c : slots->Children())
+    if (c->ActiveSelf()) shown.push_back(c->Name() + "x" + LabelOf(c->Find("LB_Num")));
+  EXPECT_THAT(shown, ElementsAre("1x4", "2x5", "3x6"));
+  EXPECT_EQ(basic.Money(), money + 4);
+  EXPECT_EQ(basic.Bullets(), bullets + 7) << "the fourth is credited though not shown";
 }
 
 TEST_F(MilitaryTest, ARefusedClaimKeepsPageSixAndTheClaimOpen) {
