@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "state/PlayerData.h"
+#include "ui/framework/UIManager.h"
 #include "world/ChatManager.h"
 
 MF_COMPONENT(MilitaryActionManager);
@@ -56,6 +57,8 @@ void MilitaryActionManager::WriteState(int32_t state) {
   const TimeManager* time = Globals::MTimeManager.Get();
   data.stateChangeTime = time ? static_cast<int64_t>(time->ServerLongTimeNow()) : 0;
   data.militaryActstatus = state;
+  UIManager* ui = Globals::MUIManager.Get();
+  if (IMilitaryActionView* view = ui ? ui->GetUI<IMilitaryActionView>() : nullptr) view->SetUIState();
 }
 
 eng::Routine MilitaryActionManager::Count() {

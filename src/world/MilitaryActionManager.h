@@ -9,6 +9,15 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 
+// The military-action screen as the clock sees it: told of every phase the
+// clock sets while the screen is open.
+class IMilitaryActionView {
+ public:
+  static constexpr const char* ClassName = "UI_MilitaryAction";
+  virtual ~IMilitaryActionView() = default;
+  virtual void SetUIState() = 0;
+};
+
 class MilitaryActionManager : public eng::Component {
  public:
   // Tuning parameters: the lengths of the signing and started phases in days.
@@ -22,6 +31,7 @@ class MilitaryActionManager : public eng::Component {
   void Init();
   // Sets a new phase locally: signing and started get their full length,
   // other phases keep remainSecond; the change time becomes server time now.
+  // An open military-action screen then redraws its page.
   void WriteState(int32_t state);
   // Forgets the military-action group chat, in memory and on disk.
   void DeleteMAChatRecord();

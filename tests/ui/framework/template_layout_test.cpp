@@ -78,6 +78,7 @@ const Caption kCaptions[] = {
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Trade", "Trade"},
     {"UI/UIPerfab/UI_Trade", "Anchor_Center/BT_Reset", "Reset"},
     {"UI/UIPerfab/UI_ReformWeapon", "Anchor_Center/Cwp/GD/FR_Cwp/BT_OK", "Reform"},
+    {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/BT_Apply", "Sign up"},
 };
 
 // Labels code fills, with the longest text it writes there.
@@ -228,6 +229,12 @@ const Sample kSamples[] = {
     // The radio: a row's title and time since the start.
     {"UI/UIPerfab/UI_Radio", "Anchor/FT_Text/FR_OverView/SV/Grid/*/LB",
      "Military action 99 begins in 99 minutes.  (Day999 23:59:59)"},
+    // The sign-up page's text and countdown; a point's ranking title.
+    {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/LB_Content",
+     "Signing is open: join the next military action."},
+    {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/LB_Time", "999:59:59"},
+    {"UI/UIPerfab/UI_Rank", "Anchor/FR_Bottom/BT_ShowArrange/Label", "From the top"},
+    {"UI/UIPerfab/UI_ResPointRank", "Anchor_Center/FR_Up/LB_ResPointName", "Central square \u2022 Top players"},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
