@@ -22,6 +22,7 @@
 #include "state/NetSender.h"
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
+#include "ui/social/UI_Chat.h"
 #include "ui/map/MapHooks.h"
 
 using namespace eng::ui;
@@ -483,6 +484,6 @@ void UI_MilitaryAction::GetRwdSucceed() {
 }
 
 void UI_MilitaryAction::ClickMsg() {
-  // The group chat; the chat window takes its mode once it is built.
-  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI(std::string("UI_Chat"));
+  // The group chat, in its own skin.
+  if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<UI_Chat>([](UI_Chat* chat) { chat->Show(2, 0); });
 }

@@ -24,6 +24,7 @@
 #include "support/MapServicesFake.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
+#include "ui/social/UI_Chat.h"
 #include "ui/social/UI_MilitaryAction.h"
 #include "world/MilitaryActionManager.h"
 
@@ -207,6 +208,17 @@ TEST_F(MilitaryTest, ThePagesShowTheirTextsAndButtons) {
   EXPECT_EQ(LabelOf(v->BT_Reward->Find("Label")), Word(1002822));
   EXPECT_FALSE(v->BT_Reward->GetComponent<eng::ui::BoxCollider>()->Enabled());
   EXPECT_FALSE(On(v->BT_Reward->Find("EFT")));
+}
+
+TEST_F(MilitaryTest, TheMessageButtonOpensTheGroupChat) {
+  Record(MILITARY_ACTION_STATUS_SIGNING, false, false);
+  ASSERT_NE(Open(), nullptr);
+  screen->SetUIState(4);
+  ASSERT_TRUE(driver.Tap(screen->spui->BT_Msg));
+  Frames(1);
+  UI_Chat* chat = ui->GetUI<UI_Chat>();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->CState, UI_Chat::State::MAChat);
 }
 
 TEST_F(MilitaryTest, TheCountdownRunsOnRealTimeAndLeavesThePageAtZero) {
