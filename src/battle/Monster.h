@@ -34,6 +34,7 @@ class Monster : public eng::Component {
   struct AnimationStruct {
     std::string name;
     float length = 0;  // seconds, read from the clip when the zombie wakes
+    int index = -1;    // the clip's place in the player, taken at the wake: checks every step compare it
   };
   enum class EBeHitType : int32_t { Default = 0, BeBroke = 1, Dizzy = 2, Lighting = 3 };
   // Effect paths; the skills overwrite the first two with the working hero's.
@@ -78,6 +79,7 @@ class Monster : public eng::Component {
   void PlayDamageEffect(const std::string& name, eng::Vec3 targetPos);
   void PlayAnimtion(const AnimationStruct& clip, float fadeTime);
   bool isPlayAni(const std::string& name) const;
+  bool isPlayAni(const AnimationStruct& clip) const;
 
   // Skill marks the lanes put on zombies.
   void Hero1010Tag(float parm, const std::string& effect);
