@@ -2,11 +2,15 @@
 // seven lanes with the fight display open. The zombies walk up, wait behind
 // each other and strike the heroes in front; the heroes fire, reload and
 // roll their hits, and the numbers and bars over the zombies follow. Heroes
-// hold enough hit points and bullets for the run; the dead are replaced at
-// the back of their lane, so the lanes stay full and pooled bodies are
-// reused. Measured per engine frame of a fixed 1/30 s. A run fails, rather
-// than give a time, unless every second of it (and of the last ten seconds
-// before it) saw a shot, a hit on a zombie and a zombie's strike.
+// hold enough hit points and bullets for the run, and the two at the back,
+// out of the zombies' reach, reload half a magazine apart, so one of them
+// always fires (1020's model has no reload clips: it stands at its first
+// reload and takes its share of the blows). The dead are replaced at the
+// back of their lane, so the lanes stay full and pooled bodies are reused.
+// Measured per engine frame of a fixed 1/30 s. A run fails, rather than give
+// a time, unless every second of it (and of the last ten seconds before it)
+// saw a shot, a hit on a zombie and a zombie's strike; the counters give
+// each per second of battle time.
 //   BM_BattleFrame/100, /500, /1000: that many zombies
 //   BM_BattleFrame/4680: the most a hostile stage was seen to stand at once
 #include <benchmark/benchmark.h>

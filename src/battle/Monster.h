@@ -97,33 +97,40 @@ class Monster : public eng::Component {
   int32_t exp() const { return exp_; }
 
   // --- Members the lanes, the blows and the skills read ------------------
+  // First those every physics step of a waiting or walking zombie reads, so
+  // that step touches few lines of this large object.
+ private:
+  bool pause_ = false;
+  int32_t path_ = 0;
+
+ public:
+  bool isUpSide = false;
+  bool beHit = false;
+  float fX = 0;
+  float intervalDis = 1.2f;
+  float intervalDisTolerance = 0.5f;
+  int32_t HP = 0;
+  eng::Vec3 zombieSpeed{};
+  FrowardZombie FrowardZombieXpos;
+  eng::Animation* anim = nullptr;
+  std::shared_ptr<MonsterData> monsterData;  // none once the body fades
   float ZombieSoundStart = 0;  // P2401
   float ZombieSoundWaite = 0;  // P2402
   float aniPauseTime = 0;
-  bool isUpSide = false;
   ZombieDead EDead;
-  FrowardZombie FrowardZombieXpos;
   MonsterAttack monsterAttack;
   float speed = 0;
   AnimationStruct AS_AttackA{"Attack_a"}, AS_AttackB1{"Attack_b1"}, AS_AttackB2{"Attack_b2"}, AS_AttackC{"Attack_c"},
       AS_Walk{"Walk"}, AS_Idle1{"Idle_001"}, AS_Idle2{"Idle_002"}, AS_BeHit{"Hit"}, AS_Die1{"Die_001"},
       AS_Die2{"Die_002"}, AS_Die3{"Die_003"};
-  eng::Animation* anim = nullptr;
-  std::shared_ptr<MonsterData> monsterData;  // none once the body fades
-  eng::Object* gen = nullptr;                // child "z_gen"
+  eng::Object* gen = nullptr;  // child "z_gen"
   HPBar* UI3D = nullptr;
   Number3D* mumber3d = nullptr;
-  float intervalDis = 1.2f;
-  float intervalDisTolerance = 0.5f;
-  eng::Vec3 zombieSpeed{};
   float ZombieParm = 1;
   std::shared_ptr<MPoolObject> res;
   int32_t maxHp = 0;
-  float fX = 0;
-  int32_t HP = 0;
   AnimationStruct currentAnimation;
   eng::RoutineHandle routinAniWalk, routinAniDaze, routinAniAttack;
-  bool beHit = false;
   eng::Object* EFT_Rage = nullptr;
   std::map<std::string, std::shared_ptr<MPoolObject>> effectObjs;
 
@@ -189,8 +196,6 @@ class Monster : public eng::Component {
 
   eng::RoutineHandle routinBeBroke_;
 
-  bool pause_ = false;
-  int32_t path_ = 0;
   NormalStageData::MonsterItem monster_;
   int32_t exp_ = 0;
 };
