@@ -50,13 +50,13 @@ namespace {
 
 constexpr double kDt = 1.0 / 30.0;
 constexpr int kFramesPerSecond = 30;
-constexpr int kSettleFrames = 600;   // the front rows reach the heroes
-constexpr int kCheckedSettle = 300;  // the last seconds of it are checked too
-constexpr float kGap = 1.5f;         // between two zombies of a lane at their spawn
-constexpr int32_t kLevel = 5;       // the top body level
-constexpr int32_t kHitValue = 100;  // a hit chance near 1 against these zombies' dodge
-constexpr float kToughness = 10;    // the zombies' hit points and blows, so the front rows hold out and strike
-constexpr float kFrontX = 1.0f;  // the first row starts a few steps from the heroes
+constexpr int kSettleFrames = 600;       // the front rows reach the heroes
+constexpr int kCheckedSettle = 300;      // the last seconds of it are checked too
+constexpr float kGap = 1.5f;             // between two zombies of a lane at their spawn
+constexpr int32_t kLevel = 5;            // the top body level
+constexpr int32_t kHitValue = 100;       // a hit chance near 1 against these zombies' dodge
+constexpr float kToughness = 10;         // the zombies' hit points and blows, so the front rows hold out and strike
+constexpr float kFrontX = 1.0f;          // the first row starts a few steps from the heroes
 constexpr int32_t kHeroHp = 1000000000;  // the heroes' rows: no run of blows fells them
 const int32_t kHeroes[] = {1001, 1002, 1020, 1003, 1004};
 const int32_t kZombies[] = {101, 102, 103};

@@ -114,8 +114,8 @@ class Monster : public eng::Component {
   FrowardZombie FrowardZombieXpos;
   eng::Animation* anim = nullptr;
   std::shared_ptr<MonsterData> monsterData;  // none once the body fades
-  float ZombieSoundStart = 0;  // P2401
-  float ZombieSoundWaite = 0;  // P2402
+  float ZombieSoundStart = 0;                // P2401
+  float ZombieSoundWaite = 0;                // P2402
   float aniPauseTime = 0;
   ZombieDead EDead;
   MonsterAttack monsterAttack;
