@@ -2,11 +2,15 @@
 // seven lanes with the fight display open. The zombies walk up, wait behind
 // each other and strike the heroes in front; the heroes fire, reload and
 // roll their hits, and the numbers and bars over the zombies follow. Heroes
-// hold enough hit points and bullets for the run; the dead are replaced at
-// the back of their lane, so the lanes stay full and pooled bodies are
-// reused. Measured per engine frame of a fixed 1/30 s. A run fails, rather
-// than give a time, unless every second of it (and of the last ten seconds
-// before it) saw a shot, a hit on a zombie and a zombie's strike.
+// hold enough hit points and bullets for the run, and the two at the back,
+// out of the zombies' reach, reload half a magazine apart, so one of them
+// always fires (1020's model has no reload clips: it stands at its first
+// reload and takes its share of the blows). The dead are replaced at the
+// back of their lane, so the lanes stay full and pooled bodies are reused.
+// Measured per engine frame of a fixed 1/30 s. A run fails, rather than give
+// a time, unless every second of it (and of the last ten seconds before it)
+// saw a shot, a hit on a zombie and a zombie's strike; the counters give
+// each per second of battle time.
 //   BM_BattleFrame/100, /500, /1000: that many zombies
 //   BM_BattleFrame/4680: the most a hostile stage was seen to stand at once
 #include <benchmark/benchmark.h>
@@ -36,7 +40,9 @@
 #include "config/MercenaryConfig.h"
 #include "core/SoundManager.h"
 #include "core/TimeManager.h"
+#include "state/MercenaryData.h"
 #include "state/PlayerData.h"
+#include "state/WeaponData.h"
 #include "ui/battle/UI_Fight.h"
 #include "ui/framework/UIManager.h"
 
@@ -44,13 +50,14 @@ namespace {
 
 constexpr double kDt = 1.0 / 30.0;
 constexpr int kFramesPerSecond = 30;
-constexpr int kSettleFrames = 600;   // the front rows reach the heroes
-constexpr int kCheckedSettle = 300;  // the last seconds of it are checked too
-constexpr float kGap = 1.5f;         // between two zombies of a lane at their spawn
-constexpr int32_t kLevel = 5;       // the top body level
-constexpr int32_t kHitValue = 100;  // a hit chance near 1 against these zombies' dodge
-constexpr float kToughness = 10;    // the zombies' hit points and blows, so the front rows hold out and strike
-constexpr float kFrontX = 1.0f;  // the first row starts a few steps from the heroes
+constexpr int kSettleFrames = 600;       // the front rows reach the heroes
+constexpr int kCheckedSettle = 300;      // the last seconds of it are checked too
+constexpr float kGap = 1.5f;             // between two zombies of a lane at their spawn
+constexpr int32_t kLevel = 5;            // the top body level
+constexpr int32_t kHitValue = 100;       // a hit chance near 1 against these zombies' dodge
+constexpr float kToughness = 10;         // the zombies' hit points and blows, so the front rows hold out and strike
+constexpr float kFrontX = 1.0f;          // the first row starts a few steps from the heroes
+constexpr int32_t kHeroHp = 1000000000;  // the heroes' rows: no run of blows fells them
 const int32_t kHeroes[] = {1001, 1002, 1020, 1003, 1004};
 const int32_t kZombies[] = {101, 102, 103};
 
@@ -62,6 +69,8 @@ void AddFifthMercenary(DataTableManager* tables) {
   pugi::xml_node root = doc.document_element();
   pugi::xml_node copy = root.append_copy(root.find_child_by_attribute("Item", "ID", "1001"));
   copy.attribute("ID").set_value("1004");
+  // Heroes of the shipped rows fall to a few dozen blows; these last the run.
+  for (pugi::xml_node row : root.children("Item")) row.attribute("HP").set_value(kHeroHp);
   auto table = std::make_shared<MercenaryConfig>();
   table->Load(root);
   tables->_mSystemConfig._configs.insert_or_assign(std::string(MercenaryConfig::ClassName), table);
@@ -85,7 +94,7 @@ struct BattleWorld {
     for (int slot = 0; slot < 5; ++slot) {
       const int32_t id = kHeroes[slot];
       MercenaryData& m = player->MercenaryDic[id];
-      m.SetMercenaryData(id, 101, 0, kLevel, 1000000000, 0, 0, 0, {});
+      m.SetMercenaryData(id, 101, 0, kLevel, kHeroHp, 0, 0, 0, {});
       m.MercenaryStates = EMercenaryStates::ACTIVE;
       player->BattleTeam[slot] = id;
     }
@@ -123,6 +132,11 @@ struct BattleWorld {
         ++heroes;
         // Sure of aim, so every second has hits among its few shots.
         if (HeroFightData* data = hero->heroFightData()) data->hitValue = kHitValue;
+        // Every other station starts with half a magazine, so the two back
+        // heroes, whom no zombie reaches, reload half a magazine apart and
+        // one of them always fires.
+        if (const MercenaryData* m = hero->mercenaryData(); m && m->weapon && slot % 2 == 1)
+          hero->clip = m->weapon->Cartridge() / 2;
         // After the lanes' own handler: the roll of this shot is the latest.
         hero->heroFire.Add([this](Hero*, bool ranged) {
           if (ranged) ++now.shots;

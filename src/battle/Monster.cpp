@@ -48,8 +48,10 @@ void Monster::Awake() {
   mumber3d = GetObject()->AddComponent<Number3D>();
   UI3D = GetObject()->AddComponent<HPBar>();
   for (AnimationStruct* clip : {&AS_AttackA, &AS_AttackB1, &AS_AttackB2, &AS_AttackC, &AS_Walk, &AS_Idle1, &AS_Idle2,
-                                &AS_BeHit, &AS_Die1, &AS_Die2, &AS_Die3})
+                                &AS_BeHit, &AS_Die1, &AS_Die2, &AS_Die3}) {
     clip->length = anim ? static_cast<float>(anim->ClipLength(clip->name)) : 0;
+    clip->index = anim ? anim->ClipIndex(clip->name) : -1;
+  }
   if (!anim) eng::Log::Error("zombie " + GetObject()->Name() + " has no Animation");
   gen = GetObject()->Find("z_gen");
   if (DataTableManager* tables = Globals::MDataTableManager.Get()) {
@@ -119,7 +121,7 @@ eng::Routine Monster::StartDaze() {
   PlayAnimtion(AS_Idle2, 0.3f);
   do {
     co_await eng::WaitPhysicsStep{};
-  } while (isPlayAni(AS_Idle2.name));
+  } while (isPlayAni(AS_Idle2));
   PlayAnimtion(AS_Idle1, 0);
   const double d = eng::Random::Value();
   for (double waited = 0; waited < d; waited += StepLength()) co_await eng::WaitPhysicsStep{};
@@ -138,7 +140,7 @@ eng::Routine Monster::Walk() {
       PlayAnimtion(AS_AttackA, 0.3f);
       do {
         co_await eng::WaitPhysicsStep{};
-      } while (isPlayAni(AS_AttackA.name));
+      } while (isPlayAni(AS_AttackA));
       routinAniAttack = StartRoutine(Attack());
       co_return;
     }
@@ -155,7 +157,7 @@ eng::Routine Monster::Daze() {
     PlayAnimtion(AS_Idle2, 0.3f);
     do {
       co_await eng::WaitPhysicsStep{};
-    } while (pause_ || isPlayAni(AS_Idle2.name));
+    } while (pause_ || isPlayAni(AS_Idle2));
     PlayAnimtion(AS_Idle1, 0);
     double t = 0;
     const double T = eng::Random::Range(2.0f, 3.0f);
@@ -186,12 +188,12 @@ eng::Routine Monster::Attack() {
       PlayAnimtion(blow, 0);
       do {
         co_await eng::WaitPhysicsStep{};
-      } while (pause_ || isPlayAni(blow.name));
+      } while (pause_ || isPlayAni(blow));
     } else {
       PlayAnimtion(AS_AttackC, 0);
       do {
         co_await eng::WaitPhysicsStep{};
-      } while (pause_ || isPlayAni(AS_AttackC.name));
+      } while (pause_ || isPlayAni(AS_AttackC));
       routinAniWalk = StartRoutine(Walk());
       co_return;
     }
@@ -206,7 +208,7 @@ eng::Routine Monster::BeBroke() {
   PlayAnimtion(AS_BeHit, 0.1f);
   do {
     co_await eng::WaitPhysicsStep{};
-  } while (isPlayAni(AS_BeHit.name));
+  } while (isPlayAni(AS_BeHit));
   beHit = false;
   routinAniWalk = StartRoutine(Walk());
 }
@@ -343,6 +345,11 @@ void Monster::PlayAnimtion(const AnimationStruct& clip, float fadeTime) {
 
 bool Monster::isPlayAni(const std::string& name) const {
   return anim && anim->CurrentClip() == name && anim->Time() < anim->ClipLength(name);
+}
+
+bool Monster::isPlayAni(const AnimationStruct& clip) const {
+  if (clip.index < 0) return isPlayAni(clip.name);  // not a clip of the model at the wake
+  return anim && anim->IsCurrentClip(clip.index) && anim->Time() < anim->ClipLengthAt(clip.index);
 }
 
 void Monster::pause(bool v) {

@@ -34,6 +34,7 @@ class Monster : public eng::Component {
   struct AnimationStruct {
     std::string name;
     float length = 0;  // seconds, read from the clip when the zombie wakes
+    int index = -1;    // the clip's place in the player, taken at the wake: checks every step compare it
   };
   enum class EBeHitType : int32_t { Default = 0, BeBroke = 1, Dizzy = 2, Lighting = 3 };
   // Effect paths; the skills overwrite the first two with the working hero's.
@@ -78,6 +79,7 @@ class Monster : public eng::Component {
   void PlayDamageEffect(const std::string& name, eng::Vec3 targetPos);
   void PlayAnimtion(const AnimationStruct& clip, float fadeTime);
   bool isPlayAni(const std::string& name) const;
+  bool isPlayAni(const AnimationStruct& clip) const;
 
   // Skill marks the lanes put on zombies.
   void Hero1010Tag(float parm, const std::string& effect);
@@ -95,33 +97,40 @@ class Monster : public eng::Component {
   int32_t exp() const { return exp_; }
 
   // --- Members the lanes, the blows and the skills read ------------------
-  float ZombieSoundStart = 0;  // P2401
-  float ZombieSoundWaite = 0;  // P2402
-  float aniPauseTime = 0;
+  // First those every physics step of a waiting or walking zombie reads, so
+  // that step touches few lines of this large object.
+ private:
+  bool pause_ = false;
+  int32_t path_ = 0;
+
+ public:
   bool isUpSide = false;
-  ZombieDead EDead;
+  bool beHit = false;
+  float fX = 0;
+  float intervalDis = 1.2f;
+  float intervalDisTolerance = 0.5f;
+  int32_t HP = 0;
+  eng::Vec3 zombieSpeed{};
   FrowardZombie FrowardZombieXpos;
+  eng::Animation* anim = nullptr;
+  std::shared_ptr<MonsterData> monsterData;  // none once the body fades
+  float ZombieSoundStart = 0;                // P2401
+  float ZombieSoundWaite = 0;                // P2402
+  float aniPauseTime = 0;
+  ZombieDead EDead;
   MonsterAttack monsterAttack;
   float speed = 0;
   AnimationStruct AS_AttackA{"Attack_a"}, AS_AttackB1{"Attack_b1"}, AS_AttackB2{"Attack_b2"}, AS_AttackC{"Attack_c"},
       AS_Walk{"Walk"}, AS_Idle1{"Idle_001"}, AS_Idle2{"Idle_002"}, AS_BeHit{"Hit"}, AS_Die1{"Die_001"},
       AS_Die2{"Die_002"}, AS_Die3{"Die_003"};
-  eng::Animation* anim = nullptr;
-  std::shared_ptr<MonsterData> monsterData;  // none once the body fades
-  eng::Object* gen = nullptr;                // child "z_gen"
+  eng::Object* gen = nullptr;  // child "z_gen"
   HPBar* UI3D = nullptr;
   Number3D* mumber3d = nullptr;
-  float intervalDis = 1.2f;
-  float intervalDisTolerance = 0.5f;
-  eng::Vec3 zombieSpeed{};
   float ZombieParm = 1;
   std::shared_ptr<MPoolObject> res;
   int32_t maxHp = 0;
-  float fX = 0;
-  int32_t HP = 0;
   AnimationStruct currentAnimation;
   eng::RoutineHandle routinAniWalk, routinAniDaze, routinAniAttack;
-  bool beHit = false;
   eng::Object* EFT_Rage = nullptr;
   std::map<std::string, std::shared_ptr<MPoolObject>> effectObjs;
 
@@ -187,8 +196,6 @@ class Monster : public eng::Component {
 
   eng::RoutineHandle routinBeBroke_;
 
-  bool pause_ = false;
-  int32_t path_ = 0;
   NormalStageData::MonsterItem monster_;
   int32_t exp_ = 0;
 };

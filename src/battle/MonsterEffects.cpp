@@ -185,7 +185,7 @@ eng::Routine Monster::StunRoutine() {
   double t = 0;
   for (;;) {
     co_await eng::WaitPhysicsStep{};
-    if (!isPlayAni(AS_BeHit.name)) break;
+    if (!isPlayAni(AS_BeHit)) break;
     t += StepLength();
   }
   PlayAnimtion(AS_Idle1, 0.3f);

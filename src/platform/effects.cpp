@@ -133,13 +133,29 @@ const AnimationClip* Animation::Find(const std::string& name) const {
   return nullptr;
 }
 
+int Animation::ClipIndex(const std::string& name) const {
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+double Animation::ClipLengthAt(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < clips_.size() ? clips_[static_cast<size_t>(index)].length : 0;
+}
+
+// Clips are only added or replaced in place, so the place taken at the play
+// still holds the clip of that name.
+const AnimationClip* Animation::Current() const {
+  return currentIndex_ < clips_.size() ? &clips_[currentIndex_] : Find(current_);
+}
+
 void Animation::OnEnable() {
   if (playAutomatically) Play();
 }
 
 void Animation::Update() {
   if (!playing_) return;
-  const AnimationClip* c = Find(current_);
+  const AnimationClip* c = Current();
   if (!c) {
     playing_ = false;
     return;
@@ -157,8 +173,10 @@ void Animation::Update() {
 bool Animation::Play() { return !clip.empty() && Play(clip); }
 
 bool Animation::Play(const std::string& clipName) {
-  if (!HasClip(clipName)) return false;
+  const int index = ClipIndex(clipName);
+  if (index < 0) return false;
   current_ = clipName;
+  currentIndex_ = static_cast<size_t>(index);
   playing_ = true;
   time_ = 0;
   lastFade_ = 0;
@@ -194,13 +212,13 @@ bool Animation::SetSpeed(const std::string& clipName, double speed) {
 }
 
 void Animation::SetTime(double seconds) {
-  const AnimationClip* c = Find(current_);
+  const AnimationClip* c = Current();
   if (!c || !std::isfinite(seconds)) return;
   time_ = std::clamp(seconds, 0.0, c->length);
 }
 
 double Animation::NormalizedTime() const {
-  const AnimationClip* c = Find(current_);
+  const AnimationClip* c = Current();
   return c ? time_ / c->length : 0;
 }
 

@@ -104,6 +104,13 @@ class Animation : public Component {
   bool SetSpeed(const std::string& clipName, double speed);
   // The clip played last, playing or not; empty before any.
   const std::string& CurrentClip() const { return current_; }
+  // For callers that ask every step: a clip's place among the clips (-1 when
+  // the animation has no such clip), which stays its place for good, so a
+  // check compares places instead of names.
+  int ClipIndex(const std::string& clipName) const;
+  bool IsCurrentClip(int index) const { return index >= 0 && static_cast<size_t>(index) == currentIndex_; }
+  // Seconds; 0 for a place that holds no clip.
+  double ClipLengthAt(int index) const;
   // Seconds into the current clip (within the current loop).
   double Time() const { return time_; }
   // Moves within the current clip (clamped to 0..length); does not start it.
@@ -121,9 +128,12 @@ class Animation : public Component {
 
  private:
   const AnimationClip* Find(const std::string& name) const;
+  // The clip named by current_, found by its place once it has been played.
+  const AnimationClip* Current() const;
 
   std::vector<AnimationClip> clips_;
   std::string current_;
+  size_t currentIndex_ = static_cast<size_t>(-1);  // place of current_ once played
   bool playing_ = false;
   double time_ = 0;
   double lastFade_ = 0;

@@ -187,19 +187,21 @@ class Object final : public Lifetime {
   }
   void RefreshHierarchyActive(bool parentActive);
 
+  // What a frame reads of a unit (its flags, parent and place) comes first,
+  // beside the lifetime token, so a look at a position costs one line.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  Object* parent_ = nullptr;
+  Transform transform_{this};
   Engine* engine_;
   uint64_t id_;
   size_t index_ = 0;  // place in the engine's list of objects
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool activeSelf_ = true;
   std::shared_ptr<const TemplateNode> source_;
-  bool activeInHierarchy_ = true;
-  bool destroying_ = false;
   int scene_ = 0;  // meaningful on roots only
-  Transform transform_{this};
-  Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -248,18 +250,19 @@ class Component : public Lifetime {
   friend class Engine;
   // Bits of `lacks_` and `listed_`: the frame phases, and the start list.
   static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kStartList = 8;
-  Object* object_ = nullptr;
-  Engine* engine_ = nullptr;
-  uint64_t attachOrder_ = 0;  // the phases call components in this order
-  uint64_t wakeOrder_ = 0;    // and start them in this one
-  size_t index_ = 0;          // place in the engine's list of every component
-  uint8_t lacks_ = 0;         // phases this type does not override, found at their first call
-  uint8_t listed_ = 0;        // the engine's lists this component is on
+  // The flags a frame's walk reads come first, beside the vtable pointer.
+  uint8_t lacks_ = 0;   // phases this type does not override, found at their first call
+  uint8_t listed_ = 0;  // the engine's lists this component is on
   bool enabled_ = true;
   bool awake_ = false;
   bool started_ = false;
   bool destroyed_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  Object* object_ = nullptr;
+  Engine* engine_ = nullptr;
+  uint64_t attachOrder_ = 0;  // the phases call components in this order
+  uint64_t wakeOrder_ = 0;    // and start them in this one
+  size_t index_ = 0;          // place in the engine's list of every component
   RoutineSet routines_;
 };
 

@@ -3,6 +3,9 @@
 // death with its fade and the pool, and the pause.
 #include <gmock/gmock.h>
 
+#include <set>
+#include <string>
+
 #include "battle/AccountVal.h"
 #include "battle/Battle.h"
 #include "battle/HeroFightData.h"
@@ -56,6 +59,44 @@ class MonsterTest : public mftest::BattleTest {
     return false;
   }
 };
+
+// The walk, the waits and the blows ask every step whether a clip still
+// plays; asked by the clip's place, the answer is the one by its name, for
+// every clip through a zombie's start daze, walk and the clips a hit plays,
+// and for a clip the model lacks.
+TEST_F(MonsterTest, ClipChecksByPlaceAnswerAsChecksByName) {
+  Monster* z = SpawnZombie(902, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  Monster::AnimationStruct missing{"Fly"};
+  const Monster::AnimationStruct* clips[] = {&z->AS_AttackA, &z->AS_AttackB1, &z->AS_AttackB2, &z->AS_AttackC,
+                                             &z->AS_Walk,    &z->AS_Idle1,    &z->AS_Idle2,    &z->AS_BeHit,
+                                             &z->AS_Die1,    &missing};
+  for (const auto* c : clips) {
+    if (c != &missing) {
+      EXPECT_GE(c->index, 0) << c->name << " is a clip of the model";
+    }
+  }
+  std::set<std::string> seenPlaying;
+  auto check = [&](int step) {
+    for (const auto* c : clips) {
+      const bool byName = z->isPlayAni(c->name);
+      EXPECT_EQ(z->isPlayAni(*c), byName) << c->name << " at step " << step;
+      if (byName) seenPlaying.insert(c->name);
+    }
+  };
+  for (int i = 0; i < 150; ++i) {
+    check(i);
+    Step();
+  }
+  Hit(z, EAttackType::Normal, 1);
+  z->PlayAnimtion(z->AS_BeHit, 0);
+  for (int i = 0; i < 40; ++i) {
+    check(150 + i);
+    Step();
+  }
+  EXPECT_TRUE(seenPlaying.count("Walk")) << "the walk was seen playing";
+  EXPECT_TRUE(seenPlaying.count("Hit")) << "the hit clip was seen playing";
+}
 
 TEST_F(MonsterTest, EachSpawnDrawsAGapBetween1_2And1_92) {
   float lo = 10, hi = 0;

@@ -2,6 +2,8 @@
 // with chosen deltas and time scales.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/components.h"
@@ -40,6 +42,39 @@ TEST_F(EffectsTest, ClipLengthsComeFromTheTemplateBesidePlainNames) {
   EXPECT_TRUE(a->IsPlaying("Idle")) << "the default clip plays automatically";
   EXPECT_FALSE(a->Play("Fly"));
   EXPECT_EQ(a->CurrentClip(), "Idle");
+}
+
+// A place stands for its clip for good: replacing a clip keeps its place and
+// the new length governs the clip that plays; a failed play leaves the last.
+TEST_F(EffectsTest, AClipsPlaceNamesItThroughReplacementsAndPlays) {
+  eng::Animation* a = Zombie();
+  const int walk = a->ClipIndex("Walk"), die = a->ClipIndex("Die"), idle = a->ClipIndex("Idle");
+  EXPECT_EQ(a->ClipIndex("Fly"), -1);
+  EXPECT_EQ(std::set<int>({walk, die, idle}).size(), 3u) << "each clip its own place";
+  struct Case {
+    const char* play;
+    int current;
+  } cases[] = {{"Idle", idle}, {"Walk", walk}, {"Fly", walk}, {"Die", die}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.play);
+    a->Play(c.play);
+    for (int place : {walk, die, idle, -1}) EXPECT_EQ(a->IsCurrentClip(place), place == c.current) << place;
+  }
+  EXPECT_DOUBLE_EQ(a->ClipLengthAt(walk), 1.2);
+  EXPECT_DOUBLE_EQ(a->ClipLengthAt(-1), 0.0);
+  EXPECT_DOUBLE_EQ(a->ClipLengthAt(99), 0.0);
+
+  ASSERT_TRUE(a->Play("Walk"));
+  a->AddClip({"Walk", 0.3, false});  // replaced while it plays
+  a->AddClip({"Run", 2.0, true});
+  EXPECT_EQ(a->ClipIndex("Walk"), walk);
+  EXPECT_DOUBLE_EQ(a->ClipLengthAt(walk), 0.3);
+  EXPECT_TRUE(a->IsCurrentClip(walk));
+  Frames(1, 0.2);  // the first frame of a new engine also advances
+  Frames(1, 0.2);
+  EXPECT_FALSE(a->IsPlaying()) << "the replaced clip's length and loop flag hold";
+  EXPECT_DOUBLE_EQ(a->Time(), 0.3);
+  EXPECT_DOUBLE_EQ(a->NormalizedTime(), 1.0);
 }
 
 TEST_F(EffectsTest, BadClipEntriesAreRefusedWithTheirReason) {
