@@ -124,6 +124,7 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Name", "Map piece (old town)"},
     {"UI/UIPerfab/UI_PrivateStore", "Anchor_Center/LB_Val", "2147483647"},
     {"UI/UIPerfab/UI_Notice", "Anchor_Center/BG/LB_Date", "30 Sep 2026"},
+    {"UI/UIPerfab/UI_Sign", "Anchor_Center/FR_Book/Tips/LB_Tips", "The dead tide returns on a cycle: be ready."},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
