@@ -21,6 +21,7 @@
 #include "support/HandlerFixture.h"
 #include "support/MapFixture.h"
 #include "support/TableOverride.h"
+#include "net/messages/EventGuideMessages.h"
 #include "ui/framework/UIManager.h"
 #include "ui/social/UI_Event.h"
 #include "ui/social/UI_Sign.h"
@@ -353,6 +354,64 @@ TEST_F(SignScreenTest, TheDiaryArrowSitsBelowThePictureTheTextOrBesideTheSignatu
 
   view->ShowDiary("Day 4", "Signed.", "diary_1", "Ada");
   EXPECT_EQ(view->DiaryArrow->transform().localPosition, (eng::Vec3{134, -117, 0}));
+}
+
+// ---- The event dialogue the prize window belongs to ----
+
+class EventLookupTest : public mftest::MapTest {
+ protected:
+  UI_Event* OpenEvent(int32_t id) {
+    ui->AddUI<IEventView>([id](IEventView* v) { v->SetCurrentEventId(id); });
+    return ui->GetUI<UI_Event>();
+  }
+  // The event requests held for the game server: event id and option.
+  std::vector<std::pair<int32_t, int>> Sent() const {
+    std::vector<std::pair<int32_t, int>> out;
+    for (const auto& m : Globals::MNetManager->sendListTemp)
+      if (auto* e = dynamic_cast<const CMsgHandleRandomEvent*>(m.get())) out.emplace_back(e->eventId, e->optionIndex);
+    return out;
+  }
+};
+
+TEST_F(EventLookupTest, AMissingEventRowOrScriptIsLookedForOnceAndToldOnce) {
+  struct Case {
+    int32_t event;
+    bool row;
+    const char* told;
+  } cases[] = {{99, false, "no event 99 in EventsInfoConfig"}, {2, true, "Config/Event/2 not found"}};
+  ASSERT_NE(OpenMap(), nullptr);
+  ExpectError("Config/Event/2 not found", 1);  // the loader's own line, once
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    UI_Event* ev = OpenEvent(c.event);
+    ASSERT_NE(ev, nullptr);
+    for (uint16_t node : {1, 4, 1}) ev->Fresh(node, {});
+    EXPECT_EQ(log->Count(c.told), 1);
+    EXPECT_EQ(ev->CurEventInfo != nullptr, c.row);
+    EXPECT_EQ(ev->eventNode, nullptr);
+    EXPECT_EQ(Text("UI_Event/Anchor_Center/Desc/L"), "");
+    ui->DeleteUI<UI_Event>();
+    Frames(1);
+  }
+}
+
+TEST_F(EventLookupTest, EachDescriptionShowsItsTextAndOneTapSendsOneRequest) {
+  ASSERT_NE(OpenMap(), nullptr);
+  UI_Event* ev = OpenEvent(1);
+  ASSERT_NE(ev, nullptr);
+  ev->Fresh(1, {});
+  const auto* row = ev->CurEventInfo;
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->ID, 1);
+  ev->Fresh(2, {1, 2});
+  ev->Fresh(4, {});
+  EXPECT_EQ(ev->CurEventInfo, row) << "kept from the first node";
+  EXPECT_EQ(Text("UI_Event/Anchor_Center/Desc/L"), "The road is clear again.");
+  EXPECT_TRUE(ev->spui->buttons.empty()) << "the options are gone";
+  EXPECT_TRUE(UI("UI_Event/Anchor_Center/Desc/Ar")->ActiveSelf());
+  ev->Fresh(1, {});
+  ASSERT_TRUE(driver.Tap("UI_Root/UI_Event/Anchor_Center/Desc"));
+  EXPECT_THAT(Sent(), ElementsAre(std::pair<int32_t, int>{1, 0})) << "one handler however many descriptions";
 }
 
 }  // namespace
