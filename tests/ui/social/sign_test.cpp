@@ -195,6 +195,18 @@ TEST_F(SignScreenTest, ATapOnEachKindOfCellOffersWhatThatDayAllows) {
   EXPECT_EQ(lit, 1) << "one cell lit at a time";
 }
 
+TEST_F(SignScreenTest, HoldingAPrizeNamesItUntilReleased) {
+  ASSERT_NE(Open(3 * 86400 + 60, {1, 0, 1, 0, 0, 0, 0, 0}), nullptr);
+  eng::Object* tip = UI("UI_Message/Anchor_Center/FR_Tip");
+  ASSERT_TRUE(driver.Press(Icon("2")));
+  Frames(17);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->ActiveSelf());
+  EXPECT_EQ(Text("UI_Message/Anchor_Center/FR_Tip/SP_BG/Label"), "Ammunition box");
+  driver.Release();
+  EXPECT_FALSE(tip->ActiveSelf());
+}
+
 // ---- Requests ----
 
 TEST_F(SignScreenTest, SigningTodaySendsTheSignInRequest) {
