@@ -207,6 +207,19 @@ TEST_F(SignScreenTest, HoldingAPrizeNamesItUntilReleased) {
   EXPECT_FALSE(tip->ActiveSelf());
 }
 
+TEST_F(SignScreenTest, TodayOnceSignedOffersNothingButKeepsTheCountdown) {
+  ASSERT_NE(Open(3 * 86400 + 60, {1, 0, 1, 1, 0, 0, 0, 0}), nullptr);
+  EXPECT_EQ(Mark("4"), "qd-dui");
+  EXPECT_EQ(Icon("4")->GetComponent<TweenScale>(), nullptr) << "a signed day does not pulse";
+  EXPECT_EQ(Text(kSign + "BT_Use/Label"), "Signed");
+  EXPECT_FALSE(UseTappable());
+  EXPECT_TRUE(UI(kSign + "BT_Use")->GetComponent<UISprite>()->color.SameBytes(eng::Color::Black()));
+  EXPECT_TRUE(Shown(kSign + "LB_Tm"));
+  EXPECT_FALSE(Shown(kSign + "TA_Oil"));
+  ASSERT_TRUE(driver.Tap(Icon("2")));
+  EXPECT_TRUE(UI(kSign + "BT_Use")->GetComponent<UISprite>()->color.SameBytes(eng::Color::White())) << "a make-up";
+}
+
 // ---- Requests ----
 
 TEST_F(SignScreenTest, SigningTodaySendsTheSignInRequest) {
