@@ -543,7 +543,8 @@ TEST_F(GuidanceWaits, TheDiaryStepOpensTheSignInDiaryAndGoesOnOnceTheMapIsBack) 
   guide->NextGuidance();
   UI_Sign* sign = ui->GetUI<UI_Sign>();
   ASSERT_NE(sign, nullptr);
-  EXPECT_TRUE(UI("UI_Sign/Anchor_Center/FR_Sign")->ActiveSelf());
+  EXPECT_TRUE(UI("UI_Sign/Anchor_Center/FR_Book/Diary")->ActiveSelf()) << "the diary side, not the calendar";
+  EXPECT_FALSE(UI("UI_Sign/Anchor_Center/FR_Sign")->ActiveSelf());
   EXPECT_TRUE(guide->WaitingGuidace()) << "the diary covers the map";
   EXPECT_EQ(guide->CurrentStep(), 100610);
   sign->RetrunMain();

@@ -1,6 +1,7 @@
 #include "ui/social/UI_Event.h"
 
 #include <charconv>
+#include <exception>
 
 #include "config/DataTableManager.h"
 #include "config/EventsInfoConfig.h"
@@ -222,19 +223,24 @@ void UI_Event::InitializeUI() {
 
 const NodeObject* UI_Event::LoadEventConfig(int32_t node) {
   DataTableManager* tables = Globals::MDataTableManager.Get();
-  if (!evetCfg) {
+  if (!infoLooked_) {
+    infoLooked_ = true;
     auto* info = tables ? tables->GetConfig<EventsInfoConfig>() : nullptr;
-    const auto* row = info ? info->GetConfigElementByID(CurrentEventId) : nullptr;
-    if (!row) {
-      eng::Log::Warning("UI_Event: no event " + std::to_string(CurrentEventId) + " in EventsInfoConfig");
-      return nullptr;
-    }
-    evetCfg = tables->GetEventConfig(std::to_string(row->ID));
-    if (!evetCfg) {
-      eng::Log::Warning("UI_Event: no script for event " + std::to_string(row->ID));
-      return nullptr;
+    CurEventInfo = info ? info->GetConfigElementByID(CurrentEventId) : nullptr;
+    if (!CurEventInfo) eng::Log::Warning("UI_Event: no event " + std::to_string(CurrentEventId) + " in EventsInfoConfig");
+  }
+  if (!CurEventInfo) return nullptr;
+  if (!scriptLooked_) {
+    scriptLooked_ = true;
+    try {
+      evetCfg = tables ? tables->GetEventConfig(std::to_string(CurEventInfo->ID)) : nullptr;
+      if (!evetCfg) eng::Log::Warning("UI_Event: no script for event " + std::to_string(CurEventInfo->ID));
+    } catch (const std::exception&) {
+      // The loader has logged what is missing; the screen keeps what it shows.
+      evetCfg.reset();
     }
   }
+  if (!evetCfg) return nullptr;
   const NodeObject* found = evetCfg->GetConfigElementByID(node);
   if (!found) eng::Log::Warning("UI_Event: event " + std::to_string(CurrentEventId) + " has no node " + std::to_string(node));
   return found;
@@ -250,12 +256,16 @@ void UI_Event::Fresh(uint16_t node, const std::vector<uint16_t>& options) {
   eventNode = found;
   switch (found->NodeType) {
     case ENodeType::Options: ShowOptions(options); break;
-    case ENodeType::Desc:
-      if (spui) spui->ShowDesc(found->Content.value_or(""));
-      break;
+    case ENodeType::Desc: ShowDes(); break;
     // The drops arrive in their own message; what is shown stays until then.
     default: break;
   }
+}
+
+// The view's tap on the description was bound once when it woke; showing
+// another description adds no second handler.
+void UI_Event::ShowDes() {
+  if (spui && eventNode) spui->ShowDesc(eventNode->Content.value_or(""));
 }
 
 void UI_Event::ShowOptions(const std::vector<uint16_t>& options) {

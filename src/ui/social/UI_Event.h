@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/EventsInfoConfig.h"
 #include "core/EventManager.h"
 #include "core/OrderedMap.h"
 #include "platform/routine.h"
@@ -102,14 +103,20 @@ class UI_Event : public UI_Logic, public IEventView, public IRewardView {
   int32_t CurrentEventId = 0;
   SPUI_Event* spui = nullptr;
   Subscription subFresh, subFreshDrop;
+  // The event's row, looked up on the first node and kept for the screen's life.
+  const EventsInfoConfig::EventsInfoObject* CurEventInfo = nullptr;
   std::shared_ptr<EvtConfig> evetCfg;
   const NodeObject* eventNode = nullptr;
 
  private:
   const NodeObject* LoadEventConfig(int32_t node);
   void ShowOptions(const std::vector<uint16_t>& options);
+  void ShowDes();
   void ShowItems(const OrderedMap<int32_t, int32_t>& items);
   void CloseEvent();
+  // The row and the script are looked for once, so a missing one is told once.
+  bool infoLooked_ = false;
+  bool scriptLooked_ = false;
   bool elsewhere_ = false;
   std::function<void(eng::Object*)> onClose_;
 };

@@ -235,6 +235,7 @@ const Sample kSamples[] = {
     {"UI/UIPerfab/UI_MilitaryAction", "Anchor_Center/FR_ApplyInfo/LB_Time", "999:59:59"},
     {"UI/UIPerfab/UI_Rank", "Anchor/FR_Bottom/BT_ShowArrange/Label", "From the top"},
     {"UI/UIPerfab/UI_ResPointRank", "Anchor_Center/FR_Up/LB_ResPointName", "Central square \u2022 Top players"},
+    {"UI/UIPerfab/UI_Sign", "Anchor_Center/FR_Book/Tips/LB_Tips", "The dead tide returns on a cycle: be ready."},
 };
 
 // The objects at `path` below `top`, a "*" step standing for every child.
