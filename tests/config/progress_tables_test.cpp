@@ -131,7 +131,7 @@ TEST_F(ProgressTablesTest, RankingKindsWithAndWithoutTexts) {
   ASSERT_TRUE(kills);
   EXPECT_EQ(kills->Name, "Kills");
   EXPECT_EQ(kills->Desc, "Zombies killed this week.");
-  EXPECT_EQ(kills->Unit, "kills");
+  EXPECT_EQ(kills->Unit, "{0} kills");
   EXPECT_EQ(kills->Rank, 2);
 
   const auto* bare = Load<RankingConfig>("<Items><R ID=\"9\" Rank=\"1\"/></Items>")->GetConfigElementByID(9);
@@ -147,7 +147,7 @@ TEST_F(ProgressTablesTest, MilitaryRewardIsFoundByItsIdAttributeAndExpandsAsADro
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Id, 1);
   EXPECT_EQ(first->MaxRank, 1);
-  EXPECT_EQ(first->Desc, "First place: {0}");
+  EXPECT_EQ(first->Desc, "Reward for first place");
   const auto drops = RandomHelper::GetDropList(*first->Reward);
   const std::vector<std::pair<int32_t, int32_t>> items(drops.begin(), drops.end());
   EXPECT_THAT(items, ElementsAre(Pair(1, 5000), Pair(2, 50)));

@@ -45,6 +45,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/Language.h"
+#include "platform/components.h"
 #include "platform/template.h"
 #include "platform/ui/snapshot.h"
 #include "support/UIFixture.h"
@@ -415,6 +416,9 @@ void TextOverButtonFaults(const std::vector<eng::ui::DrawnText>& texts, const st
 class TemplateLayout : public mftest::UITest {
  protected:
   TemplateLayout() {
+    // Views look up engine components (an animation, a particle system) on their
+    // widgets: registered here, whichever test ran first.
+    eng::RegisterPlatformComponents();
     Language::Clear();
     Language::MergeText(ReadFile(fs::path(MF_ASSETS_DIR) / "Config/Lan/TextLanEN.txt"));
   }
