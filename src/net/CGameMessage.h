@@ -90,7 +90,7 @@ class WireMessage : public CGameMessage {
     return msg_blocks::Cache<msg_blocks::Rounded(sizeof(Derived))>::Take();
   }
   static void operator delete(void* p, size_t size) {
-    if (size != sizeof(Derived)) return ::operator delete(p, size);
+    if (size != sizeof(Derived)) return ::operator delete(p);
     msg_blocks::Cache<msg_blocks::Rounded(sizeof(Derived))>::Give(p);
   }
 

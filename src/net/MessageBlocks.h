@@ -42,7 +42,7 @@ class Cache {
 
   static void Give(void* p) {
     State& s = state;
-    if (s.closed || s.count >= kKeep) return ::operator delete(p, Size);
+    if (s.closed || s.count >= kKeep) return ::operator delete(p);
     if (!s.count) [[unlikely]]
       Arm();
     Node* n = static_cast<Node*>(p);
@@ -76,7 +76,7 @@ class Cache {
       while (Node* n = s.head) {
         Unpoison(n);
         s.head = n->next;
-        ::operator delete(n, Size);
+        ::operator delete(n);
       }
       s.count = 0;
     }

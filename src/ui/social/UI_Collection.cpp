@@ -172,8 +172,9 @@ void UI_Collection::SetUI() {
     const auto own = player->Collections.find(row.ID);
     item.have = own != player->Collections.end();
     item.count = item.have ? own->second : 0;
+    const int32_t rowId = row.ID;  // a structured binding cannot be captured everywhere
     item.heroHave = std::any_of(player->MercenaryDic.begin(), player->MercenaryDic.end(),
-                                [&](const auto& m) { return m.second.Collections.count(row.ID) != 0; });
+                                [rowId](const auto& m) { return m.second.Collections.count(rowId) != 0; });
     item.des = row.Desc;
     item.icon = row.Icon.value_or("").str() + "A";
     item.rare = row.Rare;

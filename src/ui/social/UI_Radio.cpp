@@ -182,7 +182,8 @@ void SPUI_Radio::ShowOneTypeMsg(eng::Object* button) {
 
 std::vector<SPUI_Radio::MsgPtr> SPUI_Radio::ShowMsgList(const std::map<uint64_t, MsgPtr>& msgs, bool reSort) {
   std::vector<MsgPtr> list;
-  for (const auto& [id, m] : msgs) {
+  for (const auto& entry : msgs) {
+    const MsgPtr& m = entry.second;
     // Newest first; an equal time stays behind those already listed.
     auto at = std::find_if(list.begin(), list.end(), [&](const MsgPtr& o) { return o->birthTIme < m->birthTIme; });
     list.insert(at, m);

@@ -18,6 +18,7 @@
 #include "platform/effects.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
 #include "support/MapServicesFake.h"
@@ -36,17 +37,7 @@ using ::testing::ElementsAre;
 constexpr int32_t kPart = 1401;
 
 // Requests held while the client has no connection: id and payload each.
-std::vector<ByteVec> HeldRequests() {
-  std::vector<ByteVec> out;
-  GSNetMgr* gs = Globals::MNetManager.Get();
-  if (!gs) return out;
-  for (const auto& msg : gs->sendListTemp) {
-    std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-    const FrameWrite w = msg->WriteFrame(buf);
-    if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-  }
-  return out;
-}
+std::vector<ByteVec> HeldRequests() { return mftest::HeldRequests(); }
 
 class AirportRemouldTest : public ScreenTest {
  protected:

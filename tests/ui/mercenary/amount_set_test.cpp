@@ -14,6 +14,7 @@
 #include "net/GSNetMgr.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/HolderFixture.h"
 #include "support/ScreenFixture.h"
@@ -60,21 +61,7 @@ class AmountSetTest : public ScreenTest {
     return out;
   }
   // Id and payload of every request queued since the last call, in order.
-  std::vector<ByteVec> TakeSent() {
-    std::vector<ByteVec> out;
-    GSNetMgr* net = Globals::MNetManager.Get();
-    if (!net) return out;
-    for (auto* queue : {&net->sendListTemp, &net->sendList}) {
-      for (const auto& msg : *queue) {
-        std::vector<uint8_t> frame(8192);
-        const int32_t n = msg->GetPacketBytes(frame, 0);
-        EXPECT_GT(n, 4);
-        if (n > 4) out.emplace_back(frame.begin() + 4, frame.begin() + n);
-      }
-      queue->clear();
-    }
-    return out;
-  }
+  std::vector<ByteVec> TakeSent() { return mftest::TakeHeldRequests(); }
   Bytes Req(uint16_t id) { return std::move(Bytes().u16(id)); }
   // The sounds played, less the taps' own clicks.
   std::vector<std::string> Played() const {

@@ -17,6 +17,7 @@
 #include "net/GSNetMgr.h"
 #include "net/MsgId.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
 #include "support/TableOverride.h"
@@ -56,21 +57,7 @@ class BackpackTest : public MercenaryScreenTest {
   }
   void Select(const std::string& cell) { ASSERT_TRUE(driver.Tap(UI("UI_Backpack/Anchor_Center/FR_Goods/GD/" + cell))); }
   // Id and payload of every request queued since the last call, in order.
-  std::vector<ByteVec> TakeSent() {
-    std::vector<ByteVec> out;
-    GSNetMgr* net = Globals::MNetManager.Get();
-    if (!net) return out;
-    for (auto* queue : {&net->sendListTemp, &net->sendList}) {
-      for (const auto& msg : *queue) {
-        std::vector<uint8_t> frame(8192);
-        const int32_t n = msg->GetPacketBytes(frame, 0);
-        EXPECT_GT(n, 4);
-        if (n > 4) out.emplace_back(frame.begin() + 4, frame.begin() + n);
-      }
-      queue->clear();
-    }
-    return out;
-  }
+  std::vector<ByteVec> TakeSent() { return mftest::TakeHeldRequests(); }
   Bytes Req(uint16_t id) { return std::move(Bytes().u16(id)); }
   void Reply(uint16_t id, const Bytes& body) { DeliverBody(*Globals::MNetManager.Get(), id, body); }
   // Mercenary `id` (a table row) with `weapon` at `weaponLevel` and `hp` hit points.

@@ -199,8 +199,13 @@ TEST_F(MercenaryPagesTest, TheModelSaysOneLineFiveToTenGameSecondsAfterADrawingO
   ASSERT_NE(screen, nullptr);
   GameSeconds(4.9);
   EXPECT_FALSE(Tip()->ActiveSelf());
-  GameSeconds(5.2);
-  ASSERT_TRUE(Tip()->ActiveSelf());
+  // The wait is drawn from 5 to 10 s; the draw depends on what else drew first.
+  double waited = 4.9;
+  while (!Tip()->ActiveSelf() && waited < 10.5) {
+    GameSeconds(0.1);
+    waited += 0.1;
+  }
+  ASSERT_TRUE(Tip()->ActiveSelf()) << "after " << waited << " s";
   EXPECT_EQ(LabelOf(Tip()), "Stay close, keep moving.");
   // The tip stays five game seconds, and no second line follows.
   GameSeconds(5.2);

@@ -26,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "state/HelpUtil.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
 #include "support/TableOverride.h"
@@ -170,20 +171,7 @@ class MercenaryUpgradeTest : public MercenaryScreenTest {
     return std::count(played.begin(), played.end(), name);
   }
   // Id and payload of every request queued since the last call, in order.
-  std::vector<ByteVec> TakeSent() {
-    std::vector<ByteVec> out;
-    GSNetMgr* net = Globals::MNetManager.Get();
-    if (!net) return out;
-    for (auto* queue : {&net->sendListTemp, &net->sendList}) {
-      for (const auto& msg : *queue) {
-        std::vector<uint8_t> frame(8192);
-        const int32_t n = msg->GetPacketBytes(frame, 0);
-        if (n > 4) out.emplace_back(frame.begin() + 4, frame.begin() + n);
-      }
-      queue->clear();
-    }
-    return out;
-  }
+  std::vector<ByteVec> TakeSent() { return mftest::TakeHeldRequests(); }
   static Bytes Req(uint16_t id) { return std::move(Bytes().u16(id)); }
   void Reply(uint16_t id, const Bytes& payload) { DeliverBody(*Globals::MNetManager.Get(), id, payload); }
   // The confirm box's text, then a tap on its confirm button.

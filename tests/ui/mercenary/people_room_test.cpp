@@ -19,6 +19,7 @@
 #include "net/GSNetMgr.h"
 #include "net/MsgId.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
 #include "support/HolderFixture.h"
@@ -81,17 +82,7 @@ TEST_F(PeopleRoomTest, TheDriveOrderReachesTheRoomsCivilians) {
 
 // Requests made while the client has no connection wait in the hold list:
 // each as its id and payload, the bytes the server would decrypt.
-std::vector<ByteVec> HeldRequests() {
-  std::vector<ByteVec> out;
-  GSNetMgr* gs = Globals::MNetManager.Get();
-  if (!gs) return out;
-  for (const auto& msg : gs->sendListTemp) {
-    std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-    const FrameWrite w = msg->WriteFrame(buf);
-    if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-  }
-  return out;
-}
+std::vector<ByteVec> HeldRequests() { return mftest::HeldRequests(); }
 
 class PeopleScreenTest : public ScreenTest {
  protected:

@@ -17,6 +17,7 @@
 #include "net/GSNetMgr.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
 #include "support/MapServicesFake.h"
@@ -148,17 +149,7 @@ class AchievementTest : public mftest::MapTest {
     screen = ui->GetUI<UI_Achievement>();
     return screen;
   }
-  std::vector<std::vector<uint8_t>> held() {
-    std::vector<std::vector<uint8_t>> out;
-    GSNetMgr* gs = Globals::MNetManager.Get();
-    for (const auto& msg : gs->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    gs->sendListTemp.clear();
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> held() { return mftest::TakeHeldRequests(); }
   eng::Object* Rows() const { return screen->spui->PFB_Item->Parent(); }
   eng::Object* Row(int id) const { return Rows()->Find(std::to_string(id)); }
   std::vector<std::string> RowIds() const {

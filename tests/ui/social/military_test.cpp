@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "state/NetReceiver.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
 #include "support/MapServicesFake.h"
@@ -100,17 +101,7 @@ class MilitaryTest : public mftest::MapTest {
     screen = ui->GetUI<UI_MilitaryAction>();
     return screen;
   }
-  std::vector<std::vector<uint8_t>> held() {
-    std::vector<std::vector<uint8_t>> out;
-    GSNetMgr* gs = Globals::MNetManager.Get();
-    for (const auto& msg : gs->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    gs->sendListTemp.clear();
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> held() { return mftest::TakeHeldRequests(); }
   // What the game server sends, read and handled as the connection does.
   void Serve(uint16_t id, const mftest::ByteVec& payload) {
     const mftest::ByteVec frame = mftest::Frame(id, payload);

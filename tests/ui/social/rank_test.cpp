@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "state/NetReceiver.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
 #include "support/TableOverride.h"
@@ -64,17 +65,7 @@ class RankScreens : public mftest::MapTest {
  protected:
   RankScreens() { PlayerData::Instance()->BasicData.ID = kMe; }
   std::string Word(int32_t id) const { return Language::Instance.GetWord(id); }
-  std::vector<std::vector<uint8_t>> held() {
-    std::vector<std::vector<uint8_t>> out;
-    GSNetMgr* gs = Globals::MNetManager.Get();
-    for (const auto& msg : gs->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    gs->sendListTemp.clear();
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> held() { return mftest::TakeHeldRequests(); }
   void Serve(uint16_t id, const std::vector<Row>& rows) {
     Bytes b;
     b.u16(static_cast<uint16_t>(rows.size()));

@@ -18,9 +18,11 @@
 #include "core/Globals.h"
 #include "net/CGameMessage.h"
 #include "net/GSNetMgr.h"
+#include "platform/files.h"
 #include "platform/services/movie.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FrameBuilder.h"
 #include "support/MapFixture.h"
 #include "support/TableOverride.h"
@@ -49,18 +51,7 @@ class SystemScreensTest : public mftest::MapTest {
   SystemScreensTest() { engine->app().urlOpener = [](const std::string&) {}; }
   std::string Word(int32_t id) const { return Language::Instance.GetWord(id); }
   // Requests made while the client has no connection wait in the hold list.
-  std::vector<std::vector<uint8_t>> TakeHeld() const {
-    std::vector<std::vector<uint8_t>> out;
-    GSNetMgr* gs = Globals::MNetManager.Get();
-    if (!gs) return out;
-    for (const auto& msg : gs->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    gs->sendListTemp.clear();
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> TakeHeld() const { return mftest::TakeHeldRequests(); }
   // The map reads the stored settings: set them after this.
   UI_Main* Map() {
     if (!map) OpenMap();
@@ -76,7 +67,15 @@ class SystemScreensTest : public mftest::MapTest {
   bool Tap(const std::string& path) { return driver.Tap("UI_Root/" + path); }
   std::filesystem::path SettingsFile() const { return data.Path() / "Setting.txt"; }
   nlohmann::json Stored() const { return nlohmann::json::parse(data.Read("Setting.txt")); }
-  void ForgetFile() const { std::filesystem::remove(SettingsFile()); }
+  // Writes go through the ordered writer: what is queued lands before these look.
+  void ForgetFile() const {
+    eng::files::FlushPendingWrites();
+    std::filesystem::remove(SettingsFile());
+  }
+  bool FileThere() const {
+    eng::files::FlushPendingWrites();
+    return std::filesystem::exists(SettingsFile());
+  }
 };
 
 // ---- Settings ----
@@ -100,7 +99,7 @@ TEST_F(SystemScreensTest, SettingsShowTheAccountAndTheStoredControlsWithoutStori
   EXPECT_FLOAT_EQ(setting->spui->SL_Music->value(), 0.25f);
   Frames(2);
   EXPECT_TRUE(GameDefine::Setting_MusicMute()) << "setting the controls changed nothing";
-  EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "and wrote nothing";
+  EXPECT_FALSE(FileThere()) << "and wrote nothing";
 }
 
 TEST_F(SystemScreensTest, AMovedSliderIsStoredWhenTheScreenClosesOnly) {
@@ -110,7 +109,7 @@ TEST_F(SystemScreensTest, AMovedSliderIsStoredWhenTheScreenClosesOnly) {
   ForgetFile();
   setting->spui->SL_Music->SetValue(0.4f);
   EXPECT_FLOAT_EQ(GameDefine::Setting_MusicVol(), 0.4f) << "in memory at once";
-  EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "not on disk before closing";
+  EXPECT_FALSE(FileThere()) << "not on disk before closing";
   ASSERT_TRUE(Tap("UI_Setting/Anchor_Center/BT_Close"));
   Frames(1);
   EXPECT_FLOAT_EQ(Stored().at("MusicVol").get<float>(), 0.4f);
@@ -274,7 +273,7 @@ TEST_F(SystemScreensTest, PushTogglesShowTheStoredFlagsAndEachClickStoresAtOnce)
   ForgetFile();
   ASSERT_TRUE(Tap("UI_PushSetting/Anchor_Center/LB_FindOil/Toggle"));
   EXPECT_FALSE(GameDefine::PushSetting_FindOil);
-  EXPECT_TRUE(std::filesystem::exists(SettingsFile())) << "written, though it holds no such flag";
+  EXPECT_TRUE(FileThere()) << "written, though it holds no such flag";
   EXPECT_FALSE(Stored().contains("FindOilPush"));
 
   ASSERT_TRUE(Tap("UI_PushSetting/Anchor_Center/BT_Close"));

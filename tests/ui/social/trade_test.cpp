@@ -16,6 +16,7 @@
 #include "net/MsgId.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
+#include "support/HeldRequests.h"
 #include "support/FightViewFake.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
@@ -30,17 +31,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // Requests held while the client has no connection: id and payload each.
-std::vector<ByteVec> HeldRequests() {
-  std::vector<ByteVec> out;
-  GSNetMgr* gs = Globals::MNetManager.Get();
-  if (!gs) return out;
-  for (const auto& msg : gs->sendListTemp) {
-    std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-    const FrameWrite w = msg->WriteFrame(buf);
-    if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-  }
-  return out;
-}
+std::vector<ByteVec> HeldRequests() { return mftest::HeldRequests(); }
 
 // A fight display standing in for the battle's, registered as "UI_Fight".
 class FightProbe : public RecordingFightView {
