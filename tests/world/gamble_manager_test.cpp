@@ -9,6 +9,7 @@
 
 #include "config/GamblingConfig.h"
 #include "net/messages/SignNoticeMessages.h"
+#include "platform/files.h"
 #include "platform/application.h"
 #include "state/PlayerData.h"
 #include "support/HandlerFixture.h"
@@ -314,7 +315,10 @@ class GambleRecord : public Gamble {
     PlayerData::Instance()->MercenaryDic.insert_or_assign(id, m);
   }
   std::string File() { return data.Read("77/GambleData.txt"); }
-  bool Exists(const std::string& relative) { return std::filesystem::exists(data.Path() / relative); }
+  bool Exists(const std::string& relative) {
+    eng::files::FlushPendingWrites();  // the bet file is written off the frame
+    return std::filesystem::exists(data.Path() / relative);
+  }
   void Script(std::deque<uint32_t> draws) { engine->SetRandomSource(std::make_unique<mftest::ScriptedRandom>(draws)); }
   // The scripted draws of a new bet on question 2: mercenary 1001 (wallet
   // 80) stakes all on side 1, 1002 (wallet 1000) the lowest stake, 550, on

@@ -18,6 +18,7 @@
 #include "core/Globals.h"
 #include "net/GSNetMgr.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "net/messages/BattleMessages.h"
 #include "platform/template.h"
 #include "platform/ui/ui.h"
@@ -300,6 +301,7 @@ TEST_F(GambleScreen, OkPlacesTheStakeOnThePressedSideAndZeroPlacesNothing) {
   EXPECT_EQ(mine->PourMoney, 250);
   EXPECT_EQ(screen->PlayerSide, kRight);
   EXPECT_EQ(screen->tempSide, kRight);
+  eng::files::FlushPendingWrites();  // the bet is written off the frame
   std::ifstream saved(eng::Application::PersistentDataPath() + bets->LocalGuessDataPath());
   const std::string file((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_THAT(file, ::testing::HasSubstr(R"({"ID":-1,"PourSide":0,"PourMoney":250})")) << "the bet is saved";

@@ -9,6 +9,7 @@
 #include "net/CSNetMgr.h"
 #include "net/GSNetMgr.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/HandlerFixture.h"
@@ -84,11 +85,15 @@ void ChatScreenTest::WriteNumbered(uint64_t friendId, const std::string& name, i
 }
 
 ByteVec ChatScreenTest::ReadFile(const std::string& name) const {
+  eng::files::FlushPendingWrites();  // the store writes off the frame
   std::ifstream in(ChatFolder() + "/" + name, std::ios::binary);
   return ByteVec(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool ChatScreenTest::FileExists(const std::string& name) const { return fs::exists(ChatFolder() + "/" + name); }
+bool ChatScreenTest::FileExists(const std::string& name) const {
+  eng::files::FlushPendingWrites();
+  return fs::exists(ChatFolder() + "/" + name);
+}
 
 UI_Chat* ChatScreenTest::OpenConversation(uint64_t friendId) {
   ui->AddUI<UI_Chat>([friendId](UI_Chat* c) { c->Show(1, friendId); });
