@@ -9,8 +9,8 @@
 
 #include "config/GamblingConfig.h"
 #include "net/messages/SignNoticeMessages.h"
-#include "platform/files.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "state/PlayerData.h"
 #include "support/HandlerFixture.h"
 #include "support/HolderFixture.h"
