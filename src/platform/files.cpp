@@ -17,6 +17,8 @@
 
 namespace eng::files {
 namespace {
+// The replacement itself, without waiting for the queue (the writer's own call).
+bool WriteAtomicNow(const std::string& path, std::string_view bytes, std::string* error, std::string_view tempSuffix);
 
 std::atomic<bool> syncWrites{true};
 std::atomic<uint64_t> syncs{0};
@@ -133,7 +135,7 @@ class Writer {
       busy_ = true;
       lock.unlock();
       std::string error;
-      if (!WriteAtomic(job.path, job.bytes, &error, job.suffix)) Log::Write(job.level, job.failure + error);
+      if (!WriteAtomicNow(job.path, job.bytes, &error, job.suffix)) Log::Write(job.level, job.failure + error);
       lock.lock();
       busy_ = false;
       busyBytes_.clear();
@@ -235,6 +237,13 @@ ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
 }
 
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error, std::string_view tempSuffix) {
+  // A write of the same path still queued would land later and undo this one.
+  WaitForPendingWrite(path);
+  return WriteAtomicNow(path, bytes, error, tempSuffix);
+}
+
+namespace {
+bool WriteAtomicNow(const std::string& path, std::string_view bytes, std::string* error, std::string_view tempSuffix) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   const std::string tmp = path + std::string(tempSuffix);
@@ -269,6 +278,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* e
   if (dir.fd >= 0) Sync(dir.fd);
   return true;
 }
+}  // namespace
 
 void SetSyncWrites(bool sync) { syncWrites.store(sync, std::memory_order_relaxed); }
 

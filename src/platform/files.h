@@ -30,7 +30,8 @@ ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 // when missing. False with `error` set on failure; the old file is kept and
 // the temporary file removed.
 // A caller whose folder holds names from outside picks a suffix those
-// names may not end in (the bundle folder reserves ".part").
+// names may not end in (the bundle folder reserves ".part"). A write of the
+// same path still queued (below) is waited for first, so it cannot land later.
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                  std::string_view tempSuffix = ".tmp");
 

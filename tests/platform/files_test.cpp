@@ -171,4 +171,20 @@ TEST_F(FilesTest, EngineShutdownAndAWaitForOnePathLeaveTheWritesOnDisk) {
   EXPECT_EQ(OnDisk(second), "waited for");
 }
 
+// A direct write of a path with a write still queued waits for it, so the
+// queued one cannot land afterwards and undo it.
+TEST_F(FilesTest, ADirectWriteComesAfterTheQueuedWriteOfItsPath) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  const std::string path = data.Str() + "/settings";
+  {
+    mftest::HeldWriter held(data.Str());
+    eng::files::QueueWriteAtomic(path, "queued", "settings: ");
+    held.ReleaseAfter(std::chrono::milliseconds(50));
+    ASSERT_TRUE(eng::files::WriteAtomic(path, "direct"));
+    EXPECT_FALSE(eng::files::PendingContent(path)) << "the queued write ran first";
+  }
+  eng::files::FlushPendingWrites();
+  EXPECT_EQ(OnDisk(path), "direct");
+}
+
 }  // namespace
