@@ -57,7 +57,8 @@ class Bytes {
     return *this;
   }
   Bytes& raw(std::initializer_list<uint8_t> b) {
-    d_.insert(d_.end(), b.begin(), b.end());
+    // Byte by byte: GCC 12 at -O2 takes a range insert into an empty vector for an overflow.
+    for (uint8_t c : b) d_.push_back(c);
     return *this;
   }
   Bytes& fill(size_t n, uint8_t v) {
