@@ -181,8 +181,8 @@ TEST_F(HeroTest, ClipSetFollowsTheModel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.model) + (c.bare ? " bare" : ""));
-    eng::Object* obj = c.bare ? BareModel(c.model)
-                              : resources->CreatObjectAtWord(std::string("MercenaryPrefab/") + c.model, {}, {});
+    eng::Object* obj =
+        c.bare ? BareModel(c.model) : resources->CreatObjectAtWord(std::string("MercenaryPrefab/") + c.model, {}, {});
     ASSERT_NE(obj, nullptr);
     Hero* h = obj->AddComponent<Hero>();
     EXPECT_EQ(h->AS_AttackA, c.attackA);
