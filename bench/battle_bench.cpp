@@ -4,9 +4,9 @@
 // roll their hits, and the numbers and bars over the zombies follow. Heroes
 // hold enough hit points and bullets for the run, and the two at the back,
 // out of the zombies' reach, reload half a magazine apart, so one of them
-// always fires (1020's model has no reload clips: it stands at its first
-// reload and takes its share of the blows). The dead are replaced at the
-// back of their lane, so the lanes stay full and pooled bodies are reused.
+// always fires while the others reload or take their blows. The dead are
+// replaced at the back of their lane, so the lanes stay full and pooled
+// bodies are reused.
 // Measured per engine frame of a fixed 1/30 s. A run fails, rather than give
 // a time, unless every second of it (and of the last ten seconds before it)
 // saw a shot, a hit on a zombie and a zombie's strike; the counters give

@@ -106,8 +106,16 @@ eng::Routine DownloadManager::Run() {
       const eng::Hash128 got = eng::Hash128::Of(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
       if (!(got == item.hash)) failure = "content hash " + got.ToString() + " is not " + item.hash.ToString();
     }
-    if (failure.empty() && !CreatModelFile(www_->Bytes(), static_cast<int64_t>(www_->Bytes().size()), _toPath))
-      failure = "cannot write " + _toPath;
+    if (failure.empty()) {
+      // The frames go on while it is written; the next item waits for it, so
+      // the manifest, queued last, never lands ahead of a bundle that failed.
+      const auto written = CreatModelFile(www_->Bytes(), static_cast<int64_t>(www_->Bytes().size()), _toPath);
+      while (!written->Done()) co_await eng::NextFrame{};
+      if (!written->Ok()) {
+        eng::Log::Error("Write file failed, Exception:" + written->error);
+        failure = "cannot write " + _toPath;
+      }
+    }
     if (!failure.empty()) {
       eng::Log::Error(_fromPath + "--->" + failure);
       // Back at the end, but ahead of the manifest: replaced before the
@@ -135,12 +143,10 @@ std::optional<std::vector<uint8_t>> DownloadManager::DownLoadByte(const std::str
   return std::move(r.bytes);
 }
 
-bool DownloadManager::CreatModelFile(const std::vector<uint8_t>& info, int64_t /*length*/, const std::string& toPath) {
-  std::string error;
+std::shared_ptr<const eng::files::WriteOutcome> DownloadManager::CreatModelFile(const std::vector<uint8_t>& info,
+                                                                                int64_t /*length*/,
+                                                                                const std::string& toPath) {
   // ".part": a bundle name may not end in it, so the temporary file never
   // stands where a bundle would.
-  if (eng::files::WriteAtomic(toPath, {reinterpret_cast<const char*>(info.data()), info.size()}, &error, ".part"))
-    return true;
-  eng::Log::Error("Write file failed, Exception:" + error);
-  return false;
+  return eng::files::QueueWriteAtomicTracked(toPath, std::string(info.begin(), info.end()), ".part");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bundle.h"
+#include "platform/files.h"
 #include "platform/http.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -52,9 +53,11 @@ class DownloadManager : public eng::Component {
 
   // A blocking fetch; none with `len` 0 on an error.
   static std::optional<std::vector<uint8_t>> DownLoadByte(const std::string& url, int64_t& len);
-  // Replaces `toPath` with all of `info` through a temporary file and a
-  // rename, so a failed write keeps the old file. False (logged) on failure.
-  static bool CreatModelFile(const std::vector<uint8_t>& info, int64_t length, const std::string& toPath);
+  // Queues the replacement of `toPath` with all of `info` (through a
+  // temporary file and a rename, so a failed write keeps the old file); the
+  // outcome says when it has landed and whether it failed. Nothing is logged.
+  static std::shared_ptr<const eng::files::WriteOutcome> CreatModelFile(const std::vector<uint8_t>& info,
+                                                                        int64_t length, const std::string& toPath);
   // Spaces become "%20".
   static std::string EscapeSpaces(const std::string& url);
   // What the transfer of `item` may take: its listed size with a margin (an

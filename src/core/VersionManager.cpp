@@ -21,6 +21,7 @@
 #include "core/SceneLook.h"
 #include "platform/application.h"
 #include "platform/bundle.h"
+#include "platform/files.h"
 #include "platform/http.h"
 #include "platform/log.h"
 
@@ -67,6 +68,10 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool ReadWholeFile(const std::string& file, std::string& out) {
+  if (std::optional<std::string> queued = eng::files::PendingContent(file)) {
+    out = std::move(*queued);
+    return true;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -229,6 +234,7 @@ void VersionManager::Step2_LocalState() {
     if (fs::exists(folder, ec)) {
       eng::Log::Info("Bundle folder " + folder.string() + " removed: its bundles were for package version " +
                      std::to_string(version[1]) + ", this is package version " + std::to_string(package));
+      eng::files::FlushPendingWrites();  // a queued bundle would land in the removed folder
       fs::remove_all(folder, ec);
     }
     version[1] = package;
@@ -249,6 +255,7 @@ void VersionManager::Step2_LocalState() {
     }
     eng::Log::Info("Bundle folder " + folder.string() + " removed: it holds resource version " +
                    std::to_string(version[2]) + ", older than the shipped " + std::to_string(resources));
+    eng::files::FlushPendingWrites();  // a queued bundle would land in the removed folder
     fs::remove_all(folder, ec);
   }
   if (!BundleFolderWritable()) {
@@ -540,15 +547,17 @@ bool VersionManager::SizesTextComplete(std::string_view bytes, bool delimited) {
 }
 
 void VersionManager::WriteConfigFile(const std::vector<uint8_t>& bytes) {
-  if (!DownloadManager::CreatModelFile(bytes, static_cast<int64_t>(bytes.size()),
-                                       GameDefine::AssetbundlePath() + FileSizeName))
-    eng::Log::Error("Write config file failed, Exception:cannot write " + GameDefine::AssetbundlePath() + FileSizeName);
+  // Read back at once, through the queued content.
+  const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
+  eng::files::QueueWriteAtomic(file, std::string(bytes.begin(), bytes.end()),
+                               "Write config file failed, Exception:cannot write " + file + ": ", eng::LogLevel::Error,
+                               ".part");
 }
 
 eng::Routine VersionManager::ReadConfigFile(bool force) {
   const std::string file = GameDefine::AssetbundlePath() + FileSizeName;
   std::error_code ec;
-  if (force || !fs::exists(file, ec)) {
+  if (force || (!eng::files::PendingContent(file) && !fs::exists(file, ec))) {
     const std::string url = AssetBundleDownloadPath() + FileSizeName;
     auto request = eng::Http::Get(url, {DownloadManager::kListFileLimit});
     co_await eng::WaitAsync(request);
@@ -661,6 +670,7 @@ eng::Routine VersionManager::UpdateRes() {
       continue;
     }
     if (GameDefine::UseDownloadScene && name.rfind("stage_", 0) == 0) {
+      eng::files::WaitForPendingWrite(folder + name);
       fs::remove(folder + name, ec);
       continue;
     }

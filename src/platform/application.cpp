@@ -85,13 +85,6 @@ void MakeFolder(DataFolder& folder, const std::string& path) {
   folder.failed = path;
 }
 
-bool WriteDeviceId(const std::string& file, const std::string& id) {
-  std::string error;
-  if (files::WriteAtomic(file, id + '\n', &error)) return true;
-  Log::Warning("Could not store the device identifier: " + error);
-  return false;
-}
-
 // A whole file is 33 bytes: anything far larger is damage, never read whole.
 constexpr size_t kDeviceIdLimit = 4096;
 
@@ -227,12 +220,9 @@ std::string DeviceUniqueIdentifier() {
     std::error_code ec;
     std::filesystem::rename(file, file + ".damaged", ec);
   }
-  if (!WriteDeviceId(file, id)) {
-    // The folder may have gone since it was made this frame.
-    Folder().made.clear();
-    PersistentDataPath();
-    WriteDeviceId(file, id);
-  }
+  // Off the frame; the writer makes the folder again if it has gone, and a
+  // read before the write lands (a new engine) gets the queued identifier.
+  files::QueueWriteAtomic(file, id + '\n', "Could not store the device identifier: ", LogLevel::Warning);
   return id;
 }
 

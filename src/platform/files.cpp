@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace eng::files {
 namespace {
@@ -70,12 +71,22 @@ class Writer {
       thread_.detach();
   }
 
-  void Queue(std::string path, std::string bytes, std::string failure, LogLevel level, std::string_view suffix) {
+  void Queue(std::string path, std::string bytes, std::string failure, LogLevel level, std::string_view suffix,
+             std::shared_ptr<WriteOutcome> outcome = nullptr) {
     std::string key = Key(path);
     {
       std::lock_guard lock(m_);
       auto [it, fresh] = waiting_.try_emplace(key);
-      it->second = {std::move(path), std::move(bytes), std::move(failure), std::string(suffix), level};
+      Job& job = it->second;
+      // The write taken over still answers its callers: its outcome, and its
+      // log line when the new one has none.
+      if (failure.empty()) {
+        failure = std::move(job.failure);
+        level = job.level;
+      }
+      std::vector<std::shared_ptr<WriteOutcome>> outcomes = std::move(job.outcomes);
+      if (outcome) outcomes.push_back(std::move(outcome));
+      job = {std::move(path), std::move(bytes), std::move(failure), std::string(suffix), level, std::move(outcomes)};
       if (fresh) {
         order_.push_back(std::move(key));
         outstanding_.fetch_add(1, std::memory_order_release);
@@ -113,6 +124,7 @@ class Writer {
   struct Job {
     std::string path, bytes, failure, suffix;
     LogLevel level = LogLevel::Error;
+    std::vector<std::shared_ptr<WriteOutcome>> outcomes;
   };
 
   // One spelling per file; most paths are built clean and skip the work.
@@ -135,7 +147,12 @@ class Writer {
       busy_ = true;
       lock.unlock();
       std::string error;
-      if (!WriteAtomicNow(job.path, job.bytes, &error, job.suffix)) Log::Write(job.level, job.failure + error);
+      if (!WriteAtomicNow(job.path, job.bytes, &error, job.suffix) && !job.failure.empty())
+        Log::Write(job.level, job.failure + error);
+      for (auto& outcome : job.outcomes) {
+        outcome->error = error;
+        outcome->done.store(true, std::memory_order_release);
+      }
       lock.lock();
       busy_ = false;
       busyBytes_.clear();
@@ -167,6 +184,13 @@ Writer& TheWriter() {
 void QueueWriteAtomic(const std::string& path, std::string bytes, std::string failure, LogLevel level,
                       std::string_view tempSuffix) {
   TheWriter().Queue(path, std::move(bytes), std::move(failure), level, tempSuffix);
+}
+
+std::shared_ptr<const WriteOutcome> QueueWriteAtomicTracked(const std::string& path, std::string bytes,
+                                                            std::string_view tempSuffix) {
+  auto outcome = std::make_shared<WriteOutcome>();
+  TheWriter().Queue(path, std::move(bytes), {}, LogLevel::Error, tempSuffix, outcome);
+  return outcome;
 }
 
 std::optional<std::string> PendingContent(const std::string& path) { return TheWriter().Pending(path); }

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads with a size bound and writes that replace a file in one step.
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,20 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* e
 // by the reason, at `level`.
 void QueueWriteAtomic(const std::string& path, std::string bytes, std::string failure,
                       LogLevel level = LogLevel::Error, std::string_view tempSuffix = ".tmp");
+// What a queued write came to, for a caller that decides by it. Done once the
+// file is replaced or the write failed; `error` (set before `done`) says why it
+// failed. A later write of the path that takes this one's place reports for both.
+struct WriteOutcome {
+  std::atomic<bool> done{false};
+  std::string error;
+  bool Done() const { return done.load(std::memory_order_acquire); }
+  bool Ok() const { return Done() && error.empty(); }
+};
+// QueueWriteAtomic for a caller that needs the result: the writer logs
+// nothing, the caller looks at the outcome (once a frame, say) and reports a
+// failure itself.
+std::shared_ptr<const WriteOutcome> QueueWriteAtomicTracked(const std::string& path, std::string bytes,
+                                                            std::string_view tempSuffix = ".tmp");
 // What `path` will hold once its queued write is done; empty when none is
 // waiting or running. ReadBounded reads through it.
 std::optional<std::string> PendingContent(const std::string& path);

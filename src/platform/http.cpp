@@ -263,13 +263,6 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out, size_t maxBy
   return true;
 }
 
-// Replaced in one step, so a reader never sees half a file.
-void WriteWhole(const std::filesystem::path& path, const void* data, size_t size) {
-  std::string error;
-  if (!files::WriteAtomic(path.string(), std::string_view(static_cast<const char*>(data), size), &error))
-    throw std::runtime_error(error);
-}
-
 }  // namespace
 
 // ---- WebResult and WebRequest ----
@@ -317,6 +310,10 @@ HttpClient::~HttpClient() {
     worker_.join();
   }
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (!storing_.empty()) {
+    files::FlushPendingWrites();  // a store that fails is still told
+    ReportStores();
+  }
   for (auto& r : inFlight_) {
     if (r->IsDone()) continue;
     WebResult result;
@@ -376,20 +373,37 @@ std::shared_ptr<WebRequest> HttpClient::GetCached(const std::string& url, int ve
   return request;
 }
 
-void HttpClient::StoreInCache(const WebRequest& request) const {
+void HttpClient::StoreInCache(const WebRequest& request) {
   try {
     const std::filesystem::path folder = CacheFolder();
     std::filesystem::create_directories(folder);
     const std::string key = HexDigest(request.Url());
-    // The version file goes last: a cut write leaves an entry that never hits.
+    const std::string body = (folder / (key + ".bin")).string(), version = (folder / (key + ".ver")).string();
+    // A store of this address still on its way would land its version file
+    // after the removal below.
+    files::WaitForPendingWrite(version);
+    // Both go first, and the version file lands last: an entry whose body
+    // never reached the disk, or was cut, never hits.
     std::error_code ec;
-    std::filesystem::remove(folder / (key + ".ver"), ec);
-    WriteWhole(folder / (key + ".bin"), request.Bytes().data(), request.Bytes().size());
-    const std::string version = std::to_string(request.CacheVersion());
-    WriteWhole(folder / (key + ".ver"), version.data(), version.size());
+    std::filesystem::remove(version, ec);
+    std::filesystem::remove(body, ec);
+    const auto& bytes = request.Bytes();
+    Store store{request.Url(), nullptr, nullptr};
+    store.body = files::QueueWriteAtomicTracked(body, std::string(bytes.begin(), bytes.end()));
+    store.version = files::QueueWriteAtomicTracked(version, std::to_string(request.CacheVersion()));
+    storing_.push_back(std::move(store));
   } catch (const std::exception& e) {
     Log::Warning(std::string("Web cache: could not store ") + request.Url() + ": " + e.what());
   }
+}
+
+void HttpClient::ReportStores() {
+  std::erase_if(storing_, [](const Store& s) {
+    if (!s.body->Done() || !s.version->Done()) return false;
+    const std::string& error = !s.body->Ok() ? s.body->error : s.version->error;
+    if (!error.empty()) Log::Warning("Web cache: could not store " + s.url + ": " + error);
+    return true;
+  });
 }
 
 WebResult HttpClient::GetBlocking(const std::string& url, RequestLimits limits) const {
@@ -419,6 +433,7 @@ WebResult HttpClient::GetBlocking(const std::string& url, RequestLimits limits) 
 }
 
 void HttpClient::OnFrameBegin() {
+  if (!storing_.empty()) ReportStores();
   // Publish what the worker did; requests complete only here, between frames.
   std::vector<std::shared_ptr<WebRequest>> finished;
   for (size_t i = 0; i < inFlight_.size();) {

@@ -27,6 +27,10 @@
 
 namespace eng {
 
+namespace files {
+struct WriteOutcome;
+}
+
 struct HttpOptions {
   double connectTimeout = 15;  // seconds to reach the server
   double stallTimeout = 30;    // whole seconds under 1 byte/s before the transfer fails (at least 1)
@@ -136,10 +140,17 @@ class HttpClient final : public EngineService {
   void Submit(const std::shared_ptr<detail::WebShared>& shared);
   void Wake();
   void WorkerLoop();
-  void StoreInCache(const WebRequest& request) const;
+  void StoreInCache(const WebRequest& request);
+  void ReportStores();
 
   HttpOptions options_;
   std::vector<std::shared_ptr<WebRequest>> inFlight_;
+  // Cache entries on their way to disk, told once when one fails.
+  struct Store {
+    std::string url;
+    std::shared_ptr<const files::WriteOutcome> body, version;
+  };
+  std::vector<Store> storing_;
 
   std::mutex mutex_;  // guards queue_ and stop_
   std::vector<std::shared_ptr<detail::WebShared>> queue_;

@@ -58,6 +58,7 @@ TEST_F(DataFolderTest, WritersInsideTheFrameOfTheRemovalStillSucceed) {
   fs::remove_all(data.Path() / "a");
   // The device identifier makes the folder again when its write fails.
   const std::string id = eng::Application::DeviceUniqueIdentifier();
+  eng::files::FlushPendingWrites();  // it is written off the frame
   std::ifstream in(Nested("a") + "/device_id");
   std::string stored;
   in >> stored;

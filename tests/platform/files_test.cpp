@@ -187,4 +187,45 @@ TEST_F(FilesTest, ADirectWriteComesAfterTheQueuedWriteOfItsPath) {
   EXPECT_EQ(OnDisk(path), "direct");
 }
 
+// A tracked write tells its caller when it has landed and why it failed,
+// with no log line of its own; a write that takes the place of another
+// answers for both, and keeps the log line of an untracked one it replaces.
+TEST_F(FilesTest, ATrackedWriteSaysWhenItLandedAndWhyItFailed) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  ExpectError("record: cannot create " + data.Str() + "/record.part", 1);
+  const std::string bundle = data.Str() + "/bundle", record = data.Str() + "/record";
+  data.Write("record", "old record");
+  fs::create_directory(record + ".part");
+  std::shared_ptr<const eng::files::WriteOutcome> first, second, replacing;
+  {
+    mftest::HeldWriter held(data.Str());
+    first = eng::files::QueueWriteAtomicTracked(bundle, "first", ".part");
+    second = eng::files::QueueWriteAtomicTracked(bundle, "second", ".part");
+    eng::files::QueueWriteAtomic(record, "untracked", "record: ", eng::LogLevel::Error, ".part");
+    replacing = eng::files::QueueWriteAtomicTracked(record, "tracked", ".part");
+    EXPECT_FALSE(first->Done());
+    EXPECT_FALSE(second->Done());
+    EXPECT_EQ(eng::files::ReadBounded(bundle, 10).bytes, "second");
+    EXPECT_FALSE(fs::exists(bundle)) << "nothing written while the writer is held";
+    held.Release();
+    eng::files::WaitForPendingWrite(bundle);
+    EXPECT_TRUE(first->Ok());
+    EXPECT_TRUE(second->Ok());
+    EXPECT_EQ(OnDisk(bundle), "second");
+  }
+  ASSERT_TRUE(replacing->Done());
+  EXPECT_FALSE(replacing->Ok());
+  EXPECT_EQ(replacing->error, "cannot create " + record + ".part: Is a directory");
+  EXPECT_EQ(OnDisk(record), "old record");
+
+  // Failing on its own, a tracked write logs nothing: its caller tells.
+  fs::create_directory(bundle + ".part");
+  const auto failed = eng::files::QueueWriteAtomicTracked(bundle, "lost", ".part");
+  eng::files::WaitForPendingWrite(bundle);
+  ASSERT_TRUE(failed->Done());
+  EXPECT_THAT(failed->error, ::testing::HasSubstr("cannot create " + bundle + ".part"));
+  EXPECT_EQ(OnDisk(bundle), "second");
+  EXPECT_EQ(log->Count("cannot create " + bundle), 0);
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 // Key-value store, application services, randomness and the log.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "support/EngineFixture.h"
+#include "support/HeldWriter.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ TEST_F(ServicesTest, PrefsSurviveReopenWithTypes) {
     s.DeleteKey("gone");
     ASSERT_TRUE(s.Save());
   }
+  eng::files::FlushPendingWrites();  // the writer may be between its two names
   EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
   eng::PrefsStore s(file);
   EXPECT_EQ(s.GetInt("MapCameraX"), -12);
@@ -154,6 +159,32 @@ TEST_F(ServicesTest, AGoodDeviceIdentifierIsTakenAsStoredAndAMissingOneQuietly) 
   EXPECT_NE(eng::Application::DeviceUniqueIdentifier(), upper);
   EXPECT_FALSE(log->Contains("is damaged"));
   EXPECT_FALSE(std::filesystem::exists(data.Str() + "/device_id.damaged"));
+}
+
+// The identifier is written off the frame: read again before it lands (a
+// new engine in the same run) it is the same one, and the file holds it after.
+TEST_F(ServicesTest, TheDeviceIdentifierReadsTheSameBeforeItsWriteLands) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  std::string id;
+  {
+    mftest::HeldWriter held(data.Str());
+    id = eng::Application::DeviceUniqueIdentifier();
+    EXPECT_FALSE(std::filesystem::exists(data.Str() + "/device_id")) << "nothing written while the writer is held";
+    auto inner = std::make_unique<eng::Engine>();
+    eng::Application::SetPersistentDataPath(data.Str());
+    EXPECT_EQ(eng::Application::DeviceUniqueIdentifier(), id);
+    held.ReleaseAfter(std::chrono::milliseconds(20));
+    inner.reset();  // waits for the writer
+  }
+  EXPECT_EQ(data.Read("device_id"), id + "\n");
+}
+
+TEST_F(ServicesTest, ADeviceIdentifierThatCannotBeStoredIsToldOnce) {
+  std::filesystem::create_directory(data.Str() + "/device_id.tmp");
+  const std::string id = eng::Application::DeviceUniqueIdentifier();
+  eng::files::FlushPendingWrites();
+  EXPECT_EQ(log->Count("Could not store the device identifier: cannot create " + data.Str() + "/device_id.tmp"), 1);
+  EXPECT_EQ(eng::Application::DeviceUniqueIdentifier(), id) << "the run keeps it";
 }
 
 TEST_F(ServicesTest, QuitEndsTheRealtimeLoop) {

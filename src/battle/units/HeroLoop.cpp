@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "battle/HeroFightData.h"
 #include "battle/SkillSupport.h"
@@ -51,6 +52,16 @@ int32_t ClampRepeats(int32_t value, int32_t id, const char* what) {
   return kept;
 }
 
+// The models already reported as lacking their reload clips, once each per run.
+class ModelsWithoutReload final : public eng::EngineService {
+ public:
+  std::unordered_set<std::string> reported;
+};
+
+// A reload on a model without its clips: one step of no clip, as long as
+// the reload time.
+bool IsBareReload(const AnimationStruct& step) { return step.name.empty() && step.length > 0; }
+
 eng::Object* FindByName(eng::Object* root, std::string_view name) {
   if (!root || name.empty()) return nullptr;
   for (eng::Object* child : root->Children()) {
@@ -88,6 +99,13 @@ void Hero::StartLoops() {
   const WeaponData* weapon = mercenaryData_->weapon.get();
   const int32_t reload = weapon ? weapon->ReloadTime() : 0;
   reloadSteps_ = reload > 0 ? ClampRepeats(reload, id, "reload step count") : 0;
+  if (reloadSteps_ > 0 && AS_Reload1B.name.empty() && anim_) {  // without a clip player there is no model
+    const std::string model = mercenaryData_->ResName();
+    if (eng::Engine::Current().Service<ModelsWithoutReload>().reported.insert(model).second)
+      eng::Log::Error("hero " + std::to_string(id) + ": the model " + model +
+                      " has no reload clips (Reload_001_b); each reload lasts the reload time, " +
+                      std::to_string(mercenaryData_->reloadTime()) + " s, without a clip");
+  }
   StartRoutine(AnimationLoop());
   if (id != kHero1020) StartRoutine(SkillLoop());
 }
@@ -128,6 +146,14 @@ eng::Routine Hero::AnimationLoop() {
     current = AnimationQueue.front();
     AnimationQueue.pop_front();
     idle = current.name == AS_Idle.name;
+
+    if (IsBareReload(current)) {
+      // Nothing is played; the clip under it (idle, when any) may be cut after.
+      LoopSkill = false;
+      co_await Wait(current.length);
+      idle = true;
+      continue;
+    }
 
     if (current.name == AS_AttackB.name) {
       // The gap before the shot, in whole steps: shots lie AttackSpace apart
@@ -236,6 +262,10 @@ void Hero::PlayRelaod() {
 
   const bool fromIdle = current == AS_Idle;
   if (current == AS_MeleeB) AnimationQueue.push_back(AS_MeleeC);
+  if (AS_Reload1B.name.empty()) {  // reported when the loops started
+    AnimationQueue.push_back(AnimationStruct{"", std::max(mercenaryData_->reloadTime(), StepLength())});
+    return;
+  }
   AnimationQueue.push_back(fromIdle ? AS_Reload2A : AS_Reload1A);
   for (int32_t i = 0; i < reloadSteps_; ++i) AnimationQueue.push_back(fromIdle ? AS_Reload2B : AS_Reload1B);
   AnimationQueue.push_back(fromIdle ? AS_Reload2C : AS_Reload1C);

@@ -305,6 +305,50 @@ TEST_F(HeroLoopTest, AReloadingWeaponStartsWithAReloadAndReloadsWhenTheMagazineI
   EXPECT_EQ(Count("SoundReload"), 2);
 }
 
+// Hero 1020's shipped model carries the reload clips: once its magazine is
+// spent it reloads from the firing stance and fires again.
+TEST_F(HeroLoopTest, Hero1020OnItsShippedModelReloadsAndFiresAgain) {
+  Hero* hero = MakeHero(1020, kPistol);
+  hero->heroFightData()->attackSpeed = 2;
+  ASSERT_TRUE(RunUntil([&] { return shots.size() >= 13; }, 30)) << "the hero fired " << shots.size() << " shots";
+  std::vector<std::string> afterTwelve;
+  int seen = 0;
+  for (const std::string& c : PlayedClips()) {
+    if (seen == 12 && c != "Attack_001_b") afterTwelve.push_back(c);
+    if (c == "Attack_001_b" && ++seen > 12) break;
+  }
+  EXPECT_THAT(afterTwelve, ElementsAre("Reload_001_a", "Reload_001_b", "Reload_001_b", "Reload_001_c"));
+  EXPECT_EQ(shots[12].clip, 12);
+  EXPECT_EQ(hero->clip, 11);
+}
+
+// A model without reload clips: a reload plays nothing and lasts the reload
+// time (AfterReload 0.5 + 2 loading steps x Reload 1 = 2.5 s, scaled time),
+// then the hero fires again. The missing clips are told once per model.
+TEST_F(HeroLoopTest, AModelWithoutReloadClipsWaitsTheReloadTimeThenFiresAgainToldOncePerModel) {
+  ExpectError("has no reload clips", 2);
+  MakeHero(1001, kPistol, Clips(0.4))->heroFightData()->attackSpeed = 2;
+  EXPECT_EQ(log->Count("hero 1001: the model hero_ada has no reload clips"), 1);
+  ASSERT_TRUE(RunUntil([&] { return shots.size() >= 13; }, 30)) << "the hero fired " << shots.size() << " shots";
+  for (const std::string& c : PlayedClips()) EXPECT_EQ(c.rfind("Reload", 0), std::string::npos) << c;
+  const std::vector<double> shotClips = PlaysOf("Attack_001_b");
+  ASSERT_GE(shotClips.size(), 13u);
+  // From idle the reload comes first. After the twelfth shot clip the reload
+  // takes the place of the gap to the next (the loop may take a step more).
+  EXPECT_GE(shotClips[0], 2.5 - kEps);
+  EXPECT_LE(shotClips[0], 2.5 + 0.5 + 4 * kStep + kEps);
+  const double regular = shotClips[11] - shotClips[10];
+  EXPECT_GE(shotClips[12] - shotClips[11], regular + 2.5 - kEps);
+  EXPECT_LE(shotClips[12] - shotClips[11], regular + 2.5 + 2 * kStep + kEps);
+  EXPECT_EQ(shots[12].clip, 12);
+
+  // Another hero on the same model says nothing more; one on another model does.
+  MakeHero(1003, kPistol, Clips(0.4));
+  EXPECT_EQ(log->Count("has no reload clips"), 1);
+  MakeHero(1020, kPistol, Clips(0.4));
+  EXPECT_EQ(log->Count("hero 1020: the model hero_cole has no reload clips"), 1);
+}
+
 TEST_F(HeroLoopTest, AReloadLeadsOutOfTheClipItInterrupts) {
   // The pistol loads in two steps.
   struct Case {

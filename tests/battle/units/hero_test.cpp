@@ -6,8 +6,11 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "battle/FightHooks.h"
 #include "battle/HeroFightData.h"
@@ -22,6 +25,7 @@
 #include "core/ResourceManager.h"
 #include "platform/effects.h"
 #include "platform/renderer.h"
+#include "platform/template.h"
 #include "state/PlayerData.h"
 #include "support/BattleFixture.h"
 #include "support/FightViewFake.h"
@@ -101,11 +105,15 @@ class HeroTest : public mftest::BattleTest {
   // dodges with 10 / 110. Unless `rolls`, its mood and skill chances are
   // zeroed, so neither the mood check nor the skill loop changes what a test
   // looks at.
-  Hero* Spawn(int32_t id = 1001, int32_t weapon = 101, eng::Vec3 at = {3, 0, 0}, bool rolls = false) {
+  // With `bare`, the model is its shipped one without the reload and skill clips.
+  Hero* Spawn(int32_t id = 1001, int32_t weapon = 101, eng::Vec3 at = {3, 0, 0}, bool rolls = false,
+              bool bare = false) {
     MercenaryData m;
     m.SetMercenaryData(id, weapon, 0, 0, 100000, 0, 0, 0, {weapon});
     auto [it, fresh] = PlayerData::Instance()->MercenaryDic.insert_or_assign(id, std::move(m));
-    eng::Object* obj = resources->CreatObjectAtWord("MercenaryPrefab/" + it->second.ResName(), at, {});
+    eng::Object* obj = bare ? BareModel(it->second.ResName())
+                            : resources->CreatObjectAtWord("MercenaryPrefab/" + it->second.ResName(), at, {});
+    if (obj && bare) obj->transform().SetPosition(at);
     if (!obj) {
       ADD_FAILURE() << "no template for mercenary " << id;
       return nullptr;
@@ -116,6 +124,20 @@ class HeroTest : public mftest::BattleTest {
     hero->InitData(id);
     if (!rolls) hero->positiveMoodRate = hero->negaitiveMoodRate = hero->uniqueRate = 0;
     return hero;
+  }
+  // The shipped model `model` stripped of its "Reload_*" and "Skill_*" clips.
+  static eng::Object* BareModel(const std::string& model) {
+    std::ifstream in(std::string(MF_ASSETS_DIR) + "/Resources/MercenaryPrefab/" + model + ".json");
+    nlohmann::json tree = nlohmann::json::parse(in);
+    for (auto& component : tree["components"])
+      if (component["type"] == "Animation") {
+        auto& clips = component["fields"]["clips"];
+        std::erase_if(*clips.get_ptr<nlohmann::json::array_t*>(), [](const nlohmann::json& c) {
+          const std::string name = c["name"];
+          return name.starts_with("Reload_") || name.starts_with("Skill_");
+        });
+      }
+    return eng::Instantiate(*eng::Resources::ParseTemplate("MercenaryPrefab/" + model + "_bare", tree.dump()));
   }
   // Every later draw of the engine's randomness is `v` (a dodge needs one below 10 / 110).
   void DrawsAll(double v) { ScriptRandom(std::deque<uint32_t>(64, Draw(v))); }
@@ -147,17 +169,20 @@ TEST_F(HeroTest, ClipSetFollowsTheModel) {
     const char* model;
     AnimationStruct attackA, attackB, attackC;
     bool reloads, skills;
+    bool bare;  // the model without its reload and skill clips
   };
   const Case cases[] = {
-      {"hero_ada", {"Attack_001_a", 0.2f}, {"Attack_001_b", 0.4f}, {"Attack_001_c", 0.3f}, true, true},
+      {"hero_ada", {"Attack_001_a", 0.2f}, {"Attack_001_b", 0.4f}, {"Attack_001_c", 0.3f}, true, true, false},
       // No "Attack_001_b": the shots use the melee clips.
-      {"hero_bram", {"Attack_002_a", 0.25f}, {"Attack_002_b", 0.5f}, {"Attack_002_c", 0.3f}, true, true},
+      {"hero_bram", {"Attack_002_a", 0.25f}, {"Attack_002_b", 0.5f}, {"Attack_002_c", 0.3f}, true, true, false},
+      {"hero_cole", {"Attack_001_a", 0.2f}, {"Attack_001_b", 0.4f}, {"Attack_001_c", 0.3f}, true, true, false},
       // No "Reload_001_b" and no "Skill_b".
-      {"hero_cole", {"Attack_001_a", 0.2f}, {"Attack_001_b", 0.4f}, {"Attack_001_c", 0.3f}, false, false},
+      {"hero_cole", {"Attack_001_a", 0.2f}, {"Attack_001_b", 0.4f}, {"Attack_001_c", 0.3f}, false, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.model);
-    eng::Object* obj = resources->CreatObjectAtWord(std::string("MercenaryPrefab/") + c.model, {}, {});
+    SCOPED_TRACE(std::string(c.model) + (c.bare ? " bare" : ""));
+    eng::Object* obj =
+        c.bare ? BareModel(c.model) : resources->CreatObjectAtWord(std::string("MercenaryPrefab/") + c.model, {}, {});
     ASSERT_NE(obj, nullptr);
     Hero* h = obj->AddComponent<Hero>();
     EXPECT_EQ(h->AS_AttackA, c.attackA);
@@ -380,7 +405,8 @@ TEST_F(HeroTest, SkillClipsAreNeverCutByAHit) {
   EXPECT_EQ(hero->mercenaryData()->HP(), 7);
 
   // Before its first clip a model without skill clips is not "in a skill".
-  Hero* cole = Spawn(1020, 103);
+  ExpectError("has no reload clips", 1);
+  Hero* cole = Spawn(1020, 103, {3, 0, 0}, false, true);
   ASSERT_EQ(cole->AS_SkillA, AnimationStruct{});
   cole->current = AnimationStruct{};  // the loop has started on its idle clip
   cole->PlayBeHit();

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/ui/text.h"
+#include "support/HeldWriter.h"
 #include "support/UpdateFixture.h"
 
 namespace {
@@ -731,6 +734,48 @@ TEST_F(DownloadQueueTest, AFailedItemIsKeptAndClearingTheQueueDropsItsError) {
   EXPECT_EQ(downloads->AllSize, 0);
 }
 
+// A bundle is written off the frame: the frames go on while the writer is
+// busy, and the next item starts only once the bundle is on disk.
+TEST_F(DownloadQueueTest, TheFramesGoOnWhileABundleIsWrittenAndTheNextItemWaitsForIt) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  ServeRes("1", "one");
+  ServeRes("2", "two");
+  for (const char* n : {"1", "2"})
+    downloads->AddDownloadItem(server.Url("/res/Android/") + n, GameDefine::AssetbundlePath() + n, 0);
+  {
+    mftest::HeldWriter held(data.Str());
+    downloads->StartDownload();
+    // Long enough for the first transfer; each frame returns with the writer held.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+      engine->StepFrames(1, 1.0 / 30.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(server.Hits("/res/Android/1"), 1);
+    EXPECT_EQ(server.Hits("/res/Android/2"), 0) << "the first bundle is not on disk yet";
+    EXPECT_FALSE(downloads->IsComplete());
+    EXPECT_FALSE(fs::exists(GameDefine::AssetbundlePath() + "1"));
+  }
+  ASSERT_TRUE(FramesUntil([&] { return downloads->IsComplete(); }));
+  EXPECT_EQ(ReadLocal("1"), "one");
+  EXPECT_EQ(ReadLocal("2"), "two");
+}
+
+TEST_F(DownloadQueueTest, ABundleThatCannotBeWrittenIsLoggedAndWaitsForARetry) {
+  const std::string to = GameDefine::AssetbundlePath() + "x.ab";
+  ExpectError("Write file failed, Exception:cannot create " + to + ".part", 1);
+  ExpectError("x.ab--->cannot write " + to, 1);
+  ServeRes("x.ab", "bytes");
+  fs::create_directories(to + ".part");  // the temporary name is taken
+  downloads->AddDownloadItem(server.Url("/res/Android/x.ab"), to, 5);
+  downloads->StartDownload();
+  ASSERT_TRUE(FramesUntil([&] { return downloads->Error.has_value(); }));
+  EXPECT_EQ(*downloads->Error, "cannot write " + to);
+  EXPECT_EQ(downloads->QueuedCount(), 1u);
+  EXPECT_FALSE(downloads->IsComplete());
+  EXPECT_FALSE(fs::exists(to));
+}
+
 class SceneDownloadTest : public mftest::UpdateTest {};
 
 TEST_F(SceneDownloadTest, OneSceneCountsAndQueuesItsBundleAndListedDependencies) {
@@ -794,6 +839,34 @@ TEST_F(SceneDownloadTest, LocalSizesFileIsFetchedWhenMissingAndABadOneShowsARetr
   ASSERT_TRUE(FramesUntil([&] { return ReadLocal("_FileSize.txt") == "x.ab:2\n"; }));
   Settle();
   EXPECT_EQ(version->ABSize("x.ab"), 2);
+}
+
+// The fetched sizes file is written off the frame and read back at once,
+// from what is queued.
+TEST_F(SceneDownloadTest, AFetchedSizesFileIsReadBeforeItsWriteLands) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  ServeList({{0, 3, 1}});
+  WriteLocal("AssetBundles", ManifestBundle({}));
+  ServeRes("AssetBundles", ManifestBundle({}));
+  ServeRes("_FileSize.txt", "x.ab:1\n");
+  version->Step1_CheckEnv();
+  ASSERT_TRUE(FramesUntil([&] { return version->ABSize("x.ab") == 1; }));
+  Settle();
+  ServeRes("_FileSize.txt", "x.ab:7\n");
+  {
+    mftest::HeldWriter held(data.Str());
+    version->StartRoutine(version->ReadConfigFile(true));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (version->ABSize("x.ab") != 7 && std::chrono::steady_clock::now() < end) {
+      engine->StepFrames(1, 1.0 / 30.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(version->ABSize("x.ab"), 7);
+    std::ifstream onDisk(GameDefine::AssetbundlePath() + "_FileSize.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(onDisk), {}), "x.ab:1\n") << "not written yet";
+  }
+  EXPECT_EQ(ReadLocal("_FileSize.txt"), "x.ab:7\n");
+  EXPECT_FALSE(log->Contains("Open config file failed"));
 }
 
 }  // namespace

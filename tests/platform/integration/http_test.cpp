@@ -4,10 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/http.h"
 #include "support/EngineFixture.h"
+#include "support/HeldWriter.h"
 #include "support/HttpServer.h"
 
 namespace {
@@ -461,6 +465,7 @@ TEST_F(HttpTest, ACacheEntryLargerThanABodyMayBeIsAMissAndIsFetchedAgain) {
   options.maxBodyBytes = 64;
   eng::HttpClient::Current().SetOptions(options);
   // The stored body grows past what any reply may now bring.
+  eng::files::FlushPendingWrites();  // the entry is written off the frame
   for (const auto& entry : std::filesystem::directory_iterator(eng::HttpClient::Current().CacheFolder()))
     if (entry.path().extension() == ".bin") std::ofstream(entry.path(), std::ios::binary) << std::string(65, 'x');
   auto again = eng::Http::GetCached(server.Url("/big.ab"), 1);
@@ -494,6 +499,61 @@ TEST_F(HttpTest, UnwritableCacheIsLoggedAndTheDownloadStillSucceeds) {
   EXPECT_EQ(request->Text(), "body");
   EXPECT_TRUE(log->Contains("Web cache: could not store"));
   EXPECT_FALSE(eng::Http::GetCached(server.Url("/x.ab"), 1)->IsDone());
+}
+
+// The entry is written off the frame: it answers from what is queued before
+// it lands, and both of its files are on disk once the writer is done.
+TEST_F(HttpTest, ACacheEntryAnswersBeforeItLandsAndIsOnDiskAfter) {
+  ExpectError(mftest::HeldWriter::kError, 1);
+  server.Route("/scene.ab", HttpResponse::Ok("body"));
+  const std::string folder = eng::HttpClient::Current().CacheFolder();
+  {
+    mftest::HeldWriter held(data.Str());
+    auto first = eng::Http::GetCached(server.Url("/scene.ab"), 3);
+    ASSERT_TRUE(StepUntilDone(*first));
+    auto hit = eng::Http::GetCached(server.Url("/scene.ab"), 3);
+    EXPECT_TRUE(hit->FromCache());
+    EXPECT_EQ(hit->Text(), "body");
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder))
+        << "nothing written while the writer is held";
+  }
+  std::map<std::string, std::string> stored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    stored[entry.path().extension().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(stored, (std::map<std::string, std::string>{{".bin", "body"}, {".ver", "3"}}));
+  EXPECT_EQ(server.Hits("/scene.ab"), 1);
+}
+
+// A body that cannot be written is told once, by the frame after, and the
+// entry never hits: not at the new version, and not at the old one.
+TEST_F(HttpTest, ACacheBodyThatCannotBeWrittenIsToldOnceAndNeverHits) {
+  int served = 0;
+  server.Route("/scene.ab", [&served](const mftest::HttpRequestRecord&) {
+    return HttpResponse::Ok("version " + std::to_string(++served));
+  });
+  ASSERT_TRUE(StepUntilDone(*eng::Http::GetCached(server.Url("/scene.ab"), 1)));
+  eng::files::FlushPendingWrites();
+  const std::string folder = eng::HttpClient::Current().CacheFolder();
+  std::string body;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".bin") body = entry.path().string();
+  ASSERT_FALSE(body.empty());
+  std::filesystem::create_directory(body + ".tmp");  // the body's temporary name is taken
+
+  ASSERT_TRUE(StepUntilDone(*eng::Http::GetCached(server.Url("/scene.ab"), 2)));
+  eng::files::FlushPendingWrites();
+  engine->Step(1.0 / 60.0);
+  EXPECT_EQ(log->Count("Web cache: could not store " + server.Url("/scene.ab") + ": cannot create " + body + ".tmp"),
+            1);
+  for (int version : {2, 1}) {
+    SCOPED_TRACE(version);
+    auto again = eng::Http::GetCached(server.Url("/scene.ab"), version);
+    EXPECT_FALSE(again->FromCache());
+    ASSERT_TRUE(StepUntilDone(*again));
+  }
+  EXPECT_EQ(server.Hits("/scene.ab"), 4);
 }
 
 TEST_F(HttpTest, BlockingFetchReturnsTheWholeBody) {

@@ -4,6 +4,7 @@
 // answers handed to the connections' dispatch.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -447,6 +448,42 @@ TEST_F(ChatScreenTest, TheDotsLightOneMoreEveryHalfSecondThenOneAgain) {
   Frames(15);
   EXPECT_EQ(lit(), "111") << "the count goes on where it stood";
   eng::Destroy(row);
+}
+
+// The shipped window carries the dots, and opening it by any road runs them.
+TEST_F(ChatScreenTest, TheShippedWindowLightsItsDotsOnceOpenedByEachRoad) {
+  Bind({{kAnn, "Ann"}});
+  struct Road {
+    const char* name;
+    std::function<UI_Chat*()> open;
+  };
+  const Road roads[] = {{"conversation", [&] { return OpenConversation(kAnn); }},
+                        {"writing", [&] { return OpenWriting(); }},
+                        {"group", [&] { return OpenGroup(); }}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    UI_Chat* chat = road.open();
+    ASSERT_NE(chat, nullptr);
+    const auto effects = chat->GetObject()->GetComponentsInChildren<SPUI_ChatEffect>(true);
+    ASSERT_EQ(effects.size(), 1u) << "one row of dots in the window";
+    eng::Object* row = effects[0]->GetObject();
+    ASSERT_TRUE(row->ActiveInHierarchy());
+    auto lit = [&] {
+      std::string s;
+      for (eng::Object* d : row->Children()) s += d->ActiveSelf() ? '1' : '0';
+      return s;
+    };
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+      Frames(15);
+      seen.push_back(lit());
+    }
+    EXPECT_THAT(seen, ElementsAre("110", "111", "100", "110"));
+    EXPECT_EQ(effects[0]->childrenCount, 3);
+    chat->ClickClose();
+    Frames(1);
+    ASSERT_EQ(ui->GetUI<UI_Chat>(), nullptr);
+  }
 }
 
 }  // namespace
