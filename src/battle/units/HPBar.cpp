@@ -63,12 +63,16 @@ void HPBar::ShowHp(bool show) {
   eng::Object* point = hpBarPoint.Get();
   if (!show) {
     if (point) point->SetActive(false);
+    pointHidden_ = true;
     return;
   }
   if (UIHpNow <= 0) return;
   hideTime = eng::Time::TimeSinceLevelLoad() + kShowSeconds;
   if (!point) return;
+  // A hidden bar stops following the waist; it catches up as it shows.
+  if (eng::Object* waist = gen.Get()) point->transform().localPosition.x = waist->transform().localPosition.x;
   point->SetActive(true);
+  pointHidden_ = false;
   SetColor(eng::Color::White(), point);
 }
 
@@ -82,6 +86,13 @@ void HPBar::SetFill(float f) {
 }
 
 void HPBar::FixedUpdate() {
+  // Most zombies are never hit: their hidden bar has nothing to follow or
+  // hide until a write shows it, so the step leaves the point and the waist
+  // (and their lifetime tokens) alone.
+  if (UIHpNow <= 0 && pointHidden_) {
+    FollowHead();
+    return;
+  }
   eng::Object* point = hpBarPoint.Get();
   if (eng::Object* waist = gen.Get(); point && waist)
     point->transform().localPosition.x = waist->transform().localPosition.x;
@@ -102,6 +113,10 @@ void HPBar::FixedUpdate() {
     if (eng::Time::TimeSinceLevelLoad() > hideTime) ShowHp(false);
   }
   if (UIHpNow <= 0) ShowHp(false);
+  FollowHead();
+}
+
+void HPBar::FollowHead() {
   if (eng::Object* bubble = emotionEffect.Get())
     if (eng::Object* head = tou.Get()) bubble->transform().localPosition.x = head->transform().localPosition.x;
 }

@@ -64,14 +64,21 @@ class HPBar : public eng::Component {
   void Awake() override;
   void FixedUpdate() override;
 
+  // First what the step of a hidden bar reads, beside the component's own
+  // fields, so that step costs few lines.
+  float UIHpNow = kNotShown;  // the value the bar shows
+
+ private:
+  bool pointHidden_ = false;  // the bar hid its point and has not shown it since
+
+ public:
+  eng::Weak<eng::Object> emotionEffect;
   eng::Weak<eng::Object> HpBarObj;     // the bar instance
   eng::Weak<eng::Object> HpTransform;  // the bar's "Hp": its x scale is the fill
   eng::Weak<eng::Object> hpBarPoint;   // the unit's "HpBarPoint"
   eng::Weak<eng::Object> gen;          // the waist "z_yao": the bar follows its x
   eng::Weak<eng::Object> tou;          // the head "z_tou": the bubble follows its x
-  float UIHpNow = kNotShown;           // the value the bar shows
   double hideTime = 0;                 // scaled time since the level loaded
-  eng::Weak<eng::Object> emotionEffect;
   eng::Weak<eng::Object> emotionEffectAc;
 
  private:
@@ -81,6 +88,8 @@ class HPBar : public eng::Component {
                   const std::string& icon);
   eng::Routine HideAfter(eng::Weak<eng::Object> obj, float seconds);
   void SetFill(float f);
+  // The ordinary bubble keeps over the head.
+  void FollowHead();
 
   float _hp = -100;
   float hpCeiling_ = 0;

@@ -219,6 +219,40 @@ TEST_F(BarsTest, AZombieShowsItsBarAndNumbersFromTheFirstHit) {
   EXPECT_FALSE(z->UI3D->hpBarPoint.Get()->ActiveSelf()) << "dead";
 }
 
+TEST_F(BarsTest, AHiddenBarShowsAtTheWaistWhereverItMovedWhileHidden) {
+  mftest::OverrideTable<MonsterConfig>(tables, kZombieRows);
+  Monster* z = SpawnZombie(902, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  HPBar* bar = z->UI3D;
+  eng::Object* point = bar->hpBarPoint.Get();
+  eng::Object* waist = bar->gen.Get();
+  ASSERT_NE(point, nullptr);
+  ASSERT_NE(waist, nullptr);
+  Step();
+  waist->transform().localPosition.x = 0.4f;
+  Steps(3);
+  EXPECT_FALSE(Shown(bar));
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
+                  Monster::EBeHitType::Default, 1);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.4f) << "at the waist as it shows";
+  waist->transform().localPosition.x = -0.1f;
+  Step();
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, -0.1f) << "and follows it while shown";
+
+  // Hidden by the timer with hit points left, then shown by the next hit.
+  Seconds(5.1);
+  ASSERT_FALSE(Shown(bar));
+  waist->transform().localPosition.x = 0.3f;
+  Steps(2);
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
+                  Monster::EBeHitType::Default, 1);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.3f);
+  Step();
+  EXPECT_TRUE(Shown(bar)) << "a later step keeps it up";
+}
+
 // ---------------------------------------------------------------- bubbles
 
 // Bubble templates of its own (in the test's assets folder), so the bubbles
