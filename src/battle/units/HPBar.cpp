@@ -81,15 +81,21 @@ float HPBar::Shown() const {
   return hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f;
 }
 
+float HPBar::FillNow() const {
+  // A full bar is 0.98 wide; a unit without a ceiling shows a full one.
+  return (hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f) - 0.02f;
+}
+
 void HPBar::SetFill(float f) {
+  drawnFill_ = f;
   if (eng::Object* fill = HpTransform.Get()) fill->transform().localScale = {f, 1, 1};
 }
 
 void HPBar::FixedUpdate() {
-  // Most zombies are never hit: their hidden bar has nothing to follow or
-  // hide until a write shows it, so the step leaves the point and the waist
-  // (and their lifetime tokens) alone.
-  if (UIHpNow <= 0 && pointHidden_) {
+  // A hidden bar with nothing left to ease or draw waits for the write that
+  // shows it: the step of a zombie never hit, or hit and left alone, does not
+  // touch its bar's objects and their lifetime tokens.
+  if (pointHidden_ && (UIHpNow <= 0 || (UIHpNow == _hp && drawnFill_ == FillNow()))) {
     FollowHead();
     return;
   }
@@ -97,8 +103,7 @@ void HPBar::FixedUpdate() {
   if (eng::Object* waist = gen.Get(); point && waist)
     point->transform().localPosition.x = waist->transform().localPosition.x;
   if (UIHpNow > 0) {
-    // A full bar is 0.98 wide; a unit without a ceiling shows a full one.
-    const float f = (hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f) - 0.02f;
+    const float f = FillNow();
     const float step = kStepShare * hpCeiling_;
     if (UIHpNow > _hp) {
       SetFill(f);

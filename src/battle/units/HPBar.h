@@ -8,6 +8,7 @@
 // change. The shown value (UIHpNow) moves towards Hp by 2% of the ceiling per
 // physics step, so it stops with the battle's pause. The bar shows on every
 // write and hides 5 s of scaled time after the last one, or at 0 hit points.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,16 @@ class HPBar : public eng::Component {
 
   // First what the step of a hidden bar reads, beside the component's own
   // fields, so that step costs few lines.
+  eng::Weak<eng::Object> emotionEffect;
   float UIHpNow = kNotShown;  // the value the bar shows
 
  private:
+  float _hp = -100;
+  float hpCeiling_ = 0;
+  float drawnFill_ = std::numeric_limits<float>::quiet_NaN();  // the fill written last
   bool pointHidden_ = false;  // the bar hid its point and has not shown it since
 
  public:
-  eng::Weak<eng::Object> emotionEffect;
   eng::Weak<eng::Object> HpBarObj;     // the bar instance
   eng::Weak<eng::Object> HpTransform;  // the bar's "Hp": its x scale is the fill
   eng::Weak<eng::Object> hpBarPoint;   // the unit's "HpBarPoint"
@@ -90,7 +94,6 @@ class HPBar : public eng::Component {
   void SetFill(float f);
   // The ordinary bubble keeps over the head.
   void FollowHead();
-
-  float _hp = -100;
-  float hpCeiling_ = 0;
+  // The fill the shown value draws.
+  float FillNow() const;
 };

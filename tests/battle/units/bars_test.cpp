@@ -253,6 +253,66 @@ TEST_F(BarsTest, AHiddenBarShowsAtTheWaistWhereverItMovedWhileHidden) {
   EXPECT_TRUE(Shown(bar)) << "a later step keeps it up";
 }
 
+TEST_F(BarsTest, AHiddenBarStillEasesAndRedrawsItsFillForANewCeiling) {
+  HPBar* bar = HeroBar(100);
+  Step();
+  bar->Hp(40);
+  Steps(5);
+  bar->ShowHp(false);
+  const float before = bar->UIHpNow;
+  Step();
+  EXPECT_FALSE(Shown(bar));
+  EXPECT_FLOAT_EQ(bar->UIHpNow, before - 2) << "easing goes on while hidden";
+  EXPECT_FLOAT_EQ(Fill(bar), before / 100 - 0.02f);
+  Steps(40);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 40);
+  EXPECT_FLOAT_EQ(Fill(bar), 0.38f);
+
+  // Settled and hidden: a new ceiling still redraws the fill at the next step.
+  bar->HpCeiling(200);
+  Step();
+  EXPECT_FALSE(Shown(bar));
+  EXPECT_FLOAT_EQ(Fill(bar), 0.18f);
+  bar->Hp(40);
+  EXPECT_TRUE(Shown(bar));
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.18f);
+
+  // Above a lowered ceiling the fill stays full while the value eases down:
+  // hidden, it eases all the same.
+  bar->HpCeiling(20);
+  bar->Hp(30);
+  bar->ShowHp(false);
+  Steps(5);
+  EXPECT_FLOAT_EQ(Fill(bar), 0.98f);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 38);
+}
+
+// The step of a hidden bar that has nothing to ease or redraw leaves the
+// bar's objects alone (the battle's many zombies never hit cost it nothing).
+TEST_F(BarsTest, AHiddenSettledBarsStepLeavesItsObjectsAlone) {
+  mftest::OverrideTable<MonsterConfig>(tables, kZombieRows);
+  Monster* z = SpawnZombie(902, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  HPBar* bar = z->UI3D;
+  eng::Object* point = bar->hpBarPoint.Get();
+  Step();
+  bar->gen.Get()->transform().localPosition.x = 0.4f;
+  point->transform().localPosition.x = 0.1f;
+  Steps(2);
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.1f) << "never hit";
+
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
+                  Monster::EBeHitType::Default, 1);
+  Seconds(5.1);
+  ASSERT_FALSE(Shown(bar));
+  bar->HpTransform.Get()->transform().localScale = {0.5f, 1, 1};
+  point->transform().localPosition.x = 0.2f;
+  Steps(2);
+  EXPECT_FLOAT_EQ(Fill(bar), 0.5f) << "hit and left alone";
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.2f);
+}
+
 // ---------------------------------------------------------------- bubbles
 
 // Bubble templates of its own (in the test's assets folder), so the bubbles
