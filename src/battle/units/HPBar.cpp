@@ -67,6 +67,7 @@ void HPBar::ShowHp(bool show) {
     return;
   }
   if (UIHpNow <= 0) return;
+  Unpark();
   hideTime = eng::Time::TimeSinceLevelLoad() + kShowSeconds;
   if (!point) return;
   // A hidden bar stops following the waist; it catches up as it shows.
@@ -96,7 +97,14 @@ void HPBar::FixedUpdate() {
   // shows it: the step of a zombie never hit, or hit and left alone, does not
   // touch its bar's objects and their lifetime tokens.
   if (pointHidden_ && (UIHpNow <= 0 || (UIHpNow == _hp && drawnFill_ == FillNow()))) {
-    FollowHead();
+    if (emotionEffect.Get()) {
+      FollowHead();
+    } else {
+      // Nothing to do until a write, a new ceiling or a bubble: off the
+      // physics step altogether, so the engine's walk passes it by.
+      parked_ = true;
+      SetEnabled(false);
+    }
     return;
   }
   eng::Object* point = hpBarPoint.Get();
@@ -121,6 +129,12 @@ void HPBar::FixedUpdate() {
   FollowHead();
 }
 
+void HPBar::Unpark() {
+  if (!parked_) return;
+  parked_ = false;
+  SetEnabled(true);
+}
+
 void HPBar::FollowHead() {
   if (eng::Object* bubble = emotionEffect.Get())
     if (eng::Object* head = tou.Get()) bubble->transform().localPosition.x = head->transform().localPosition.x;
@@ -139,6 +153,7 @@ void HPBar::CreatEmotionAc(const std::string& icon) {
 void HPBar::ShowBubble(eng::Weak<eng::Object>& bubble, const char* path, eng::Vec3 at, const char* spritePath,
                        const std::string& icon) {
   if (!GetObject()->ActiveInHierarchy()) return;  // its timer could not run
+  Unpark();  // the ordinary bubble follows the head every step
   eng::Object* obj = bubble.Get();
   const bool made = !obj;
   if (obj) {

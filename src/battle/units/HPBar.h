@@ -8,6 +8,8 @@
 // change. The shown value (UIHpNow) moves towards Hp by 2% of the ceiling per
 // physics step, so it stops with the battle's pause. The bar shows on every
 // write and hides 5 s of scaled time after the last one, or at 0 hit points.
+// Hidden with nothing left to ease or draw and no bubble, it disables itself
+// until the next write, ceiling or bubble: most zombies are never hit.
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,7 +30,10 @@ class HPBar : public eng::Component {
 
   // The unit's maximum hit points.
   float HpCeiling() const { return hpCeiling_; }
-  void HpCeiling(float v) { hpCeiling_ = v; }
+  void HpCeiling(float v) {
+    hpCeiling_ = v;
+    Unpark();
+  }
   // The unit's current hit points. A write shows the bar; 0 or less marks it
   // dead (it hides at the next step).
   float Hp() const { return _hp; }
@@ -75,6 +80,7 @@ class HPBar : public eng::Component {
   float hpCeiling_ = 0;
   float drawnFill_ = std::numeric_limits<float>::quiet_NaN();  // the fill written last
   bool pointHidden_ = false;  // the bar hid its point and has not shown it since
+  bool parked_ = false;       // disabled by itself while hidden with nothing to do
 
  public:
   eng::Weak<eng::Object> HpBarObj;     // the bar instance
@@ -96,4 +102,6 @@ class HPBar : public eng::Component {
   void FollowHead();
   // The fill the shown value draws.
   float FillNow() const;
+  // Enables the bar again if it disabled itself.
+  void Unpark();
 };

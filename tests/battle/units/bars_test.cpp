@@ -301,6 +301,7 @@ TEST_F(BarsTest, AHiddenSettledBarsStepLeavesItsObjectsAlone) {
   point->transform().localPosition.x = 0.1f;
   Steps(2);
   EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.1f) << "never hit";
+  EXPECT_FALSE(bar->Enabled()) << "off the physics step";
 
   z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
                   Monster::EBeHitType::Default, 1);
@@ -311,6 +312,23 @@ TEST_F(BarsTest, AHiddenSettledBarsStepLeavesItsObjectsAlone) {
   Steps(2);
   EXPECT_FLOAT_EQ(Fill(bar), 0.5f) << "hit and left alone";
   EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.2f);
+  EXPECT_FALSE(bar->Enabled());
+
+  // Each way back on: a write, a new ceiling, showing it.
+  bar->Hp(bar->Hp());
+  EXPECT_TRUE(bar->Enabled());
+  EXPECT_TRUE(Shown(bar));
+  Seconds(5.1);
+  EXPECT_FALSE(bar->Enabled());
+  bar->HpCeiling(240);
+  EXPECT_TRUE(bar->Enabled());
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.355f) << "redrawn while hidden";
+  Step();
+  EXPECT_FALSE(bar->Enabled());
+  bar->ShowHp(true);
+  EXPECT_TRUE(bar->Enabled());
+  EXPECT_TRUE(Shown(bar));
 }
 
 // ---------------------------------------------------------------- bubbles
@@ -388,6 +406,20 @@ TEST_F(BubbleTest, TheGainedMoodBubbleSitsAtTheUnitAndOnlyTheOrdinaryOneFollowsT
   Seconds(2.02);
   EXPECT_FALSE(gained->ActiveSelf());
   EXPECT_FALSE(bar->emotionEffect.Get()->ActiveSelf());
+}
+
+TEST_F(BubbleTest, ABubbleOverABarLeftIdleFollowsTheHeadAsLongAsItIsThere) {
+  Steps(3);  // hidden, never written: nothing for the bar to do
+  bar->CreatEmotion("happy");
+  eng::Object* head = unit->Find("z_tou");
+  head->transform().localPosition.x = 0.3f;
+  Step();
+  EXPECT_FLOAT_EQ(bar->emotionEffect.Get()->transform().localPosition.x, 0.3f);
+  Seconds(3);
+  ASSERT_FALSE(bar->emotionEffect.Get()->ActiveSelf());
+  head->transform().localPosition.x = -0.2f;
+  Step();
+  EXPECT_FLOAT_EQ(bar->emotionEffect.Get()->transform().localPosition.x, -0.2f) << "hidden, it still follows";
 }
 
 TEST_F(BubbleTest, ABubbleWithoutItsIconIsReportedOnceAndStillHides) {
