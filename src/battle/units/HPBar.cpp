@@ -48,7 +48,7 @@ void HPBar::Awake() {
       if (!HpTransform) eng::Log::Error(std::string("HPBar: \"") + path + "\" has no child \"Hp\"");
     }
   }
-  if (eng::Object* waist = gen.Get()) point->transform().localPosition.x = waist->transform().localPosition.x;
+  FollowWaist();
   ShowHp(false);  // nothing to show before the first value
 }
 
@@ -70,8 +70,7 @@ void HPBar::ShowHp(bool show) {
   Unpark();
   hideTime = eng::Time::TimeSinceLevelLoad() + kShowSeconds;
   if (!point) return;
-  // A hidden bar stops following the waist; it catches up as it shows.
-  if (eng::Object* waist = gen.Get()) point->transform().localPosition.x = waist->transform().localPosition.x;
+  FollowWaist();  // a hidden bar stops following the waist; it catches up as it shows
   point->SetActive(true);
   pointHidden_ = false;
   SetColor(eng::Color::White(), point);
@@ -88,8 +87,20 @@ float HPBar::FillNow() const {
 }
 
 void HPBar::SetFill(float f) {
+  if (f == drawnFill_) return;
   drawnFill_ = f;
   if (eng::Object* fill = HpTransform.Get()) fill->transform().localScale = {f, 1, 1};
+}
+
+void HPBar::FollowWaist() {
+  eng::Object* waist = gen.Get();
+  if (!waist) return;
+  const float x = waist->transform().localPosition.x;
+  if (x == followedX_) return;
+  if (eng::Object* point = hpBarPoint.Get()) {
+    point->transform().localPosition.x = x;
+    followedX_ = x;
+  }
 }
 
 void HPBar::FixedUpdate() {
@@ -107,9 +118,7 @@ void HPBar::FixedUpdate() {
     }
     return;
   }
-  eng::Object* point = hpBarPoint.Get();
-  if (eng::Object* waist = gen.Get(); point && waist)
-    point->transform().localPosition.x = waist->transform().localPosition.x;
+  FollowWaist();
   if (UIHpNow > 0) {
     const float f = FillNow();
     const float step = kStepShare * hpCeiling_;

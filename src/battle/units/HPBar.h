@@ -9,7 +9,8 @@
 // physics step, so it stops with the battle's pause. The bar shows on every
 // write and hides 5 s of scaled time after the last one, or at 0 hit points.
 // Hidden with nothing left to ease or draw and no bubble, it disables itself
-// until the next write, ceiling or bubble: most zombies are never hit.
+// until the next write, ceiling or bubble: most zombies are never hit. The
+// bar owns its point's x and its fill's scale, and writes them as they change.
 #include <limits>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ class HPBar : public eng::Component {
   float drawnFill_ = std::numeric_limits<float>::quiet_NaN();  // the fill written last
   bool pointHidden_ = false;  // the bar hid its point and has not shown it since
   bool parked_ = false;       // disabled by itself while hidden with nothing to do
+  float followedX_ = std::numeric_limits<float>::quiet_NaN();  // the waist x the point took last
 
  public:
   eng::Weak<eng::Object> HpBarObj;     // the bar instance
@@ -104,4 +106,6 @@ class HPBar : public eng::Component {
   float FillNow() const;
   // Enables the bar again if it disabled itself.
   void Unpark();
+  // The point takes the waist's x.
+  void FollowWaist();
 };

@@ -197,6 +197,27 @@ TEST_F(BarsTest, TreeHelpersWalkDepthFirstThroughInactiveObjects) {
   EXPECT_TRUE(HPBar::GetAllChildren(nullptr).empty());
 }
 
+// A shown bar writes its fill and its point's place as they change, not at
+// every step (a third of the zombies heal and show their bars for good).
+TEST_F(BarsTest, AShownBarWritesItsFillAndPlaceOnlyAsTheyChange) {
+  HPBar* bar = HeroBar(100);
+  Step();
+  eng::Object* point = bar->hpBarPoint.Get();
+  bar->HpTransform.Get()->transform().localScale = {0.5f, 1, 1};
+  point->transform().localPosition.x = 0.2f;
+  Steps(3);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(Fill(bar), 0.5f);
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.2f);
+  bar->gen.Get()->transform().localPosition.x = 0.3f;
+  bar->Hp(90);
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.5f) << "drawn from the value before the step's move: the same fill";
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.3f);
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.96f);
+}
+
 TEST_F(BarsTest, AZombieShowsItsBarAndNumbersFromTheFirstHit) {
   mftest::OverrideTable<MonsterConfig>(tables, kZombieRows);
   Monster* z = SpawnZombie(902, {10, 0, 0});
