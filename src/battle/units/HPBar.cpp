@@ -162,7 +162,8 @@ void HPBar::CreatEmotionAc(const std::string& icon) {
 void HPBar::ShowBubble(eng::Weak<eng::Object>& bubble, const char* path, eng::Vec3 at, const char* spritePath,
                        const std::string& icon) {
   if (!GetObject()->ActiveInHierarchy()) return;  // its timer could not run
-  Unpark();  // the ordinary bubble follows the head every step
+  // The ordinary bubble follows the head every step.
+  Unpark();
   eng::Object* obj = bubble.Get();
   const bool made = !obj;
   if (obj) {

@@ -71,18 +71,19 @@ class HPBar : public eng::Component {
   void Awake() override;
   void FixedUpdate() override;
 
-  // First what the step of a hidden bar reads, beside the component's own
-  // fields, so that step costs few lines.
+  // First what a step reads, beside the component's own fields, so a step of
+  // a bar with nothing to ease costs few lines.
   eng::Weak<eng::Object> emotionEffect;
   float UIHpNow = kNotShown;  // the value the bar shows
 
  private:
   float _hp = -100;
   float hpCeiling_ = 0;
-  float drawnFill_ = std::numeric_limits<float>::quiet_NaN();  // the fill written last
+  // The fill written last, and the waist x the point took last.
+  float drawnFill_ = std::numeric_limits<float>::quiet_NaN();
+  float followedX_ = std::numeric_limits<float>::quiet_NaN();
   bool pointHidden_ = false;  // the bar hid its point and has not shown it since
   bool parked_ = false;       // disabled by itself while hidden with nothing to do
-  float followedX_ = std::numeric_limits<float>::quiet_NaN();  // the waist x the point took last
 
  public:
   eng::Weak<eng::Object> HpBarObj;     // the bar instance
