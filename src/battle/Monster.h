@@ -23,6 +23,7 @@ namespace eng {
 class Animation;
 }
 class MPoolObject;
+class MonsterManager;
 class Hero;
 class HPBar;
 class Number3D;
@@ -112,6 +113,9 @@ class Monster : public eng::Component {
   int32_t HP = 0;
   eng::Vec3 zombieSpeed{};
   FrowardZombie FrowardZombieXpos;
+  // The lanes that spawned it. Their delegate asks them through the zombie
+  // and so captures nothing: a step's call fetches no stored closure.
+  eng::Weak<MonsterManager> spawnedBy;
   eng::Animation* anim = nullptr;
   std::shared_ptr<MonsterData> monsterData;  // none once the body fades
   float ZombieSoundStart = 0;                // P2401

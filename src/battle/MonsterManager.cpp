@@ -159,13 +159,14 @@ Monster* MonsterManager::CreatOneZombie(const NormalStageData::MonsterItem& item
 
   // The zombie may sit in its pool after this fight's lanes are gone.
   eng::Weak<MonsterManager> self(this);
+  mo->spawnedBy = self;
   mo->InitZombie(
       row->ID, upSide,
       [self](Monster* m) {
         if (MonsterManager* lanes = self.Get()) lanes->WhenMonsterDead(m);
       },
-      [self](Monster* m) {
-        MonsterManager* lanes = self.Get();
+      [](Monster* m) {
+        MonsterManager* lanes = m ? m->spawnedBy.Get() : nullptr;
         return lanes ? lanes->GetForwardZombie(m) : kNoZombieAhead;
       },
       maxFC, res);

@@ -563,6 +563,25 @@ TEST_F(SpawnTest, ZombieJoinsItsLaneWiredAndNamed) {
   EXPECT_THAT(states, ElementsAre(1, 1, 1, 1));
 }
 
+// Each delegate goes to the lanes that spawned its zombie, and answers none
+// ahead once they are gone.
+TEST_F(SpawnTest, EachZombieAsksTheLanesThatSpawnedIt) {
+  Monster* here = lanes->CreatOneZombie(Wave(101, 2, 6), 1, false);
+  Monster* behind = lanes->CreatOneZombie(Wave(102, 3, 6), 1, false);
+  MonsterManager* others = engine->CreateObject("OTHERLOGIC")->AddComponent<MonsterManager>();
+  Monster* there = others->CreatOneZombie(Wave(101, 4, 6), 1, false);
+  Monster* next = others->CreatOneZombie(Wave(102, 5, 6), 1, false);
+  ASSERT_TRUE(here && behind && there && next);
+  here->transform().SetPosition(NormalStageData::LinePos(6) + eng::Vec3{2, 0, 0});
+  there->transform().SetPosition(NormalStageData::LinePos(6) + eng::Vec3{1, 0, 0});
+  EXPECT_FLOAT_EQ(behind->FrowardZombieXpos(behind), NormalStageData::LinePos(6).x + 2);
+  EXPECT_FLOAT_EQ(next->FrowardZombieXpos(next), NormalStageData::LinePos(6).x + 1);
+  EXPECT_FLOAT_EQ(there->FrowardZombieXpos(there), -1000) << "first in its own lanes' lane 6";
+  eng::DestroyImmediate(others);
+  EXPECT_FLOAT_EQ(next->FrowardZombieXpos(next), -1000) << "its lanes are gone";
+  EXPECT_FLOAT_EQ(behind->FrowardZombieXpos(behind), NormalStageData::LinePos(6).x + 2);
+}
+
 TEST_F(SpawnTest, HandbookAlreadyKnownAndEndlessFightsBetNothing) {
   PlayerData::Instance()->ZombieAltData.ZombiesIdData = {1};
   lanes->fightType = EFightType::UNLIMITED_MODE;

@@ -48,7 +48,7 @@ void HPBar::Awake() {
       if (!HpTransform) eng::Log::Error(std::string("HPBar: \"") + path + "\" has no child \"Hp\"");
     }
   }
-  if (eng::Object* waist = gen.Get()) point->transform().localPosition.x = waist->transform().localPosition.x;
+  FollowWaist();
   ShowHp(false);  // nothing to show before the first value
 }
 
@@ -63,12 +63,16 @@ void HPBar::ShowHp(bool show) {
   eng::Object* point = hpBarPoint.Get();
   if (!show) {
     if (point) point->SetActive(false);
+    pointHidden_ = true;
     return;
   }
   if (UIHpNow <= 0) return;
+  Unpark();
   hideTime = eng::Time::TimeSinceLevelLoad() + kShowSeconds;
   if (!point) return;
+  FollowWaist();  // a hidden bar stops following the waist; it catches up as it shows
   point->SetActive(true);
+  pointHidden_ = false;
   SetColor(eng::Color::White(), point);
 }
 
@@ -77,17 +81,46 @@ float HPBar::Shown() const {
   return hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f;
 }
 
+float HPBar::FillNow() const {
+  // A full bar is 0.98 wide; a unit without a ceiling shows a full one.
+  return (hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f) - 0.02f;
+}
+
 void HPBar::SetFill(float f) {
+  if (f == drawnFill_) return;
+  drawnFill_ = f;
   if (eng::Object* fill = HpTransform.Get()) fill->transform().localScale = {f, 1, 1};
 }
 
+void HPBar::FollowWaist() {
+  eng::Object* waist = gen.Get();
+  if (!waist) return;
+  const float x = waist->transform().localPosition.x;
+  if (x == followedX_) return;
+  if (eng::Object* point = hpBarPoint.Get()) {
+    point->transform().localPosition.x = x;
+    followedX_ = x;
+  }
+}
+
 void HPBar::FixedUpdate() {
-  eng::Object* point = hpBarPoint.Get();
-  if (eng::Object* waist = gen.Get(); point && waist)
-    point->transform().localPosition.x = waist->transform().localPosition.x;
+  // A hidden bar with nothing left to ease or draw waits for the write that
+  // shows it: the step of a zombie never hit, or hit and left alone, does not
+  // touch its bar's objects and their lifetime tokens.
+  if (pointHidden_ && (UIHpNow <= 0 || (UIHpNow == _hp && drawnFill_ == FillNow()))) {
+    if (emotionEffect.Get()) {
+      FollowHead();
+    } else {
+      // Nothing to do until a write, a new ceiling or a bubble: off the
+      // physics step altogether, so the engine's walk passes it by.
+      parked_ = true;
+      SetEnabled(false);
+    }
+    return;
+  }
+  FollowWaist();
   if (UIHpNow > 0) {
-    // A full bar is 0.98 wide; a unit without a ceiling shows a full one.
-    const float f = (hpCeiling_ > 0 ? std::min(UIHpNow / hpCeiling_, 1.0f) : 1.0f) - 0.02f;
+    const float f = FillNow();
     const float step = kStepShare * hpCeiling_;
     if (UIHpNow > _hp) {
       SetFill(f);
@@ -102,6 +135,16 @@ void HPBar::FixedUpdate() {
     if (eng::Time::TimeSinceLevelLoad() > hideTime) ShowHp(false);
   }
   if (UIHpNow <= 0) ShowHp(false);
+  FollowHead();
+}
+
+void HPBar::Unpark() {
+  if (!parked_) return;
+  parked_ = false;
+  SetEnabled(true);
+}
+
+void HPBar::FollowHead() {
   if (eng::Object* bubble = emotionEffect.Get())
     if (eng::Object* head = tou.Get()) bubble->transform().localPosition.x = head->transform().localPosition.x;
 }
@@ -119,6 +162,8 @@ void HPBar::CreatEmotionAc(const std::string& icon) {
 void HPBar::ShowBubble(eng::Weak<eng::Object>& bubble, const char* path, eng::Vec3 at, const char* spritePath,
                        const std::string& icon) {
   if (!GetObject()->ActiveInHierarchy()) return;  // its timer could not run
+  // The ordinary bubble follows the head every step.
+  Unpark();
   eng::Object* obj = bubble.Get();
   const bool made = !obj;
   if (obj) {

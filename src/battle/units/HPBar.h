@@ -8,6 +8,10 @@
 // change. The shown value (UIHpNow) moves towards Hp by 2% of the ceiling per
 // physics step, so it stops with the battle's pause. The bar shows on every
 // write and hides 5 s of scaled time after the last one, or at 0 hit points.
+// Hidden with nothing left to ease or draw and no bubble, it disables itself
+// until the next write, ceiling or bubble: most zombies are never hit. The
+// bar owns its point's x and its fill's scale, and writes them as they change.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,10 @@ class HPBar : public eng::Component {
 
   // The unit's maximum hit points.
   float HpCeiling() const { return hpCeiling_; }
-  void HpCeiling(float v) { hpCeiling_ = v; }
+  void HpCeiling(float v) {
+    hpCeiling_ = v;
+    Unpark();
+  }
   // The unit's current hit points. A write shows the bar; 0 or less marks it
   // dead (it hides at the next step).
   float Hp() const { return _hp; }
@@ -64,14 +71,27 @@ class HPBar : public eng::Component {
   void Awake() override;
   void FixedUpdate() override;
 
+  // First what a step reads, beside the component's own fields, so a step of
+  // a bar with nothing to ease costs few lines.
+  eng::Weak<eng::Object> emotionEffect;
+  float UIHpNow = kNotShown;  // the value the bar shows
+
+ private:
+  float _hp = -100;
+  float hpCeiling_ = 0;
+  // The fill written last, and the waist x the point took last.
+  float drawnFill_ = std::numeric_limits<float>::quiet_NaN();
+  float followedX_ = std::numeric_limits<float>::quiet_NaN();
+  bool pointHidden_ = false;  // the bar hid its point and has not shown it since
+  bool parked_ = false;       // disabled by itself while hidden with nothing to do
+
+ public:
   eng::Weak<eng::Object> HpBarObj;     // the bar instance
   eng::Weak<eng::Object> HpTransform;  // the bar's "Hp": its x scale is the fill
   eng::Weak<eng::Object> hpBarPoint;   // the unit's "HpBarPoint"
   eng::Weak<eng::Object> gen;          // the waist "z_yao": the bar follows its x
   eng::Weak<eng::Object> tou;          // the head "z_tou": the bubble follows its x
-  float UIHpNow = kNotShown;           // the value the bar shows
   double hideTime = 0;                 // scaled time since the level loaded
-  eng::Weak<eng::Object> emotionEffect;
   eng::Weak<eng::Object> emotionEffectAc;
 
  private:
@@ -81,7 +101,12 @@ class HPBar : public eng::Component {
                   const std::string& icon);
   eng::Routine HideAfter(eng::Weak<eng::Object> obj, float seconds);
   void SetFill(float f);
-
-  float _hp = -100;
-  float hpCeiling_ = 0;
+  // The ordinary bubble keeps over the head.
+  void FollowHead();
+  // The fill the shown value draws.
+  float FillNow() const;
+  // Enables the bar again if it disabled itself.
+  void Unpark();
+  // The point takes the waist's x.
+  void FollowWaist();
 };

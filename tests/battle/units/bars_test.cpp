@@ -197,6 +197,27 @@ TEST_F(BarsTest, TreeHelpersWalkDepthFirstThroughInactiveObjects) {
   EXPECT_TRUE(HPBar::GetAllChildren(nullptr).empty());
 }
 
+// A shown bar writes its fill and its point's place as they change, not at
+// every step (a third of the zombies heal and show their bars for good).
+TEST_F(BarsTest, AShownBarWritesItsFillAndPlaceOnlyAsTheyChange) {
+  HPBar* bar = HeroBar(100);
+  Step();
+  eng::Object* point = bar->hpBarPoint.Get();
+  bar->HpTransform.Get()->transform().localScale = {0.5f, 1, 1};
+  point->transform().localPosition.x = 0.2f;
+  Steps(3);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(Fill(bar), 0.5f);
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.2f);
+  bar->gen.Get()->transform().localPosition.x = 0.3f;
+  bar->Hp(90);
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.5f) << "drawn from the value before the step's move: the same fill";
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.3f);
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.96f);
+}
+
 TEST_F(BarsTest, AZombieShowsItsBarAndNumbersFromTheFirstHit) {
   mftest::OverrideTable<MonsterConfig>(tables, kZombieRows);
   Monster* z = SpawnZombie(902, {10, 0, 0});
@@ -217,6 +238,118 @@ TEST_F(BarsTest, AZombieShowsItsBarAndNumbersFromTheFirstHit) {
   EXPECT_EQ(TextOf(numbers->Child(1))->text(), Raised("-90", 200)) << "the head shot shows what was left";
   Step();
   EXPECT_FALSE(z->UI3D->hpBarPoint.Get()->ActiveSelf()) << "dead";
+}
+
+TEST_F(BarsTest, AHiddenBarShowsAtTheWaistWhereverItMovedWhileHidden) {
+  mftest::OverrideTable<MonsterConfig>(tables, kZombieRows);
+  Monster* z = SpawnZombie(902, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  HPBar* bar = z->UI3D;
+  eng::Object* point = bar->hpBarPoint.Get();
+  eng::Object* waist = bar->gen.Get();
+  ASSERT_NE(point, nullptr);
+  ASSERT_NE(waist, nullptr);
+  Step();
+  waist->transform().localPosition.x = 0.4f;
+  Steps(3);
+  EXPECT_FALSE(Shown(bar));
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
+                  Monster::EBeHitType::Default, 1);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.4f) << "at the waist as it shows";
+  waist->transform().localPosition.x = -0.1f;
+  Step();
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, -0.1f) << "and follows it while shown";
+
+  // Hidden by the timer with hit points left, then shown by the next hit.
+  Seconds(5.1);
+  ASSERT_FALSE(Shown(bar));
+  waist->transform().localPosition.x = 0.3f;
+  Steps(2);
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
+                  Monster::EBeHitType::Default, 1);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.3f);
+  Step();
+  EXPECT_TRUE(Shown(bar)) << "a later step keeps it up";
+}
+
+TEST_F(BarsTest, AHiddenBarStillEasesAndRedrawsItsFillForANewCeiling) {
+  HPBar* bar = HeroBar(100);
+  Step();
+  bar->Hp(40);
+  Steps(5);
+  bar->ShowHp(false);
+  const float before = bar->UIHpNow;
+  Step();
+  EXPECT_FALSE(Shown(bar));
+  EXPECT_FLOAT_EQ(bar->UIHpNow, before - 2) << "easing goes on while hidden";
+  EXPECT_FLOAT_EQ(Fill(bar), before / 100 - 0.02f);
+  Steps(40);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 40);
+  EXPECT_FLOAT_EQ(Fill(bar), 0.38f);
+
+  // Settled and hidden: a new ceiling still redraws the fill at the next step.
+  bar->HpCeiling(200);
+  Step();
+  EXPECT_FALSE(Shown(bar));
+  EXPECT_FLOAT_EQ(Fill(bar), 0.18f);
+  bar->Hp(40);
+  EXPECT_TRUE(Shown(bar));
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.18f);
+
+  // Above a lowered ceiling the fill stays full while the value eases down:
+  // hidden, it eases all the same.
+  bar->HpCeiling(20);
+  bar->Hp(30);
+  bar->ShowHp(false);
+  Steps(5);
+  EXPECT_FLOAT_EQ(Fill(bar), 0.98f);
+  EXPECT_FLOAT_EQ(bar->UIHpNow, 38);
+}
+
+// The step of a hidden bar that has nothing to ease or redraw leaves the
+// bar's objects alone (the battle's many zombies never hit cost it nothing).
+TEST_F(BarsTest, AHiddenSettledBarsStepLeavesItsObjectsAlone) {
+  mftest::OverrideTable<MonsterConfig>(tables, kZombieRows);
+  Monster* z = SpawnZombie(902, {10, 0, 0});
+  ASSERT_NE(z, nullptr);
+  HPBar* bar = z->UI3D;
+  eng::Object* point = bar->hpBarPoint.Get();
+  Step();
+  bar->gen.Get()->transform().localPosition.x = 0.4f;
+  point->transform().localPosition.x = 0.1f;
+  Steps(2);
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.1f) << "never hit";
+  EXPECT_FALSE(bar->Enabled()) << "off the physics step";
+
+  z->MonsterBeHit(nullptr, EAttackType::Normal, 30, "", z->transform().Position(), nullptr,
+                  Monster::EBeHitType::Default, 1);
+  Seconds(5.1);
+  ASSERT_FALSE(Shown(bar));
+  bar->HpTransform.Get()->transform().localScale = {0.5f, 1, 1};
+  point->transform().localPosition.x = 0.2f;
+  Steps(2);
+  EXPECT_FLOAT_EQ(Fill(bar), 0.5f) << "hit and left alone";
+  EXPECT_FLOAT_EQ(point->transform().localPosition.x, 0.2f);
+  EXPECT_FALSE(bar->Enabled());
+
+  // Each way back on: a write, a new ceiling, showing it.
+  bar->Hp(bar->Hp());
+  EXPECT_TRUE(bar->Enabled());
+  EXPECT_TRUE(Shown(bar));
+  Seconds(5.1);
+  EXPECT_FALSE(bar->Enabled());
+  bar->HpCeiling(240);
+  EXPECT_TRUE(bar->Enabled());
+  Step();
+  EXPECT_FLOAT_EQ(Fill(bar), 0.355f) << "redrawn while hidden";
+  Step();
+  EXPECT_FALSE(bar->Enabled());
+  bar->ShowHp(true);
+  EXPECT_TRUE(bar->Enabled());
+  EXPECT_TRUE(Shown(bar));
 }
 
 // ---------------------------------------------------------------- bubbles
@@ -294,6 +427,20 @@ TEST_F(BubbleTest, TheGainedMoodBubbleSitsAtTheUnitAndOnlyTheOrdinaryOneFollowsT
   Seconds(2.02);
   EXPECT_FALSE(gained->ActiveSelf());
   EXPECT_FALSE(bar->emotionEffect.Get()->ActiveSelf());
+}
+
+TEST_F(BubbleTest, ABubbleOverABarLeftIdleFollowsTheHeadAsLongAsItIsThere) {
+  Steps(3);  // hidden, never written: nothing for the bar to do
+  bar->CreatEmotion("happy");
+  eng::Object* head = unit->Find("z_tou");
+  head->transform().localPosition.x = 0.3f;
+  Step();
+  EXPECT_FLOAT_EQ(bar->emotionEffect.Get()->transform().localPosition.x, 0.3f);
+  Seconds(3);
+  ASSERT_FALSE(bar->emotionEffect.Get()->ActiveSelf());
+  head->transform().localPosition.x = -0.2f;
+  Step();
+  EXPECT_FLOAT_EQ(bar->emotionEffect.Get()->transform().localPosition.x, -0.2f) << "hidden, it still follows";
 }
 
 TEST_F(BubbleTest, ABubbleWithoutItsIconIsReportedOnceAndStillHides) {
