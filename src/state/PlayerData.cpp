@@ -22,7 +22,8 @@ DataTableManager* Tables() { return Globals::MDataTableManager.Get(); }
 std::string PlayerBasicData::Code() const { return HelpUtil::PlayerCode(ID); }
 
 ItemData::ItemData(int32_t typeID, int32_t logicID, int32_t param, uint8_t nType, std::string szName) {
-  const DataDefine constants;
+  // The same constants for every item: built once, not per entry of a bag push.
+  static const DataDefine constants;
   TypeID = nType == 0 ? constants.ResourceBoxID : (nType == 1 ? constants.GiftBoxID : typeID);
   DataTableManager* tables = Tables();
   const ItemConfig* items = tables ? tables->GetConfig<ItemConfig>() : nullptr;

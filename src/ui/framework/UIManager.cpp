@@ -162,6 +162,8 @@ void UIManager::DeleteUI(Object* uiObj) {
 
 void UIManager::LoadPerfab(const std::string& name) {
   const std::string path = uiPfbPath + name;
+  // A cached template has been built before: nothing is left to warm.
+  if (eng::Resources::TemplateCached(path)) return;
   if (!eng::Resources::TemplateExists(path)) {
     eng::Log::Error("didn't find " + name + "'s perfab");
     return;

@@ -102,7 +102,8 @@ class UIManager : public eng::Component, public IScreenManager {
   // Deletes every screen that is not AwaysExits.
   void DeleteAllUI();
   void HideUI(eng::Object* obj, bool hide);
-  // Builds and drops a copy of T's template, to warm the template cache.
+  // Builds and drops a copy of T's template, to warm the template cache (and
+  // the atlases and fonts it names); nothing once the template is cached.
   template <class T>
   void LoadPerfab() {
     LoadPerfab(std::string(T::ClassName));

@@ -1,7 +1,31 @@
 #include "ui/map/UI_Start.h"
 
+#include "config/AchievementConfig.h"
+#include "config/AchievementConfigConfig.h"
+#include "config/AchievementGroupConfig.h"
+#include "config/ArmedHelicopterConfig.h"
+#include "config/CollectionConfig.h"
 #include "config/DataTableManager.h"
+#include "config/EventsInfoConfig.h"
+#include "config/GamblingConfig.h"
+#include "config/GuidanceConfig.h"
+#include "config/ItemConfig.h"
 #include "config/Language.h"
+#include "config/LevelUpConfig.h"
+#include "config/MainAreaConfig.h"
+#include "config/MapAreaConfig.h"
+#include "config/MercenaryConfig.h"
+#include "config/MercenaryEffectConfig.h"
+#include "config/MonsterEffectConfig.h"
+#include "config/NormalStageConfig.h"
+#include "config/PeopleTalkingConfig.h"
+#include "config/PopulationConfig.h"
+#include "config/RadioConfig.h"
+#include "config/RankingConfig.h"
+#include "config/ResourceConfig.h"
+#include "config/WeaponConfig.h"
+#include "config/WeaponEffectConfig.h"
+#include "config/WeaponMasterConfig.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
@@ -17,10 +41,12 @@
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/template.h"
 #include "platform/ui/ui.h"
 #include "platform/weak_bind.h"
 #include "ui/framework/ScreenRegistry.h"
 #include "ui/framework/UIManager.h"
+#include "ui/map/SPUI_Main.h"
 #include "ui/map/UI_Main.h"
 #include "ui/map/UI_Provision.h"
 
@@ -39,6 +65,45 @@ eng::Animator* SceneAnimator(const char* name) {
 
 void SetTween(TweenAlpha* t, bool enabled) {
   if (t) t->SetEnabled(enabled);
+}
+
+// A table that cannot be read has said so in the registry's log and stays
+// registered empty: its first user finds it without a second read or line.
+template <class T>
+void Request(DataTableManager& tables) {
+  try {
+    tables.GetConfig<T>();
+  } catch (const std::exception&) {
+  }
+}
+
+// The tables the login's pushes and the map's first frame read, and those
+// the registry's own preload would read in the frames after the tap.
+void LoadTablesOfTheLogin(DataTableManager& tables) {
+  Request<NormalStageConfig>(tables);
+  Request<GamblingConfig>(tables);
+  Request<CollectionConfig>(tables);
+  Request<MercenaryEffectConfig>(tables);
+  Request<WeaponEffectConfig>(tables);
+  Request<ItemConfig>(tables);
+  Request<EventsInfoConfig>(tables);
+  Request<WeaponConfig>(tables);
+  Request<MercenaryConfig>(tables);
+  Request<MonsterEffectConfig>(tables);
+  Request<MainAreaConfig>(tables);
+  Request<PeopleTalkingConfig>(tables);
+  Request<MapAreaConfig>(tables);
+  Request<PopulationConfig>(tables);
+  Request<RankingConfig>(tables);
+  Request<RadioConfig>(tables);
+  Request<LevelUpConfig>(tables);
+  Request<WeaponMasterConfig>(tables);
+  Request<ResourceConfig>(tables);
+  Request<AchievementConfig>(tables);
+  Request<AchievementConfigConfig>(tables);
+  Request<AchievementGroupConfig>(tables);
+  Request<GuidanceConfig>(tables);
+  Request<ArmedHelicopterConfig>(tables);
 }
 }  // namespace
 
@@ -99,8 +164,20 @@ void UI_Start::AfterCheckVerison() {
     sm->InitiData();
     sm->PlayBGM("BG_Login");
   }
+  WarmTheMap();
   if (GameDefine::UseProvision && !GameDefine::PushSetting_Agreement())
     if (UIManager* ui = Globals::MUIManager.Get()) ui->AddUI<UI_Provision>();
+}
+
+void UI_Start::WarmTheMap() {
+  if (DataTableManager* dt = Globals::MDataTableManager.Get()) LoadTablesOfTheLogin(*dt);
+  UIManager* ui = Globals::MUIManager.Get();
+  if (!ui) return;
+  // Built once and dropped: the templates, atlases and fonts of the map and
+  // of the mercenary screen it warms are cached before Start can be tapped.
+  ui->LoadPerfab<UI_Main>();
+  ui->LoadChildrenPanel();
+  eng::Resources::LoadTemplate(SPUI_Main::kDrawerTemplate);
 }
 
 void UI_Start::ClickStart() {
@@ -212,8 +289,8 @@ eng::Routine UI_Start::CloseStart() {
   SetTween(LoadingFade, true);
   const double fadeEnd = eng::Time::Now() + 1.2;
   co_await eng::NextFrame{};
-  // The map's template is read and parsed behind the loading overlay, a frame
-  // into the fade, so the map's first open does not pay for it.
+  // Warmed before the tap; should the cache have been dropped since, the
+  // template is read a frame into the fade, not in the frame the map opens.
   if (UIManager* ui = Globals::MUIManager.Get()) ui->LoadPerfab<UI_Main>();
   co_await eng::WaitSeconds{fadeEnd - eng::Time::Now()};
   if (ScenesManager* sc = Globals::MScenesManager.Get()) sc->LoadEmpty();

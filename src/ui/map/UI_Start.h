@@ -37,6 +37,9 @@ class UI_Start : public UI_Logic {
   void FadeInMain();
   // Runs once the update check is over.
   void AfterCheckVerison();
+  // Loads what the login and the map's first frame read (tables, templates),
+  // in the frame the update check ends, before Start takes a tap.
+  static void WarmTheMap();
 
   void ShowStartButton(bool show);
   void SetVersion();

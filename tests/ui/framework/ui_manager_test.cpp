@@ -9,6 +9,7 @@
 #include "core/Main.h"
 #include "core/SoundManager.h"
 #include "platform/input.h"
+#include "platform/template.h"
 #include "platform/ui/ui.h"
 #include "support/ClientFixture.h"
 #include "ui/framework/UIManager.h"
@@ -59,6 +60,13 @@ class UI_Missing : public UI_Logic {
  public:
   static constexpr const char* ClassName = "UI_Missing";
   void InitializeUI() override {}
+};
+
+// Counts the copies of a template that were built and woken.
+class WakeCounter : public eng::Component {
+ public:
+  void Awake() override { ++wakes; }
+  static inline int wakes = 0;
 };
 
 class UIManagerTest : public mftest::ClientTest {
@@ -293,6 +301,8 @@ TEST_F(UIManagerTest, LoadPerfabLeavesNothingOpen) {
 TEST_F(UIManagerTest, LoadChildrenPanelWarmsTheMercenaryTemplateAndOpensNothing) {
   assets.Write("Resources/UI/UIPerfab/UI_Mercenary.json",
                R"({"name": "UI_Mercenary", "children": [{"name": "Anchor_Center"}]})");
+  // The start screen warmed the shipped one.
+  eng::Resources::ClearTemplateCache();
   const size_t before = Main::UIROOT->ChildCount();
   ui->LoadChildrenPanel();
   Frames(1);
@@ -304,8 +314,26 @@ TEST_F(UIManagerTest, LoadChildrenPanelWarmsTheMercenaryTemplateAndOpensNothing)
   EXPECT_NE(eng::Resources::LoadTemplate("UI/UIPerfab/UI_Mercenary"), nullptr);
 }
 
+// A cached template has been built before: warming it again builds nothing.
+TEST_F(UIManagerTest, LoadPerfabOfACachedTemplateBuildsNoSecondCopy) {
+  eng::ComponentRegistry::Register<WakeCounter>("WakeCounter");
+  assets.Write("Resources/UI/UIPerfab/UI_Mercenary.json",
+               R"({"name": "UI_Mercenary", "components": [{"type": "WakeCounter"}]})");
+  eng::Resources::ClearTemplateCache();  // the start screen warmed the shipped one
+  WakeCounter::wakes = 0;
+  ui->LoadChildrenPanel();
+  EXPECT_EQ(WakeCounter::wakes, 1);
+  ui->LoadChildrenPanel();
+  ui->LoadPerfab("UI_Mercenary");
+  EXPECT_EQ(WakeCounter::wakes, 1);
+  eng::Resources::ClearTemplateCache();
+  ui->LoadChildrenPanel();
+  EXPECT_EQ(WakeCounter::wakes, 2) << "a dropped cache is warmed again";
+}
+
 TEST_F(UIManagerTest, LoadPerfabOfAMissingTemplateSaysSo) {
   fs::remove(assets.Path() / "Resources/UI/UIPerfab/UI_Mercenary.json");
+  eng::Resources::ClearTemplateCache();  // the start screen warmed it
   ExpectError("didn't find UI_Mercenary's perfab", 1);
   ui->LoadChildrenPanel();
   EXPECT_EQ(eng::FindObject("UI_Mercenary"), nullptr);

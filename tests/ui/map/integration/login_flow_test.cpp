@@ -8,9 +8,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "battle/BattleManager.h"
+#include "config/DataTableManager.h"
 #include "config/Language.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
@@ -24,6 +27,7 @@
 #include "net/UEncrypt.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/template.h"
 #include "platform/ui/ui.h"
 #include "state/NetSender.h"
 #include "state/PlayerData.h"
@@ -145,6 +149,37 @@ TEST_F(LoginFlow, AStartTapLogsInTheScriptedAccountAndHandsOverToTheMap) {
   const auto device = GameDefine::GetDeviceID();
   EXPECT_TRUE(std::equal(device.begin(), device.end(), frames[2].payload.begin() + 4));
   EXPECT_EQ(world.game.accepted.Count(), 1u) << "one game connection";
+}
+
+// What the login's pushes and the map's first frame read is loaded while
+// the update check ends, before Start takes a tap: from the tap until the
+// map is open no table is read, and the map, the mercenary screen it warms
+// and its district drawer come from the template cache.
+TEST_F(LoginFlow, NoTableOrMapTemplateIsReadBetweenTheStartTapAndTheMap) {
+  ASSERT_TRUE(RunUntil([&] { return checks > 0; }));
+  DataTableManager* tables = Globals::MDataTableManager.Get();
+  ASSERT_NE(tables, nullptr);
+  auto loaded = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : tables->_mSystemConfig._configs) names.insert(entry.first);
+    return names;
+  };
+  const std::set<std::string> beforeTap = loaded();
+  for (const char* path : {"UI/UIPerfab/UI_Main", "UI/UIPerfab/UI_Mercenary", "UI/UIPerfab/MapPG"})
+    EXPECT_TRUE(eng::Resources::TemplateCached(path)) << path << " is read after the tap";
+  EXPECT_EQ(eng::FindObject("UI_Main"), nullptr) << "the warming copy is gone";
+  EXPECT_EQ(eng::FindObject("UI_Mercenary"), nullptr) << "the warming copy is gone";
+  TapStart();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(RunUntil([&] { return Ui()->GetUI<UI_Main>() != nullptr; })) << "the map screen did not open";
+  std::set<std::string> readAfterTap;
+  for (const std::string& name : loaded())
+    if (!beforeTap.contains(name)) readAfterTap.insert(name);
+  EXPECT_THAT(readAfterTap, ::testing::IsEmpty());
+  // The model is whole: the pushes found their rows.
+  EXPECT_TRUE(RunUntil([&] { return Globals::GameState == 1; }));
+  EXPECT_FALSE(PlayerData::Instance()->MercenaryDic.empty());
+  EXPECT_FALSE(PlayerData::Instance()->ItemDic.empty());
 }
 
 TEST_F(LoginFlow, AFailedLoginReplyRestartsBeforeAnyChangeToTheModel) {
