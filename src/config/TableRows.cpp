@@ -112,7 +112,8 @@ const TableAttr* RowReader::Search(const char* name, size_t call) {
   if (found) next_ = at + 1;
   // Remembered for the next row; a row asking for many more columns than
   // the one before only keeps the first ones.
-  const Seen seen{name, found ? found->name : nullptr, found ? found->nameSize : UINT32_MAX, at};
+  const Seen seen{name, found ? found->name : nullptr, found ? found->nameSize : UINT32_MAX,
+                  static_cast<uint32_t>(at)};
   if (call < seen_.size()) seen_[call] = seen;
   else if (call == seen_.size() && call < 256) seen_.push_back(seen);
   return found;

@@ -154,7 +154,7 @@ class RowReader {
     const char* column;
     const char* name;   // the attribute's name as the flat reader gave it
     uint32_t nameSize;  // its length; none for a column not found
-    size_t at;
+    uint32_t at;
   };
 
   const char* table_;
