@@ -41,7 +41,7 @@ void ParseTableText(const std::string& assetFile, F&& parse) {
   try {
     ResourceManager* resources = Globals::MResourceManager.Get();
     if (!resources) throw ConfigError("no resource manager");
-    std::shared_ptr<const eng::Asset> asset = resources->Load(path);
+    std::shared_ptr<const eng::Asset> asset = resources->LoadText(path);
     if (!asset) throw ConfigError("resource " + path + " not found");
     if (!asset->IsText()) throw ConfigError(path + " is not a text asset");
     parse(std::move(asset));

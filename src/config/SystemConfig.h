@@ -25,7 +25,7 @@ class Asset;
 // themselves are the reader's, used again for the next file.
 struct TableSource {
   std::shared_ptr<const eng::Asset> asset;  // holds the text the flat rows point into
-  std::deque<std::string> values;           // flat values that needed converting
+  TableValues values;                       // flat values that needed converting
   bool flat = false;
   std::unique_ptr<pugi::xml_document> tree;
 

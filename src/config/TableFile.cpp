@@ -67,6 +67,11 @@ unsigned char U(char c) { return static_cast<unsigned char>(c); }
   return static_cast<uint32_t>(_mm_movemask_epi8(stop));
 }
 
+[[gnu::always_inline]] inline uint32_t Apostrophes16(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\''))));
+}
+
 [[gnu::always_inline]] inline uint64_t Quotes64(const char* p) {
   return uint64_t{Quotes16(p)} | uint64_t{Quotes16(p + 16)} << 16 | uint64_t{Quotes16(p + 32)} << 32 |
          uint64_t{Quotes16(p + 48)} << 48;
@@ -111,10 +116,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // look at the end.
 //
 // Rows mostly repeat the shape of a row shortly before them: the same tag
-// and attribute names with the same spacing, only the values differ. The
-// last two shapes the slow scan read plainly are kept as patterns; a row is
-// then taken whole when the text between its values equals a pattern's byte
-// for byte and its values hold nothing to convert. Where the values end
+// and attribute names with the same spacing, only the values differ. From
+// the kSlowRows-th row on (a smaller table is read row by row, without
+// patterns or index), the last two shapes the slow scan read plainly are
+// kept as patterns; a row is then taken whole when the text between its
+// values equals a pattern's byte for byte and its values hold nothing to
+// convert. Where the values end
 // comes from an index of the closing quotes in a window of the text, built
 // 64 bytes at a time ahead of the rows, so no attribute waits for the end of
 // the one before it. A row that differs in any way takes the slow scan,
@@ -168,12 +175,12 @@ class TableFile::Scanner {
           std::string_view closing;
           if (p[0] != '<' || p[1] != '/' || !(p = Name(p + 2, closing)) || closing != tag || *p != '>') return false;
           ++p;
-        } else if (quick_) {
+        } else if (quick_ && file_.rows_.size() >= kSlowRows) {
           Learn(row, first, p);
         }
         // A row with an odd count of double quotes (some inside single
         // quotes) turns the index's closing quotes into opening ones.
-        if (std::count(row, p, '"') % 2 != 0) window_ = windowEnd_ = 0;
+        if (windowEnd_ != 0 && std::count(row, p, '"') % 2 != 0) window_ = windowEnd_ = 0;
       }
     }
     file_.rows_.push_back(static_cast<uint32_t>(file_.attrs_.size()));
@@ -455,6 +462,13 @@ class TableFile::Scanner {
   // Past the attributes and the ">" (empty = false) or "/>" (empty = true)
   // that ends them; null when they are not in the plain form.
   const char* Attributes(const char* p, bool& empty, bool store) {
+    // A row's columns are mostly named as the row before names them, at
+    // the same place: such a name is known by comparing it whole, and keeps
+    // that row's name address, by which the row reader knows a column.
+    auto& attrs = file_.attrs_;
+    const auto& rows = file_.rows_;
+    const size_t first = store ? rows.back() : 0;
+    const size_t last = store && rows.size() >= 2 ? rows[rows.size() - 2] : first;  // the row before
     for (;;) {
       const char* before = p;
       p = SkipSpace(p);
@@ -468,12 +482,30 @@ class TableFile::Scanner {
       }
       if (p == before) return nullptr;  // attributes run together, or the end
       std::string_view name, value;
-      if (!(p = Name(p, name)) || *p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
+      const char* shared = nullptr;
+      if (const size_t at = last + (attrs.size() - first); at < first) {
+        const TableAttr& same = attrs[at];
+        const uint32_t n = same.nameSize;
+        // That name lies before `p`: 16 bytes from `p` inside the text are
+        // 16 from it too.
+        const bool equal = n < 16 && end_ - p >= 16 ? (~Equal16(p, same.name) & kLow[n]) == 0
+                                                    : static_cast<size_t>(end_ - p) > n && std::memcmp(p, same.name, n) == 0;
+        if (equal && p[n] == '=') {
+          shared = same.name;
+          name = std::string_view(p, n);
+          p += n;
+        }
+      }
+      if (!shared) {
+        if (!(p = Name(p, name))) return nullptr;
+        shared = name.data();
+      }
+      if (*p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
       const char quote = p[1];
       if (!(p = Value(p + 2, quote, value))) return nullptr;
       if (store) {
-        TableAttr& a = file_.attrs_.emplace_back();
-        a.name = name.data();
+        TableAttr& a = attrs.emplace_back();
+        a.name = shared;
         a.value = value.data();
         a.nameSize = static_cast<uint32_t>(name.size());
         a.valueSize = static_cast<uint32_t>(value.size());
@@ -484,6 +516,18 @@ class TableFile::Scanner {
   // Past the closing quote of the value at `p`.
   const char* Value(const char* p, char quote, std::string_view& value) {
     const char* start = p;
+    // Sixteen bytes at a time while they lie inside the text; a control
+    // byte the quick test stops at but the scan does not is stepped over.
+    while (end_ - p >= 16) {
+      const uint32_t stops = Stops16(p) | Quotes16(p) | Apostrophes16(p);
+      if (stops == 0) {
+        p += 16;
+        continue;
+      }
+      p += Lowest(stops);
+      if (kValueStop[U(*p)]) break;
+      ++p;
+    }
     while (!kValueStop[U(*p)]) ++p;
     if (*p == quote) {
       value = std::string_view(start, static_cast<size_t>(p - start));
@@ -491,7 +535,7 @@ class TableFile::Scanner {
     }
     // The slow form: white space becomes a space ("\r\n" one space), the
     // five named references their character.
-    std::string& out = file_.decoded_.emplace_back(start, p);
+    std::string& out = file_.decoded_.emplace_front(start, p);
     for (;;) {
       const char c = *p;
       if (c == quote) break;

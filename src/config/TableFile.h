@@ -15,7 +15,7 @@
 // and every table goes to the XML parser, which is faster there than a
 // portable scan was.
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,8 +48,16 @@ struct TableAttr {
   std::string_view Value() const { return {value, valueSize}; }
 };
 
+// The values a read had to convert (references, white space), which its rows
+// view. Nodes never move, and an empty list holds no storage.
+using TableValues = std::forward_list<std::string>;
+
 class TableFile {
  public:
+  // Rows read one by one before the reader learns their shape: on a table
+  // this small the learning costs more than it saves.
+  static constexpr size_t kSlowRows = 16;
+
   TableFile() = default;
   // A copy would point into the other's converted values; moves keep them.
   TableFile(const TableFile&) = delete;
@@ -67,7 +75,7 @@ class TableFile {
 
   // The values that needed converting, which rows of this read view: the
   // views stay valid as long as what is returned, not this object.
-  std::deque<std::string> TakeValues() { return std::move(decoded_); }
+  TableValues TakeValues() { return std::move(decoded_); }
 
   std::string_view RootTag() const { return root_; }
   size_t RowCount() const { return rows_.empty() ? 0 : rows_.size() - 1; }
@@ -103,7 +111,7 @@ class TableFile {
   std::string_view root_;
   std::vector<TableAttr, UninitAllocator<TableAttr>> attrs_;
   std::vector<uint32_t> rows_;     // where each row's attributes start, then the end
-  std::deque<std::string> decoded_;  // values that needed converting
+  TableValues decoded_;            // values that needed converting
 };
 
 // The root element of a table file as a table loads it: from the flat reader,

@@ -87,6 +87,19 @@ void RowReader::Reset(pugi::xml_node row, size_t index) {
 }
 
 const TableAttr* RowReader::Search(const char* name, size_t call) {
+  // Rows the slow scan read name their columns by addresses of their own:
+  // the same name where the row before had it is this column too.
+  if (call < seen_.size()) {
+    Seen& s = seen_[call];
+    if (s.column == name && s.at < attrs_.size()) {
+      const TableAttr& a = attrs_[s.at];
+      if (a.nameSize == s.nameSize && std::memcmp(a.name, name, s.nameSize) == 0) {
+        s.name = a.name;  // the quick scan's rows that follow hand out this address
+        next_ = s.at + 1;
+        return &a;
+      }
+    }
+  }
   // Columns are usually written in the order they are read: start after the
   // last match, then wrap around.
   const TableAttr* found = nullptr;
@@ -99,7 +112,8 @@ const TableAttr* RowReader::Search(const char* name, size_t call) {
   if (found) next_ = at + 1;
   // Remembered for the next row; a row asking for many more columns than
   // the one before only keeps the first ones.
-  const Seen seen{name, found ? found->name : nullptr, at};
+  const Seen seen{name, found ? found->name : nullptr, found ? found->nameSize : UINT32_MAX,
+                  static_cast<uint32_t>(at)};
   if (call < seen_.size()) seen_[call] = seen;
   else if (call == seen_.size() && call < 256) seen_.push_back(seen);
   return found;

@@ -78,7 +78,9 @@ class RowReader {
   // Texts go to `texts`: views of the source it keeps when `copy` is false,
   // copies when the caller keeps the source.
   RowReader(const char* table, Words& words, TextStore& texts, bool copy)
-      : table_(table), words_(words), texts_(texts), copy_(copy) {}
+      : table_(table), words_(words), texts_(texts), copy_(copy) {
+    seen_.reserve(64);  // the columns of most tables, grown once
+  }
   // Takes the next row, from the flat reader or from a tree element; the
   // attributes must stay alive while the row is read.
   void Reset(std::span<const TableAttr> attrs, size_t index);
@@ -117,9 +119,10 @@ class RowReader {
 
  private:
   // The attribute `name`, or null. Where the same lookup of the row before
-  // found its column, the flat reader's rows usually have the same name at
-  // the same place, by the same address: then no name is compared. Column
-  // names are string literals, known by their address.
+  // found its column, rows usually have the same name at the same place:
+  // the quick scan's rows by the same address, so no name is compared here,
+  // and other rows with the same bytes (see Search). Column names are string
+  // literals, known by their address.
   const TableAttr* Find(const char* name) {
     const size_t call = call_++;
     if (call < seen_.size()) {
@@ -149,8 +152,9 @@ class RowReader {
 
   struct Seen {
     const char* column;
-    const char* name;  // the attribute's name as the flat reader gave it
-    size_t at;
+    const char* name;   // the attribute's name as the flat reader gave it
+    uint32_t nameSize;  // its length; none for a column not found
+    uint32_t at;
   };
 
   const char* table_;

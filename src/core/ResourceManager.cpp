@@ -26,11 +26,21 @@ bool FileExists(const std::string& file) {
   return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = LowerChar(c);
   return out;
+}
+
+// BundleName(path) appended to `out`.
+void AppendBundleName(std::string& out, std::string_view path) {
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const size_t at = out.size();
+  out.resize(at + name.size());
+  std::transform(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(at), LowerChar);
 }
 
 // A dependency name from the manifest must stay inside the bundle folder.
@@ -48,12 +58,15 @@ bool ResourceManager::InBundleSet(std::string_view path) {
 }
 
 std::string ResourceManager::BundleName(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return Lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  std::string name;
+  AppendBundleName(name, path);
+  return name;
 }
 
 std::string ResourceManager::BundleFile(std::string_view path) {
-  return GameDefine::AssetbundlePath() + BundleName(path) + ".ab";
+  std::string file = GameDefine::AssetbundlePath();
+  AppendBundleName(file, path);
+  return file.append(".ab");
 }
 
 bool ResourceManager::ReadManifest() {
@@ -98,22 +111,43 @@ std::shared_ptr<eng::AssetBundle> ResourceManager::CachedBundle(const std::strin
   return bundle;
 }
 
+std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path, bool& served) {
+  served = false;
+  if (!GameDefine::UseHotUpgrade || !InBundleSet(path)) return nullptr;
+  // The file is named in a buffer kept for the next load, and the names
+  // made only for a bundle that is there.
+  thread_local std::string look;
+  look.assign(GameDefine::AssetbundlePath());
+  AppendBundleName(look, path);
+  look.append(".ab");
+  // The manifest matters only for a downloaded bundle: built-in resources
+  // are served without looking for it.
+  if (!FileExists(look)) return nullptr;
+  const std::string name = BundleName(path);
+  const std::string file = look;
+  ReadManifest();
+  served = true;
+  if (auto it = AllAssetBundle.find(file); it != AllAssetBundle.end()) return it->second->LoadAsset(name);
+  for (const std::string& dep : DependencyFiles(name)) CachedBundle(dep);
+  if (auto bundle = CachedBundle(file)) return bundle->LoadAsset(name);
+  // An unreadable download is no reason to lose the resource: the
+  // built-in one of the same path still serves.
+  eng::Log::Warning("ResourceManager: using the built-in " + path + " instead of " + file);
+  served = false;
+  return nullptr;
+}
+
 std::shared_ptr<eng::Asset> ResourceManager::Load(const std::string& path) {
-  if (GameDefine::UseHotUpgrade && InBundleSet(path)) {
-    const std::string name = BundleName(path);
-    const std::string file = BundleFile(path);
-    // The manifest matters only for a downloaded bundle: built-in resources
-    // are served without looking for it.
-    if (FileExists(file)) {
-      ReadManifest();
-      if (auto it = AllAssetBundle.find(file); it != AllAssetBundle.end()) return it->second->LoadAsset(name);
-      for (const std::string& dep : DependencyFiles(name)) CachedBundle(dep);
-      if (auto bundle = CachedBundle(file)) return bundle->LoadAsset(name);
-      // An unreadable download is no reason to lose the resource: the
-      // built-in one of the same path still serves.
-      eng::Log::Warning("ResourceManager: using the built-in " + path + " instead of " + file);
-    }
-  }
+  bool served = false;
+  auto asset = FromBundle(path, served);
+  return served ? asset : eng::Resources::Load(path);
+}
+
+std::shared_ptr<eng::Asset> ResourceManager::LoadText(const std::string& path) {
+  bool served = false;
+  auto asset = FromBundle(path, served);
+  if (served) return asset;
+  if (auto text = eng::Resources::LoadText(path)) return text;
   return eng::Resources::Load(path);
 }
 

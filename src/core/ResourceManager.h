@@ -36,6 +36,11 @@ class ResourceManager : public eng::Component {
 
   // The template or text asset of `path`, or null.
   std::shared_ptr<eng::Asset> Load(const std::string& path);
+  // For a caller that takes only text: the asset of `path` from its bundle,
+  // else the built-in text file, found without first looking for a template
+  // of that path; with no text file, what Load gives (so a template or a
+  // missing resource reads as it always did).
+  std::shared_ptr<eng::Asset> LoadText(const std::string& path);
   // The bundles `name` (a bundle name ending in ".ab") depends on, in load order.
   std::vector<std::string> GetDependencies(const std::string& name);
   // The local manifest's content hash of bundle `name`; all zero when unlisted.
@@ -90,6 +95,9 @@ class ResourceManager : public eng::Component {
 
  private:
   bool ReadManifest();
+  // The asset of `path` from its downloaded bundle; `served` false when no
+  // bundle applies (or it is unreadable), so the built-in resource serves.
+  std::shared_ptr<eng::Asset> FromBundle(const std::string& path, bool& served);
   // The cached bundle of a file, loading it (and caching it) when needed.
   std::shared_ptr<eng::AssetBundle> CachedBundle(const std::string& file);
   // Dependency file paths of a bundle, skipping names that are not plain file names.

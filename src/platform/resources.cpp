@@ -99,24 +99,55 @@ bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& siz
   });
 }
 
-std::shared_ptr<Asset> Load(const std::string& path) {
-  if (!IsSafePath(path)) return nullptr;
+namespace {
+
+std::string LastPart(const std::string& path) {
   const size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (IsRegularFile(Application::AssetsPath() + "/Resources/" + path + ".json")) {
-    auto tmpl = LoadTemplate(path);
-    if (!tmpl) return nullptr;
-    return std::make_shared<Asset>(AssetKind::Template, std::move(name), std::string(), std::move(tmpl));
-  }
-  const std::string base = Application::AssetsPath() + "/" + path;
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Each file a load looks for is named in this buffer, kept for the next
+// load: no string is built per file.
+std::string& FileName() {
+  thread_local std::string file;
+  return file;
+}
+
+// The text asset of a safe `path` below the folder `root`, or null.
+std::shared_ptr<Asset> TextAt(const std::string& root, const std::string& path) {
+  std::string& file = FileName();
+  file.assign(root).append("/").append(path);
+  const size_t base = file.size();
   for (const char* ext : {".xml", ".txt", ".bytes"}) {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    if (ReadFile(base + ext, bytes, size))
-      return std::make_shared<Asset>(AssetKind::Text, std::move(name), std::move(bytes), size);
+    file.resize(base);
+    if (ReadFile(file.append(ext), bytes, size))
+      return std::make_shared<Asset>(AssetKind::Text, LastPart(path), std::move(bytes), size);
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> Load(const std::string& path) {
+  if (!IsSafePath(path)) return nullptr;
+  const std::string root = Application::AssetsPath();
+  std::string& file = FileName();
+  file.assign(root).append("/Resources/").append(path).append(".json");
+  if (IsRegularFile(file)) {
+    auto tmpl = LoadTemplate(path);
+    if (!tmpl) return nullptr;
+    return std::make_shared<Asset>(AssetKind::Template, LastPart(path), std::string(), std::move(tmpl));
+  }
+  if (auto text = TextAt(root, path)) return text;
   if (auto texture = LoadTexture(path)) return Asset::Of(std::move(texture));
   return nullptr;
+}
+
+std::shared_ptr<Asset> LoadText(const std::string& path) {
+  if (!IsSafePath(path)) return nullptr;
+  return TextAt(Application::AssetsPath(), path);
 }
 
 std::shared_ptr<const Texture> LoadTexture(const std::string& path) {

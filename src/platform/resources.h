@@ -83,6 +83,10 @@ bool IsSafePath(std::string_view path);
 // The built-in resource at `path`, or null (no log) when there is none or the
 // path is refused. A malformed template is logged and gives null.
 std::shared_ptr<Asset> Load(const std::string& path);
+// The built-in text asset at `path`, or null (no log) when there is no text
+// file for it or the path is refused. Unlike Load it does not look for a
+// template first: for callers that take nothing but text.
+std::shared_ptr<Asset> LoadText(const std::string& path);
 std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
 // The texture at `path`; null when there is none (silently: a picture may be
 // left out) or when the file is not a PNG (warned).

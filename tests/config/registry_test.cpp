@@ -79,6 +79,21 @@ TEST_F(RegistryTest, MissingOrMalformedFileIsLoggedRaisedAndStaysEmpty) {
   EXPECT_EQ(log->Count("Load ItemConfig error:XML error"), 5);
 }
 
+// A table is a text asset: a file of any of the text kinds serves it, and a
+// template at its path (with no text file) is reported as it always was.
+TEST_F(RegistryTest, ATableReadsFromAnyTextKindAndATemplateIsNoTable) {
+  ExpectError("Load ItemConfig error:Config/ItemConfig is not a text asset");
+  assets.Write("Config/ItemConfig.bytes", "<Items>" + Item(4) + Item(6) + "</Items>");
+  EXPECT_THAT(ItemIds(), ::testing::ElementsAre(4, 6));
+
+  tables->_mSystemConfig._configs.clear();
+  std::filesystem::remove(assets.Path() / "Config/ItemConfig.bytes");
+  assets.Write("Resources/Config/ItemConfig.json", R"({"name": "ItemConfig"})");
+  EXPECT_THROW(tables->GetConfig<ItemConfig>(), ConfigError);
+  EXPECT_TRUE(log->Contains("Load ItemConfig error:Config/ItemConfig is not a text asset in "
+                            "SystemConfig::LoadConfig(Config/ItemConfig)"));
+}
+
 TEST_F(RegistryTest, RepeatedKeyReplacesTheRowInPlace) {
   WriteTable("ItemConfig", "<Items>" + Item(5) + Item(7) + Item(5, "9") + "<Other " + Item(8).substr(6) + "</Items>");
   EXPECT_THAT(ItemIds(), ::testing::ElementsAre(5, 7, 8));

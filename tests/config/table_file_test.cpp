@@ -176,15 +176,60 @@ TEST(TableFileTest, ReadRowsGivesTheSameRowsFromEitherRoot) {
   EXPECT_EQ(collect(TableRoot(file)), collect(doc.document_element()));
 }
 
-// Rows of one shape, the `odd` row among them: most rows are read as a
-// repeat of the row before, so what differs must be noticed wherever it
-// falls. `shift` lengthens a value of the second row, moving the odd row
-// across every place in the 16- and 64-byte steps the reader looks at.
+// Tables of a few rows are read row by row, larger ones learn their rows'
+// shape after TableFile::kSlowRows rows: tables just under and just over
+// that read as the tree does, with rows whose columns change name, length
+// and place from one row to the next around it.
+TEST(TableFileTest, TablesAroundTheSlowRowsReadAsTheTree) {
+  const std::string longName = "A_column_name_of_twenty_four";
+  auto row = [&](size_t i) {
+    const std::string n = std::to_string(i);
+    switch (i % 5) {
+      case 0: return "  <Item Id=\"" + n + "\" Name=\"n" + n + "\" " + longName + "=\"" + n + "\" />\n";
+      case 1: return "  <Item Ide=\"" + n + "\" Id=\"" + n + "\" Name=\"a&amp;b\" />\n";  // a longer name first
+      case 2: return "  <Item I=\"x\" Id=\"" + n + "\" />\n";                              // a shorter one
+      default: return "  <Item Id=\"" + n + "\" Name=\"n" + n + "\" " + longName + "X=\"" + n + "\" />\n";
+    }
+  };
+  auto collect = [](const TableRoot& root) {
+    TextStore texts;
+    std::vector<std::string> seen;
+    EXPECT_TRUE(ReadRows(root, "NoTable", texts, [&](RowReader& r) {
+      seen.push_back(std::to_string(r.Int("Id")) + "|" + r.Text("Name").value_or("-") + "|" +
+                     r.Text("A_column_name_of_twenty_four").value_or("-") + "|" + r.Text("Ide").value_or("-"));
+    }));
+    return seen;
+  };
+  const size_t slow = TableFile::kSlowRows;
+  for (size_t rows : {size_t{1}, slow - 1, slow, slow + 1, slow + 2, 3 * slow + 7}) {
+    // The same layouts in runs too, so that the quick scan has rows to take.
+    for (bool runs : {false, true}) {
+      std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n";
+      for (size_t i = 0; i < rows; ++i) text += row(runs ? i / 4 : i);
+      text += "</Items>\n";
+      TableFile file;
+      ASSERT_TRUE(file.Read(text)) << rows;
+      ASSERT_EQ(file.RowCount(), rows);
+      EXPECT_EQ(FromFile(file), FromTree(text)) << rows << (runs ? " in runs" : "");
+      pugi::xml_document doc;
+      SystemConfig::ParseXml(doc, text);
+      EXPECT_EQ(collect(TableRoot(file)), collect(doc.document_element())) << rows << (runs ? " in runs" : "");
+    }
+  }
+}
+
+// Rows of one shape, the `odd` row among them: past the rows read one by
+// one, most rows are read as a repeat of the row before, so what differs
+// must be noticed wherever it falls. `shift` lengthens a value of the first
+// row after those, moving the odd row across every place in the 16- and
+// 64-byte steps the reader looks at.
+constexpr int kSlow = static_cast<int>(TableFile::kSlowRows);
+
 std::string RowsAround(const std::string& odd, size_t shift) {
   std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n";
-  for (int i = 0; i < 12; ++i) {
-    if (i == 6) text += odd;
-    const std::string name = i == 1 ? std::string(shift, 'n') : "name" + std::to_string(i);
+  for (int i = 0; i < kSlow + 11; ++i) {
+    if (i == kSlow + 5) text += odd;
+    const std::string name = i == kSlow ? std::string(shift, 'n') : "name" + std::to_string(i);
     text += "  <Item Id=\"" + std::to_string(i) + "\" Name=\"" + name + "\" Icon=\"icon" + std::to_string(i * 7) + "\" />\n";
   }
   return text + "</Items>\n";
@@ -208,7 +253,7 @@ TEST_P(OddRowTest, ReadsAsTheTreeWhereverItFalls) {
     ASSERT_EQ(file.Read(text), odd.taken) << "shift " << shift;
     if (odd.taken) {
       ASSERT_EQ(FromFile(file), FromTree(text)) << "shift " << shift;
-      ASSERT_GE(file.RowCount(), 13u);
+      ASSERT_GE(file.RowCount(), TableFile::kSlowRows + 12);
     } else {
       EXPECT_EQ(file.RowCount(), 0u);
     }

@@ -84,6 +84,50 @@ TEST_F(ResourceManagerTest, BuiltInResourcesServeWhenNoBundleApplies) {
   EXPECT_TRUE(log->Contains("using the built-in Config/Lan/TextLanEN"));
 }
 
+// What takes only text finds it without looking for a template first: the
+// bundle when there is one, else the first text file of the path; with no
+// text file it gets what Load gets, so its caller reports the same.
+TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds) {
+  assets.Write("Config/Only.txt", "second kind");
+  assets.Write("Config/Both.bytes", "third kind");
+  assets.Write("Resources/Config/Both.json", R"({"name": "Both"})");
+  assets.Write("Resources/Config/Shape.json", R"({"name": "Shape"})");
+  struct Case {
+    const char* path;
+    const char* text;  // null: no text asset
+    bool templateToo;  // what Load gives is a template
+  };
+  for (const Case& c : {Case{"Config/Only", "second kind", false}, Case{"Config/Both", "third kind", true},
+                        Case{"Config/Lan/TextLanEN", "TextConfig\tEnglish\t1\tbuilt in\n", false},
+                        Case{"Config/Shape", nullptr, true}, Case{"Config/Missing", nullptr, false},
+                        Case{"Config/../Config/Only", nullptr, false}}) {
+    const auto text = resources->LoadText(c.path);
+    const auto any = resources->Load(c.path);
+    if (c.text) {
+      ASSERT_TRUE(text && text->IsText()) << c.path;
+      EXPECT_EQ(text->Bytes(), c.text) << c.path;
+      EXPECT_EQ(text->Name(), std::string(c.path).substr(std::string(c.path).rfind('/') + 1));
+    } else {
+      EXPECT_EQ(text != nullptr, any != nullptr) << c.path;
+      if (text) {
+        EXPECT_FALSE(text->IsText()) << c.path;
+      }
+    }
+    EXPECT_EQ(any && any->IsTemplate(), c.templateToo) << c.path;
+  }
+
+  // A bundle wins over the built-in text, and its going brings the text back.
+  Bundle("only.ab", {{eng::AssetKind::Text, "only", "downloaded"}});
+  EXPECT_EQ(resources->LoadText("Config/Only")->Bytes(), "downloaded");
+  resources->UnloadAllAssetBundle();
+  std::filesystem::remove(Abs() + "only.ab");
+  EXPECT_EQ(resources->LoadText("Config/Only")->Bytes(), "second kind");
+  // A bundle without the asset gives nothing, as Load does.
+  Bundle("only.ab", {{eng::AssetKind::Text, "other", "x"}});
+  EXPECT_FALSE(resources->LoadText("Config/Only"));
+  EXPECT_FALSE(resources->Load("Config/Only"));
+}
+
 TEST_F(ResourceManagerTest, ManifestDependencyNamesCannotLeaveTheBundleFolder) {
   ExpectError("is not a file name; skipped", 2);
   data.Write("outside.ab", eng::AssetBundle::Build({{eng::AssetKind::Text, "x", "x"}}));
