@@ -3,10 +3,11 @@
 // radio messages, 10 notices, and every other push of the scripted
 // account), with a copy of the shipped pack that has a table row for each of
 // them: the CPU time from the tap on Start to the hand-over to the map
-// screen, the resident memory once the whole account is loaded, and one
-// frame at the map screen with the game and chat connections live or both
-// closed (goal: live at most 1.5x closed, and no voluntary context switch
-// inside a frame: nothing in it sleeps in the kernel).
+// screen (and, as `launch_to_map_cpu_ms`, from a new engine to it), the
+// resident memory once the whole account is loaded, and one frame at the map
+// screen with the game and chat connections live or both closed (goal: live
+// at most 1.5x closed, and no voluntary context switch inside a frame:
+// nothing in it sleeps in the kernel).
 //
 // What is counted: the servers run in a child process, so this process holds
 // only the client. Its CPU time (CLOCK_PROCESS_CPUTIME_ID) is that of every
@@ -335,8 +336,12 @@ class Client {
 };
 
 void BM_StartTapToMapCpu(benchmark::State& state) {
-  double cpuTotal = 0, mainTotal = 0;
+  double cpuTotal = 0, mainTotal = 0, launchTotal = 0;
   for (auto _ : state) {
+    // Built once for the whole run: not part of any one start.
+    Servers();
+    Pack();
+    const double launch0 = ClientCpuSeconds();
     Client client;
     if (!client.RunUntil([&] { return client.ReadyToTap(); })) {
       state.SkipWithError("the start screen did not get ready");
@@ -348,6 +353,7 @@ void BM_StartTapToMapCpu(benchmark::State& state) {
       return;
     }
     const double cpu = ClientCpuSeconds() - cpu0;
+    launchTotal += ClientCpuSeconds() - launch0;
     mainTotal += MainThreadCpuSeconds() - main0;
     cpuTotal += cpu;
     state.SetIterationTime(cpu);
@@ -359,6 +365,8 @@ void BM_StartTapToMapCpu(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["client_cpu_ms"] = benchmark::Counter(cpuTotal * 1000.0 / n);
   state.counters["main_thread_cpu_ms"] = benchmark::Counter(mainTotal * 1000.0 / n);
+  // The whole cold start, from a new engine to the map: work moved before the tap shows here.
+  state.counters["launch_to_map_cpu_ms"] = benchmark::Counter(launchTotal * 1000.0 / n);
 }
 BENCHMARK(BM_StartTapToMapCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
