@@ -166,8 +166,10 @@ template <size_t I, class R, class Tuple, class Count>
 
 }  // namespace detail
 
+// Inlined: a record of a list is read in its list's loop, where a reader
+// of exactly the record's bytes keeps its bounds constant.
 template <class R>
-void ReadFields(R& rec, WireReader& r) {
+[[gnu::always_inline]] inline void ReadFields(R& rec, WireReader& r) {
   const auto fields = R::Fields();
   detail::NoFieldCount none;
   detail::ReadFrom<0>(rec, r, fields, none);
@@ -288,7 +290,11 @@ struct Text {
     M& v = o.*member;
     if constexpr (std::is_same_v<M, std::string>) {
       if constexpr (Mode == TextRead::UpToNul) {
-        AssignUtf8(v, UpToNul<N>(bytes));
+        // A plain text padded with NULs (a name, a title) is copied as it is.
+        if (size_t n = 0; PlainThenNuls<N>(bytes.data(), n))
+          v.assign(reinterpret_cast<const char*>(bytes.data()), n);
+        else
+          AssignUtf8(v, UpToNul<N>(bytes));
       } else if constexpr (Mode == TextRead::AllBytes) {
         AssignUtf8(v, bytes);
       } else {
@@ -353,7 +359,7 @@ void WriteElement(const E& e, WireWriter& w) {
 }
 
 template <class E>
-void ReadElement(E& e, WireReader& r) {
+[[gnu::always_inline]] inline void ReadElement(E& e, WireReader& r) {
   if constexpr (std::is_arithmetic_v<E>)
     e = r.Get<E>();
   else
@@ -364,28 +370,24 @@ void ReadElement(E& e, WireReader& r) {
 
 // Reads `n` elements into `v` in place of what it held, each by
 // readOne(element, reader). Elements of one fixed width that the bytes hold
-// all of are checked against them once and each read through a reader of
-// exactly its bytes (numbers are copied as they are on a little-endian
-// host). Otherwise each is read where it stays as it arrives, one cut short
-// is dropped again, and the count is never trusted for the allocation: the
-// first reserve is at most `headStart` elements.
+// all of are checked against them once, reserved exactly, and each read
+// through a reader of exactly its bytes. Otherwise each is read where it
+// stays as it arrives, one cut short is dropped again, and the count is
+// never trusted for the allocation: the first reserve is at most
+// `headStart` elements.
 template <class E, class ReadOne>
 [[gnu::always_inline]] inline void ReadElements(std::vector<E>& v, size_t n, WireReader& r, size_t headStart,
                                                 ReadOne readOne) {
   v.clear();
   constexpr size_t kWidth = ElementSize<E>();
-  if constexpr (kWidth != kVariable && kWidth > 0 && !std::is_same_v<E, bool>) {
+  if constexpr (kWidth != kVariable && kWidth > 0) {
     if (n <= r.Remaining() / kWidth) {
       const uint8_t* p = r.Bytes(n * kWidth).data();
       v.resize(n);
-      if constexpr (std::is_arithmetic_v<E> && std::endian::native == std::endian::little) {
-        if (n) std::memcpy(v.data(), p, n * kWidth);
-      } else {
-        for (E& e : v) {
-          WireReader one(std::span<const uint8_t>(p, kWidth));
-          readOne(e, one);
-          p += kWidth;
-        }
+      for (E& e : v) {
+        WireReader one(std::span<const uint8_t>(p, kWidth));
+        readOne(e, one);
+        p += kWidth;
       }
       return;
     }
@@ -410,7 +412,9 @@ struct List {
     w.Put<C>(static_cast<C>(v.size()));
     for (const R& rec : v) WriteElement(rec, w);
   }
-  void Read(T& o, WireReader& r) const {
+  // Inlined into the record's read: a list per record (a spawn's drops)
+  // would otherwise pay a call per record.
+  [[gnu::always_inline]] void Read(T& o, WireReader& r) const {
     const C n = r.Get<C>();
     if constexpr (!std::is_same_v<CountMember, NoCount>) o.*count = n;
     // A hostile count with large records would reserve megabytes before the
