@@ -40,6 +40,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "net/MsgTools.h"
@@ -77,13 +78,15 @@ constexpr size_t FixedSize() {
 }
 
 // Width of one list or array element: a number's, or its record's
-// FixedSize (kVariable when that varies).
+// FixedSize (kVariable when that varies, or for a nested list).
 template <class E>
 constexpr size_t ElementSize() {
   if constexpr (std::is_arithmetic_v<E>)
     return sizeof(E);
-  else
+  else if constexpr (requires { E::Fields(); })
     return FixedSize<E>();
+  else
+    return kVariable;
 }
 
 // Inlined, as the frame writer is (see WireMessage::Finish).
@@ -92,37 +95,94 @@ template <class R>
   std::apply([&](const auto&... f) { (f.Write(rec, w), ...); }, R::Fields());
 }
 
-// A record of fixed size that the bytes hold whole is read through a reader
-// of exactly its bytes: its bounds are then constants, and the per-field
-// checks fold away as the writer's do. Returns false when the bytes are
-// short, for the caller's field-by-field read to find where.
-template <class R>
-[[gnu::always_inline]] inline bool ReadFixedWhole(R& rec, WireReader& r) {
-  constexpr size_t kFixed = FixedSize<R>();
-  if constexpr (kFixed == kVariable || kFixed == 0) {
-    return false;
-  } else {
-    if (r.Remaining() < kFixed) return false;
-    WireReader whole(r.Bytes(kFixed));
-    std::apply([&](const auto&... f) { (f.Read(rec, whole), ...); }, R::Fields());
-    return true;
+namespace detail {
+
+// The first field at or after I whose width varies, or the field count: the
+// fields from I up to it are a run of fixed width.
+template <class Tuple, size_t I>
+constexpr size_t FixedRunEnd() {
+  if constexpr (I == std::tuple_size_v<Tuple>)
+    return I;
+  else if constexpr (FieldSize<std::tuple_element_t<I, Tuple>>() == kVariable)
+    return I;
+  else
+    return FixedRunEnd<Tuple, I + 1>();
+}
+
+template <class Tuple, size_t I, size_t J>
+constexpr size_t RunBytes() {
+  return []<size_t... K>(std::index_sequence<K...>) {
+    return (size_t{0} + ... + FieldSize<std::tuple_element_t<I + K, Tuple>>());
+  }(std::make_index_sequence<J - I>{});
+}
+
+// How many fields were read whole; the plain read keeps no count.
+struct NoFieldCount {
+  void Whole(size_t) {}
+  void WholeIfOk(const WireReader&) {}
+};
+struct FieldCount {
+  size_t whole = 0;
+  void Whole(size_t n) { whole += n; }
+  void WholeIfOk(const WireReader& r) { whole += r.Ok() ? 1 : 0; }
+};
+
+template <size_t I, size_t J, class R, class Tuple, class Count>
+[[gnu::always_inline]] inline void ReadEach(R& rec, WireReader& r, const Tuple& fields, Count& count) {
+  if constexpr (I < J) {
+    std::get<I>(fields).Read(rec, r);
+    count.WholeIfOk(r);
+    ReadEach<I + 1, J>(rec, r, fields, count);
   }
 }
 
+// Reads fields I onwards. A run of fixed-width fields that the bytes hold
+// whole is read through a reader of exactly its bytes: its bounds are then
+// constants and the per-field checks fold away, as the writer's do, and the
+// record's own stores cannot alias that reader. A run the bytes cut short
+// is read field by field, to find where.
+template <size_t I, class R, class Tuple, class Count>
+[[gnu::always_inline]] inline void ReadFrom(R& rec, WireReader& r, const Tuple& fields, Count& count) {
+  if constexpr (I < std::tuple_size_v<Tuple>) {
+    constexpr size_t kEnd = FixedRunEnd<Tuple, I>();
+    constexpr size_t kBytes = kEnd > I ? RunBytes<Tuple, I, kEnd>() : 0;
+    if constexpr (kEnd - I >= 2 && kBytes > 0) {
+      if (r.Remaining() >= kBytes) {
+        WireReader run(r.Bytes(kBytes));
+        NoFieldCount none;
+        ReadEach<I, kEnd>(rec, run, fields, none);
+        count.Whole(kEnd - I);
+      } else {
+        ReadEach<I, kEnd>(rec, r, fields, count);
+      }
+      ReadFrom<kEnd>(rec, r, fields, count);
+    } else {
+      constexpr size_t kNext = kEnd > I ? kEnd : I + 1;
+      ReadEach<I, kNext>(rec, r, fields, count);
+      ReadFrom<kNext>(rec, r, fields, count);
+    }
+  }
+}
+
+}  // namespace detail
+
+// Inlined: a record of a list is read in its list's loop, where a reader
+// of exactly the record's bytes keeps its bounds constant.
 template <class R>
-void ReadFields(R& rec, WireReader& r) {
-  if (ReadFixedWhole(rec, r)) return;
-  std::apply([&](const auto&... f) { (f.Read(rec, r), ...); }, R::Fields());
+[[gnu::always_inline]] inline void ReadFields(R& rec, WireReader& r) {
+  const auto fields = R::Fields();
+  detail::NoFieldCount none;
+  detail::ReadFrom<0>(rec, r, fields, none);
 }
 
 // As ReadFields, and returns how many fields were read whole: after a
 // failure, the index of the field that failed.
 template <class R>
 size_t ReadFieldsCounted(R& rec, WireReader& r) {
-  if (ReadFixedWhole(rec, r)) return std::tuple_size_v<decltype(R::Fields())>;
-  size_t whole = 0;
-  std::apply([&](const auto&... f) { ((f.Read(rec, r), whole += r.Ok() ? 1 : 0), ...); }, R::Fields());
-  return whole;
+  const auto fields = R::Fields();
+  detail::FieldCount count;
+  detail::ReadFrom<0>(rec, r, fields, count);
+  return count.whole;
 }
 
 // ---- Numbers ----
@@ -230,7 +290,11 @@ struct Text {
     M& v = o.*member;
     if constexpr (std::is_same_v<M, std::string>) {
       if constexpr (Mode == TextRead::UpToNul) {
-        AssignUtf8(v, UpToNul<N>(bytes));
+        // A plain text padded with NULs (a name, a title) is copied as it is.
+        if (size_t n = 0; PlainThenNuls<N>(bytes.data(), n))
+          v.assign(reinterpret_cast<const char*>(bytes.data()), n);
+        else
+          AssignUtf8(v, UpToNul<N>(bytes));
       } else if constexpr (Mode == TextRead::AllBytes) {
         AssignUtf8(v, bytes);
       } else {
@@ -295,7 +359,7 @@ void WriteElement(const E& e, WireWriter& w) {
 }
 
 template <class E>
-void ReadElement(E& e, WireReader& r) {
+[[gnu::always_inline]] inline void ReadElement(E& e, WireReader& r) {
   if constexpr (std::is_arithmetic_v<E>)
     e = r.Get<E>();
   else
@@ -303,6 +367,37 @@ void ReadElement(E& e, WireReader& r) {
 }
 
 // ---- Lists ----
+
+// Reads `n` elements into `v` in place of what it held, each by
+// readOne(element, reader). Elements of one fixed width that the bytes hold
+// all of are checked against them once, reserved exactly, and each read
+// through a reader of exactly its bytes. Otherwise each is read where it
+// stays as it arrives, one cut short is dropped again, and the count is
+// never trusted for the allocation: the first reserve is at most
+// `headStart` elements.
+template <class E, class ReadOne>
+[[gnu::always_inline]] inline void ReadElements(std::vector<E>& v, size_t n, WireReader& r, size_t headStart,
+                                                ReadOne readOne) {
+  v.clear();
+  constexpr size_t kWidth = ElementSize<E>();
+  if constexpr (kWidth != kVariable && kWidth > 0) {
+    if (n <= r.Remaining() / kWidth) {
+      const uint8_t* p = r.Bytes(n * kWidth).data();
+      v.resize(n);
+      for (E& e : v) {
+        WireReader one(std::span<const uint8_t>(p, kWidth));
+        readOne(e, one);
+        p += kWidth;
+      }
+      return;
+    }
+  }
+  v.reserve(std::min(n, headStart));
+  for (size_t i = 0; i < n && r.Ok(); ++i) {
+    readOne(v.emplace_back(), r);
+    if (!r.Ok()) v.pop_back();
+  }
+}
 
 struct NoCount {};
 
@@ -317,20 +412,15 @@ struct List {
     w.Put<C>(static_cast<C>(v.size()));
     for (const R& rec : v) WriteElement(rec, w);
   }
-  void Read(T& o, WireReader& r) const {
+  // Inlined into the record's read: a list per record (a spawn's drops)
+  // would otherwise pay a call per record.
+  [[gnu::always_inline]] void Read(T& o, WireReader& r) const {
     const C n = r.Get<C>();
     if constexpr (!std::is_same_v<CountMember, NoCount>) o.*count = n;
-    std::vector<R>& v = o.*member;
-    v.clear();
-    // Never trust the count for the allocation: a hostile count with large
-    // records would reserve megabytes before the frame runs out. Grow past a
-    // small head start only as records actually arrive.
-    v.reserve(std::min<size_t>({static_cast<size_t>(n), r.Remaining(), size_t{64}}));
-    // Each record is read where it stays; one cut short is dropped again.
-    for (C i = 0; i < n && r.Ok(); ++i) {
-      ReadElement(v.emplace_back(), r);
-      if (!r.Ok()) v.pop_back();
-    }
+    // A hostile count with large records would reserve megabytes before the
+    // frame runs out: grow past a small head start only as records arrive.
+    const size_t head = std::min<size_t>({static_cast<size_t>(n), r.Remaining(), size_t{64}});
+    ReadElements(o.*member, n, r, head, [](R& e, WireReader& from) { ReadElement(e, from); });
   }
 };
 

@@ -50,12 +50,8 @@ template <class E>
 void ReadAny(E& e, WireReader& r) {
   if constexpr (IsVector<E>::value) {
     const uint16_t n = r.Get<uint16_t>();
-    e.clear();
-    e.reserve(std::min<size_t>(n, r.Remaining()));
-    for (uint16_t i = 0; i < n && r.Ok(); ++i) {
-      ReadAny(e.emplace_back(), r);
-      if (!r.Ok()) e.pop_back();
-    }
+    using Element = typename E::value_type;
+    ReadElements(e, n, r, std::min<size_t>(n, r.Remaining()), [](Element& x, WireReader& from) { ReadAny(x, from); });
   } else {
     ReadElement(e, r);
   }
@@ -65,6 +61,7 @@ void ReadAny(E& e, WireReader& r) {
 
 template <class T, class C, class M, class R>
 struct CountOf {
+  static constexpr size_t kSize = sizeof(C);
   M T::*count;
   std::vector<R> T::*list;
   void Write(const T& o, WireWriter& w) const {
@@ -89,13 +86,7 @@ struct Records {
   }
   void Read(T& o, WireReader& r) const {
     const auto n = static_cast<size_t>(o.*count);
-    std::vector<R>& v = o.*list;
-    v.clear();
-    v.reserve(std::min(n, r.Remaining()));
-    for (size_t i = 0; i < n && r.Ok(); ++i) {
-      ReadAny(v.emplace_back(), r);
-      if (!r.Ok()) v.pop_back();
-    }
+    ReadElements(o.*list, n, r, std::min(n, r.Remaining()), [](R& x, WireReader& from) { ReadAny(x, from); });
   }
 };
 

@@ -5,7 +5,7 @@
 
 #include "platform/log.h"
 
-int64_t wire::BoundServerTime(int64_t raw) {
+int64_t wire::BoundOutOfRangeServerTime(int64_t raw) {
   const int64_t bounded = std::clamp<int64_t>(raw, 0, kLatestServerTime);
   if (bounded != raw)
     eng::Log::Warning("server time " + std::to_string(raw) + " is out of range; read as " + std::to_string(bounded));

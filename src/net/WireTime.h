@@ -16,8 +16,16 @@ namespace wire {
 
 inline constexpr int64_t kLatestServerTime = 253402300799;  // 9999-12-31 23:59:59 UTC
 
+// The nearest bound of a value outside [0, kLatestServerTime], logged.
+int64_t BoundOutOfRangeServerTime(int64_t raw);
+
 // `raw` within [0, kLatestServerTime]; a value outside is logged once per call.
-int64_t BoundServerTime(int64_t raw);
+// Inline: a login burst reads one per record, nearly all of them in range.
+inline int64_t BoundServerTime(int64_t raw) {
+  if (raw >= 0 && raw <= kLatestServerTime) [[likely]]
+    return raw;
+  return BoundOutOfRangeServerTime(raw);
+}
 
 template <class T, class M>
 struct ServerTime {

@@ -634,4 +634,215 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerTimeOnTheWire,
                                          TimeCase{wire::kLatestServerTime, wire::kLatestServerTime, false},
                                          TimeCase{wire::kLatestServerTime + 1, wire::kLatestServerTime, true}));
 
+
+// Lists of records of one fixed width (7 bytes here) are checked against the
+// bytes once and read in place; the u16 after the list shows where the
+// reader stood.
+struct Spawn {
+  uint16_t no = 0;
+  int32_t id = 0;
+  uint8_t line = 0;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u16(&Spawn::no), wire::i32(&Spawn::id), wire::u8(&Spawn::line));
+  }
+};
+static_assert(wire::FixedSize<Spawn>() == 7);
+
+class Spawns final : public WireMessage<Spawns> {
+ public:
+  Spawns() { m_wMsgId = 12; }
+  uint16_t count = 0;
+  std::vector<Spawn> list;
+  std::vector<int16_t> numbers;
+  uint16_t after = 0;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::list16(&Spawns::count, &Spawns::list), wire::list8(&Spawns::numbers),
+                        wire::u16(&Spawns::after));
+  }
+};
+
+Bytes SpawnBytes(uint16_t n) {
+  Bytes b;
+  for (uint16_t i = 0; i < n; ++i) b.u16(static_cast<uint16_t>(100 + i)).i32(-1000 * i - 7).u8(static_cast<uint8_t>(i));
+  return b;
+}
+
+struct ListCase {
+  const char* name;
+  uint16_t count;   // the count sent
+  uint16_t whole;   // records whose bytes follow
+  size_t extra;     // bytes of a record cut short after them
+  bool ok;
+  size_t kept;      // records held after the read
+  size_t at;        // where a failed read stopped, the id at 0
+};
+
+class FixedWidthList : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(FixedWidthList, ReadsEveryRecordOrStopsAtTheOneCutShort) {
+  const ListCase& c = GetParam();
+  Bytes payload;
+  payload.u16(c.count).raw(SpawnBytes(c.whole).data());
+  ByteVec cut = SpawnBytes(1).data();
+  cut.resize(c.extra);
+  payload.raw(cut);
+  if (c.ok) payload.u8(2).i16(-2).i16(0x1234).u16(0xBEEF).raw({9, 9});
+  Spawns m;
+  m.list.resize(300);  // what an earlier frame left
+  const ByteVec body = Body(Frame(12, payload));
+  const FrameRead read = m.ReadFrame(body);
+  EXPECT_EQ(read.Ok(), c.ok);
+  EXPECT_EQ(m.count, c.count);
+  ASSERT_EQ(m.list.size(), c.kept);
+  for (size_t i = 0; i < m.list.size(); ++i) {
+    EXPECT_EQ(m.list[i].no, 100 + i) << i;
+    EXPECT_EQ(m.list[i].id, -1000 * static_cast<int32_t>(i) - 7) << i;
+    EXPECT_EQ(m.list[i].line, i) << i;
+  }
+  if (c.ok) {
+    EXPECT_EQ(read.length, static_cast<int32_t>(body.size()) - 2);
+    EXPECT_EQ(m.numbers, (std::vector<int16_t>{-2, 0x1234}));
+    EXPECT_EQ(m.after, 0xBEEF);
+  } else {
+    EXPECT_EQ(read.error, WireError::Truncated);
+    EXPECT_EQ(read.field, 1u);
+    EXPECT_EQ(read.at, c.at);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedWidthList,
+    ::testing::Values(ListCase{"Empty", 0, 0, 0, true, 0, 0}, ListCase{"One", 1, 1, 0, true, 1, 0},
+                      ListCase{"Many", 150, 150, 0, true, 150, 0},
+                      // 2 + 2 + 3 * 7: the second field of the fourth record
+                      ListCase{"LastRecordCutInsideAField", 4, 3, 3, false, 3, 27},
+                      ListCase{"LastRecordCutAtAField", 4, 3, 2, false, 3, 27},
+                      ListCase{"LastRecordMissing", 4, 3, 0, false, 3, 25},
+                      ListCase{"OneByteShort", 2, 1, 6, false, 1, 17},
+                      ListCase{"CountAtItsLimit", 0xFFFF, 2, 0, false, 2, 18}),
+    [](const ::testing::TestParamInfo<ListCase>& i) { return std::string(i.param.name); });
+
+TEST(WireFrame, AFixedWidthNumberListCutShortFailsAndKeepsTheWholeNumbers) {
+  Counts m;
+  // u8 count 3, three u8; u16 count 3 and five bytes: the third u16 is cut.
+  const FrameRead read = m.ReadFrame(Body(Frame(3, Bytes().u8(3).raw({1, 2, 3}).u16(3).raw({1, 0, 2, 0, 3}))));
+  EXPECT_EQ(read.error, WireError::Truncated);
+  EXPECT_EQ(read.field, 2u);
+  EXPECT_EQ(read.at, 12u);
+  EXPECT_EQ(m.l8, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(m.l16, (std::vector<uint16_t>{1, 2}));
+}
+
+// Records with a list between fixed runs (a wave's spawns with their drops),
+// in a list: every cut of the frame fails in the list's field, at the start
+// of the field it cuts (a drop's too), and keeps the records before it.
+struct Drop {
+  int32_t type = 0;
+  int32_t num = 0;
+  static constexpr auto Fields() { return wire::Layout(wire::i32(&Drop::type), wire::i32(&Drop::num)); }
+};
+
+struct Wave {
+  uint16_t no = 0;
+  uint16_t time = 0;
+  float x = 0;
+  uint8_t count = 0;
+  std::vector<Drop> drops;
+  uint8_t line = 0;
+  int64_t at = 0;
+  static constexpr auto Fields() {
+    return wire::Layout(wire::u16(&Wave::no), wire::u16(&Wave::time), wire::f32(&Wave::x),
+                        wire::list8(&Wave::count, &Wave::drops), wire::u8(&Wave::line), wire::time64(&Wave::at));
+  }
+};
+
+class Waves final : public WireMessage<Waves> {
+ public:
+  Waves() { m_wMsgId = 13; }
+  std::vector<Wave> waves;
+  static constexpr auto Fields() { return wire::Layout(wire::list16(&Waves::waves)); }
+};
+
+TEST(WireFrame, RecordsWithFixedRunsAroundAListFailWhereTheyAreCut) {
+  Bytes payload;
+  payload.u16(2);
+  // Offsets from the id: the count at 2, the first wave at 4.
+  payload.u16(1).u16(300).f32(0.5f).u8(2).i32(1).i32(25).i32(3).i32(4).u8(7).i64(1700000000);  // 4..38
+  payload.u16(2).u16(600).f32(-1.0f).u8(0).u8(8).i64(wire::kLatestServerTime);                       // 39..55
+  const ByteVec body = Body(Frame(13, payload));
+  Waves m;
+  ASSERT_TRUE(m.ReadFrame(body).Ok());
+  ASSERT_EQ(m.waves.size(), 2u);
+  EXPECT_EQ(m.waves[0].time, 300);
+  EXPECT_EQ(m.waves[0].x, 0.5f);
+  ASSERT_EQ(m.waves[0].drops.size(), 2u);
+  EXPECT_EQ(m.waves[0].drops[1].type, 3);
+  EXPECT_EQ(m.waves[0].drops[1].num, 4);
+  EXPECT_EQ(m.waves[0].line, 7);
+  EXPECT_EQ(m.waves[0].at, 1700000000);
+  EXPECT_EQ(m.waves[1].no, 2);
+  EXPECT_TRUE(m.waves[1].drops.empty());
+  EXPECT_EQ(m.waves[1].line, 8);
+  EXPECT_EQ(m.waves[1].at, wire::kLatestServerTime);
+  // Where each field of the frame starts, the id at 0.
+  const size_t starts[] = {2,  4,  6,  8,  12, 13, 17, 21, 25, 29, 30,  // the count, the first wave
+                           38, 40, 42, 46, 47, 48};                      // the second wave
+  for (size_t cut = 2; cut < body.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const FrameRead read = m.ReadFrame(ByteVec(body.begin(), body.begin() + static_cast<ptrdiff_t>(cut)));
+    ASSERT_EQ(read.error, WireError::Truncated);
+    EXPECT_EQ(read.field, 1u);
+    size_t expected = 0;
+    for (const size_t s : starts)
+      if (s <= cut) expected = s;
+    EXPECT_EQ(read.at, expected);
+    EXPECT_EQ(m.waves.size(), cut >= 38 ? 1u : 0u);
+  }
+}
+
+// Texts up to their first NUL: a plain text padded with NULs is copied as
+// it is, every other shape decoded; fields of 16 and 12 bytes, shapes at
+// the eight-byte boundaries.
+class UpToNul final : public WireMessage<UpToNul> {
+ public:
+  UpToNul() { m_wMsgId = 14; }
+  std::string wide;
+  std::string narrow;
+  static constexpr auto Fields() { return wire::Layout(wire::text<16>(&UpToNul::wide), wire::text<12>(&UpToNul::narrow)); }
+};
+
+TEST(WireText, TextsUpToTheFirstNulInEveryShape) {
+  const TrimCase cases[] = {
+      {"", ""},
+      {"a", "a"},
+      {"abcdefg", "abcdefg"},
+      {"abcdefgh", "abcdefgh"},  // the first NUL starts a word
+      {"abcdefghi", "abcdefghi"},
+      {"0123456789ab", "0123456789ab"},  // the narrow field full
+      {" a b ", " a b "},                 // space is kept
+      {std::string("ab\0zz", 5), "ab"},
+      {std::string("abcdefgh\0\0\0z", 12), "abcdefgh"},  // a byte after the padding's word
+      {std::string("ab\0\xFF", 4), "ab"},                 // and a high one
+      {"abcdefg\xC3\xA9", "abcdefg\xC3\xA9"},             // a character across the word boundary
+      {"abcdefg\xFF", "abcdefg\xEF\xBF\xBD"},             // ill-formed at the end of a word
+      {"abcdefgh\xC3", "abcdefgh\xEF\xBF\xBD"},           // a sequence cut by the NUL
+      {"\xE5\x8C\x97", "\xE5\x8C\x97"},
+  };
+  for (const TrimCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.field));
+    std::string wide = c.field;
+    wide.resize(16, '\0');
+    std::string narrow = c.field;
+    narrow.resize(12, '\0');
+    UpToNul m;
+    ASSERT_EQ(m.ParseBytes(Body(Frame(14, Bytes().raw(wide).raw(narrow))), 0), 30);
+    EXPECT_EQ(m.wide, c.read);
+    EXPECT_EQ(m.narrow, c.read);
+  }
+  UpToNul m;
+  ASSERT_EQ(m.ParseBytes(Body(Frame(14, Bytes().raw("0123456789abcdef").raw("0123456789a\xC3"))), 0), 30);
+  EXPECT_EQ(m.wide, "0123456789abcdef");
+  EXPECT_EQ(m.narrow, "0123456789a\xEF\xBF\xBD");
+}
+
 }  // namespace
