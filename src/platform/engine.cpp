@@ -31,27 +31,6 @@ class MersenneSource final : public RandomSource {
 
 }  // namespace
 
-// One started routine. Owned by its component's RoutineSet; has a slot in the
-// engine's schedule while live.
-struct RoutineEntry {
-  uint64_t id = 0;
-  Component* owner = nullptr;
-  Routine::Handle frame;
-  size_t slot = 0;  // index in the schedule
-  bool running = false;
-  bool dead = false;
-};
-
-RoutineSet::RoutineSet() = default;
-
-// Records reach here dead with their frames destroyed: a component is freed
-// only at a safe point after its destroy stopped them. A frame left by a
-// mistake is still destroyed rather than leaked.
-RoutineSet::~RoutineSet() {
-  for (auto& e : entries_)
-    if (e->frame) e->frame.destroy();
-}
-
 // ---- Construction ----
 
 Engine::Engine() : random_(std::make_unique<MersenneSource>()) {
@@ -66,7 +45,7 @@ Engine::~Engine() {
   // Destroying every root stopped every routine; this only guards the rule
   // that frames go before their owners.
   for (size_t i = 0; i < schedule_.size(); ++i)
-    if (RoutineEntry* e = schedule_[i].entry) EndRoutine(*e);
+    if (schedule_[i].frame) EndRoutine(i);
   if (prefs_) prefs_->Save();
   FlushDestroyed();
   // Newest first: a service may use an older one while it shuts down.
@@ -301,66 +280,9 @@ void Engine::ForEachService(Fn&& fn) {
 
 // ---- Routines ----
 
-namespace {
-
-// Clears a routine's last wait without building a fresh one: the shared
-// parts are released only when held (most waits hold none).
-void ResetWait(WaitState& w) {
-  w.frame = 0;
-  w.until = 0;
-  w.physicsStep = 0;
-  if (w.predicate) w.predicate.reset();
-  if (w.op) w.op.reset();
-}
-
-}  // namespace
-
 // Called while the routine's exception is in flight: rethrown to be logged.
 void Routine::promise_type::unhandled_exception() {
   Guarded("routine", [] { throw; });
-}
-
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::Frame;
-  wait.frame = Engine::Current().clock().frameCount;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::ScaledTime;
-  wait.until = Engine::Current().clock().time + w.seconds;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::RealTime;
-  wait.until = Engine::Current().clock().realtime + w.seconds;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::PhysicsStep;
-  wait.physicsStep = Engine::Current().clock().physicsSteps;
-  wait.until = w.notBefore;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::Predicate;
-  wait.predicate = std::move(w.predicate);
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitAsync&& w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::Async;
-  wait.op = std::move(w.op);
-  return {};
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -380,162 +302,196 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   Object* obj = owner ? owner->GetObject() : nullptr;
-  if (!owner || !owner->Alive() || owner->destroyed_ || owner->engine_ != this || !obj || !obj->Alive() ||
+  if (!owner || !owner->Alive() || owner->destroyed_ || !obj || obj->engine_ != this || !obj->Alive() ||
       obj->destroying_ || !obj->ActiveInHierarchy()) {
     Log::Error("Routine couldn't be started because the object '" + (obj ? obj->Name() : std::string()) +
                "' is inactive or destroyed");
     h.destroy();
     return {};
   }
-  auto owned = std::make_unique<RoutineEntry>();
-  RoutineEntry& entry = *owned;
-  entry.id = nextRoutineId_++;
-  entry.owner = owner;
-  entry.frame = h;
-  entry.slot = schedule_.size();
-  schedule_.push_back({&entry, WaitState::Kind::Frame, 0, 0});
-  owner->routines_.entries_.push_back(std::move(owned));  // ids only grow: stays sorted
+  const uint64_t id = nextRoutineId_++;
+  const size_t slot = schedule_.size();
+  schedule_.push_back({h, 0, 0, WaitState::Kind::Frame, false, false});
+  slotOwners_.push_back({owner, id});
+  owner->routines_.records_.push_back({id, slot});  // ids only grow: stays sorted
   ++liveRoutines_;
   RoutineHandle handle;
-  handle.id = entry.id;
+  handle.id = id;
   handle.owner_ = owner;
   handle.ownerLife_ = owner->Token();
-  Resume(entry);
+  Resume(slot);
   return handle;
 }
 
-void Engine::Resume(RoutineEntry& entry) {
-  if (entry.dead || entry.running) return;
-  entry.running = true;
+// One step, then the wait it stopped at becomes a due frame, step or clock
+// value: the clock has not moved since its co_await.
+void Engine::Resume(size_t slot) {
+  const Routine::Handle frame = schedule_[slot].frame;
+  schedule_[slot].running = true;
   ++runningRoutines_;
-  entry.frame.resume();
+  frame.resume();
   --runningRoutines_;
-  entry.running = false;
-  if (entry.dead || entry.frame.done()) {
-    EndRoutine(entry);  // stopped during its step, finished or thrown
+  Scheduled& s = schedule_[slot];  // re-read: the step may have grown the schedule
+  s.running = false;
+  if (s.ended || frame.done()) {
+    EndRoutine(slot);  // stopped during its step, finished or thrown
     return;
   }
-  const WaitState& w = entry.frame.promise().wait;
-  Scheduled& slot = schedule_[entry.slot];
-  slot.kind = w.kind;
-  slot.since = w.kind == WaitState::Kind::PhysicsStep ? w.physicsStep : w.frame;
-  slot.until = w.until;
+  const WaitState& w = frame.promise().wait;
+  s.kind = w.kind;
+  switch (w.kind) {
+    case WaitState::Kind::Frame: s.since = clock_.frameCount; break;
+    case WaitState::Kind::ScaledTime: s.until = clock_.time + w.seconds; break;
+    case WaitState::Kind::RealTime: s.until = clock_.realtime + w.seconds; break;
+    case WaitState::Kind::PhysicsStep:
+      s.since = clock_.physicsSteps;
+      s.until = w.seconds;
+      break;
+    case WaitState::Kind::Predicate:
+    case WaitState::Kind::Async: break;
+  }
 }
 
 // Takes the routine off the schedule and destroys its frame, unless the frame
 // is on the stack: then Resume comes back here once the step is over.
-void Engine::EndRoutine(RoutineEntry& entry) {
-  if (!entry.dead) {
-    entry.dead = true;
+void Engine::EndRoutine(size_t slot) {
+  Scheduled& s = schedule_[slot];
+  if (!s.frame) return;
+  if (!s.ended) {
+    s.ended = true;
     --liveRoutines_;
-    schedule_[entry.slot].entry = nullptr;
-    ++emptySlots_;
+    const SlotOwner& who = slotOwners_[slot];
+    RoutineSet& set = who.owner->routines_;
+    auto& records = set.records_;
+    const auto it = std::lower_bound(records.begin(), records.end(), who.id,
+                                     [](const RoutineSet::Record& r, uint64_t id) { return r.id < id; });
+    if (it != records.end() && it->id == who.id) it->slot = RoutineSet::kEnded;
     // An owner on its way out is freed whole with its records: no sweep.
-    Component* owner = entry.owner;
-    RoutineSet& set = owner->routines_;
+    Component* owner = who.owner;
     if (!set.sweepQueued_ && !owner->destroyed_ && !owner->GetObject()->destroying_) {
       set.sweepQueued_ = true;
       routineSweeps_.push_back(owner);
     }
   }
-  if (!entry.running && entry.frame) {
-    // Cleared first: the frame's destructors may call back into the engine.
-    Routine::Handle frame = entry.frame;
-    entry.frame = {};
-    frame.destroy();
-  }
+  if (s.running) return;
+  // Cleared first: the frame's destructors may call back into the engine.
+  const Routine::Handle frame = s.frame;
+  s.frame = {};
+  ++emptySlots_;
+  frame.destroy();
 }
 
-RoutineEntry* Engine::FindRoutine(const RoutineHandle& handle) const {
-  if (!handle || handle.ownerLife_.expired()) return nullptr;
-  Component* owner = handle.owner_;
-  if (owner->engine_ != this) return nullptr;
-  auto& entries = owner->routines_.entries_;
-  auto it = std::lower_bound(entries.begin(), entries.end(), handle.id,
-                             [](const std::unique_ptr<RoutineEntry>& e, uint64_t id) { return e->id < id; });
-  return it != entries.end() && (*it)->id == handle.id ? it->get() : nullptr;
+size_t Engine::FindRoutine(const RoutineHandle& handle) const {
+  if (!handle || handle.ownerLife_.expired()) return RoutineSet::kEnded;
+  const Component* owner = handle.owner_;
+  if (!owner->object_ || owner->object_->engine_ != this) return RoutineSet::kEnded;
+  const auto& records = owner->routines_.records_;
+  const auto it = std::lower_bound(records.begin(), records.end(), handle.id,
+                                   [](const RoutineSet::Record& r, uint64_t id) { return r.id < id; });
+  return it != records.end() && it->id == handle.id ? it->slot : RoutineSet::kEnded;
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-  if (RoutineEntry* entry = FindRoutine(handle)) EndRoutine(*entry);
+  const size_t slot = FindRoutine(handle);
+  if (slot != RoutineSet::kEnded) EndRoutine(slot);
 }
 
 void Engine::StopRoutinesOf(Component* owner) {
   if (!owner) return;
   // Index loop: a frame's destructors may start routines, which are appended.
-  auto& entries = owner->routines_.entries_;
-  const size_t n = entries.size();
+  auto& records = owner->routines_.records_;
+  const size_t n = records.size();
   for (size_t i = 0; i < n; ++i)
-    if (!entries[i]->dead) EndRoutine(*entries[i]);
+    if (const size_t slot = records[i].slot; slot != RoutineSet::kEnded) EndRoutine(slot);
 }
 
-bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-  const RoutineEntry* entry = FindRoutine(handle);
-  return entry && !entry->dead;
-}
+bool Engine::IsRoutineRunning(RoutineHandle handle) const { return FindRoutine(handle) != RoutineSet::kEnded; }
 
 void Engine::ResumeRoutines(bool physicsStep) {
   // By index, up to the size at the start: a step may end any routine (its
   // slot empties, nothing moves while a walk is on the stack) or start one
   // (appended, so it waits for the next phase). Slots are re-read after every
-  // step, since starting a routine may grow the array.
+  // step, since starting a routine may grow the array; so is the clock, which
+  // only a step (one that steps a frame itself) or a predicate can move.
   ++routineWalks_;
   const size_t n = schedule_.size();
+  uint64_t frame = clock_.frameCount, steps = clock_.physicsSteps;
+  double time = clock_.time + kTimeEpsilon, real = clock_.realtime + kTimeEpsilon;
+  const auto reread = [&] {
+    frame = clock_.frameCount;
+    steps = clock_.physicsSteps;
+    time = clock_.time + kTimeEpsilon;
+    real = clock_.realtime + kTimeEpsilon;
+  };
   for (size_t i = 0; i < n; ++i) {
     const Scheduled& s = schedule_[i];
-    if (!s.entry) continue;
+    if (!s.frame) continue;
     bool ready = false;
-    bool ask = false;  // the wait runs code to decide
     if (physicsStep) {
-      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since &&
-              clock_.time + kTimeEpsilon >= s.until;
+      ready = s.kind == WaitState::Kind::PhysicsStep && steps > s.since && time >= s.until;
     } else {
       switch (s.kind) {
-        case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
-        case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= s.until; break;
-        case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= s.until; break;
+        case WaitState::Kind::Frame: ready = frame > s.since; break;
+        case WaitState::Kind::ScaledTime: ready = time >= s.until; break;
+        case WaitState::Kind::RealTime: ready = real >= s.until; break;
         case WaitState::Kind::PhysicsStep: break;
-        case WaitState::Kind::Predicate: ask = true; break;
+        case WaitState::Kind::Predicate: {
+          if (s.running) break;
+          // Held here too: the predicate may stop its own routine, which frees the frame.
+          const std::shared_ptr<void> held = s.frame.promise().wait.held;
+          const auto* p = static_cast<const std::function<bool()>*>(held.get());
+          Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
+          reread();
+          // The predicate may have stopped this routine or started others.
+          if (!schedule_[i].frame || schedule_[i].ended) ready = false;
+          break;
+        }
         case WaitState::Kind::Async: {
-          const auto& op = s.entry->frame.promise().wait.op;
+          const auto* op = static_cast<const AsyncOperation*>(s.frame.promise().wait.held.get());
           ready = !op || op->IsDone();
           break;
         }
       }
     }
-    if (!ready && !ask) continue;
-    RoutineEntry& e = *s.entry;
-    if (e.running) continue;  // on the stack: a frame stepped from inside a routine
-    if (ask) {
-      const auto& p = e.frame.promise().wait.predicate;
-      Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
-    }
-    if (ready) Resume(e);  // does nothing if the predicate stopped it
+    if (!ready || schedule_[i].running) continue;  // running: a frame stepped from inside a routine
+    Resume(i);
+    reread();
   }
   --routineWalks_;
   if (!physicsStep) CompactRoutines();
 }
 
-// At a point where no routine runs: drops dead records from their owners and,
+// At a point where no routine runs: drops ended records from their owners and,
 // once half the schedule's slots are empty, closes the gaps (so a walk passes
-// at most as many empty slots as live ones, and each end costs O(1) amortised).
+// at most as many empty slots as live ones, and each end costs O(1) amortised),
+// telling each owner where its routines moved to.
 // Owners already destroyed are left alone: they are freed whole, records
 // included, at this same safe point.
 void Engine::CompactRoutines() {
   if (runningRoutines_ > 0 || routineWalks_ > 0) return;
   for (Component* c : routineSweeps_) {
     c->routines_.sweepQueued_ = false;
-    if (c->Alive()) std::erase_if(c->routines_.entries_, [](const auto& e) { return e->dead; });
+    if (c->Alive())
+      std::erase_if(c->routines_.records_, [](const RoutineSet::Record& r) { return r.slot == RoutineSet::kEnded; });
   }
   routineSweeps_.clear();
   if (emptySlots_ == 0 || emptySlots_ * 2 < schedule_.size()) return;
   size_t kept = 0;
-  for (Scheduled& s : schedule_) {
-    if (!s.entry) continue;
-    s.entry->slot = kept;
-    schedule_[kept++] = s;
+  for (size_t i = 0; i < schedule_.size(); ++i) {
+    if (!schedule_[i].frame) continue;
+    if (kept != i) {
+      const SlotOwner& who = slotOwners_[i];
+      auto& records = who.owner->routines_.records_;
+      const auto it = std::lower_bound(records.begin(), records.end(), who.id,
+                                       [](const RoutineSet::Record& r, uint64_t id) { return r.id < id; });
+      it->slot = kept;
+      schedule_[kept] = schedule_[i];
+      slotOwners_[kept] = who;
+    }
+    ++kept;
   }
   schedule_.resize(kept);
+  slotOwners_.resize(kept);
   emptySlots_ = 0;
 }
 

@@ -234,13 +234,21 @@ class Engine {
   void ResumeWake() { --wakeSuspended_; }
 
  private:
-  // A live routine's place in the schedule, with a copy of the scalar part of
-  // its wait, so a walk decides most waits without leaving this array.
+  // A routine's place in the schedule: its frame and when its wait is over,
+  // so a walk decides every wait but predicates and operations from this
+  // array alone, and resumes without another lookup.
   struct Scheduled {
-    RoutineEntry* entry;  // null once the routine ended; the slot goes at a compaction
+    Routine::Handle frame;  // null once the routine ended; the slot goes at a compaction
+    uint64_t since;         // Frame: frame count; PhysicsStep: step count, when the wait began
+    double until;           // ScaledTime / RealTime: clock value; PhysicsStep: scaled time not before
     WaitState::Kind kind;
-    uint64_t since;  // Frame: frame count; PhysicsStep: step count, when the wait began
-    double until;    // ScaledTime / RealTime
+    bool running;  // its step is on the stack
+    bool ended;    // stopped during its step: the frame goes once the step is over
+  };
+  // Beside each slot: whose routine it is, read when it starts, ends or moves.
+  struct SlotOwner {
+    Component* owner;
+    uint64_t id;
   };
   struct PendingLoad {
     int buildIndex;
@@ -288,9 +296,10 @@ class Engine {
   void RunPhase(ComponentList& list, uint8_t phase, Fn&& fn);
   void Retire(Component* c);
   void ResumeRoutines(bool physicsStep);
-  void Resume(RoutineEntry& entry);
-  void EndRoutine(RoutineEntry& entry);
-  RoutineEntry* FindRoutine(const RoutineHandle& handle) const;
+  void Resume(size_t slot);
+  void EndRoutine(size_t slot);
+  // The slot of a live routine, or kEnded.
+  size_t FindRoutine(const RoutineHandle& handle) const;
   void CompactRoutines();
   void EndOfFrame();
   void DestroyTree(Object* object);
@@ -318,6 +327,7 @@ class Engine {
   int phaseWalks_ = 0;  // phase or start walks on the stack (not a safe point)
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<Scheduled> schedule_;        // routines in start order, ended ones as empty slots
+  std::vector<SlotOwner> slotOwners_;      // beside schedule_, index for index
   size_t emptySlots_ = 0;
   std::vector<Component*> routineSweeps_;  // owners with dead routine records
   std::vector<Weak<Object>> endOfFrameDestroys_;
