@@ -5,7 +5,19 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MF_FRAMES_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MF_FRAMES_ASAN 1
+#endif
+#endif
+#ifdef MF_FRAMES_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/guarded.h"
@@ -16,7 +28,6 @@
 namespace eng {
 namespace {
 
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kPersistentScene = -1;
 
@@ -34,8 +45,8 @@ class MersenneSource final : public RandomSource {
 // ---- Construction ----
 
 Engine::Engine() : random_(std::make_unique<MersenneSource>()) {
-  previous_ = g_current;
-  g_current = this;
+  previous_ = current_;
+  current_ = this;
   app_.assetsPath = MF_ASSETS_DIR;
 }
 
@@ -56,18 +67,13 @@ Engine::~Engine() {
   }
   // Nothing queued is lost when the client exits.
   files::FlushPendingWrites();
-  g_current = previous_;
+  current_ = previous_;
 }
 
-Engine& Engine::Current() {
-  if (!g_current) {
-    Log::Error("no engine is running");
-    std::abort();
-  }
-  return *g_current;
+void Engine::NoCurrent() {
+  Log::Error("no engine is running");
+  std::abort();
 }
-
-bool Engine::HasCurrent() { return g_current != nullptr; }
 
 // ---- Frame loop ----
 
@@ -192,17 +198,24 @@ void Engine::ComponentList::Walk(uint64_t limit, Fn&& fn) {
     ~Depth() { --n; }
   } depth(walks_);
   // items_ does not move while a walk is on the stack; joined_ may change at
-  // every call, so it is searched by key each time.
+  // every call, so it is searched by key each time. Every key in items_ is
+  // below `limit`: members join items_ directly only between walks.
   size_t i = 0;
   uint64_t from = 0;  // the smallest key not yet passed
   for (;;) {
-    while (i < items_.size() && !items_[i].c) ++i;
-    const Entry* later = nullptr;
-    if (!joined_.empty()) {
-      const auto it = std::lower_bound(joined_.begin(), joined_.end(), from,
-                                       [](const Entry& e, uint64_t k) { return e.key < k; });
-      if (it != joined_.end()) later = &*it;
+    if (joined_.empty()) {
+      // Nothing joined: the next member is the next in items_.
+      while (i < items_.size() && !items_[i].c) ++i;
+      if (i == items_.size()) break;
+      const Entry e = items_[i++];
+      from = e.key + 1;
+      fn(e.c);
+      continue;
     }
+    while (i < items_.size() && !items_[i].c) ++i;
+    const auto it = std::lower_bound(joined_.begin(), joined_.end(), from,
+                                     [](const Entry& e, uint64_t k) { return e.key < k; });
+    const Entry* later = it != joined_.end() ? &*it : nullptr;
     Entry e;
     if (i < items_.size() && (!later || items_[i].key < later->key)) {
       e = items_[i++];
@@ -280,6 +293,92 @@ void Engine::ForEachService(Fn&& fn) {
 
 // ---- Routines ----
 
+namespace {
+
+// Coroutine frames by size class (16-byte steps), carved in order from large
+// blocks, so routines started together have their frames side by side; a
+// freed frame is reused by the next of its class. Blocks are kept for the
+// process. Under AddressSanitizer a free frame stays poisoned until it is
+// handed out again, so a frame used after its routine ended is still reported.
+class FramePool {
+ public:
+  static constexpr size_t kStep = 16;
+  static constexpr size_t kLargest = 512;  // larger frames come from the heap
+  static constexpr size_t kBlock = size_t{64} << 10;
+
+  static FramePool& Get() {
+    static FramePool* pool = new FramePool;  // never destroyed: frames may outlive static destructors
+    return *pool;
+  }
+
+  void* Take(size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    const size_t c = Class(size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Node* n = free_[c]) {
+      Unpoison(n, sizeof(Node));
+      free_[c] = n->next;
+      Unpoison(n, Bytes(c));
+      return n;
+    }
+    const size_t bytes = Bytes(c);
+    if (static_cast<size_t>(end_[c] - next_[c]) < bytes) {
+      next_[c] = static_cast<char*>(::operator new(kBlock));
+      end_[c] = next_[c] + kBlock;
+      blocks_.push_back(next_[c]);
+    }
+    void* p = next_[c];
+    next_[c] += bytes;
+    return p;
+  }
+
+  void Give(void* p, size_t size) noexcept {
+    if (size > kLargest) return ::operator delete(p);
+    const size_t c = Class(size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    Node* n = static_cast<Node*>(p);
+    n->next = free_[c];
+    free_[c] = n;
+    Poison(n, Bytes(c));
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static constexpr size_t kClasses = kLargest / kStep;
+  static size_t Class(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+  static size_t Bytes(size_t c) { return (c + 1) * kStep; }
+  static void Poison(void* p, size_t n) {
+#ifdef MF_FRAMES_ASAN
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+  }
+  static void Unpoison(void* p, size_t n) {
+#ifdef MF_FRAMES_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+  }
+
+  std::mutex mutex_;  // a routine made or dropped off the engine's thread is rare, but safe
+  Node* free_[kClasses] = {};
+  char* next_[kClasses] = {};
+  char* end_[kClasses] = {};
+  std::vector<void*> blocks_;
+};
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return FramePool::Get().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  FramePool::Get().Give(frame, size);
+}
+
 // Called while the routine's exception is in flight: rethrown to be logged.
 void Routine::promise_type::unhandled_exception() {
   Guarded("routine", [] { throw; });
@@ -338,6 +437,9 @@ void Engine::Resume(size_t slot) {
     return;
   }
   const WaitState& w = frame.promise().wait;
+  const bool wasStep = s.kind == WaitState::Kind::PhysicsStep, isStep = w.kind == WaitState::Kind::PhysicsStep;
+  if (wasStep != isStep) isStep ? ++stepWaiters_ : --stepWaiters_;
+  if (isStep) stepSlotsEnd_ = std::max(stepSlotsEnd_, slot + 1);
   s.kind = w.kind;
   switch (w.kind) {
     case WaitState::Kind::Frame: s.since = clock_.frameCount; break;
@@ -360,6 +462,7 @@ void Engine::EndRoutine(size_t slot) {
   if (!s.ended) {
     s.ended = true;
     --liveRoutines_;
+    if (s.kind == WaitState::Kind::PhysicsStep) --stepWaiters_;
     const SlotOwner& who = slotOwners_[slot];
     RoutineSet& set = who.owner->routines_;
     auto& records = set.records_;
@@ -408,6 +511,8 @@ void Engine::StopRoutinesOf(Component* owner) {
 bool Engine::IsRoutineRunning(RoutineHandle handle) const { return FindRoutine(handle) != RoutineSet::kEnded; }
 
 void Engine::ResumeRoutines(bool physicsStep) {
+  // A step's walk looks only for step waits: none, no walk.
+  if (physicsStep && stepWaiters_ == 0) return;
   // By index, up to the size at the start: a step may end any routine (its
   // slot empties, nothing moves while a walk is on the stack) or start one
   // (appended, so it waits for the next phase). Slots are re-read after every
@@ -415,42 +520,50 @@ void Engine::ResumeRoutines(bool physicsStep) {
   // only a step (one that steps a frame itself) or a predicate can move.
   ++routineWalks_;
   const size_t n = schedule_.size();
-  uint64_t frame = clock_.frameCount, steps = clock_.physicsSteps;
-  double time = clock_.time + kTimeEpsilon, real = clock_.realtime + kTimeEpsilon;
+  uint64_t frame = 0, steps = 0;
+  double time = 0, real = 0;
   const auto reread = [&] {
     frame = clock_.frameCount;
     steps = clock_.physicsSteps;
     time = clock_.time + kTimeEpsilon;
     real = clock_.realtime + kTimeEpsilon;
   };
+  reread();
+  if (physicsStep) {
+    for (size_t i = 0; i < n && i < stepSlotsEnd_; ++i) {
+      const Scheduled& s = schedule_[i];
+      if (!s.frame || s.kind != WaitState::Kind::PhysicsStep || steps <= s.since || time < s.until || s.running)
+        continue;
+      Resume(i);
+      reread();
+    }
+    --routineWalks_;
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     const Scheduled& s = schedule_[i];
     if (!s.frame) continue;
     bool ready = false;
-    if (physicsStep) {
-      ready = s.kind == WaitState::Kind::PhysicsStep && steps > s.since && time >= s.until;
-    } else {
-      switch (s.kind) {
-        case WaitState::Kind::Frame: ready = frame > s.since; break;
-        case WaitState::Kind::ScaledTime: ready = time >= s.until; break;
-        case WaitState::Kind::RealTime: ready = real >= s.until; break;
-        case WaitState::Kind::PhysicsStep: break;
-        case WaitState::Kind::Predicate: {
-          if (s.running) break;
-          // Held here too: the predicate may stop its own routine, which frees the frame.
-          const std::shared_ptr<void> held = s.frame.promise().wait.held;
-          const auto* p = static_cast<const std::function<bool()>*>(held.get());
-          Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
-          reread();
-          // The predicate may have stopped this routine or started others.
-          if (!schedule_[i].frame || schedule_[i].ended) ready = false;
-          break;
-        }
-        case WaitState::Kind::Async: {
-          const auto* op = static_cast<const AsyncOperation*>(s.frame.promise().wait.held.get());
-          ready = !op || op->IsDone();
-          break;
-        }
+    switch (s.kind) {
+      case WaitState::Kind::Frame: ready = frame > s.since; break;
+      case WaitState::Kind::ScaledTime: ready = time >= s.until; break;
+      case WaitState::Kind::RealTime: ready = real >= s.until; break;
+      case WaitState::Kind::PhysicsStep: break;
+      case WaitState::Kind::Predicate: {
+        if (s.running) break;
+        // Held here too: the predicate may stop its own routine, which frees the frame.
+        const std::shared_ptr<void> held = s.frame.promise().wait.held;
+        const auto* p = static_cast<const std::function<bool()>*>(held.get());
+        Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
+        reread();
+        // The predicate may have stopped this routine or started others.
+        if (!schedule_[i].frame || schedule_[i].ended) ready = false;
+        break;
+      }
+      case WaitState::Kind::Async: {
+        const auto* op = static_cast<const AsyncOperation*>(s.frame.promise().wait.held.get());
+        ready = !op || op->IsDone();
+        break;
       }
     }
     if (!ready || schedule_[i].running) continue;  // running: a frame stepped from inside a routine
@@ -458,7 +571,7 @@ void Engine::ResumeRoutines(bool physicsStep) {
     reread();
   }
   --routineWalks_;
-  if (!physicsStep) CompactRoutines();
+  CompactRoutines();
 }
 
 // At a point where no routine runs: drops ended records from their owners and,
@@ -477,8 +590,10 @@ void Engine::CompactRoutines() {
   routineSweeps_.clear();
   if (emptySlots_ == 0 || emptySlots_ * 2 < schedule_.size()) return;
   size_t kept = 0;
+  stepSlotsEnd_ = 0;
   for (size_t i = 0; i < schedule_.size(); ++i) {
     if (!schedule_[i].frame) continue;
+    if (schedule_[i].kind == WaitState::Kind::PhysicsStep) stepSlotsEnd_ = kept + 1;
     if (kept != i) {
       const SlotOwner& who = slotOwners_[i];
       auto& records = who.owner->routines_.records_;
@@ -828,11 +943,6 @@ Object* FindObject(std::string_view nameOrPath) { return Engine::Current().FindO
 std::vector<Object*> FindObjectsWithTag(std::string_view tag) { return Engine::Current().FindObjectsWithTag(tag); }
 
 namespace Time {
-double DeltaTime() { return Engine::Current().clock().deltaTime; }
-double UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-double Now() { return Engine::Current().clock().time; }
-double UnscaledTime() { return Engine::Current().clock().unscaledTime; }
-double RealtimeSinceStartup() { return Engine::Current().clock().realtime; }
 double FixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime; }
 void SetFixedDeltaTime(double seconds) { Engine::Current().clock().fixedDeltaTime = seconds; }
 double TimeScale() { return Engine::Current().clock().timeScale; }

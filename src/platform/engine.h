@@ -78,8 +78,12 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The current engine; aborts when there is none.
-  static Engine& Current();
-  static bool HasCurrent();
+  static Engine& Current() {
+    if (!current_) [[unlikely]]
+      NoCurrent();
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
 
   // ---- Frame loop ----
   // Runs one frame with the given real elapsed seconds.
@@ -288,6 +292,7 @@ class Engine {
     int walks_ = 0;
   };
 
+  [[noreturn]] static void NoCurrent();
   void StartPending();
   EngineService* FindService(const std::type_info& type) const;
   template <class Fn>
@@ -343,9 +348,12 @@ class Engine {
   int runningRoutines_ = 0;  // routine steps on the stack
   int routineWalks_ = 0;     // schedule walks on the stack (slots must not move)
   size_t liveRoutines_ = 0;
+  size_t stepWaiters_ = 0;   // live routines whose wait is for a physics step
+  size_t stepSlotsEnd_ = 0;  // every slot of such a wait lies below it
   bool dirtyObjects_ = false;
   bool shuttingDown_ = false;
   Engine* previous_ = nullptr;
+  static inline Engine* current_ = nullptr;
 };
 
 // ---- Free functions on the current engine ----
@@ -359,11 +367,14 @@ Object* FindObject(std::string_view nameOrPath);
 std::vector<Object*> FindObjectsWithTag(std::string_view tag);
 
 namespace Time {
-double DeltaTime();           // scaled frame delta (the step length inside physics)
-double UnscaledDeltaTime();
-double Now();                 // scaled time since start-up
-double UnscaledTime();
-double RealtimeSinceStartup();
+// The clock reads are inline: many components make them every frame.
+// Scaled frame delta (the step length inside physics).
+inline double DeltaTime() { return Engine::Current().clock().deltaTime; }
+inline double UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
+// Scaled time since start-up.
+inline double Now() { return Engine::Current().clock().time; }
+inline double UnscaledTime() { return Engine::Current().clock().unscaledTime; }
+inline double RealtimeSinceStartup() { return Engine::Current().clock().realtime; }
 double FixedDeltaTime();
 void SetFixedDeltaTime(double seconds);
 double TimeScale();

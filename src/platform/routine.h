@@ -67,6 +67,10 @@ class Routine {
     void return_void() {}
     // An exception ends the routine and is logged, like any engine callback.
     void unhandled_exception();
+    // Frames are packed by size in the engine's frame blocks, so the frames a
+    // walk resumes lie close together rather than across the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     // Each wait only notes what it asks for; a step ends at its co_await.
     std::suspend_always await_transform(NextFrame) { return Note(WaitState::Kind::Frame, 0); }
