@@ -270,7 +270,11 @@ template <class Fn>
 void Engine::RunPhase(ComponentList& list, uint8_t phase, Fn&& fn) {
   ++phaseWalks_;
   list.Walk(nextAttachOrder_, [&](Component* c) {
-    Guarded("frame callback", [&] { fn(c); });
+    try {
+      fn(c);
+    } catch (...) {
+      Guarded("frame callback", [] { throw; });  // logged as any callback's throw
+    }
     if (c->lacks_ & phase) Refresh(c);
   });
   --phaseWalks_;
@@ -423,8 +427,8 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 }
 
 // One step, then the wait it stopped at becomes a due frame, step or clock
-// value: the clock has not moved since its co_await.
-void Engine::Resume(size_t slot) {
+// value: the clock has not moved since its co_await. Inlined into the walks.
+[[gnu::always_inline]] inline void Engine::Resume(size_t slot) {
   const Routine::Handle frame = schedule_[slot].frame;
   schedule_[slot].running = true;
   ++runningRoutines_;
@@ -432,15 +436,16 @@ void Engine::Resume(size_t slot) {
   --runningRoutines_;
   Scheduled& s = schedule_[slot];  // re-read: the step may have grown the schedule
   s.running = false;
-  if (s.ended || frame.done()) {
+  if (s.ended || frame.done()) [[unlikely]] {
     EndRoutine(slot);  // stopped during its step, finished or thrown
     return;
   }
   const WaitState& w = frame.promise().wait;
-  const bool wasStep = s.kind == WaitState::Kind::PhysicsStep, isStep = w.kind == WaitState::Kind::PhysicsStep;
-  if (wasStep != isStep) isStep ? ++stepWaiters_ : --stepWaiters_;
-  if (isStep) stepSlotsEnd_ = std::max(stepSlotsEnd_, slot + 1);
-  s.kind = w.kind;
+  if (w.kind != s.kind) [[unlikely]] {
+    if (s.kind == WaitState::Kind::PhysicsStep) --stepWaiters_;
+    if (w.kind == WaitState::Kind::PhysicsStep) ++stepWaiters_;
+    s.kind = w.kind;
+  }
   switch (w.kind) {
     case WaitState::Kind::Frame: s.since = clock_.frameCount; break;
     case WaitState::Kind::ScaledTime: s.until = clock_.time + w.seconds; break;
@@ -448,6 +453,7 @@ void Engine::Resume(size_t slot) {
     case WaitState::Kind::PhysicsStep:
       s.since = clock_.physicsSteps;
       s.until = w.seconds;
+      if (slot >= stepSlotsEnd_) stepSlotsEnd_ = slot + 1;
       break;
     case WaitState::Kind::Predicate:
     case WaitState::Kind::Async: break;
@@ -515,27 +521,18 @@ void Engine::ResumeRoutines(bool physicsStep) {
   if (physicsStep && stepWaiters_ == 0) return;
   // By index, up to the size at the start: a step may end any routine (its
   // slot empties, nothing moves while a walk is on the stack) or start one
-  // (appended, so it waits for the next phase). Slots are re-read after every
-  // step, since starting a routine may grow the array; so is the clock, which
-  // only a step (one that steps a frame itself) or a predicate can move.
+  // (appended, so it waits for the next phase). Slots and the clock are
+  // re-read after every step: starting a routine may grow the array, and a
+  // step may step a frame itself.
   ++routineWalks_;
   const size_t n = schedule_.size();
-  uint64_t frame = 0, steps = 0;
-  double time = 0, real = 0;
-  const auto reread = [&] {
-    frame = clock_.frameCount;
-    steps = clock_.physicsSteps;
-    time = clock_.time + kTimeEpsilon;
-    real = clock_.realtime + kTimeEpsilon;
-  };
-  reread();
   if (physicsStep) {
     for (size_t i = 0; i < n && i < stepSlotsEnd_; ++i) {
       const Scheduled& s = schedule_[i];
-      if (!s.frame || s.kind != WaitState::Kind::PhysicsStep || steps <= s.since || time < s.until || s.running)
+      if (!s.frame || s.kind != WaitState::Kind::PhysicsStep || clock_.physicsSteps <= s.since ||
+          clock_.time + kTimeEpsilon < s.until || s.running)
         continue;
       Resume(i);
-      reread();
     }
     --routineWalks_;
     return;
@@ -545,21 +542,11 @@ void Engine::ResumeRoutines(bool physicsStep) {
     if (!s.frame) continue;
     bool ready = false;
     switch (s.kind) {
-      case WaitState::Kind::Frame: ready = frame > s.since; break;
-      case WaitState::Kind::ScaledTime: ready = time >= s.until; break;
-      case WaitState::Kind::RealTime: ready = real >= s.until; break;
+      case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
+      case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= s.until; break;
+      case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= s.until; break;
       case WaitState::Kind::PhysicsStep: break;
-      case WaitState::Kind::Predicate: {
-        if (s.running) break;
-        // Held here too: the predicate may stop its own routine, which frees the frame.
-        const std::shared_ptr<void> held = s.frame.promise().wait.held;
-        const auto* p = static_cast<const std::function<bool()>*>(held.get());
-        Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
-        reread();
-        // The predicate may have stopped this routine or started others.
-        if (!schedule_[i].frame || schedule_[i].ended) ready = false;
-        break;
-      }
+      case WaitState::Kind::Predicate: ready = !s.running && AskPredicate(i); break;
       case WaitState::Kind::Async: {
         const auto* op = static_cast<const AsyncOperation*>(s.frame.promise().wait.held.get());
         ready = !op || op->IsDone();
@@ -568,10 +555,19 @@ void Engine::ResumeRoutines(bool physicsStep) {
     }
     if (!ready || schedule_[i].running) continue;  // running: a frame stepped from inside a routine
     Resume(i);
-    reread();
   }
   --routineWalks_;
   CompactRoutines();
+}
+
+bool Engine::AskPredicate(size_t slot) {
+  // Held here too: the predicate may stop its own routine, which frees the frame.
+  const std::shared_ptr<void> held = schedule_[slot].frame.promise().wait.held;
+  const auto* p = static_cast<const std::function<bool()>*>(held.get());
+  bool ready = false;
+  Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
+  // It may also have stopped this routine, or started others.
+  return ready && schedule_[slot].frame && !schedule_[slot].ended;
 }
 
 // At a point where no routine runs: drops ended records from their owners and,

@@ -302,6 +302,7 @@ class Engine {
   void Retire(Component* c);
   void ResumeRoutines(bool physicsStep);
   void Resume(size_t slot);
+  bool AskPredicate(size_t slot);
   void EndRoutine(size_t slot);
   // The slot of a live routine, or kEnded.
   size_t FindRoutine(const RoutineHandle& handle) const;
