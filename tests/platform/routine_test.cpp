@@ -737,8 +737,8 @@ TEST_F(ScheduleTest, APredicateThatStopsItsOwnRoutineEndsItWithoutResuming) {
   auto token = std::make_shared<int>(0);
   auto* h = engine->CreateObject("h")->AddComponent<Holder>();
   h->StartRoutine(h->WaitThenFrames([h, token] {
-    h->StopAllRoutines();  // while it is being asked
-    return true;
+    h->StopAllRoutines();     // while it is being asked
+    return token != nullptr;  // its captures must outlive that
   }));
   Frames(1);
   EXPECT_FALSE(h->afterWait);
