@@ -5,7 +5,19 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MF_FRAMES_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MF_FRAMES_ASAN 1
+#endif
+#endif
+#ifdef MF_FRAMES_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/guarded.h"
@@ -16,7 +28,6 @@
 namespace eng {
 namespace {
 
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kPersistentScene = -1;
 
@@ -31,32 +42,11 @@ class MersenneSource final : public RandomSource {
 
 }  // namespace
 
-// One started routine. Owned by its component's RoutineSet; has a slot in the
-// engine's schedule while live.
-struct RoutineEntry {
-  uint64_t id = 0;
-  Component* owner = nullptr;
-  Routine::Handle frame;
-  size_t slot = 0;  // index in the schedule
-  bool running = false;
-  bool dead = false;
-};
-
-RoutineSet::RoutineSet() = default;
-
-// Records reach here dead with their frames destroyed: a component is freed
-// only at a safe point after its destroy stopped them. A frame left by a
-// mistake is still destroyed rather than leaked.
-RoutineSet::~RoutineSet() {
-  for (auto& e : entries_)
-    if (e->frame) e->frame.destroy();
-}
-
 // ---- Construction ----
 
 Engine::Engine() : random_(std::make_unique<MersenneSource>()) {
-  previous_ = g_current;
-  g_current = this;
+  previous_ = current_;
+  current_ = this;
   app_.assetsPath = MF_ASSETS_DIR;
 }
 
@@ -66,7 +56,7 @@ Engine::~Engine() {
   // Destroying every root stopped every routine; this only guards the rule
   // that frames go before their owners.
   for (size_t i = 0; i < schedule_.size(); ++i)
-    if (RoutineEntry* e = schedule_[i].entry) EndRoutine(*e);
+    if (schedule_[i].frame) EndRoutine(i);
   if (prefs_) prefs_->Save();
   FlushDestroyed();
   // Newest first: a service may use an older one while it shuts down.
@@ -77,18 +67,13 @@ Engine::~Engine() {
   }
   // Nothing queued is lost when the client exits.
   files::FlushPendingWrites();
-  g_current = previous_;
+  current_ = previous_;
 }
 
-Engine& Engine::Current() {
-  if (!g_current) {
-    Log::Error("no engine is running");
-    std::abort();
-  }
-  return *g_current;
+void Engine::NoCurrent() {
+  Log::Error("no engine is running");
+  std::abort();
 }
-
-bool Engine::HasCurrent() { return g_current != nullptr; }
 
 // ---- Frame loop ----
 
@@ -213,17 +198,24 @@ void Engine::ComponentList::Walk(uint64_t limit, Fn&& fn) {
     ~Depth() { --n; }
   } depth(walks_);
   // items_ does not move while a walk is on the stack; joined_ may change at
-  // every call, so it is searched by key each time.
+  // every call, so it is searched by key each time. Every key in items_ is
+  // below `limit`: members join items_ directly only between walks.
   size_t i = 0;
   uint64_t from = 0;  // the smallest key not yet passed
   for (;;) {
-    while (i < items_.size() && !items_[i].c) ++i;
-    const Entry* later = nullptr;
-    if (!joined_.empty()) {
-      const auto it = std::lower_bound(joined_.begin(), joined_.end(), from,
-                                       [](const Entry& e, uint64_t k) { return e.key < k; });
-      if (it != joined_.end()) later = &*it;
+    if (joined_.empty()) {
+      // Nothing joined: the next member is the next in items_.
+      while (i < items_.size() && !items_[i].c) ++i;
+      if (i == items_.size()) break;
+      const Entry e = items_[i++];
+      from = e.key + 1;
+      fn(e.c);
+      continue;
     }
+    while (i < items_.size() && !items_[i].c) ++i;
+    const auto it = std::lower_bound(joined_.begin(), joined_.end(), from,
+                                     [](const Entry& e, uint64_t k) { return e.key < k; });
+    const Entry* later = it != joined_.end() ? &*it : nullptr;
     Entry e;
     if (i < items_.size() && (!later || items_[i].key < later->key)) {
       e = items_[i++];
@@ -278,7 +270,11 @@ template <class Fn>
 void Engine::RunPhase(ComponentList& list, uint8_t phase, Fn&& fn) {
   ++phaseWalks_;
   list.Walk(nextAttachOrder_, [&](Component* c) {
-    Guarded("frame callback", [&] { fn(c); });
+    try {
+      fn(c);
+    } catch (...) {
+      Guarded("frame callback", [] { throw; });  // logged as any callback's throw
+    }
     if (c->lacks_ & phase) Refresh(c);
   });
   --phaseWalks_;
@@ -303,64 +299,93 @@ void Engine::ForEachService(Fn&& fn) {
 
 namespace {
 
-// Clears a routine's last wait without building a fresh one: the shared
-// parts are released only when held (most waits hold none).
-void ResetWait(WaitState& w) {
-  w.frame = 0;
-  w.until = 0;
-  w.physicsStep = 0;
-  if (w.predicate) w.predicate.reset();
-  if (w.op) w.op.reset();
-}
+// Coroutine frames by size class (16-byte steps), carved in order from large
+// blocks, so routines started together have their frames side by side; a
+// freed frame is reused by the next of its class. Blocks are kept for the
+// process. Under AddressSanitizer a free frame stays poisoned until it is
+// handed out again, so a frame used after its routine ended is still reported.
+class FramePool {
+ public:
+  static constexpr size_t kStep = 16;
+  static constexpr size_t kLargest = 512;  // larger frames come from the heap
+  static constexpr size_t kBlock = size_t{64} << 10;
+
+  static FramePool& Get() {
+    static FramePool* pool = new FramePool;  // never destroyed: frames may outlive static destructors
+    return *pool;
+  }
+
+  void* Take(size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    const size_t c = Class(size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Node* n = free_[c]) {
+      Unpoison(n, sizeof(Node));
+      free_[c] = n->next;
+      Unpoison(n, Bytes(c));
+      return n;
+    }
+    const size_t bytes = Bytes(c);
+    if (static_cast<size_t>(end_[c] - next_[c]) < bytes) {
+      next_[c] = static_cast<char*>(::operator new(kBlock));
+      end_[c] = next_[c] + kBlock;
+      blocks_.push_back(next_[c]);
+    }
+    void* p = next_[c];
+    next_[c] += bytes;
+    return p;
+  }
+
+  void Give(void* p, size_t size) noexcept {
+    if (size > kLargest) return ::operator delete(p);
+    const size_t c = Class(size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    Node* n = static_cast<Node*>(p);
+    n->next = free_[c];
+    free_[c] = n;
+    Poison(n, Bytes(c));
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static constexpr size_t kClasses = kLargest / kStep;
+  static size_t Class(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+  static size_t Bytes(size_t c) { return (c + 1) * kStep; }
+  static void Poison(void* p, size_t n) {
+#ifdef MF_FRAMES_ASAN
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+  }
+  static void Unpoison(void* p, size_t n) {
+#ifdef MF_FRAMES_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+  }
+
+  std::mutex mutex_;  // a routine made or dropped off the engine's thread is rare, but safe
+  Node* free_[kClasses] = {};
+  char* next_[kClasses] = {};
+  char* end_[kClasses] = {};
+  std::vector<void*> blocks_;
+};
 
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return FramePool::Get().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  FramePool::Get().Give(frame, size);
+}
 
 // Called while the routine's exception is in flight: rethrown to be logged.
 void Routine::promise_type::unhandled_exception() {
   Guarded("routine", [] { throw; });
-}
-
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::Frame;
-  wait.frame = Engine::Current().clock().frameCount;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::ScaledTime;
-  wait.until = Engine::Current().clock().time + w.seconds;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::RealTime;
-  wait.until = Engine::Current().clock().realtime + w.seconds;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitPhysicsStep w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::PhysicsStep;
-  wait.physicsStep = Engine::Current().clock().physicsSteps;
-  wait.until = w.notBefore;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::Predicate;
-  wait.predicate = std::move(w.predicate);
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitAsync&& w) {
-  ResetWait(wait);
-  wait.kind = WaitState::Kind::Async;
-  wait.op = std::move(w.op);
-  return {};
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -380,162 +405,204 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   Object* obj = owner ? owner->GetObject() : nullptr;
-  if (!owner || !owner->Alive() || owner->destroyed_ || owner->engine_ != this || !obj || !obj->Alive() ||
+  if (!owner || !owner->Alive() || owner->destroyed_ || !obj || obj->engine_ != this || !obj->Alive() ||
       obj->destroying_ || !obj->ActiveInHierarchy()) {
     Log::Error("Routine couldn't be started because the object '" + (obj ? obj->Name() : std::string()) +
                "' is inactive or destroyed");
     h.destroy();
     return {};
   }
-  auto owned = std::make_unique<RoutineEntry>();
-  RoutineEntry& entry = *owned;
-  entry.id = nextRoutineId_++;
-  entry.owner = owner;
-  entry.frame = h;
-  entry.slot = schedule_.size();
-  schedule_.push_back({&entry, WaitState::Kind::Frame, 0, 0});
-  owner->routines_.entries_.push_back(std::move(owned));  // ids only grow: stays sorted
+  const uint64_t id = nextRoutineId_++;
+  const size_t slot = schedule_.size();
+  schedule_.push_back({h, 0, 0, WaitState::Kind::Frame, false, false});
+  slotOwners_.push_back({owner, id});
+  owner->routines_.records_.push_back({id, slot});  // ids only grow: stays sorted
   ++liveRoutines_;
   RoutineHandle handle;
-  handle.id = entry.id;
+  handle.id = id;
   handle.owner_ = owner;
   handle.ownerLife_ = owner->Token();
-  Resume(entry);
+  Resume(slot);
   return handle;
 }
 
-void Engine::Resume(RoutineEntry& entry) {
-  if (entry.dead || entry.running) return;
-  entry.running = true;
+// One step, then the wait it stopped at becomes a due frame, step or clock
+// value: the clock has not moved since its co_await. Inlined into the walks.
+[[gnu::always_inline]] inline void Engine::Resume(size_t slot) {
+  const Routine::Handle frame = schedule_[slot].frame;
+  schedule_[slot].running = true;
   ++runningRoutines_;
-  entry.frame.resume();
+  frame.resume();
   --runningRoutines_;
-  entry.running = false;
-  if (entry.dead || entry.frame.done()) {
-    EndRoutine(entry);  // stopped during its step, finished or thrown
+  Scheduled& s = schedule_[slot];  // re-read: the step may have grown the schedule
+  s.running = false;
+  if (s.ended || frame.done()) [[unlikely]] {
+    EndRoutine(slot);  // stopped during its step, finished or thrown
     return;
   }
-  const WaitState& w = entry.frame.promise().wait;
-  Scheduled& slot = schedule_[entry.slot];
-  slot.kind = w.kind;
-  slot.since = w.kind == WaitState::Kind::PhysicsStep ? w.physicsStep : w.frame;
-  slot.until = w.until;
+  const WaitState& w = frame.promise().wait;
+  if (w.kind != s.kind) [[unlikely]] {
+    if (s.kind == WaitState::Kind::PhysicsStep) --stepWaiters_;
+    if (w.kind == WaitState::Kind::PhysicsStep) ++stepWaiters_;
+    s.kind = w.kind;
+  }
+  switch (w.kind) {
+    case WaitState::Kind::Frame: s.since = clock_.frameCount; break;
+    case WaitState::Kind::ScaledTime: s.until = clock_.time + w.seconds; break;
+    case WaitState::Kind::RealTime: s.until = clock_.realtime + w.seconds; break;
+    case WaitState::Kind::PhysicsStep:
+      s.since = clock_.physicsSteps;
+      s.until = w.seconds;
+      if (slot >= stepSlotsEnd_) stepSlotsEnd_ = slot + 1;
+      break;
+    case WaitState::Kind::Predicate:
+    case WaitState::Kind::Async: break;
+  }
 }
 
 // Takes the routine off the schedule and destroys its frame, unless the frame
 // is on the stack: then Resume comes back here once the step is over.
-void Engine::EndRoutine(RoutineEntry& entry) {
-  if (!entry.dead) {
-    entry.dead = true;
+void Engine::EndRoutine(size_t slot) {
+  Scheduled& s = schedule_[slot];
+  if (!s.frame) return;
+  if (!s.ended) {
+    s.ended = true;
     --liveRoutines_;
-    schedule_[entry.slot].entry = nullptr;
-    ++emptySlots_;
+    if (s.kind == WaitState::Kind::PhysicsStep) --stepWaiters_;
+    const SlotOwner& who = slotOwners_[slot];
+    RoutineSet& set = who.owner->routines_;
+    auto& records = set.records_;
+    const auto it = std::lower_bound(records.begin(), records.end(), who.id,
+                                     [](const RoutineSet::Record& r, uint64_t id) { return r.id < id; });
+    if (it != records.end() && it->id == who.id) it->slot = RoutineSet::kEnded;
     // An owner on its way out is freed whole with its records: no sweep.
-    Component* owner = entry.owner;
-    RoutineSet& set = owner->routines_;
+    Component* owner = who.owner;
     if (!set.sweepQueued_ && !owner->destroyed_ && !owner->GetObject()->destroying_) {
       set.sweepQueued_ = true;
       routineSweeps_.push_back(owner);
     }
   }
-  if (!entry.running && entry.frame) {
-    // Cleared first: the frame's destructors may call back into the engine.
-    Routine::Handle frame = entry.frame;
-    entry.frame = {};
-    frame.destroy();
-  }
+  if (s.running) return;
+  // Cleared first: the frame's destructors may call back into the engine.
+  const Routine::Handle frame = s.frame;
+  s.frame = {};
+  ++emptySlots_;
+  frame.destroy();
 }
 
-RoutineEntry* Engine::FindRoutine(const RoutineHandle& handle) const {
-  if (!handle || handle.ownerLife_.expired()) return nullptr;
-  Component* owner = handle.owner_;
-  if (owner->engine_ != this) return nullptr;
-  auto& entries = owner->routines_.entries_;
-  auto it = std::lower_bound(entries.begin(), entries.end(), handle.id,
-                             [](const std::unique_ptr<RoutineEntry>& e, uint64_t id) { return e->id < id; });
-  return it != entries.end() && (*it)->id == handle.id ? it->get() : nullptr;
+size_t Engine::FindRoutine(const RoutineHandle& handle) const {
+  if (!handle || handle.ownerLife_.expired()) return RoutineSet::kEnded;
+  const Component* owner = handle.owner_;
+  if (!owner->object_ || owner->object_->engine_ != this) return RoutineSet::kEnded;
+  const auto& records = owner->routines_.records_;
+  const auto it = std::lower_bound(records.begin(), records.end(), handle.id,
+                                   [](const RoutineSet::Record& r, uint64_t id) { return r.id < id; });
+  return it != records.end() && it->id == handle.id ? it->slot : RoutineSet::kEnded;
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-  if (RoutineEntry* entry = FindRoutine(handle)) EndRoutine(*entry);
+  const size_t slot = FindRoutine(handle);
+  if (slot != RoutineSet::kEnded) EndRoutine(slot);
 }
 
 void Engine::StopRoutinesOf(Component* owner) {
   if (!owner) return;
   // Index loop: a frame's destructors may start routines, which are appended.
-  auto& entries = owner->routines_.entries_;
-  const size_t n = entries.size();
+  auto& records = owner->routines_.records_;
+  const size_t n = records.size();
   for (size_t i = 0; i < n; ++i)
-    if (!entries[i]->dead) EndRoutine(*entries[i]);
+    if (const size_t slot = records[i].slot; slot != RoutineSet::kEnded) EndRoutine(slot);
 }
 
-bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-  const RoutineEntry* entry = FindRoutine(handle);
-  return entry && !entry->dead;
-}
+bool Engine::IsRoutineRunning(RoutineHandle handle) const { return FindRoutine(handle) != RoutineSet::kEnded; }
 
 void Engine::ResumeRoutines(bool physicsStep) {
+  // A step's walk looks only for step waits: none, no walk.
+  if (physicsStep && stepWaiters_ == 0) return;
   // By index, up to the size at the start: a step may end any routine (its
   // slot empties, nothing moves while a walk is on the stack) or start one
-  // (appended, so it waits for the next phase). Slots are re-read after every
-  // step, since starting a routine may grow the array.
+  // (appended, so it waits for the next phase). Slots and the clock are
+  // re-read after every step: starting a routine may grow the array, and a
+  // step may step a frame itself.
   ++routineWalks_;
   const size_t n = schedule_.size();
+  if (physicsStep) {
+    for (size_t i = 0; i < n && i < stepSlotsEnd_; ++i) {
+      const Scheduled& s = schedule_[i];
+      if (!s.frame || s.kind != WaitState::Kind::PhysicsStep || clock_.physicsSteps <= s.since ||
+          clock_.time + kTimeEpsilon < s.until || s.running)
+        continue;
+      Resume(i);
+    }
+    --routineWalks_;
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     const Scheduled& s = schedule_[i];
-    if (!s.entry) continue;
+    if (!s.frame) continue;
     bool ready = false;
-    bool ask = false;  // the wait runs code to decide
-    if (physicsStep) {
-      ready = s.kind == WaitState::Kind::PhysicsStep && clock_.physicsSteps > s.since &&
-              clock_.time + kTimeEpsilon >= s.until;
-    } else {
-      switch (s.kind) {
-        case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
-        case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= s.until; break;
-        case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= s.until; break;
-        case WaitState::Kind::PhysicsStep: break;
-        case WaitState::Kind::Predicate: ask = true; break;
-        case WaitState::Kind::Async: {
-          const auto& op = s.entry->frame.promise().wait.op;
-          ready = !op || op->IsDone();
-          break;
-        }
+    switch (s.kind) {
+      case WaitState::Kind::Frame: ready = clock_.frameCount > s.since; break;
+      case WaitState::Kind::ScaledTime: ready = clock_.time + kTimeEpsilon >= s.until; break;
+      case WaitState::Kind::RealTime: ready = clock_.realtime + kTimeEpsilon >= s.until; break;
+      case WaitState::Kind::PhysicsStep: break;
+      case WaitState::Kind::Predicate: ready = !s.running && AskPredicate(i); break;
+      case WaitState::Kind::Async: {
+        const auto* op = static_cast<const AsyncOperation*>(s.frame.promise().wait.held.get());
+        ready = !op || op->IsDone();
+        break;
       }
     }
-    if (!ready && !ask) continue;
-    RoutineEntry& e = *s.entry;
-    if (e.running) continue;  // on the stack: a frame stepped from inside a routine
-    if (ask) {
-      const auto& p = e.frame.promise().wait.predicate;
-      Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
-    }
-    if (ready) Resume(e);  // does nothing if the predicate stopped it
+    if (!ready || schedule_[i].running) continue;  // running: a frame stepped from inside a routine
+    Resume(i);
   }
   --routineWalks_;
-  if (!physicsStep) CompactRoutines();
+  CompactRoutines();
 }
 
-// At a point where no routine runs: drops dead records from their owners and,
+bool Engine::AskPredicate(size_t slot) {
+  // Held here too: the predicate may stop its own routine, which frees the frame.
+  const std::shared_ptr<void> held = schedule_[slot].frame.promise().wait.held;
+  const auto* p = static_cast<const std::function<bool()>*>(held.get());
+  bool ready = false;
+  Guarded("routine predicate", [&] { ready = !p || !*p || (*p)(); });
+  // It may also have stopped this routine, or started others.
+  return ready && schedule_[slot].frame && !schedule_[slot].ended;
+}
+
+// At a point where no routine runs: drops ended records from their owners and,
 // once half the schedule's slots are empty, closes the gaps (so a walk passes
-// at most as many empty slots as live ones, and each end costs O(1) amortised).
+// at most as many empty slots as live ones, and each end costs O(1) amortised),
+// telling each owner where its routines moved to.
 // Owners already destroyed are left alone: they are freed whole, records
 // included, at this same safe point.
 void Engine::CompactRoutines() {
   if (runningRoutines_ > 0 || routineWalks_ > 0) return;
   for (Component* c : routineSweeps_) {
     c->routines_.sweepQueued_ = false;
-    if (c->Alive()) std::erase_if(c->routines_.entries_, [](const auto& e) { return e->dead; });
+    if (c->Alive())
+      std::erase_if(c->routines_.records_, [](const RoutineSet::Record& r) { return r.slot == RoutineSet::kEnded; });
   }
   routineSweeps_.clear();
   if (emptySlots_ == 0 || emptySlots_ * 2 < schedule_.size()) return;
   size_t kept = 0;
-  for (Scheduled& s : schedule_) {
-    if (!s.entry) continue;
-    s.entry->slot = kept;
-    schedule_[kept++] = s;
+  stepSlotsEnd_ = 0;
+  for (size_t i = 0; i < schedule_.size(); ++i) {
+    if (!schedule_[i].frame) continue;
+    if (schedule_[i].kind == WaitState::Kind::PhysicsStep) stepSlotsEnd_ = kept + 1;
+    if (kept != i) {
+      const SlotOwner& who = slotOwners_[i];
+      auto& records = who.owner->routines_.records_;
+      const auto it = std::lower_bound(records.begin(), records.end(), who.id,
+                                       [](const RoutineSet::Record& r, uint64_t id) { return r.id < id; });
+      it->slot = kept;
+      schedule_[kept] = schedule_[i];
+      slotOwners_[kept] = who;
+    }
+    ++kept;
   }
   schedule_.resize(kept);
+  slotOwners_.resize(kept);
   emptySlots_ = 0;
 }
 
@@ -872,11 +939,6 @@ Object* FindObject(std::string_view nameOrPath) { return Engine::Current().FindO
 std::vector<Object*> FindObjectsWithTag(std::string_view tag) { return Engine::Current().FindObjectsWithTag(tag); }
 
 namespace Time {
-double DeltaTime() { return Engine::Current().clock().deltaTime; }
-double UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-double Now() { return Engine::Current().clock().time; }
-double UnscaledTime() { return Engine::Current().clock().unscaledTime; }
-double RealtimeSinceStartup() { return Engine::Current().clock().realtime; }
 double FixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime; }
 void SetFixedDeltaTime(double seconds) { Engine::Current().clock().fixedDeltaTime = seconds; }
 double TimeScale() { return Engine::Current().clock().timeScale; }

@@ -78,8 +78,12 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The current engine; aborts when there is none.
-  static Engine& Current();
-  static bool HasCurrent();
+  static Engine& Current() {
+    if (!current_) [[unlikely]]
+      NoCurrent();
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
 
   // ---- Frame loop ----
   // Runs one frame with the given real elapsed seconds.
@@ -234,13 +238,21 @@ class Engine {
   void ResumeWake() { --wakeSuspended_; }
 
  private:
-  // A live routine's place in the schedule, with a copy of the scalar part of
-  // its wait, so a walk decides most waits without leaving this array.
+  // A routine's place in the schedule: its frame and when its wait is over,
+  // so a walk decides every wait but predicates and operations from this
+  // array alone, and resumes without another lookup.
   struct Scheduled {
-    RoutineEntry* entry;  // null once the routine ended; the slot goes at a compaction
+    Routine::Handle frame;  // null once the routine ended; the slot goes at a compaction
+    uint64_t since;         // Frame: frame count; PhysicsStep: step count, when the wait began
+    double until;           // ScaledTime / RealTime: clock value; PhysicsStep: scaled time not before
     WaitState::Kind kind;
-    uint64_t since;  // Frame: frame count; PhysicsStep: step count, when the wait began
-    double until;    // ScaledTime / RealTime
+    bool running;  // its step is on the stack
+    bool ended;    // stopped during its step: the frame goes once the step is over
+  };
+  // Beside each slot: whose routine it is, read when it starts, ends or moves.
+  struct SlotOwner {
+    Component* owner;
+    uint64_t id;
   };
   struct PendingLoad {
     int buildIndex;
@@ -280,6 +292,7 @@ class Engine {
     int walks_ = 0;
   };
 
+  [[noreturn]] static void NoCurrent();
   void StartPending();
   EngineService* FindService(const std::type_info& type) const;
   template <class Fn>
@@ -288,9 +301,11 @@ class Engine {
   void RunPhase(ComponentList& list, uint8_t phase, Fn&& fn);
   void Retire(Component* c);
   void ResumeRoutines(bool physicsStep);
-  void Resume(RoutineEntry& entry);
-  void EndRoutine(RoutineEntry& entry);
-  RoutineEntry* FindRoutine(const RoutineHandle& handle) const;
+  void Resume(size_t slot);
+  bool AskPredicate(size_t slot);
+  void EndRoutine(size_t slot);
+  // The slot of a live routine, or kEnded.
+  size_t FindRoutine(const RoutineHandle& handle) const;
   void CompactRoutines();
   void EndOfFrame();
   void DestroyTree(Object* object);
@@ -318,6 +333,7 @@ class Engine {
   int phaseWalks_ = 0;  // phase or start walks on the stack (not a safe point)
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<Scheduled> schedule_;        // routines in start order, ended ones as empty slots
+  std::vector<SlotOwner> slotOwners_;      // beside schedule_, index for index
   size_t emptySlots_ = 0;
   std::vector<Component*> routineSweeps_;  // owners with dead routine records
   std::vector<Weak<Object>> endOfFrameDestroys_;
@@ -333,9 +349,12 @@ class Engine {
   int runningRoutines_ = 0;  // routine steps on the stack
   int routineWalks_ = 0;     // schedule walks on the stack (slots must not move)
   size_t liveRoutines_ = 0;
+  size_t stepWaiters_ = 0;   // live routines whose wait is for a physics step
+  size_t stepSlotsEnd_ = 0;  // every slot of such a wait lies below it
   bool dirtyObjects_ = false;
   bool shuttingDown_ = false;
   Engine* previous_ = nullptr;
+  static inline Engine* current_ = nullptr;
 };
 
 // ---- Free functions on the current engine ----
@@ -349,11 +368,14 @@ Object* FindObject(std::string_view nameOrPath);
 std::vector<Object*> FindObjectsWithTag(std::string_view tag);
 
 namespace Time {
-double DeltaTime();           // scaled frame delta (the step length inside physics)
-double UnscaledDeltaTime();
-double Now();                 // scaled time since start-up
-double UnscaledTime();
-double RealtimeSinceStartup();
+// The clock reads are inline: many components make them every frame.
+// Scaled frame delta (the step length inside physics).
+inline double DeltaTime() { return Engine::Current().clock().deltaTime; }
+inline double UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
+// Scaled time since start-up.
+inline double Now() { return Engine::Current().clock().time; }
+inline double UnscaledTime() { return Engine::Current().clock().unscaledTime; }
+inline double RealtimeSinceStartup() { return Engine::Current().clock().realtime; }
 double FixedDeltaTime();
 void SetFixedDeltaTime(double seconds);
 double TimeScale();

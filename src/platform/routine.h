@@ -14,6 +14,7 @@
 // step runs inside StartRoutine; later steps run in the engine's frame phases.
 #include <coroutine>
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,15 +23,14 @@
 
 namespace eng {
 
-// What a suspended routine waits for.
+// What a suspended routine waits for, as its step left it: plain data. The
+// engine turns it into a due frame, step or clock value once the step is
+// over (the clock cannot move between the co_await and the step's end).
 struct WaitState {
-  enum class Kind { Frame, ScaledTime, RealTime, PhysicsStep, Predicate, Async };
+  enum class Kind : uint8_t { Frame, ScaledTime, RealTime, PhysicsStep, Predicate, Async };
   Kind kind = Kind::Frame;
-  uint64_t frame = 0;        // Frame: the frame the wait began in
-  double until = 0;          // ScaledTime / RealTime: the clock value to reach
-  uint64_t physicsStep = 0;  // PhysicsStep: the step counter when the wait began (and `until`)
-  std::shared_ptr<std::function<bool()>> predicate;
-  std::shared_ptr<AsyncOperation> op;
+  double seconds = 0;         // ScaledTime / RealTime: from now; PhysicsStep: the scaled time not before
+  std::shared_ptr<void> held;  // Predicate: std::function<bool()>; Async: AsyncOperation
 };
 
 // Awaitables. Each is `co_await`ed inside a Routine.
@@ -67,13 +67,37 @@ class Routine {
     void return_void() {}
     // An exception ends the routine and is logged, like any engine callback.
     void unhandled_exception();
+    // Frames are packed by size in the engine's frame blocks, so the frames a
+    // walk resumes lie close together rather than across the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitSeconds w);
-    std::suspend_always await_transform(WaitRealSeconds w);
-    std::suspend_always await_transform(WaitPhysicsStep w);
-    std::suspend_always await_transform(WaitUntil&& w);
-    std::suspend_always await_transform(WaitAsync&& w);
+    // Each wait only notes what it asks for; a step ends at its co_await.
+    std::suspend_always await_transform(NextFrame) { return Note(WaitState::Kind::Frame, 0); }
+    std::suspend_always await_transform(WaitSeconds w) { return Note(WaitState::Kind::ScaledTime, w.seconds); }
+    std::suspend_always await_transform(WaitRealSeconds w) { return Note(WaitState::Kind::RealTime, w.seconds); }
+    std::suspend_always await_transform(WaitPhysicsStep w) {
+      return Note(WaitState::Kind::PhysicsStep, w.notBefore);
+    }
+    std::suspend_always await_transform(WaitUntil&& w) {
+      Note(WaitState::Kind::Predicate, 0);
+      wait.held = std::move(w.predicate);
+      return {};
+    }
+    std::suspend_always await_transform(WaitAsync&& w) {
+      Note(WaitState::Kind::Async, 0);
+      wait.held = std::move(w.op);
+      return {};
+    }
+
+   private:
+    // What the last wait held goes at the next one.
+    std::suspend_always Note(WaitState::Kind kind, double seconds) {
+      if (wait.held) wait.held.reset();
+      wait.kind = kind;
+      wait.seconds = seconds;
+      return {};
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -98,7 +122,6 @@ class Routine {
 
 class Component;
 class Engine;
-struct RoutineEntry;
 
 // Identifies a started routine. Default-constructed handles name nothing.
 // Ids are never reused within an engine. A handle also names its owner, so
@@ -116,20 +139,20 @@ class RoutineHandle {
   std::weak_ptr<char> ownerLife_;  // the owner's lifetime token
 };
 
-// The routines one component owns, in start order (ids ascending). Held by
-// the component, filled and emptied by the engine: a stopped routine's record
-// stays, marked dead, until the engine's next safe point.
+// The routines one component owns, in start order (ids ascending), each with
+// its place in the engine's schedule. Held by the component, filled and
+// emptied by the engine: a stopped routine's record stays, marked ended,
+// until the engine's next safe point.
 class RoutineSet {
- public:
-  RoutineSet();
-  ~RoutineSet();
-  RoutineSet(const RoutineSet&) = delete;
-  RoutineSet& operator=(const RoutineSet&) = delete;
-
  private:
   friend class Engine;
-  std::vector<std::unique_ptr<RoutineEntry>> entries_;
-  bool sweepQueued_ = false;  // has dead records; listed for the next safe point
+  static constexpr size_t kEnded = ~size_t{0};
+  struct Record {
+    uint64_t id;
+    size_t slot;  // kEnded once stopped or finished
+  };
+  std::vector<Record> records_;
+  bool sweepQueued_ = false;  // has ended records; listed for the next safe point
 };
 
 }  // namespace eng

@@ -569,3 +569,208 @@ TEST_F(RoutineTest, APhysicsStepWaitWithATimeWaitsOutAPause) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits that change kind from step to step, and owners that come and go
+// around the schedule's compaction.
+class ScheduleTest : public mftest::EngineTest {
+ protected:
+  ScheduleTest() { engine->clock().fixedDeltaTime = 0.02; }
+  Host* AddHost(const std::string& name) { return engine->CreateObject(name)->AddComponent<Host>(); }
+};
+
+// Alternates a physics-step wait and a frame wait, counting each kind.
+class Alternator : public eng::Component {
+ public:
+  int stepResumes = 0, frameResumes = 0;
+  eng::Routine Run() {
+    for (;;) {
+      co_await eng::WaitPhysicsStep{};
+      ++stepResumes;
+      co_await eng::NextFrame{};
+      ++frameResumes;
+    }
+  }
+};
+
+TEST_F(ScheduleTest, AStepWaitAfterACompactionStillWakesOnEveryStep) {
+  // Frame routines fill the schedule's first slots; the step routine comes
+  // last, so the compaction below moves it to a lower slot.
+  std::vector<Host*> fillers;
+  std::vector<eng::RoutineHandle> handles;
+  for (int i = 0; i < 8; ++i) {
+    fillers.push_back(AddHost("f" + std::to_string(i)));
+    handles.push_back(fillers.back()->StartRoutine(fillers.back()->EveryFrame()));
+  }
+  Host* stepper = AddHost("stepper");
+  stepper->StartRoutine(stepper->EveryPhysicsStep());
+  Frames(1, 0.1);  // five steps
+  ASSERT_EQ(stepper->steps, 5);
+  for (auto& h : handles) engine->StopRoutine(h);  // more than half the slots empty
+  Frames(1, 0.1);
+  EXPECT_EQ(stepper->steps, 10);
+  // A step routine started after the compaction, beyond every old slot.
+  Host* late = AddHost("late");
+  late->StartRoutine(late->EveryPhysicsStep());
+  Frames(1, 0.1);
+  EXPECT_EQ(stepper->steps, 15);
+  EXPECT_EQ(late->steps, 5);
+  EXPECT_EQ(engine->LiveRoutineCount(), 2u);
+}
+
+TEST_F(ScheduleTest, ARoutineSwitchingBetweenStepAndFrameWaitsIsCountedForBoth) {
+  auto* a = engine->CreateObject("a")->AddComponent<Alternator>();
+  a->StartRoutine(a->Run());
+  // Frames of 0.1 s, five steps each: the first step of an odd frame resumes
+  // the step wait; the frame wait begun there is due in the next frame's
+  // routine phase, which waits for a step again.
+  for (int frame = 1; frame <= 4; ++frame) {
+    Frames(1, 0.1);
+    EXPECT_EQ(a->stepResumes, (frame + 1) / 2) << frame;
+    EXPECT_EQ(a->frameResumes, frame / 2) << frame;
+  }
+  // Stopped while it waits for a step: no step walk finds it again, and a new
+  // step routine is still found.
+  a->StopAllRoutines();
+  Host* h = AddHost("h");
+  h->StartRoutine(h->EveryPhysicsStep());
+  Frames(1, 0.1);
+  EXPECT_EQ(a->stepResumes, 2);
+  EXPECT_EQ(h->steps, 5);
+}
+
+// Starts a routine from its Update and, on request, stops it again there.
+class StartStop : public eng::Component {
+ public:
+  bool startNow = false, stopNow = false;
+  int steps = 0;
+  eng::RoutineHandle handle;
+  void Update() override {
+    if (startNow) handle = StartRoutine(Loop()), startNow = false;
+    if (stopNow) StopRoutine(handle), stopNow = false;
+  }
+  eng::Routine Loop() {
+    for (;;) {
+      ++steps;
+      co_await eng::NextFrame{};
+    }
+  }
+};
+
+TEST_F(ScheduleTest, ARoutineStartedAndStoppedInOneUpdateRunsOnlyItsFirstStep) {
+  auto* c = engine->CreateObject("c")->AddComponent<StartStop>();
+  Frames(1);
+  c->startNow = c->stopNow = true;
+  Frames(1);
+  EXPECT_EQ(c->steps, 1);
+  EXPECT_FALSE(c->IsRoutineRunning(c->handle));
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+  Frames(3);
+  EXPECT_EQ(c->steps, 1);
+  // Started in one frame's Update, it is not due in that frame's routine
+  // phase; stopped in the Update two frames on, it resumed once between.
+  c->startNow = true;
+  Frames(1);
+  EXPECT_EQ(c->steps, 2);
+  Frames(1);
+  c->stopNow = true;
+  Frames(2);
+  EXPECT_EQ(c->steps, 3);
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+}
+
+TEST_F(ScheduleTest, ADisabledAndReenabledComponentResumesOnceAFrame) {
+  Host* h = AddHost("h");
+  h->StartRoutine(h->EveryFrame());
+  Frames(1);
+  ASSERT_EQ(h->steps, 2);
+  for (int i = 0; i < 3; ++i) {
+    h->SetEnabled(false);
+    h->SetEnabled(true);
+    Frames(1);
+  }
+  EXPECT_EQ(h->steps, 5);
+  EXPECT_EQ(engine->LiveRoutineCount(), 1u);
+}
+
+// Waits on a predicate (given as a parameter, moved into the wait, so the
+// wait alone holds it), then on frames.
+class Holder : public eng::Component {
+ public:
+  bool afterWait = false;
+  // The wait is built before its co_await: GCC 12 may destroy a temporary
+  // of the co_await expression twice.
+  eng::Routine WaitThenFrames(std::function<bool()> predicate) {
+    eng::WaitUntil until(std::move(predicate));
+    co_await std::move(until);
+    afterWait = true;
+    for (;;) co_await eng::NextFrame{};
+  }
+};
+
+TEST_F(ScheduleTest, APredicateIsReleasedByTheNextWaitOrByItsOwnersEnd) {
+  auto token = std::make_shared<int>(0);
+  bool open = false;
+  auto* h = engine->CreateObject("h")->AddComponent<Holder>();
+  h->StartRoutine(h->WaitThenFrames([token, &open] { return open; }));
+  Frames(2);
+  EXPECT_FALSE(h->afterWait);
+  EXPECT_GT(token.use_count(), 1);
+  open = true;
+  Frames(1);
+  EXPECT_TRUE(h->afterWait);
+  EXPECT_EQ(token.use_count(), 1) << "the frame wait that followed let the predicate go";
+
+  // Destroyed while it waits on the predicate: the frame goes, and with it the predicate.
+  open = false;
+  auto* g = engine->CreateObject("g")->AddComponent<Holder>();
+  g->StartRoutine(g->WaitThenFrames([token, &open] { return open; }));
+  EXPECT_GT(token.use_count(), 1);
+  engine->DestroyImmediate(g->GetObject());
+  EXPECT_EQ(token.use_count(), 1);
+  Frames(2);
+  EXPECT_EQ(engine->LiveRoutineCount(), 1u);
+}
+
+TEST_F(ScheduleTest, APredicateThatStopsItsOwnRoutineEndsItWithoutResuming) {
+  auto token = std::make_shared<int>(0);
+  auto* h = engine->CreateObject("h")->AddComponent<Holder>();
+  h->StartRoutine(h->WaitThenFrames([h, token] {
+    h->StopAllRoutines();     // while it is being asked
+    return token != nullptr;  // its captures must outlive that
+  }));
+  Frames(1);
+  EXPECT_FALSE(h->afterWait);
+  EXPECT_EQ(engine->LiveRoutineCount(), 0u);
+  EXPECT_EQ(token.use_count(), 1);
+  Frames(2);
+  EXPECT_FALSE(h->afterWait);
+}
+
+// A step that steps frames itself: its wait counts from the clock at its co_await.
+class NestedStepper : public eng::Component {
+ public:
+  double waitedFrom = -1, wokeAt = -1;
+  eng::Routine Run(eng::Engine* engine) {
+    co_await eng::NextFrame{};
+    engine->StepFrames(3, 0.1);
+    waitedFrom = eng::Time::Now();
+    co_await eng::WaitSeconds{0.25};
+    wokeAt = eng::Time::Now();
+  }
+};
+
+TEST_F(ScheduleTest, AWaitBegunAfterFramesSteppedInsideTheStepCountsFromThen) {
+  auto* n = engine->CreateObject("n")->AddComponent<NestedStepper>();
+  n->StartRoutine(n->Run(engine.get()));
+  Frames(1, 0.1);
+  ASSERT_GT(n->waitedFrom, 0.35);
+  Frames(2, 0.1);
+  EXPECT_LT(n->wokeAt, 0);  // 0.2 s since its wait began
+  Frames(1, 0.1);
+  EXPECT_GE(n->wokeAt + 1e-9, n->waitedFrom + 0.25);
+  EXPECT_NEAR(n->wokeAt, n->waitedFrom + 0.3, 1e-6);
+}
+
+}  // namespace
