@@ -57,6 +57,7 @@ RowReader::Words::Column& RowReader::Words::Lookup(const char* attr) {
   if (texts) keep_.Keep(texts->Shared());
   // The first lookup of all reads the file.
   if (generation_ != Language::Generation()) Forget();
+  if (columns_.empty()) columns_.reserve(16);  // a table's localised columns, without regrowing
   columns_.push_back({attr, texts, 0});
   next_ = 0;
   return columns_.back();
