@@ -119,7 +119,10 @@ std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path,
   // made only for a bundle that is there.
   thread_local std::string look;
   // GameDefine::AssetbundlePath(), without its temporary strings.
-  look.assign(eng::Application::PersistentDataPath()).append("/ABs/");
+  // Appended, not assigned: assigning the returned string would take its
+  // storage and give up the buffer's.
+  look.clear();
+  look.append(eng::Application::PersistentDataPath()).append("/ABs/");
   AppendBundleName(look, path);
   look.append(".ab");
   // The manifest matters only for a downloaded bundle: built-in resources
