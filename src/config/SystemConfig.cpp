@@ -36,8 +36,11 @@ namespace {
 // Loads the text asset "Config/<assetFile>" and hands it to `parse`. A failure
 // of either is logged as the registry's load error and raised again.
 template <class F>
-void ParseTableText(const std::string& assetFile, F&& parse) {
-  const std::string path = std::string(SystemConfig::CONFIGPATH) + "/" + assetFile;
+void ParseTableText(std::string_view assetFile, F&& parse) {
+  // Named in a buffer kept for the next table: no string is built per load.
+  // Nothing below reads a table, so one buffer serves.
+  thread_local std::string path;
+  path.assign(SystemConfig::CONFIGPATH).append("/").append(assetFile);
   try {
     ResourceManager* resources = Globals::MResourceManager.Get();
     if (!resources) throw ConfigError("no resource manager");
@@ -46,7 +49,8 @@ void ParseTableText(const std::string& assetFile, F&& parse) {
     if (!asset->IsText()) throw ConfigError(path + " is not a text asset");
     parse(std::move(asset));
   } catch (const std::exception& e) {
-    eng::Log::Error("Load " + assetFile + " error:" + e.what() + " in SystemConfig::LoadConfig(" + path + ")");
+    eng::Log::Error("Load " + std::string(assetFile) + " error:" + e.what() + " in SystemConfig::LoadConfig(" + path +
+                    ")");
     throw;
   }
 }
@@ -60,7 +64,7 @@ std::unique_ptr<pugi::xml_document> SystemConfig::LoadConfig(const std::string& 
   return doc;
 }
 
-TableSource SystemConfig::ReadTable(const std::string& assetFile, bool flatRows, TableFile& rows) {
+TableSource SystemConfig::ReadTable(std::string_view assetFile, bool flatRows, TableFile& rows) {
   TableSource source;
   if (GameDefine::Setting_IsDesinger) return source;  // no root, as LoadConfig
   ParseTableText(assetFile, [&](std::shared_ptr<const eng::Asset> asset) {

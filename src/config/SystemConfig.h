@@ -74,7 +74,7 @@ class SystemConfig : public SystemModule {
   // Registers a new, empty T under its class name before anything is read,
   // then reads `assetFile` and loads it. False when T is already registered.
   template <class T>
-  bool AddConfig(const std::string& assetFile) {
+  bool AddConfig(std::string_view assetFile) {
     if (_configs.count(std::string_view(T::ClassName))) return false;
     auto table = std::make_shared<T>();
     _configs.emplace(T::ClassName, table);
@@ -100,7 +100,7 @@ class SystemConfig : public SystemModule {
   // Reads "Config/" + assetFile as LoadConfig does, with the same errors;
   // `flatRows` lets the flat reader take a file in the plain form, into
   // `rows`.
-  TableSource ReadTable(const std::string& assetFile, bool flatRows, TableFile& rows);
+  TableSource ReadTable(std::string_view assetFile, bool flatRows, TableFile& rows);
 
   // Loads the random-event script `configName` (a path below "Config") as the
   // one registered event script, dropping the previous one. Every call reads

@@ -13,6 +13,20 @@ bool SameName(const TableAttr& a, const char* name) {
   return name[a.nameSize] == '\0';
 }
 
+// The same `n` bytes: column names are short, and a call to memcmp costs
+// more than comparing them here eight at a time.
+bool SameBytes(const char* a, const char* b, size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+
 // Plain decimals ("-12.375"): at most 15 digits, so that the digits and the
 // power of ten are exact doubles and one division rounds as the full parser
 // does; false for anything else, which the full parser then reads.
@@ -57,6 +71,7 @@ RowReader::Words::Column& RowReader::Words::Lookup(const char* attr) {
   if (texts) keep_.Keep(texts->Shared());
   // The first lookup of all reads the file.
   if (generation_ != Language::Generation()) Forget();
+  if (columns_.empty()) columns_.reserve(16);  // a table's localised columns, without regrowing
   columns_.push_back({attr, texts, 0});
   next_ = 0;
   return columns_.back();
@@ -93,7 +108,7 @@ const TableAttr* RowReader::Search(const char* name, size_t call) {
     Seen& s = seen_[call];
     if (s.column == name && s.at < attrs_.size()) {
       const TableAttr& a = attrs_[s.at];
-      if (a.nameSize == s.nameSize && std::memcmp(a.name, name, s.nameSize) == 0) {
+      if (a.nameSize == s.nameSize && SameBytes(a.name, name, s.nameSize)) {
         s.name = a.name;  // the quick scan's rows that follow hand out this address
         next_ = s.at + 1;
         return &a;

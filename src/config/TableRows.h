@@ -78,9 +78,15 @@ class RowReader {
   // Texts go to `texts`: views of the source it keeps when `copy` is false,
   // copies when the caller keeps the source.
   RowReader(const char* table, Words& words, TextStore& texts, bool copy)
-      : table_(table), words_(words), texts_(texts), copy_(copy) {
-    seen_.reserve(64);  // the columns of most tables, grown once
+      : table_(table), words_(words), texts_(texts), copy_(copy), seen_(std::move(SpareSeen())) {
+    seen_.clear();
+    seen_.reserve(64);  // the columns of most tables, grown once for all loads
   }
+  // The storage goes back for the next table's reader; a reader made while
+  // another reads (a table that loads another) takes none and makes its own.
+  ~RowReader() { SpareSeen() = std::move(seen_); }
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
   // Takes the next row, from the flat reader or from a tree element; the
   // attributes must stay alive while the row is read.
   void Reset(std::span<const TableAttr> attrs, size_t index);
@@ -156,6 +162,10 @@ class RowReader {
     uint32_t nameSize;  // its length; none for a column not found
     uint32_t at;
   };
+  static std::vector<Seen>& SpareSeen() {
+    thread_local std::vector<Seen> spare;
+    return spare;
+  }
 
   const char* table_;
   Words& words_;

@@ -69,7 +69,9 @@ class TextStore {
 
   // Keeps `source` alive as long as this store; null is ignored.
   void Keep(std::shared_ptr<const void> source) {
-    if (source) kept_.push_back(std::move(source));
+    if (!source) return;
+    if (kept_.empty()) kept_.reserve(8);  // the file and a table's localised columns, without regrowing
+    kept_.push_back(std::move(source));
   }
   // A copy of `text` owned by this store.
   TableText Copy(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "core/GameDefine.h"
 #include "core/Registration.h"
+#include "platform/application.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -117,7 +118,11 @@ std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path,
   // The file is named in a buffer kept for the next load, and the names
   // made only for a bundle that is there.
   thread_local std::string look;
-  look.assign(GameDefine::AssetbundlePath());
+  // GameDefine::AssetbundlePath(), without its temporary strings.
+  // Appended, not assigned: assigning the returned string would take its
+  // storage and give up the buffer's.
+  look.clear();
+  look.append(eng::Application::PersistentDataPath()).append("/ABs/");
   AppendBundleName(look, path);
   look.append(".ab");
   // The manifest matters only for a downloaded bundle: built-in resources

@@ -412,6 +412,56 @@ TEST(TableFileTest, ColumnsAreFoundWhateverTheLayoutOfEachRow) {
   EXPECT_EQ(flat[100], "100-c100");  // the layout without B
 }
 
+// Rows whose column at one place is named alike but for one byte: a row
+// read one by one is matched against the name the row before had there, and
+// that one byte, wherever it falls in a name of any length, tells them apart.
+TEST(TableFileTest, ANameDifferingInOneByteIsAnotherColumn) {
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      const std::string asked(length, 'k');
+      std::string other = asked;
+      other[at] = 'q';
+      std::string text = "<Items>\n";
+      for (int i = 0; i < 6; ++i)
+        text += "  <R Id=\"" + std::to_string(i) + "\" " + (i % 2 ? other : asked) + "=\"v" + std::to_string(i) + "\"/>\n";
+      text += "</Items>\n";
+      auto collect = [&](const TableRoot& root) {
+        TextStore texts;
+        std::vector<std::string> seen;
+        EXPECT_TRUE(ReadRows(root, "NoTable", texts, [&](RowReader& r) {
+          seen.push_back(std::to_string(r.Int("Id")) + r.Text(asked.c_str()).value_or("-"));
+        }));
+        return seen;
+      };
+      TableFile file;
+      ASSERT_TRUE(file.Read(text));
+      const std::vector<std::string> flat = collect(TableRoot(file));
+      ASSERT_EQ(flat, (std::vector<std::string>{"0v0", "1-", "2v2", "3-", "4v4", "5-"}))
+          << "length " << length << ", byte " << at;
+    }
+  }
+}
+
+// Readers of one table after another share storage: what a reader learned
+// of the table before must not find a column in this one, even where this
+// text lies at the same address and has another column at the same place.
+TEST(TableFileTest, AReaderForgetsTheColumnsOfTheTableBefore) {
+  std::string text = "<Items><R Id=\"1\" B=\"x\"/></Items>";
+  auto read = [&] {
+    TableFile file;
+    EXPECT_TRUE(file.Read(text));
+    TextStore texts;
+    std::string got;
+    EXPECT_TRUE(ReadRows(TableRoot(file), "NoTable", texts, [&](RowReader& r) { got = r.Text("B").value_or("-"); }));
+    return got;
+  };
+  EXPECT_EQ(read(), "x");
+  const char* const before = text.data();
+  text[text.find("B=")] = 'C';
+  ASSERT_EQ(text.data(), before);
+  EXPECT_EQ(read(), "-");
+}
+
 #endif  // MF_TABLE_SCANNER
 
 }  // namespace
