@@ -426,27 +426,34 @@ TEST_F(ChatScreenTest, DeletingAsksThenForgetsTheConversationAndCloses) {
 
 // ---- The dots ----
 
+// Which dots of the row are lit, '1' for each lit one.
+std::string Lit(eng::Object* row) {
+  std::string s;
+  for (eng::Object* d : row->Children()) s += d->ActiveSelf() ? '1' : '0';
+  return s;
+}
+
+// The row after each of four half-seconds of frames.
+std::vector<std::string> FourHalfSeconds(eng::Object* row, const std::function<void()>& halfSecond) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) {
+    halfSecond();
+    seen.push_back(Lit(row));
+  }
+  return seen;
+}
+
 TEST_F(ChatScreenTest, TheDotsLightOneMoreEveryHalfSecondThenOneAgain) {
   eng::Object* row = eng::CreateObject("Dots");
   for (int i = 0; i < 3; ++i) eng::CreateObject("D" + std::to_string(i), row);
   auto* dots = row->AddComponent<SPUI_ChatEffect>();
-  auto lit = [&] {
-    std::string s;
-    for (eng::Object* d : row->Children()) s += d->ActiveSelf() ? '1' : '0';
-    return s;
-  };
-  std::vector<std::string> seen;
-  for (int i = 0; i < 4; ++i) {
-    Frames(15);
-    seen.push_back(lit());
-  }
-  EXPECT_THAT(seen, ElementsAre("110", "111", "100", "110"));
+  EXPECT_THAT(FourHalfSeconds(row, [&] { Frames(15); }), ElementsAre("110", "111", "100", "110"));
   EXPECT_EQ(dots->childrenCount, 3);
   row->SetActive(false);
   Frames(30);
   row->SetActive(true);
   Frames(15);
-  EXPECT_EQ(lit(), "111") << "the count goes on where it stood";
+  EXPECT_EQ(Lit(row), "111") << "the count goes on where it stood";
   eng::Destroy(row);
 }
 
@@ -468,17 +475,7 @@ TEST_F(ChatScreenTest, TheShippedWindowLightsItsDotsOnceOpenedByEachRoad) {
     ASSERT_EQ(effects.size(), 1u) << "one row of dots in the window";
     eng::Object* row = effects[0]->GetObject();
     ASSERT_TRUE(row->ActiveInHierarchy());
-    auto lit = [&] {
-      std::string s;
-      for (eng::Object* d : row->Children()) s += d->ActiveSelf() ? '1' : '0';
-      return s;
-    };
-    std::vector<std::string> seen;
-    for (int i = 0; i < 4; ++i) {
-      Frames(15);
-      seen.push_back(lit());
-    }
-    EXPECT_THAT(seen, ElementsAre("110", "111", "100", "110"));
+    EXPECT_THAT(FourHalfSeconds(row, [&] { Frames(15); }), ElementsAre("110", "111", "100", "110"));
     EXPECT_EQ(effects[0]->childrenCount, 3);
     chat->ClickClose();
     Frames(1);
