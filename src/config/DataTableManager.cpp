@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "config/AchievementConfig.h"
 #include "config/AchievementConfigConfig.h"
@@ -161,6 +162,43 @@ eng::Routine DataTableManager::Preload() {
     ++counter;
     co_await eng::NextFrame{};
   }
+}
+
+namespace {
+template <class T>
+void Request(SystemConfig& tables) {
+  try {
+    tables.GetConfig<T>();
+  } catch (const std::exception&) {
+  }
+}
+}  // namespace
+
+void DataTableManager::LoadLoginTables() {
+  Request<NormalStageConfig>(_mSystemConfig);
+  Request<GamblingConfig>(_mSystemConfig);
+  Request<CollectionConfig>(_mSystemConfig);
+  Request<MercenaryEffectConfig>(_mSystemConfig);
+  Request<WeaponEffectConfig>(_mSystemConfig);
+  Request<ItemConfig>(_mSystemConfig);
+  Request<EventsInfoConfig>(_mSystemConfig);
+  Request<WeaponConfig>(_mSystemConfig);
+  Request<MercenaryConfig>(_mSystemConfig);
+  Request<MonsterEffectConfig>(_mSystemConfig);
+  Request<MainAreaConfig>(_mSystemConfig);
+  Request<PeopleTalkingConfig>(_mSystemConfig);
+  Request<MapAreaConfig>(_mSystemConfig);
+  Request<PopulationConfig>(_mSystemConfig);
+  Request<RankingConfig>(_mSystemConfig);
+  Request<RadioConfig>(_mSystemConfig);
+  Request<LevelUpConfig>(_mSystemConfig);
+  Request<WeaponMasterConfig>(_mSystemConfig);
+  Request<ResourceConfig>(_mSystemConfig);
+  Request<AchievementConfig>(_mSystemConfig);
+  Request<AchievementConfigConfig>(_mSystemConfig);
+  Request<AchievementGroupConfig>(_mSystemConfig);
+  Request<GuidanceConfig>(_mSystemConfig);
+  Request<ArmedHelicopterConfig>(_mSystemConfig);
 }
 
 std::shared_ptr<EvtConfig> DataTableManager::GetEventConfig(const std::string& configName) {

@@ -25,6 +25,11 @@ class DataTableManager : public eng::Component {
   // Starts the preload of fourteen tables over the next 24 frames, then caches
   // tuning parameter 115 as timeUnit.
   void LoadAllConfig();
+  // Loads at once the tables the login's pushes and the map's first frame
+  // read, the preload's among them. A table that cannot be read has said so
+  // in the log and stays registered empty, so its first user finds it
+  // without a second read or line.
+  void LoadLoginTables();
   // The random-event script of `configName` (an event id as text).
   std::shared_ptr<EvtConfig> GetEventConfig(const std::string& configName);
 

@@ -1,31 +1,7 @@
 #include "ui/map/UI_Start.h"
 
-#include "config/AchievementConfig.h"
-#include "config/AchievementConfigConfig.h"
-#include "config/AchievementGroupConfig.h"
-#include "config/ArmedHelicopterConfig.h"
-#include "config/CollectionConfig.h"
 #include "config/DataTableManager.h"
-#include "config/EventsInfoConfig.h"
-#include "config/GamblingConfig.h"
-#include "config/GuidanceConfig.h"
-#include "config/ItemConfig.h"
 #include "config/Language.h"
-#include "config/LevelUpConfig.h"
-#include "config/MainAreaConfig.h"
-#include "config/MapAreaConfig.h"
-#include "config/MercenaryConfig.h"
-#include "config/MercenaryEffectConfig.h"
-#include "config/MonsterEffectConfig.h"
-#include "config/NormalStageConfig.h"
-#include "config/PeopleTalkingConfig.h"
-#include "config/PopulationConfig.h"
-#include "config/RadioConfig.h"
-#include "config/RankingConfig.h"
-#include "config/ResourceConfig.h"
-#include "config/WeaponConfig.h"
-#include "config/WeaponEffectConfig.h"
-#include "config/WeaponMasterConfig.h"
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
@@ -67,44 +43,6 @@ void SetTween(TweenAlpha* t, bool enabled) {
   if (t) t->SetEnabled(enabled);
 }
 
-// A table that cannot be read has said so in the registry's log and stays
-// registered empty: its first user finds it without a second read or line.
-template <class T>
-void Request(DataTableManager& tables) {
-  try {
-    tables.GetConfig<T>();
-  } catch (const std::exception&) {
-  }
-}
-
-// The tables the login's pushes and the map's first frame read, and those
-// the registry's own preload would read in the frames after the tap.
-void LoadTablesOfTheLogin(DataTableManager& tables) {
-  Request<NormalStageConfig>(tables);
-  Request<GamblingConfig>(tables);
-  Request<CollectionConfig>(tables);
-  Request<MercenaryEffectConfig>(tables);
-  Request<WeaponEffectConfig>(tables);
-  Request<ItemConfig>(tables);
-  Request<EventsInfoConfig>(tables);
-  Request<WeaponConfig>(tables);
-  Request<MercenaryConfig>(tables);
-  Request<MonsterEffectConfig>(tables);
-  Request<MainAreaConfig>(tables);
-  Request<PeopleTalkingConfig>(tables);
-  Request<MapAreaConfig>(tables);
-  Request<PopulationConfig>(tables);
-  Request<RankingConfig>(tables);
-  Request<RadioConfig>(tables);
-  Request<LevelUpConfig>(tables);
-  Request<WeaponMasterConfig>(tables);
-  Request<ResourceConfig>(tables);
-  Request<AchievementConfig>(tables);
-  Request<AchievementConfigConfig>(tables);
-  Request<AchievementGroupConfig>(tables);
-  Request<GuidanceConfig>(tables);
-  Request<ArmedHelicopterConfig>(tables);
-}
 }  // namespace
 
 void UI_Start::InitializeUI() {
@@ -170,7 +108,7 @@ void UI_Start::AfterCheckVerison() {
 }
 
 void UI_Start::WarmTheMap() {
-  if (DataTableManager* dt = Globals::MDataTableManager.Get()) LoadTablesOfTheLogin(*dt);
+  if (DataTableManager* dt = Globals::MDataTableManager.Get()) dt->LoadLoginTables();
   UIManager* ui = Globals::MUIManager.Get();
   if (!ui) return;
   // Built once and dropped: the templates, atlases and fonts of the map and
