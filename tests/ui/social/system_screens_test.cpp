@@ -14,6 +14,7 @@
 #include "core/EventManager.h"
 #include "core/EventNames.h"
 #include "core/GameDefine.h"
+#include "core/SoundManager.h"
 #include "core/TextFormat.h"
 #include "core/Globals.h"
 #include "net/CGameMessage.h"
@@ -100,6 +101,36 @@ TEST_F(SystemScreensTest, SettingsShowTheAccountAndTheStoredControlsWithoutStori
   Frames(2);
   EXPECT_TRUE(GameDefine::Setting_MusicMute()) << "setting the controls changed nothing";
   EXPECT_FALSE(FileThere()) << "and wrote nothing";
+}
+
+// The controls are moved to the stored settings as the screen opens; the
+// change events of that move must not reach the sound, which may stand
+// elsewhere (as a battle left it). The player's own moves do, a frame on.
+TEST_F(SystemScreensTest, SettingTheControlsLeavesTheSoundAsItStandsAndThePlayersMovesReachIt) {
+  ASSERT_NE(Map(), nullptr);
+  GameDefine::Setting_MusicVol(0.25f);
+  GameDefine::Setting_SoundVol(0.75f);
+  GameDefine::Setting_MusicMute(true);
+  GameDefine::Setting_SoundMute(true);
+  SoundManager* sound = Globals::MSoundManager.Get();
+  ASSERT_NE(sound, nullptr);
+  sound->musicVal = 0.9f;
+  sound->soundVal = 0.1f;
+  sound->musicMute = false;
+  sound->soundMute = false;
+  auto* setting = OpenSettings();
+  ASSERT_NE(setting, nullptr);
+  ASSERT_FLOAT_EQ(setting->spui->SL_Music->value(), 0.25f) << "the controls did move";
+  ASSERT_FALSE(setting->spui->TG_Sound->value());
+  Frames(2);
+  EXPECT_FLOAT_EQ(sound->musicVal, 0.9f);
+  EXPECT_FLOAT_EQ(sound->soundVal, 0.1f);
+  EXPECT_FALSE(sound->musicMute);
+  EXPECT_FALSE(sound->soundMute);
+  setting->spui->SL_Music->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(sound->musicVal, 0.5f);
+  setting->spui->TG_Sound->SetValue(true);
+  EXPECT_FALSE(GameDefine::Setting_SoundMute());
 }
 
 TEST_F(SystemScreensTest, AMovedSliderIsStoredWhenTheScreenClosesOnly) {
