@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
+#include "support/HeldRequests.h"
 #include "ui/framework/UIManager.h"
 #include "support/MapFixture.h"
 #include "ui/map/SPUI_Main.h"
@@ -103,18 +104,7 @@ class MapEventsTest : public mftest::MapTest {
     return driver.Tap(m);
   }
   // Requests made while the client has no connection wait in the hold list.
-  std::vector<std::vector<uint8_t>> HeldRequests() const {
-    std::vector<std::vector<uint8_t>> out;
-    GSNetMgr* gs = Globals::MNetManager.Get();
-    if (!gs) return out;
-    for (const auto& msg : gs->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (!w.Ok()) continue;
-      out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> HeldRequests() const { return mftest::HeldRequests(); }
   void InstallServices() {
     previous_ = IMapServices::Get();
     IMapServices::Install(&services);

@@ -20,6 +20,7 @@
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
+#include "support/HeldRequests.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
 #include "ui/mercenary/MercenaryFixture.h"
@@ -58,15 +59,7 @@ class MercenaryCluesTest : public MercenaryScreenTest {
     return screen;
   }
   // Requests made while the client has no connection wait in the hold list: id, then payload.
-  std::vector<std::vector<uint8_t>> Held() const {
-    std::vector<std::vector<uint8_t>> out;
-    for (const auto& msg : Globals::MNetManager->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> Held() const { return mftest::HeldRequests(); }
   void Reply(uint16_t id, const Bytes& payload) { DeliverBody(*Globals::MNetManager.Get(), id, payload.data()); }
   Object* Slot(int i) const { return UI(std::string(kClue) + "Clue" + std::to_string(i)); }
   static bool Clickable(Object* o) { return o->GetComponent<BoxCollider>()->Enabled(); }

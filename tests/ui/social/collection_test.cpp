@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
+#include "support/HeldRequests.h"
 #include "support/MapFixture.h"
 #include "support/TableOverride.h"
 #include "ui/framework/UIManager.h"
@@ -63,15 +64,7 @@ class CollectionTest : public MapTest {
       if (o->ActiveSelf()) out.push_back(o->Name());
     return out;
   }
-  std::vector<std::vector<uint8_t>> Held() const {
-    std::vector<std::vector<uint8_t>> out;
-    for (const auto& msg : Globals::MNetManager->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> Held() const { return mftest::HeldRequests(); }
 };
 
 TEST_F(CollectionTest, SixToAPageAndTheArrowsBounceAtBothEnds) {

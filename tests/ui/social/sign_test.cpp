@@ -19,6 +19,7 @@
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
 #include "support/HandlerFixture.h"
+#include "support/HeldRequests.h"
 #include "support/MapFixture.h"
 #include "support/TableOverride.h"
 #include "net/messages/EventGuideMessages.h"
@@ -62,18 +63,7 @@ class SignScreenTest : public mftest::MapTest {
   bool UseTappable() const { return UI(kSign + "BT_Use")->GetComponent<BoxCollider>()->Enabled(); }
   // Requests made while the client has no connection wait in the hold list:
   // each as its id and payload.
-  std::vector<std::vector<uint8_t>> TakeHeld() const {
-    std::vector<std::vector<uint8_t>> out;
-    GSNetMgr* gs = Globals::MNetManager.Get();
-    if (!gs) return out;
-    for (const auto& msg : gs->sendListTemp) {
-      std::vector<uint8_t> buf(NetMgr::kSendBufferSize);
-      const FrameWrite w = msg->WriteFrame(buf);
-      if (w.Ok()) out.emplace_back(buf.begin() + CGameMessage::kLengthField, buf.begin() + w.length);
-    }
-    gs->sendListTemp.clear();
-    return out;
-  }
+  std::vector<std::vector<uint8_t>> TakeHeld() const { return mftest::TakeHeldRequests(); }
 };
 
 // ---- Day, time left and price ----
