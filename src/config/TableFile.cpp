@@ -23,20 +23,15 @@ constexpr std::array<bool, 256> kSpace = [] {
 
 bool IsSpace(char c) { return kSpace[static_cast<unsigned char>(c)]; }
 
-// Plain ASCII names only; other names are left to the parser.
-constexpr std::array<bool, 256> NameTable(bool first) {
+// Plain ASCII names only (letters, "_" and ":" first, then digits, "-" and
+// "." too: NameBytes16); other names are left to the parser.
+constexpr std::array<bool, 256> kNameStart = [] {
   std::array<bool, 256> t{};
   for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
   t['_'] = t[':'] = true;
-  if (!first) {
-    for (int c = '0'; c <= '9'; ++c) t[c] = true;
-    t['-'] = t['.'] = true;
-  }
   return t;
-}
-constexpr std::array<bool, 256> kNameStart = NameTable(true);
-constexpr std::array<bool, 256> kNameChar = NameTable(false);
+}();
 
 // Characters that keep a value from being taken as it stands, short of
 // its closing quote: references, white space the parser turns into spaces,
@@ -90,6 +85,22 @@ unsigned char U(char c) { return static_cast<unsigned char>(c); }
 [[gnu::always_inline]] inline uint64_t Quotes64(const char* p) {
   return uint64_t{Quotes16(p)} | uint64_t{Quotes16(p + 16)} << 16 | uint64_t{Quotes16(p + 32)} << 32 |
          uint64_t{Quotes16(p + 48)} << 48;
+}
+
+// Which bytes may be in a name past its first: letters, digits, "_:-.".
+[[gnu::always_inline]] inline uint32_t NameBytes16(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Unsigned ranges as signed compares: a range's first byte moved to -128.
+  const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20));
+  const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(0x80 - 'a'))),
+                                        _mm_set1_epi8(static_cast<char>(-128 + 26)));
+  // "-" to ":", less "/": "-.0123456789:".
+  const __m128i punct = _mm_andnot_si128(
+      _mm_cmpeq_epi8(x, _mm_set1_epi8('/')),
+      _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - '-'))),
+                     _mm_set1_epi8(static_cast<char>(-128 + (':' - '-' + 1)))));
+  const __m128i name = _mm_or_si128(_mm_or_si128(letter, punct), _mm_cmpeq_epi8(x, _mm_set1_epi8('_')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(name));
 }
 
 // The low `n` bits, n <= 16.
@@ -151,6 +162,8 @@ class TableFile::Scanner {
     // can be read from here, so a value's scan needs no byte loop at the end.
     const size_t n = std::min<size_t>(16, text.size());
     std::memcpy(tail_ + 16 - n, end_ - n, n);
+    lastWhole_ = reinterpret_cast<uintptr_t>(end_) - 16;
+    toTail_ = reinterpret_cast<uintptr_t>(tail_ + 16) - reinterpret_cast<uintptr_t>(end_);
     // All rows are written to storage of the capacity reserved; the reader
     // keeps count of those in use.
     file_.attrs_.resize(file_.attrs_.capacity());
@@ -452,10 +465,12 @@ class TableFile::Scanner {
     return p;
   }
   // Past the name at `p`, or null when there is none.
-  static const char* Name(const char* p, std::string_view& out) {
+  const char* Name(const char* p, std::string_view& out) const {
     if (!kNameStart[U(*p)]) return nullptr;
-    const char* start = p++;
-    while (kNameChar[U(*p)]) ++p;
+    const char* start = p;
+    uint32_t other;
+    while ((other = ~NameBytes16(Readable(p)) & 0xFFFF) == 0) p += 16;
+    p += Lowest(other);
     out = std::string_view(start, static_cast<size_t>(p - start));
     return p;
   }
@@ -491,7 +506,18 @@ class TableFile::Scanner {
 
   // Where the 16 bytes from `p` (in the text, or its end) can be read: at
   // `p`, or near the end from the copy of the last bytes, NULs after them.
-  const char* Readable(const char* p) const { return end_ - p >= 16 ? p : tail_ + 16 - (end_ - p); }
+  // (In numbers: the tail lies apart from the text.)
+  const char* Readable(const char* p) const {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return at <= lastWhole_ ? p : reinterpret_cast<const char*>(at + toTail_);
+  }
+
+  // True when the `n` bytes at `p` (n <= 32) equal those from the byte
+  // before `name`, a name seen before `p`.
+  [[gnu::always_inline]] static bool SameSpacedName(const char* p, const char* name, uint32_t n, const char* end) {
+    if (n <= 16) return end - p >= 16 && (~Equal16(p, name - 1) & kLow[n]) == 0;
+    return end - p >= 32 && Equal16(p, name - 1) == 0xFFFF && (~Equal16(p + 16, name + 15) & kLow[n - 16]) == 0;
+  }
 
   // Past the attributes and the ">" (empty = false) or "/>" (empty = true)
   // that ends them; null when they are not in the plain form. A row's
@@ -503,69 +529,89 @@ class TableFile::Scanner {
     // that row's name address, by which the row reader knows a column.
     auto& attrs = file_.attrs_;
     TableAttr* data = attrs.data();
-    size_t used = used_;
-    size_t room = attrs.size();
+    TableAttr* out = data + used_;
+    TableAttr* room = std::to_address(attrs.end());
     const auto& rows = file_.rows_;
-    const size_t first = kRow ? rows.back() : 0;
-    size_t same = kRow && rows.size() >= 2 ? rows[rows.size() - 2] : first;  // the row before, at this place
+    const TableAttr* first = data + (kRow ? rows.back() : 0);
+    const TableAttr* same = kRow && rows.size() >= 2 ? data + rows[rows.size() - 2] : first;  // the row before
+    const char* const end = end_;
+    const __m128i doubleQuote = _mm_set1_epi8('"'), singleQuote = _mm_set1_epi8('\'');
     for (;;) {
       const char* before = p;
-      while (IsSpace(*p)) ++p;
-      if (*p == '/') {
-        empty = true;
-        if (kRow) used_ = used;
-        return p[1] == '>' ? p + 2 : nullptr;
-      }
-      if (*p == '>') {
-        empty = false;
-        if (kRow) used_ = used;
-        return p + 1;
-      }
-      if (p == before) return nullptr;  // attributes run together, or the end
+      const TableAttr* s = kRow && same < first ? same++ : nullptr;  // the name at this place there
       const char* name = nullptr;
       uint32_t nameSize = 0;
-      if (kRow && same < first) {
-        const TableAttr& s = data[same++];
-        const uint32_t n = s.nameSize;
-        // That name lies before `p`: 16 bytes from `p` inside the text are
-        // 16 from it too.
-        const bool equal = n < 16 && end_ - p >= 16 ? (~Equal16(p, s.name) & kLow[n]) == 0
-                                                    : static_cast<size_t>(end_ - p) > n && std::memcmp(p, s.name, n) == 0;
-        if (equal && p[n] == '=') {
-          name = s.name;
-          nameSize = n;
-          p += n;
+      // Mostly one white space byte and that name: known by comparing the
+      // byte before that name, the name and the "=" after it at once (the
+      // name lies before `p`, so what is read from it is in the text).
+      if (s && s->nameSize <= 30 && SameSpacedName(p, s->name, s->nameSize + 2, end)) {
+        name = s->name;
+        nameSize = s->nameSize;
+        p += nameSize + 2;
+      } else {
+        while (IsSpace(*p)) ++p;
+        if (*p == '/') {
+          empty = true;
+          if (kRow) used_ = static_cast<size_t>(out - data);
+          return p[1] == '>' ? p + 2 : nullptr;
         }
+        if (*p == '>') {
+          empty = false;
+          if (kRow) used_ = static_cast<size_t>(out - data);
+          return p + 1;
+        }
+        if (p == before) return nullptr;  // attributes run together, or the end
+        if (s) {
+          const uint32_t n = s->nameSize;
+          const bool equal = n < 16 && end - p >= 16 ? (~Equal16(p, s->name) & kLow[n]) == 0
+                                                     : static_cast<size_t>(end - p) > n && std::memcmp(p, s->name, n) == 0;
+          if (equal && p[n] == '=') {
+            name = s->name;
+            nameSize = n;
+            p += n;
+          }
+        }
+        if (!name) {
+          std::string_view own;
+          if (!(p = Name(p, own))) return nullptr;
+          name = own.data();
+          nameSize = static_cast<uint32_t>(own.size());
+        }
+        if (*p++ != '=') return nullptr;
       }
-      if (!name) {
-        std::string_view own;
-        if (!(p = Name(p, own))) return nullptr;
-        name = own.data();
-        nameSize = static_cast<uint32_t>(own.size());
-      }
-      if (*p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
-      const char quote = p[1];
-      p += 2;
+      const char quote = *p;
+      __m128i quotes;
+      if (quote == '"') quotes = doubleQuote;
+      else if (quote == '\'') quotes = singleQuote;
+      else return nullptr;
       // The value: up to its quote, 16 bytes at a time, unless something
       // stops it first.
-      const char* value = p;
+      const char* value = ++p;
       uint32_t stops;
-      while ((stops = ValueStops16(Readable(p), _mm_set1_epi8(quote))) == 0) p += 16;
+      while ((stops = ValueStops16(Readable(p), quotes)) == 0) p += 16;
       p += Lowest(stops);
-      std::string_view converted;
+      uint32_t valueSize;
       if (*p != quote) [[unlikely]] {
-        if (!(p = RestOfValue(value, p, quote, converted))) return nullptr;
+        std::string_view rest;
+        if (!(p = RestOfValue(value, p, quote, rest))) return nullptr;
+        value = rest.data();
+        valueSize = static_cast<uint32_t>(rest.size());
       } else {
-        converted = std::string_view(value, static_cast<size_t>(p - value));
+        valueSize = static_cast<uint32_t>(p - value);
         ++p;
       }
       if constexpr (kRow) {
-        if (used == room) {
-          Grow(used + 1);
+        if (out == room) [[unlikely]] {
+          // The row before and this one so far move with the storage.
+          const auto used = out - data, at = first - data, before = same - data;
+          Grow(static_cast<size_t>(used) + 1);
           data = attrs.data();
-          room = attrs.size();
+          out = data + used;
+          first = data + at;
+          same = data + before;
+          room = std::to_address(attrs.end());
         }
-        data[used++] = {name, converted.data(), nameSize, static_cast<uint32_t>(converted.size())};
+        *out++ = {name, value, nameSize, valueSize};
       }
     }
   }
@@ -628,6 +674,8 @@ class TableFile::Scanner {
   TableFile& file_;
 
   char tail_[32] = {};            // the text's last 16 bytes (all of a shorter one), then NULs
+  uintptr_t lastWhole_ = 0;       // the last byte 16 bytes can be read from in the text
+  uintptr_t toTail_ = 0;          // from a byte near the end to its copy in the tail
   size_t used_ = 0;               // attributes stored
   bool quick_ = false;            // whether rows may take the quick scan
   Pattern patterns_[2];
