@@ -113,6 +113,8 @@ constexpr std::array<uint32_t, 17> kLow = [] {
 
 // The lowest set bit's index, of a word with one.
 [[gnu::always_inline]] inline uint32_t Lowest(uint64_t x) { return static_cast<uint32_t>(__builtin_ctzll(x)); }
+// The same of a 16-bit mask with one, as an offset.
+[[gnu::always_inline]] inline size_t Lowest16(uint32_t x) { return static_cast<unsigned>(__builtin_ctz(x)); }
 
 // True when the `n` bytes at `p` hold no byte the quick value scan stops at.
 // Reads whole 16-byte steps: up to 15 bytes past the value.
@@ -470,7 +472,7 @@ class TableFile::Scanner {
     const char* start = p;
     uint32_t other;
     while ((other = ~NameBytes16(Readable(p)) & 0xFFFF) == 0) p += 16;
-    p += Lowest(other);
+    p += Lowest16(other);
     out = std::string_view(start, static_cast<size_t>(p - start));
     return p;
   }
@@ -523,7 +525,7 @@ class TableFile::Scanner {
   // that ends them; null when they are not in the plain form. A row's
   // attributes are stored, the root's only read.
   template <bool kRow>
-  const char* Attributes(const char* p, bool& empty) {
+  [[gnu::always_inline]] const char* Attributes(const char* p, bool& empty) {
     // A row's columns are mostly named as the row before names them, at
     // the same place: such a name is known by comparing it whole, and keeps
     // that row's name address, by which the row reader knows a column.
@@ -549,26 +551,30 @@ class TableFile::Scanner {
         nameSize = s->nameSize;
         p += nameSize + 2;
       } else {
-        while (IsSpace(*p)) ++p;
-        if (*p == '/') {
-          empty = true;
-          if (kRow) used_ = static_cast<size_t>(out - data);
-          return p[1] == '>' ? p + 2 : nullptr;
-        }
-        if (*p == '>') {
-          empty = false;
-          if (kRow) used_ = static_cast<size_t>(out - data);
-          return p + 1;
-        }
-        if (p == before) return nullptr;  // attributes run together, or the end
-        if (s) {
-          const uint32_t n = s->nameSize;
-          const bool equal = n < 16 && end - p >= 16 ? (~Equal16(p, s->name) & kLow[n]) == 0
-                                                     : static_cast<size_t>(end - p) > n && std::memcmp(p, s->name, n) == 0;
-          if (equal && p[n] == '=') {
-            name = s->name;
-            nameSize = n;
-            p += n;
+        if (!s && p[0] == ' ' && kNameStart[U(p[1])]) {
+          ++p;  // one space before a name, the usual in a table's first row
+        } else {
+          while (IsSpace(*p)) ++p;
+          if (*p == '/') {
+            empty = true;
+            if (kRow) used_ = static_cast<size_t>(out - data);
+            return p[1] == '>' ? p + 2 : nullptr;
+          }
+          if (*p == '>') {
+            empty = false;
+            if (kRow) used_ = static_cast<size_t>(out - data);
+            return p + 1;
+          }
+          if (p == before) return nullptr;  // attributes run together, or the end
+          if (s) {
+            const uint32_t n = s->nameSize;
+            const bool equal = n < 16 && end - p >= 16 ? (~Equal16(p, s->name) & kLow[n]) == 0
+                                                       : static_cast<size_t>(end - p) > n && std::memcmp(p, s->name, n) == 0;
+            if (equal && p[n] == '=') {
+              name = s->name;
+              nameSize = n;
+              p += n;
+            }
           }
         }
         if (!name) {
@@ -589,7 +595,7 @@ class TableFile::Scanner {
       const char* value = ++p;
       uint32_t stops;
       while ((stops = ValueStops16(Readable(p), quotes)) == 0) p += 16;
-      p += Lowest(stops);
+      p += Lowest16(stops);
       uint32_t valueSize;
       if (*p != quote) [[unlikely]] {
         std::string_view rest;
