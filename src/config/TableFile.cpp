@@ -508,7 +508,7 @@ class TableFile::Scanner {
 
   // Where the 16 bytes from `p` (in the text, or its end) can be read: at
   // `p`, or near the end from the copy of the last bytes, NULs after them.
-  // (In numbers: the tail lies apart from the text.)
+  // Compared as numbers: the tail is an object apart from the text.
   const char* Readable(const char* p) const {
     const auto at = reinterpret_cast<uintptr_t>(p);
     return at <= lastWhole_ ? p : reinterpret_cast<const char*>(at + toTail_);
@@ -609,12 +609,12 @@ class TableFile::Scanner {
       if constexpr (kRow) {
         if (out == room) [[unlikely]] {
           // The row before and this one so far move with the storage.
-          const auto used = out - data, at = first - data, before = same - data;
+          const auto used = out - data, at = first - data, back = same - data;
           Grow(static_cast<size_t>(used) + 1);
           data = attrs.data();
           out = data + used;
           first = data + at;
-          same = data + before;
+          same = data + back;
           room = std::to_address(attrs.end());
         }
         *out++ = {name, value, nameSize, valueSize};
