@@ -15,31 +15,35 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr std::array<bool, 256> kSpace = [] {
+  std::array<bool, 256> t{};
+  t[' '] = t['\t'] = t['\r'] = t['\n'] = true;
+  return t;
+}();
 
-// Plain ASCII names only; other names are left to the parser.
-constexpr std::array<bool, 256> NameTable(bool first) {
+bool IsSpace(char c) { return kSpace[static_cast<unsigned char>(c)]; }
+
+// Plain ASCII names only (letters, "_" and ":" first, then digits, "-" and
+// "." too: NameBytes16); other names are left to the parser.
+constexpr std::array<bool, 256> kNameStart = [] {
   std::array<bool, 256> t{};
   for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
   t['_'] = t[':'] = true;
-  if (!first) {
-    for (int c = '0'; c <= '9'; ++c) t[c] = true;
-    t['-'] = t['.'] = true;
-  }
   return t;
-}
-constexpr std::array<bool, 256> kNameStart = NameTable(true);
-constexpr std::array<bool, 256> kNameChar = NameTable(false);
+}();
 
-// Characters that end the quick scan of a value: the quotes, references,
-// white space the parser turns into spaces, and what the reader leaves to it.
-constexpr std::array<bool, 256> StopTable() {
+// Characters that keep a value from being taken as it stands, short of
+// its closing quote: references, white space the parser turns into spaces,
+// and what the reader leaves to it.
+constexpr std::array<bool, 256> kValueSpecial = [] {
   std::array<bool, 256> t{};
-  for (unsigned char c : {'"', '\'', '&', '<', '\t', '\r', '\n', '\0'}) t[c] = true;
+  for (unsigned char c : {'&', '<', '\t', '\r', '\n', '\0'}) t[c] = true;
   return t;
-}
-constexpr std::array<bool, 256> kValueStop = StopTable();
+}();
+
+// The declaration nearly every table starts with.
+constexpr std::string_view kUsualDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
 unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
@@ -67,14 +71,36 @@ unsigned char U(char c) { return static_cast<unsigned char>(c); }
   return static_cast<uint32_t>(_mm_movemask_epi8(stop));
 }
 
-[[gnu::always_inline]] inline uint32_t Apostrophes16(const char* p) {
+// The same stops and the quote a value is in (broadcast in `quote`), in one
+// pass: what ends the value, or keeps it from being taken as it stands.
+[[gnu::always_inline]] inline uint32_t ValueStops16(const char* p, __m128i quote) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\''))));
+  const __m128i low = _mm_set1_epi8('\r');
+  const __m128i stop =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(x, low), low), _mm_cmpeq_epi8(x, quote)),
+                   _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('&')), _mm_cmpeq_epi8(x, _mm_set1_epi8('<'))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(stop));
 }
 
 [[gnu::always_inline]] inline uint64_t Quotes64(const char* p) {
   return uint64_t{Quotes16(p)} | uint64_t{Quotes16(p + 16)} << 16 | uint64_t{Quotes16(p + 32)} << 32 |
          uint64_t{Quotes16(p + 48)} << 48;
+}
+
+// Which bytes may be in a name past its first: letters, digits, "_:-.".
+[[gnu::always_inline]] inline uint32_t NameBytes16(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Unsigned ranges as signed compares: a range's first byte moved to -128.
+  const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20));
+  const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(0x80 - 'a'))),
+                                        _mm_set1_epi8(static_cast<char>(-128 + 26)));
+  // "-" to ":", less "/": "-.0123456789:".
+  const __m128i punct = _mm_andnot_si128(
+      _mm_cmpeq_epi8(x, _mm_set1_epi8('/')),
+      _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - '-'))),
+                     _mm_set1_epi8(static_cast<char>(-128 + (':' - '-' + 1)))));
+  const __m128i name = _mm_or_si128(_mm_or_si128(letter, punct), _mm_cmpeq_epi8(x, _mm_set1_epi8('_')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(name));
 }
 
 // The low `n` bits, n <= 16.
@@ -87,6 +113,8 @@ constexpr std::array<uint32_t, 17> kLow = [] {
 
 // The lowest set bit's index, of a word with one.
 [[gnu::always_inline]] inline uint32_t Lowest(uint64_t x) { return static_cast<uint32_t>(__builtin_ctzll(x)); }
+// The same of a 16-bit mask with one, as an offset.
+[[gnu::always_inline]] inline size_t Lowest16(uint32_t x) { return static_cast<unsigned>(__builtin_ctz(x)); }
 
 // True when the `n` bytes at `p` hold no byte the quick value scan stops at.
 // Reads whole 16-byte steps: up to 15 bytes past the value.
@@ -132,6 +160,15 @@ class TableFile::Scanner {
       : begin_(text.data()), end_(text.data() + text.size()), file_(file) {
     // Positions are kept in 32 bits: larger texts take the slow scan only.
     quick_ = text.size() < std::numeric_limits<uint32_t>::max() - kWindow;
+    // The last bytes again, then NULs: 16 bytes from anywhere in the text
+    // can be read from here, so a value's scan needs no byte loop at the end.
+    const size_t n = std::min<size_t>(16, text.size());
+    std::memcpy(tail_ + 16 - n, end_ - n, n);
+    lastWhole_ = reinterpret_cast<uintptr_t>(end_) - 16;
+    toTail_ = reinterpret_cast<uintptr_t>(tail_ + 16) - reinterpret_cast<uintptr_t>(end_);
+    // All rows are written to storage of the capacity reserved; the reader
+    // keeps count of those in use.
+    file_.attrs_.resize(file_.attrs_.capacity());
   }
 
   bool Document() {
@@ -141,7 +178,11 @@ class TableFile::Scanner {
       p += 3;
       bom = true;
     }
-    if (end_ - p >= 6 && std::memcmp(p, "<?xml", 5) == 0 && IsSpace(p[5]) && !(p = Declaration(p, bom)))
+    if (static_cast<size_t>(end_ - p) >= kUsualDeclaration.size() && Equal16(p, kUsualDeclaration.data()) == 0xFFFF &&
+        Equal16(p + 16, kUsualDeclaration.data() + 16) == 0xFFFF &&
+        Equal16(p + kUsualDeclaration.size() - 16, kUsualDeclaration.end() - 16) == 0xFFFF)
+      p += kUsualDeclaration.size();  // the declaration nearly every table has
+    else if (end_ - p >= 6 && std::memcmp(p, "<?xml", 5) == 0 && IsSpace(p[5]) && !(p = Declaration(p, bom)))
       return false;
     p = SkipSpace(p);
     if (*p != '<') return false;
@@ -149,7 +190,7 @@ class TableFile::Scanner {
     if (!(p = Name(p + 1, root))) return false;
     file_.root_ = root;
     bool empty = false;
-    if (!(p = Attributes(p, empty, false))) return false;
+    if (!(p = Attributes<false>(p, empty))) return false;
     if (!empty) {
       for (;;) {
         p = SkipSpace(p);
@@ -163,12 +204,12 @@ class TableFile::Scanner {
           break;
         }
         const char* row = p - 1;
-        const size_t first = file_.attrs_.size();
+        const size_t first = used_;
         std::string_view tag;
         if (!(p = Name(p, tag))) return false;
         file_.rows_.push_back(static_cast<uint32_t>(first));
         bool rowEmpty = false;
-        if (!(p = Attributes(p, rowEmpty, true))) return false;
+        if (!(p = Attributes<true>(p, rowEmpty))) return false;
         if (!rowEmpty) {
           // Only blank content: the parser keeps no node for it.
           p = SkipSpace(p);
@@ -183,7 +224,8 @@ class TableFile::Scanner {
         if (windowEnd_ != 0 && std::count(row, p, '"') % 2 != 0) window_ = windowEnd_ = 0;
       }
     }
-    file_.rows_.push_back(static_cast<uint32_t>(file_.attrs_.size()));
+    file_.rows_.push_back(static_cast<uint32_t>(used_));
+    file_.attrs_.resize(used_);
     return SkipSpace(p) == end_;
   }
 
@@ -276,14 +318,10 @@ class TableFile::Scanner {
     if (Offset(row) < window_ || Offset(row) >= windowEnd_) Index(Offset(row));
     Walk walk = WalkFrom(row);
     auto& attrs = file_.attrs_;
-    size_t used = attrs.size();
+    size_t used = used_;
     const size_t room = std::max(patterns_[0].width, patterns_[1].width);
     for (;;) {
-      if (attrs.size() - used < room) {
-        // Room up to the capacity costs nothing; beyond it, twice as much.
-        if (attrs.capacity() - used < room) attrs.reserve(2 * (used + room));
-        attrs.resize(attrs.capacity());
-      }
+      if (attrs.size() - used < room) Grow(used + room);
       TableAttr* out = attrs.data() + used;
       const Pattern* pattern = &patterns_[latest_];
       Row r = TryRow(*pattern, row, walk, out);
@@ -304,7 +342,7 @@ class TableFile::Scanner {
       Index(Offset(row));
       walk = WalkFrom(row);
     }
-    attrs.resize(used);
+    used_ = used;
     return row;
   }
 
@@ -376,7 +414,7 @@ class TableFile::Scanner {
   // end at `end`) the latest pattern, in place of the older one, when every
   // value is in double quotes as it stands and the next element follows.
   void Learn(const char* row, size_t first, const char* end) {
-    const std::span<const TableAttr> attrs(file_.attrs_.data() + first, file_.attrs_.size() - first);
+    const std::span<const TableAttr> attrs(file_.attrs_.data() + first, used_ - first);
     const char* next = SkipSpace(end);
     if (attrs.empty() || attrs.size() > kMaxRow || *next != '<') return;
     const auto text = static_cast<uintptr_t>(end_ - begin_);
@@ -429,10 +467,12 @@ class TableFile::Scanner {
     return p;
   }
   // Past the name at `p`, or null when there is none.
-  static const char* Name(const char* p, std::string_view& out) {
+  const char* Name(const char* p, std::string_view& out) const {
     if (!kNameStart[U(*p)]) return nullptr;
-    const char* start = p++;
-    while (kNameChar[U(*p)]) ++p;
+    const char* start = p;
+    uint32_t other;
+    while ((other = ~NameBytes16(Readable(p)) & 0xFFFF) == 0) p += 16;
+    p += Lowest16(other);
     out = std::string_view(start, static_cast<size_t>(p - start));
     return p;
   }
@@ -459,76 +499,139 @@ class TableFile::Scanner {
     return p + close + 2;
   }
 
+  // Room for at least `n` attributes in all, twice as many so that storage
+  // grows seldom; all of it counts as written, the reader keeps the count.
+  [[gnu::noinline]] void Grow(size_t n) {
+    file_.attrs_.reserve(2 * n);
+    file_.attrs_.resize(file_.attrs_.capacity());
+  }
+
+  // Where the 16 bytes from `p` (in the text, or its end) can be read: at
+  // `p`, or near the end from the copy of the last bytes, NULs after them.
+  // Compared as numbers: the tail is an object apart from the text.
+  const char* Readable(const char* p) const {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return at <= lastWhole_ ? p : reinterpret_cast<const char*>(at + toTail_);
+  }
+
+  // True when the `n` bytes at `p` (n <= 32) equal those from the byte
+  // before `name`, a name seen before `p`.
+  [[gnu::always_inline]] static bool SameSpacedName(const char* p, const char* name, uint32_t n, const char* end) {
+    if (n <= 16) return end - p >= 16 && (~Equal16(p, name - 1) & kLow[n]) == 0;
+    return end - p >= 32 && Equal16(p, name - 1) == 0xFFFF && (~Equal16(p + 16, name + 15) & kLow[n - 16]) == 0;
+  }
+
   // Past the attributes and the ">" (empty = false) or "/>" (empty = true)
-  // that ends them; null when they are not in the plain form.
-  const char* Attributes(const char* p, bool& empty, bool store) {
+  // that ends them; null when they are not in the plain form. A row's
+  // attributes are stored, the root's only read.
+  template <bool kRow>
+  [[gnu::always_inline]] const char* Attributes(const char* p, bool& empty) {
     // A row's columns are mostly named as the row before names them, at
     // the same place: such a name is known by comparing it whole, and keeps
     // that row's name address, by which the row reader knows a column.
     auto& attrs = file_.attrs_;
+    TableAttr* data = attrs.data();
+    TableAttr* out = data + used_;
+    TableAttr* room = std::to_address(attrs.end());
     const auto& rows = file_.rows_;
-    const size_t first = store ? rows.back() : 0;
-    const size_t last = store && rows.size() >= 2 ? rows[rows.size() - 2] : first;  // the row before
+    const TableAttr* first = data + (kRow ? rows.back() : 0);
+    const TableAttr* same = kRow && rows.size() >= 2 ? data + rows[rows.size() - 2] : first;  // the row before
+    const char* const end = end_;
+    const __m128i doubleQuote = _mm_set1_epi8('"'), singleQuote = _mm_set1_epi8('\'');
     for (;;) {
       const char* before = p;
-      p = SkipSpace(p);
-      if (*p == '/') {
-        empty = true;
-        return p[1] == '>' ? p + 2 : nullptr;
-      }
-      if (*p == '>') {
-        empty = false;
-        return p + 1;
-      }
-      if (p == before) return nullptr;  // attributes run together, or the end
-      std::string_view name, value;
-      const char* shared = nullptr;
-      if (const size_t at = last + (attrs.size() - first); at < first) {
-        const TableAttr& same = attrs[at];
-        const uint32_t n = same.nameSize;
-        // That name lies before `p`: 16 bytes from `p` inside the text are
-        // 16 from it too.
-        const bool equal = n < 16 && end_ - p >= 16 ? (~Equal16(p, same.name) & kLow[n]) == 0
-                                                    : static_cast<size_t>(end_ - p) > n && std::memcmp(p, same.name, n) == 0;
-        if (equal && p[n] == '=') {
-          shared = same.name;
-          name = std::string_view(p, n);
-          p += n;
+      const TableAttr* s = kRow && same < first ? same++ : nullptr;  // the name at this place there
+      const char* name = nullptr;
+      uint32_t nameSize = 0;
+      // Mostly one white space byte and that name: known by comparing the
+      // byte before that name, the name and the "=" after it at once (the
+      // name lies before `p`, so what is read from it is in the text).
+      if (s && s->nameSize <= 30 && SameSpacedName(p, s->name, s->nameSize + 2, end)) {
+        name = s->name;
+        nameSize = s->nameSize;
+        p += nameSize + 2;
+      } else {
+        if (!s && p[0] == ' ' && kNameStart[U(p[1])]) {
+          ++p;  // one space before a name, the usual in a table's first row
+        } else {
+          while (IsSpace(*p)) ++p;
+          if (*p == '/') {
+            empty = true;
+            if (kRow) used_ = static_cast<size_t>(out - data);
+            return p[1] == '>' ? p + 2 : nullptr;
+          }
+          if (*p == '>') {
+            empty = false;
+            if (kRow) used_ = static_cast<size_t>(out - data);
+            return p + 1;
+          }
+          if (p == before) return nullptr;  // attributes run together, or the end
+          if (s) {
+            const uint32_t n = s->nameSize;
+            const bool equal = n < 16 && end - p >= 16 ? (~Equal16(p, s->name) & kLow[n]) == 0
+                                                       : static_cast<size_t>(end - p) > n && std::memcmp(p, s->name, n) == 0;
+            if (equal && p[n] == '=') {
+              name = s->name;
+              nameSize = n;
+              p += n;
+            }
+          }
         }
+        if (!name) {
+          std::string_view own;
+          if (!(p = Name(p, own))) return nullptr;
+          name = own.data();
+          nameSize = static_cast<uint32_t>(own.size());
+        }
+        if (*p++ != '=') return nullptr;
       }
-      if (!shared) {
-        if (!(p = Name(p, name))) return nullptr;
-        shared = name.data();
+      const char quote = *p;
+      __m128i quotes;
+      if (quote == '"') quotes = doubleQuote;
+      else if (quote == '\'') quotes = singleQuote;
+      else return nullptr;
+      // The value: up to its quote, 16 bytes at a time, unless something
+      // stops it first.
+      const char* value = ++p;
+      uint32_t stops;
+      while ((stops = ValueStops16(Readable(p), quotes)) == 0) p += 16;
+      p += Lowest16(stops);
+      uint32_t valueSize;
+      if (*p != quote) [[unlikely]] {
+        std::string_view rest;
+        if (!(p = RestOfValue(value, p, quote, rest))) return nullptr;
+        value = rest.data();
+        valueSize = static_cast<uint32_t>(rest.size());
+      } else {
+        valueSize = static_cast<uint32_t>(p - value);
+        ++p;
       }
-      if (*p != '=' || (p[1] != '"' && p[1] != '\'')) return nullptr;
-      const char quote = p[1];
-      if (!(p = Value(p + 2, quote, value))) return nullptr;
-      if (store) {
-        TableAttr& a = attrs.emplace_back();
-        a.name = shared;
-        a.value = value.data();
-        a.nameSize = static_cast<uint32_t>(name.size());
-        a.valueSize = static_cast<uint32_t>(value.size());
+      if constexpr (kRow) {
+        if (out == room) [[unlikely]] {
+          // The row before and this one so far move with the storage.
+          const auto used = out - data, at = first - data, back = same - data;
+          Grow(static_cast<size_t>(used) + 1);
+          data = attrs.data();
+          out = data + used;
+          first = data + at;
+          same = data + back;
+          room = std::to_address(attrs.end());
+        }
+        *out++ = {name, value, nameSize, valueSize};
       }
     }
   }
 
-  // Past the closing quote of the value at `p`.
-  const char* Value(const char* p, char quote, std::string_view& value) {
-    const char* start = p;
-    // Sixteen bytes at a time while they lie inside the text; a control
-    // byte the quick test stops at but the scan does not is stepped over.
-    while (end_ - p >= 16) {
-      const uint32_t stops = Stops16(p) | Quotes16(p) | Apostrophes16(p);
-      if (stops == 0) {
-        p += 16;
-        continue;
-      }
-      p += Lowest(stops);
-      if (kValueStop[U(*p)]) break;
+  // Past the closing quote of the value from `start`, whose quick scan
+  // stopped at `p` short of its quote.
+  [[gnu::noinline]] const char* RestOfValue(const char* start, const char* p, char quote, std::string_view& value) {
+    // Control bytes the quick test stops at but the value keeps as they are.
+    while (*p != quote && !kValueSpecial[U(*p)]) {
       ++p;
+      uint32_t stops;
+      while ((stops = ValueStops16(Readable(p), _mm_set1_epi8(quote))) == 0) p += 16;
+      p += Lowest(stops);
     }
-    while (!kValueStop[U(*p)]) ++p;
     if (*p == quote) {
       value = std::string_view(start, static_cast<size_t>(p - start));
       return p + 1;
@@ -576,6 +679,10 @@ class TableFile::Scanner {
   const char* end_;
   TableFile& file_;
 
+  char tail_[32] = {};            // the text's last 16 bytes (all of a shorter one), then NULs
+  uintptr_t lastWhole_ = 0;       // the last byte 16 bytes can be read from in the text
+  uintptr_t toTail_ = 0;          // from a byte near the end to its copy in the tail
+  size_t used_ = 0;               // attributes stored
   bool quick_ = false;            // whether rows may take the quick scan
   Pattern patterns_[2];
   int latest_ = 0;                // the pattern learned or taken last

@@ -462,6 +462,184 @@ TEST(TableFileTest, AReaderForgetsTheColumnsOfTheTableBefore) {
   EXPECT_EQ(read(), "-");
 }
 
+// The declaration nearly every table starts with, changed in any one byte:
+// what is read still reads as the tree, and a changed encoding is left to
+// the parser.
+TEST(TableFileTest, TheUsualDeclarationChangedInOneByte) {
+  const std::string usual = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  const std::string rows = "\n<Items>\n  <Item Id=\"1\" Name=\"a\" />\n</Items>\n";
+  TableFile file;
+  ASSERT_TRUE(file.Read(usual + rows));
+  const size_t value = usual.find("utf-8");
+  for (size_t at = 0; at < usual.size(); ++at) {
+    for (char c : {'X', ' ', '>', '?'}) {
+      if (usual[at] == c) continue;
+      std::string declaration = usual;
+      declaration[at] = c;
+      const std::string text = declaration + rows;
+      const bool taken = file.Read(text);
+      if (at >= value && at < value + 5) {
+        EXPECT_FALSE(taken) << declaration;
+      }
+      if (taken) {
+        EXPECT_EQ(FromFile(file), FromTree(text)) << declaration;
+      }
+    }
+  }
+  for (const char* other : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"utf8\"?>",
+                            "<?xml version=\"1.0\"  encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>"}) {
+    const std::string text = other + rows;
+    ASSERT_TRUE(file.Read(text)) << other;
+    EXPECT_EQ(FromFile(file), FromTree(text)) << other;
+  }
+  EXPECT_FALSE(file.Read(usual.substr(0, usual.size() - 1) + rows));
+}
+
+// Every byte at every place of a name that the reader scans in 16-byte
+// steps (a table's first row, another name than the row before's, a tag):
+// the plain ASCII name bytes are taken and read as the tree, any other byte
+// is left to the parser.
+TEST(TableFileTest, EveryByteInANameIsTakenOnlyIfPlain) {
+  const std::string plain(40, 'n');
+  const std::string other = "Q" + plain;  // another name in the rows around
+  auto nameByte = [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == ':' || c == '-' || c == '.';
+  };
+  enum Place { kFirstRow, kAfterOtherRows, kTag };
+  for (Place place : {kFirstRow, kAfterOtherRows, kTag}) {
+    for (size_t at : {1, 2, 14, 15, 16, 17, 30, 31, 32, 33}) {
+      for (int b = 0; b < 256; ++b) {
+        std::string name = "A" + plain;
+        name[at] = static_cast<char>(b);
+        std::string text = "<Items>\n";
+        if (place == kAfterOtherRows)
+          for (int i = 0; i < 3; ++i) text += "  <R " + other + "=\"" + std::to_string(i) + "\" />\n";
+        text += place == kTag ? "  <" + name + " Id=\"1\" />\n" : "  <R " + name + "=\"v\" />\n";
+        text += "  <R " + other + "=\"9\" />\n</Items>\n";
+        TableFile file;
+        const bool taken = file.Read(text);
+        ASSERT_EQ(taken, nameByte(static_cast<unsigned char>(b))) << "byte " << b << " at " << at << ", place " << place;
+        if (taken) {
+          ASSERT_EQ(FromFile(file), FromTree(text)) << "byte " << b << " at " << at << ", place " << place;
+        }
+      }
+    }
+  }
+}
+
+// Every byte at every place of a value scanned 16 bytes at a time, in
+// either quote, in a first row, a later one and the last one before the
+// end of the text: taken unless it is "<", a NUL, a reference the reader
+// leaves ("&" before other letters) or the value's own quote, and then read
+// as the tree.
+TEST(TableFileTest, EveryByteInAValueIsTakenUnlessItStopsTheValue) {
+  enum Place { kFirstRow, kLaterRow, kLastRow };
+  for (Place place : {kFirstRow, kLaterRow, kLastRow}) {
+    for (char quote : {'"', '\''}) {
+      for (size_t at : {0, 1, 15, 16, 17, 31, 32}) {
+        for (int b = 0; b < 256; ++b) {
+          std::string value(at + 3, 'w');
+          value[at] = static_cast<char>(b);
+          const std::string row = std::string("  <R Id=\"1\" V=") + quote + value + quote + " />\n";
+          const std::string plain = "  <R Id=\"2\" V=\"x\" />\n";
+          std::string text = "<Items>\n";
+          if (place == kFirstRow) text += row + plain + plain;
+          if (place == kLaterRow) text += plain + row + plain;
+          if (place == kLastRow) text += plain + plain + row;
+          text += "</Items>";
+          TableFile file;
+          const bool taken = file.Read(text);
+          const bool stops = b == '<' || b == '\0' || b == '&' || b == quote;
+          ASSERT_EQ(taken, !stops) << "byte " << b << " at " << at << " in " << quote << ", place " << place;
+          if (taken) {
+          ASSERT_EQ(FromFile(file), FromTree(text)) << "byte " << b << " at " << at << ", place " << place;
+        }
+        }
+      }
+    }
+  }
+}
+
+// Values of every length up to a few 16-byte steps in the last row, the
+// text ending right after the root or with white space: read to the end,
+// never past it (each text in an allocation of its own size).
+TEST(TableFileTest, ValuesOfEveryLengthAtTheEndOfTheText) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (const char* after : {"", "\n", " \r\n\t  \n"}) {
+      for (const char* last : {"x", "&amp;", "\t"}) {
+        std::string value(length, 'v');
+        if (length > 0) value.replace(length - 1, 1, last);
+        const std::string text = "<Items>\n  <R Id=\"1\" V=\"a\" />\n  <R Id=\"2\" V=\"" + value + "\"/></Items>" + after;
+        TableFile file;
+        ASSERT_TRUE(file.Read(text)) << length << " " << last;
+        ASSERT_EQ(FromFile(file), FromTree(text)) << length << " " << last;
+        // The same cut before the value's quote is left, without a look past the cut.
+        const std::string cut = text.substr(0, text.find(value + "\"/>") + value.size());
+        ASSERT_FALSE(file.Read(cut)) << length << " " << last;
+      }
+    }
+  }
+}
+
+// Names of lengths around the 16-byte steps, each differing from the name
+// the row before had at that place in one byte: a byte of the name, the
+// white space before it, or the byte after it (a name one byte longer or
+// shorter). Each row reads as the tree, and the row reader finds the
+// column that is there.
+TEST(TableFileTest, NamesAroundTheStepsDifferingInOneByteFromTheRowBefore) {
+  for (size_t length : {1, 2, 13, 14, 15, 16, 17, 29, 30, 31, 32, 40}) {
+    const std::string asked(length, 'k');
+    std::vector<std::pair<std::string, std::string>> changes;  // the text before "=", as asked and as changed
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = asked;
+      other[at] = 'q';
+      changes.emplace_back(" " + asked, " " + other);
+    }
+    changes.emplace_back(" " + asked, " " + asked + "k");
+    if (length > 1) changes.emplace_back(" " + asked, " " + asked.substr(1));
+    changes.emplace_back(" " + asked, "\t" + asked);
+    changes.emplace_back(" " + asked, "  " + asked);
+    for (const auto& [same, changed] : changes) {
+      std::string text = "<Items>\n";
+      for (int i = 0; i < 6; ++i)
+        text += "  <R Id=\"" + std::to_string(i) + "\"" + (i % 2 ? changed : same) + "=\"v" + std::to_string(i) + "\"/>\n";
+      text += "</Items>\n";
+      TableFile file;
+      ASSERT_TRUE(file.Read(text)) << changed;
+      ASSERT_EQ(FromFile(file), FromTree(text)) << changed;
+      TextStore texts;
+      std::vector<std::string> seen;
+      ASSERT_TRUE(ReadRows(TableRoot(file), "NoTable", texts, [&](RowReader& r) {
+        seen.push_back(std::to_string(r.Int("Id")) + r.Text(asked.c_str()).value_or("-"));
+      }));
+      const bool alike = changed.substr(changed.find_first_not_of(" \t")) == asked;  // only the spacing changed
+      ASSERT_EQ(seen[1], alike ? "1v1" : "1-") << changed;
+      ASSERT_EQ(seen[2], "2v2") << changed;
+    }
+  }
+}
+
+// Rows of many short attributes, more than the storage reserved from the
+// text's size holds: the storage grows in the middle of a row whose names
+// are matched against the row before, which moves with it.
+TEST(TableFileTest, RowsOfManyShortAttributesGrowTheStorage) {
+  for (int attrs : {50, 300, 2000}) {
+    std::string row = "<R";
+    for (int i = 0; i < attrs; ++i) row += " a" + std::to_string(i) + "=\"\"";
+    row += "/>";
+    std::string text = "<Items>";
+    for (int r = 0; r < 5; ++r) text += row;
+    text += "</Items>";
+    TableFile file;
+    ASSERT_TRUE(file.Read(text)) << attrs;
+    ASSERT_EQ(file.RowCount(), 5u);
+    ASSERT_EQ(FromFile(file), FromTree(text)) << attrs;
+    // Every row names its columns with the first row's addresses.
+    for (size_t r = 1; r < 5; ++r)
+      for (size_t i = 0; i < file.Row(r).size(); ++i) ASSERT_EQ(file.Row(r)[i].name, file.Row(0)[i].name) << r << " " << i;
+  }
+}
+
 #endif  // MF_TABLE_SCANNER
 
 }  // namespace
