@@ -420,10 +420,11 @@ template <class L, class ReadOne>
           readOne(e, one);
         }
       } else {
-        v.reserve(n);
-        for (size_t i = 0; i < n; ++i, p += kWidth) {
+        v.resize(n);
+        for (E& e : v) {
           WireReader one(std::span<const uint8_t>(p, kWidth));
-          readOne(v.emplace_back(), one);
+          readOne(e, one);
+          p += kWidth;
         }
       }
       return;
