@@ -21,7 +21,9 @@
 //   text_trimmed<N>  reads all N bytes, drops NULs, trims white space
 //   str16 / str32    u16 / i32 byte count, then the UTF-8 bytes
 //   list16 / list8   u16 / u8 count, then the records (optionally also
-//                    storing the count in a member of its own)
+//                    storing the count in a member of its own); the member
+//                    is a std::vector or, for lists usually tiny, a
+//                    SmallList
 //   array            exactly N numbers or records, no count (std::array)
 //   record           one nested record
 //   bytes16          u16 count member, then that many raw bytes
@@ -44,6 +46,7 @@
 #include <vector>
 
 #include "net/MsgTools.h"
+#include "net/SmallList.h"
 #include "net/Wire.h"
 
 namespace wire {
@@ -368,26 +371,61 @@ template <class E>
 
 // ---- Lists ----
 
+// A list member: a std::vector, or a SmallList where lists are usually tiny.
+template <class L>
+struct IsList : std::false_type {};
+template <class E, class A>
+struct IsList<std::vector<E, A>> : std::true_type {};
+template <class E, size_t N>
+struct IsList<SmallList<E, N>> : std::true_type {};
+
+namespace detail {
+// `n` elements of `v`, about to be overwritten whole. A vector zeroes them
+// (it has no other way to grow); a small list does not.
+template <class E>
+E* SlotsToOverwrite(std::vector<E>& v, size_t n) {
+  v.resize(n);
+  return v.data();
+}
+template <class E, size_t N>
+E* SlotsToOverwrite(SmallList<E, N>& v, size_t n) {
+  return v.resize_for_overwrite(n);
+}
+}  // namespace detail
+
 // Reads `n` elements into `v` in place of what it held, each by
 // readOne(element, reader). Elements of one fixed width that the bytes hold
-// all of are checked against them once, reserved exactly, and each read
-// through a reader of exactly its bytes. Otherwise each is read where it
-// stays as it arrives, one cut short is dropped again, and the count is
-// never trusted for the allocation: the first reserve is at most
-// `headStart` elements.
-template <class E, class ReadOne>
-[[gnu::always_inline]] inline void ReadElements(std::vector<E>& v, size_t n, WireReader& r, size_t headStart,
-                                                ReadOne readOne) {
+// all of are checked against them once, sized exactly, and each read
+// through a reader of exactly its bytes (numbers on a little-endian host
+// are copied as they are). Otherwise each is read where it stays as it
+// arrives, one cut short is dropped again, and the count is never trusted
+// for the allocation: the first reserve is at most `headStart` elements.
+template <class L, class ReadOne>
+[[gnu::always_inline]] inline void ReadElements(L& v, size_t n, WireReader& r, size_t headStart, ReadOne readOne) {
+  using E = typename L::value_type;
   v.clear();
   constexpr size_t kWidth = ElementSize<E>();
   if constexpr (kWidth != kVariable && kWidth > 0) {
     if (n <= r.Remaining() / kWidth) {
       const uint8_t* p = r.Bytes(n * kWidth).data();
-      v.resize(n);
-      for (E& e : v) {
-        WireReader one(std::span<const uint8_t>(p, kWidth));
-        readOne(e, one);
-        p += kWidth;
+      if constexpr (std::is_arithmetic_v<E> && std::endian::native == std::endian::little) {
+        if (n) std::memcpy(static_cast<void*>(detail::SlotsToOverwrite(v, n)), p, n * kWidth);
+      } else if constexpr (requires { v.resize_for_overwrite(n); }) {
+        // Each element is made whole here and then read: the reads store
+        // every listed field, so the zeroing folds away.
+        E* out = detail::SlotsToOverwrite(v, n);
+        for (size_t i = 0; i < n; ++i, p += kWidth) {
+          E& e = *::new (static_cast<void*>(out + i)) E{};
+          WireReader one(std::span<const uint8_t>(p, kWidth));
+          readOne(e, one);
+        }
+      } else {
+        v.resize(n);
+        for (E& e : v) {
+          WireReader one(std::span<const uint8_t>(p, kWidth));
+          readOne(e, one);
+          p += kWidth;
+        }
       }
       return;
     }
@@ -401,13 +439,14 @@ template <class E, class ReadOne>
 
 struct NoCount {};
 
+// `L` is the list member's type (a std::vector<R> or a SmallList of R);
 // `CountMember` is NoCount or a pointer to the member that also keeps the count.
-template <class T, class C, class R, class CountMember>
+template <class T, class C, class R, class CountMember, class L = std::vector<R>>
 struct List {
-  std::vector<R> T::*member;
+  L T::*member;
   CountMember count;
   void Write(const T& o, WireWriter& w) const {
-    const std::vector<R>& v = o.*member;
+    const L& v = o.*member;
     if (v.size() > static_cast<size_t>(std::numeric_limits<C>::max())) return w.Fail(WireError::CountTooLarge);
     w.Put<C>(static_cast<C>(v.size()));
     for (const R& rec : v) WriteElement(rec, w);
@@ -424,20 +463,24 @@ struct List {
   }
 };
 
-template <class T, class R>
-constexpr List<T, uint16_t, R, NoCount> list16(std::vector<R> T::*m) {
+template <class T, class L>
+  requires IsList<L>::value
+constexpr List<T, uint16_t, typename L::value_type, NoCount, L> list16(L T::*m) {
   return {m, {}};
 }
-template <class T, class R>
-constexpr List<T, uint8_t, R, NoCount> list8(std::vector<R> T::*m) {
+template <class T, class L>
+  requires IsList<L>::value
+constexpr List<T, uint8_t, typename L::value_type, NoCount, L> list8(L T::*m) {
   return {m, {}};
 }
-template <class T, class R, class M>
-constexpr List<T, uint16_t, R, M T::*> list16(M T::*count, std::vector<R> T::*m) {
+template <class T, class L, class M>
+  requires IsList<L>::value
+constexpr List<T, uint16_t, typename L::value_type, M T::*, L> list16(M T::*count, L T::*m) {
   return {m, count};
 }
-template <class T, class R, class M>
-constexpr List<T, uint8_t, R, M T::*> list8(M T::*count, std::vector<R> T::*m) {
+template <class T, class L, class M>
+  requires IsList<L>::value
+constexpr List<T, uint8_t, typename L::value_type, M T::*, L> list8(M T::*count, L T::*m) {
   return {m, count};
 }
 

@@ -112,7 +112,7 @@ NormalStageData::NormalStageData(const CMsgBattleMonsterInfo& monsterInfo) {
   }
 }
 
-std::vector<NormalStageData::MonsterDropItem> NormalStageData::BuildDrops(const std::vector<DropItem>& items) {
+std::vector<NormalStageData::MonsterDropItem> NormalStageData::BuildDrops(std::span<const DropItem> items) {
   std::vector<MonsterDropItem> drops;
   const ItemConfig* table = Items();
   for (const DropItem& d : items) {

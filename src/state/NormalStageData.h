@@ -3,6 +3,7 @@
 // battlefield geometry: the seven lane start points, the five formation
 // stations and the three defence lines.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,5 +88,5 @@ class NormalStageData {
   int32_t _time = 0;                  // ms
 
  private:
-  static std::vector<MonsterDropItem> BuildDrops(const std::vector<DropItem>& items);
+  static std::vector<MonsterDropItem> BuildDrops(std::span<const DropItem> items);
 };

@@ -207,7 +207,7 @@ void RadioManager::Store(const CMsgRadioMsgInfo& msg) {
     message.HasRead = entry.byIsNew == 0;
     message.Tilte = entry.title;
     message.Des = entry.des;
-    message.Params = entry.arrDetailInfo;
+    message.Params.assign(entry.arrDetailInfo.begin(), entry.arrDetailInfo.end());
     AllRadioMsg.insert_or_assign(message.ID, std::move(message));
   }
 }

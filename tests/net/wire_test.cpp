@@ -9,6 +9,7 @@
 
 #include "net/CGameMessage.h"
 #include "net/MsgTools.h"
+#include "net/SmallList.h"
 #include "net/WireFieldsMore.h"
 #include "net/WireTime.h"
 #include "net/messages/BattleMessages.h"
@@ -797,6 +798,95 @@ TEST(WireFrame, RecordsWithFixedRunsAroundAListFailWhereTheyAreCut) {
       if (s <= cut) expected = s;
     EXPECT_EQ(read.at, expected);
     EXPECT_EQ(m.waves.size(), cut >= 38 ? 1u : 0u);
+  }
+}
+
+// Lists kept inline up to their room (two drops, four numbers): every count
+// around the room reads back whole, replaces what an earlier frame left (a
+// heap block), and writes the same bytes; a cut at any byte fails at the
+// start of the number it cuts and keeps the whole elements before it.
+class InlineLists final : public WireMessage<InlineLists> {
+ public:
+  InlineLists() { m_wMsgId = 14; }
+  uint8_t dropCount = 0;
+  SmallList<Drop, 2> drops;
+  SmallList<int32_t, 4> params;
+  uint16_t after = 0;
+  static constexpr auto Fields() {
+    using T = InlineLists;
+    return wire::Layout(wire::list8(&T::dropCount, &T::drops), wire::list16(&T::params), wire::u16(&T::after));
+  }
+};
+
+Drop NthDrop(size_t i) { return {static_cast<int32_t>(3001 + i), static_cast<int32_t>(-5 * i - 1)}; }
+int32_t NthParam(size_t i) { return static_cast<int32_t>(0x01020304 * (i + 1)); }
+
+TEST(WireFrame, InlineListsOfEveryCountAroundTheirRoomReadWriteAndFailWhereCut) {
+  for (const size_t nd : {0, 1, 2, 3, 9}) {
+    for (const size_t np : {0, 1, 4, 5, 11}) {
+      SCOPED_TRACE(testing::Message() << nd << " drops, " << np << " params");
+      Bytes payload;
+      std::vector<size_t> starts{2};  // where each number starts, the id at 0
+      auto mark = [&] { starts.push_back(2 + payload.data().size()); };
+      payload.u8(static_cast<uint8_t>(nd));
+      for (size_t i = 0; i < nd; ++i) {
+        mark();
+        payload.i32(NthDrop(i).type);
+        mark();
+        payload.i32(NthDrop(i).num);
+      }
+      mark();
+      const size_t paramsAt = starts.back();
+      payload.u16(static_cast<uint16_t>(np));
+      for (size_t i = 0; i < np; ++i) {
+        mark();
+        payload.i32(NthParam(i));
+      }
+      mark();
+      const size_t afterAt = starts.back();
+      payload.u16(0xBEEF);
+      const ByteVec frame = Frame(14, payload);
+      const ByteVec body = Body(frame);
+
+      InlineLists m;
+      for (int i = 0; i < 7; ++i) m.drops.push_back({99, 99});
+      for (int i = 0; i < 7; ++i) m.params.push_back(99);
+      ASSERT_TRUE(m.ReadFrame(body).Ok());
+      EXPECT_EQ(m.dropCount, nd);
+      ASSERT_EQ(m.drops.size(), nd);
+      for (size_t i = 0; i < nd; ++i) {
+        EXPECT_EQ(m.drops[i].type, NthDrop(i).type) << i;
+        EXPECT_EQ(m.drops[i].num, NthDrop(i).num) << i;
+      }
+      ASSERT_EQ(m.params.size(), np);
+      for (size_t i = 0; i < np; ++i) EXPECT_EQ(m.params[i], NthParam(i)) << i;
+      EXPECT_EQ(m.after, 0xBEEF);
+      EXPECT_EQ(Written(m), frame);
+      InlineLists fresh;
+      ASSERT_TRUE(fresh.ReadFrame(body).Ok());
+      EXPECT_EQ(fresh.drops.is_inline(), nd <= 2);
+      EXPECT_EQ(fresh.params.is_inline(), np <= 4);
+
+      for (size_t cut = 2; cut < body.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const FrameRead read = m.ReadFrame(ByteVec(body.begin(), body.begin() + static_cast<ptrdiff_t>(cut)));
+        ASSERT_EQ(read.error, WireError::Truncated);
+        size_t at = 0;
+        for (const size_t s : starts)
+          if (s <= cut) at = s;
+        EXPECT_EQ(read.at, at);
+        EXPECT_EQ(read.field, at >= afterAt ? 3u : at >= paramsAt ? 2u : 1u);
+        if (at < paramsAt) {
+          const size_t whole = at > 3 ? (at - 3) / 8 : 0;  // drops of 8 bytes from byte 3
+          ASSERT_EQ(m.drops.size(), whole);
+          for (size_t i = 0; i < whole; ++i) EXPECT_EQ(m.drops[i].num, NthDrop(i).num);
+        } else if (at < afterAt) {
+          const size_t whole = at > paramsAt + 2 ? (at - paramsAt - 2) / 4 : 0;
+          ASSERT_EQ(m.params.size(), whole);
+          for (size_t i = 0; i < whole; ++i) EXPECT_EQ(m.params[i], NthParam(i));
+        }
+      }
+    }
   }
 }
 

@@ -13,7 +13,8 @@
 #include "net/messages/CommonRecords.h"
 #include "net/messages/FightType.h"
 
-// One spawned zombie of a wave; 14 bytes, then its drops.
+// One spawned zombie of a wave; 14 bytes, then its drops (a spawn drops
+// one item or none, so they are kept inline).
 struct BattleMonsterInfo {
   uint16_t wNo = 0;
   uint16_t wTime = 0;  // spawn delay, ms
@@ -21,7 +22,7 @@ struct BattleMonsterInfo {
   float fXPos = 0;
   uint8_t byLine = 0;
   uint8_t byItemCount = 0;
-  std::vector<DropItem> listItem;
+  SmallList<DropItem, 2> listItem;
 
   static constexpr auto Fields() {
     using R = BattleMonsterInfo;

@@ -23,7 +23,7 @@ struct TableRadio {
   uint8_t byIsNew = 0;     // 0 read, else new
   int64_t nStartTime = 0;  // epoch seconds
   uint16_t nDetailNum = 0;
-  std::vector<int32_t> arrDetailInfo;  // filled into the message's text
+  SmallList<int32_t, 4> arrDetailInfo;  // filled into the message's text; a few, kept inline
   std::string des;
   std::string title;  // read up to the first NUL
 

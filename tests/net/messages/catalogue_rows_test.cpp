@@ -220,7 +220,7 @@ template <class E>
 void FillElement(E& e, Rng& rng) {
   if constexpr (std::is_arithmetic_v<E>) {
     e = rng.Number<E>();
-  } else if constexpr (wire::IsVector<E>::value) {
+  } else if constexpr (wire::IsVector<E>::value || wire::IsList<E>::value) {
     e.resize(rng.Size(3));
     for (auto& x : e) FillElement(x, rng);
   } else {
@@ -245,8 +245,8 @@ template <class T, class Cn, class O>
 void Fill(const wire::Str<T, Cn>& f, O& o, Rng& rng) {
   o.*f.member = rng.Text(40);
 }
-template <class T, class Cn, class R, class CountMember, class O>
-void Fill(const wire::List<T, Cn, R, CountMember>& f, O& o, Rng& rng) {
+template <class T, class Cn, class R, class CountMember, class L, class O>
+void Fill(const wire::List<T, Cn, R, CountMember, L>& f, O& o, Rng& rng) {
   FillElement(o.*f.member, rng);
 }
 template <class T, class E, size_t N, class O>

@@ -215,8 +215,8 @@ class Filler {
   void Field(const wire::Str<T, CountT>& f, T& o) {
     o.*f.member = Ascii(40);
   }
-  template <class T, class CountT, class R, class CM>
-  void Field(const wire::List<T, CountT, R, CM>& f, T& o) {
+  template <class T, class CountT, class R, class CM, class L>
+  void Field(const wire::List<T, CountT, R, CM, L>& f, T& o) {
     (o.*f.member).resize(static_cast<size_t>(Int(0, 4)));
     for (R& r : o.*f.member) Element(r);
   }
