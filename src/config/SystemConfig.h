@@ -35,6 +35,14 @@ struct TableSource {
     if (flat) return TableRoot(rows);
     return TableRoot(tree ? tree->document_element() : pugi::xml_node());
   }
+  // What a table keeps of this source. Flat rows with no converted value
+  // point into the file alone, so the asset is kept as it is, without a
+  // block of its own; a tree stays where it is, so a root taken before
+  // stays valid.
+  std::shared_ptr<const void> Kept() && {
+    if (flat && values.empty()) return std::move(asset);
+    return std::make_shared<const TableSource>(std::move(*this));
+  }
 };
 
 class SystemModule {
@@ -63,10 +71,12 @@ class SystemConfig : public SystemModule {
   // table stays registered and later requests return it without reading.
   template <class T>
   T* GetConfig() {
-    auto it = _configs.find(std::string_view(T::ClassName));
-    if (it == _configs.end()) {
-      if (!AddConfig<T>(T::ClassName)) return nullptr;
-      it = _configs.find(std::string_view(T::ClassName));
+    // One walk of the map finds the table or the place to register it.
+    const std::string_view name = T::ClassName;
+    auto it = _configs.lower_bound(name);
+    if (it == _configs.end() || it->first != name) {
+      it = _configs.emplace_hint(it, T::ClassName, std::make_shared<T>());
+      if (!LoadTable(static_cast<T&>(*it->second), T::ClassName)) return nullptr;
     }
     return static_cast<T*>(it->second.get());
   }
@@ -75,20 +85,11 @@ class SystemConfig : public SystemModule {
   // then reads `assetFile` and loads it. False when T is already registered.
   template <class T>
   bool AddConfig(std::string_view assetFile) {
-    if (_configs.count(std::string_view(T::ClassName))) return false;
-    auto table = std::make_shared<T>();
-    _configs.emplace(T::ClassName, table);
-    // The rows' storage is lent for this load and comes back for the next
-    // (grown once to the largest table, not allocated anew per table); a
-    // load that requests another table meanwhile reads that one apart.
-    struct Lent {
-      SystemConfig& owner;
-      TableFile rows = std::move(owner.rows_);
-      ~Lent() { owner.rows_ = std::move(rows); }
-    } lent{*this};
-    // The table keeps the source its texts point into.
-    auto source = std::make_shared<const TableSource>(ReadTable(assetFile, T::kFlatRows, lent.rows));
-    return table->Load(source->Root(lent.rows).Owned(source));
+    const std::string_view name = T::ClassName;
+    auto it = _configs.lower_bound(name);
+    if (it != _configs.end() && it->first == name) return false;
+    it = _configs.emplace_hint(it, T::ClassName, std::make_shared<T>());
+    return LoadTable(static_cast<T&>(*it->second), assetFile);
   }
 
   // Reads and parses "Config/" + assetFile through the resource manager. The
@@ -117,5 +118,22 @@ class SystemConfig : public SystemModule {
   std::map<std::string, std::shared_ptr<ConfigBase>, std::less<>> _configs;
 
  private:
+  // Reads `assetFile` into `table`, which is registered already.
+  template <class T>
+  bool LoadTable(T& table, std::string_view assetFile) {
+    // The rows' storage is lent for this load and comes back for the next
+    // (grown once to the largest table, not allocated anew per table); a
+    // load that requests another table meanwhile reads that one apart.
+    struct Lent {
+      SystemConfig& owner;
+      TableFile rows = std::move(owner.rows_);
+      ~Lent() { owner.rows_ = std::move(rows); }
+    } lent{*this};
+    TableSource source = ReadTable(assetFile, T::kFlatRows, lent.rows);
+    const TableRoot root = source.Root(lent.rows);
+    // The table keeps the source its texts point into.
+    return table.Load(root.Owned(std::move(source).Kept()));
+  }
+
   TableFile rows_;  // the flat reader's rows, between loads
 };
