@@ -157,18 +157,15 @@ bool RowReader::ReadFloat(std::string_view text, float& out) {
   return numtext::TryParseFloat(text, out);
 }
 
-float RowReader::Float(const char* name) {
-  const std::string_view text = Required(name);
-  float v = 0;
-  if (!ReadFloat(text, v)) Fail(name, Quoted(text) + " is not a number");
-  return v;
+void RowReader::NotANumber(const char* name, std::string_view text) const {
+  Fail(name, Quoted(text) + " is not a number");
 }
 
 double RowReader::Double(const char* name) {
   const std::string_view text = Required(name);
   double v = 0;
   if (PlainDouble(text, v)) return v;
-  if (!numtext::TryParseDouble(text, v)) Fail(name, Quoted(text) + " is not a number");
+  if (!numtext::TryParseDouble(text, v)) NotANumber(name, text);
   return v;
 }
 

@@ -92,7 +92,12 @@ class RowReader {
     int32_t v = 0;
     return PlainInt32(text, v) ? v : ParseInt(name, text);
   }
-  float Float(const char* name);
+  float Float(const char* name) {
+    const std::string_view text = Required(name);
+    float v = 0;
+    if (!ReadFloat(text, v)) [[unlikely]] NotANumber(name, text);
+    return v;
+  }
   double Double(const char* name);
   uint8_t Byte(const char* name);
   // The attribute's text; null when the attribute is missing.
@@ -158,6 +163,7 @@ class RowReader {
     return true;
   }
   int32_t ParseInt(const char* name, std::string_view text) const;
+  [[noreturn]] void NotANumber(const char* name, std::string_view text) const;
 
   struct Seen {
     const char* column;
