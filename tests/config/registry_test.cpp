@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <map>
+#include <random>
 
 #include "config/EventsInfoConfig.h"
 #include "config/GamblingConfig.h"
@@ -272,6 +274,50 @@ TEST_F(PreloadTest, MissingFirstTableEndsThePreloadAtCounterThree) {
   EXPECT_TRUE(log->Contains("Load NormalStageConfig error:"));
   // The others load on first use.
   EXPECT_EQ(tables->GetConfig<GamblingConfig>()->_dictConfigObject.size(), 1u);
+}
+
+// ---- The registry's map ----
+
+// Names of one length and of others, registered, replaced and dropped in a
+// random order: the map holds what a plain map of the same steps holds.
+TEST(TableMapTest, AgreesWithAPlainMapOverManyRandomSteps) {
+  const char* const names[] = {"A", "B", "AB", "BA", "ItemConfig", "ItemConfiG", "MonsterGroupConfig", "Z"};
+  std::mt19937 gen(5);
+  TableMap map;
+  std::map<std::string, std::shared_ptr<ConfigBase>> model;
+  for (int step = 0; step < 3000; ++step) {
+    const std::string name = names[gen() % std::size(names)];
+    switch (gen() % 4) {
+      case 0: {
+        auto table = std::make_shared<ItemConfig>();
+        map.insert_or_assign(name, table);
+        model.insert_or_assign(name, table);
+        break;
+      }
+      case 1:
+        if (!model.count(name)) {
+          auto table = std::make_shared<ItemConfig>();
+          map.push_back(name, table);
+          model.emplace(name, table);
+        }
+        break;
+      case 2:
+        ASSERT_EQ(map.erase(name), model.erase(name)) << step;
+        break;
+      default:
+        ASSERT_EQ(map.contains(name), model.count(name) == 1) << step;
+        if (model.count(name)) {
+          ASSERT_EQ(map.at(name), model.at(name)) << step;
+        }
+    }
+    ASSERT_EQ(map.size(), model.size()) << step;
+  }
+  std::map<std::string, std::shared_ptr<ConfigBase>> listed(map.begin(), map.end());
+  EXPECT_EQ(listed, model);
+  EXPECT_THROW(map.at("Nothing"), std::out_of_range);
+  map.clear();
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.find("A"), map.end());
 }
 
 // ---- Numbers and columns of the row reader ----
