@@ -25,7 +25,7 @@ bool AchievementGroupConfig::Load(const TableRoot& root) {
       const size_t comma = rest.find(',');
       const std::string_view piece = rest.substr(0, comma);
       if (i >= o.BonusMorale.size()) r.Fail("BonusMorale", "has more entries than MaxLevel");
-      if (!numtext::TryParseInt32(piece, o.BonusMorale[i]))
+      if (!RowReader::ReadInt(piece, o.BonusMorale[i]))
         r.Fail("BonusMorale", "= '" + std::string(*bonus) + "': entry " + std::to_string(i + 1) + " is not an integer");
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);

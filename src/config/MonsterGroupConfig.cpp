@@ -11,9 +11,9 @@ namespace {
 
 }  // namespace
 
-void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::optional<std::string>& text) {
-  if (!text || text->empty()) return;
-  std::string_view rest = *text;
+void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, std::string_view text) {
+  if (text.empty()) return;
+  std::string_view rest = text;
   size_t entries = 1;
   for (char c : rest) entries += c == '|';
   row.SpawnList.reserve(row.SpawnList.size() + entries);
@@ -24,10 +24,10 @@ void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::o
 
     const size_t first = entry.find('_');
     if (first == std::string_view::npos) Bad(entry, "has no '_'");
-    if (!numtext::TryParseInt32(entry.substr(0, first), spawn.Time)) Bad(entry, "has no numeric time");
+    if (!RowReader::ReadInt(entry.substr(0, first), spawn.Time)) Bad(entry, "has no numeric time");
     // The lane is the one character after the last "_": "_34" reads lane 3.
     const size_t last = entry.rfind('_');
-    if (last + 1 >= entry.size() || !numtext::TryParseInt32(entry.substr(last + 1, 1), spawn.Path))
+    if (last + 1 >= entry.size() || !RowReader::ReadInt(entry.substr(last + 1, 1), spawn.Path))
       Bad(entry, "has no numeric lane");
 
     const size_t open = entry.find('(');
@@ -45,8 +45,8 @@ void MonsterGroupConfig::FormatMonsterList(MonsterGroupObject& row, const std::o
       if (colon == std::string_view::npos) Bad(entry, "has a zombie '" + std::string(pick) + "' without ':'");
       const std::string_view weight = pick.substr(colon + 1, pick.find(':', colon + 1) - colon - 1);
       MonsterGroupObject::Monster m;
-      if (!numtext::TryParseInt32(pick.substr(0, colon), m.MonsterID) ||
-          !numtext::TryParseFloat(weight, m.MonsterWeight))
+      if (!RowReader::ReadInt(pick.substr(0, colon), m.MonsterID) ||
+          !RowReader::ReadFloat(weight, m.MonsterWeight))
         Bad(entry, "has a zombie '" + std::string(pick) + "' that is not id:weight");
       spawn.MonsterList.push_back(m);
       if (sep == std::string_view::npos) break;
@@ -66,7 +66,7 @@ bool MonsterGroupConfig::Load(const TableRoot& root) {
     o.Name = r.Text("Name");
     o.Spwan = r.Text("Spawn");
     try {
-      FormatMonsterList(o, o.Spwan);
+      FormatMonsterList(o, o.Spwan ? o.Spwan->view() : std::string_view());
     } catch (const ConfigError& e) {
       r.Fail("Spawn", e.what());
     }

@@ -41,7 +41,7 @@ class MonsterGroupConfig : public ConfigBase {
   // Parses a spawn text, "time_(id:weight_id:weight)_lane" entries separated
   // by "|", and appends its entries to the row's SpawnList. An empty or
   // missing text adds nothing. Raises ConfigError for a malformed entry.
-  static void FormatMonsterList(MonsterGroupObject& row, const std::optional<std::string>& text);
+  static void FormatMonsterList(MonsterGroupObject& row, std::string_view text);
 
   OrderedMap<int32_t, MonsterGroupObject> _dicMonsterGroupObj;  // key: ID
 };

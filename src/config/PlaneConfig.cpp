@@ -21,8 +21,8 @@ bool PlaneConfig::Load(const TableRoot& root) {
     int32_t left = 0, right = 0;
     if (!row.Config || comma == std::string_view::npos)
       r.Fail("Config", "of setting 9 needs two integers 'left,right'");
-    if (!numtext::TryParseInt32(text.substr(0, comma), left) ||
-        !numtext::TryParseInt32(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1), right))
+    if (!RowReader::ReadInt(text.substr(0, comma), left) ||
+        !RowReader::ReadInt(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1), right))
       r.Fail("Config", "= '" + std::string(text) + "' of setting 9 is not two integers");
     MinX = static_cast<float>(left);
     MaxX = static_cast<float>(right);

@@ -83,9 +83,9 @@ TableSource SystemConfig::ReadTable(std::string_view assetFile, bool flatRows, T
 }
 
 std::shared_ptr<EvtConfig> SystemConfig::GetConfig(const std::string& configName) {
-  if (auto it = _configs.find(std::string_view(EvtConfig::ClassName)); it != _configs.end()) _configs.erase(it);
+  _configs.erase(EvtConfig::ClassName);
   AddConfig<EvtConfig>(configName);
-  return std::static_pointer_cast<EvtConfig>(_configs.find(std::string_view(EvtConfig::ClassName))->second);
+  return std::static_pointer_cast<EvtConfig>(_configs.at(EvtConfig::ClassName));
 }
 
 std::vector<uint8_t> SystemConfig::StringToUTF8ByteArray(std::string_view text) {

@@ -4,10 +4,11 @@
 #include <any>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -35,6 +36,73 @@ struct TableSource {
     if (flat) return TableRoot(rows);
     return TableRoot(tree ? tree->document_element() : pugi::xml_node());
   }
+  // What a table keeps of this source. Flat rows with no converted value
+  // point into the file alone, so the asset is kept as it is, without a
+  // block of its own; a tree stays where it is, so a root taken before
+  // stays valid.
+  std::shared_ptr<const void> Kept() && {
+    if (flat && values.empty()) return std::move(asset);
+    return std::make_shared<const TableSource>(std::move(*this));
+  }
+};
+
+// The registered tables by class name. A registry holds a few dozen tables
+// and asks for each by a literal: one vector scanned by length first costs
+// less than a tree, makes no node per table and keeps its storage when
+// cleared. Iteration order is that of registration (with erased entries
+// filled by the last one).
+class TableMap {
+ public:
+  using value_type = std::pair<std::string, std::shared_ptr<ConfigBase>>;
+  using iterator = std::vector<value_type>::iterator;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  iterator find(std::string_view name) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->first.size() == name.size() && it->first == name) return it;
+    return entries_.end();
+  }
+  const_iterator find(std::string_view name) const { return const_cast<TableMap*>(this)->find(name); }
+  bool contains(std::string_view name) const { return find(name) != end(); }
+  size_t count(std::string_view name) const { return contains(name) ? 1 : 0; }
+  // Raises std::out_of_range when `name` is not registered.
+  const std::shared_ptr<ConfigBase>& at(std::string_view name) const {
+    const auto it = find(name);
+    if (it == end()) throw std::out_of_range("no table " + std::string(name));
+    return it->second;
+  }
+  // Registers `table` under `name`, in place of the one there.
+  void insert_or_assign(std::string name, std::shared_ptr<ConfigBase> table) {
+    if (auto it = find(name); it != end()) {
+      it->second = std::move(table);
+      return;
+    }
+    entries_.emplace_back(std::move(name), std::move(table));
+  }
+  // Registers `table` under a name known not to be registered.
+  void push_back(std::string_view name, std::shared_ptr<ConfigBase> table) {
+    entries_.emplace_back(std::string(name), std::move(table));
+  }
+  size_t erase(std::string_view name) {
+    const auto it = find(name);
+    if (it == end()) return 0;
+    erase(it);
+    return 1;
+  }
+  void erase(iterator it) {
+    if (it + 1 != entries_.end()) *it = std::move(entries_.back());
+    entries_.pop_back();
+  }
+  void clear() { entries_.clear(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+ private:
+  std::vector<value_type> entries_;
 };
 
 class SystemModule {
@@ -63,32 +131,21 @@ class SystemConfig : public SystemModule {
   // table stays registered and later requests return it without reading.
   template <class T>
   T* GetConfig() {
-    auto it = _configs.find(std::string_view(T::ClassName));
-    if (it == _configs.end()) {
-      if (!AddConfig<T>(T::ClassName)) return nullptr;
-      it = _configs.find(std::string_view(T::ClassName));
-    }
-    return static_cast<T*>(it->second.get());
+    if (auto it = _configs.find(T::ClassName); it != _configs.end()) return static_cast<T*>(it->second.get());
+    if (!AddConfig<T>(T::ClassName)) return nullptr;
+    // Found again: a table the load requested may have moved the entries.
+    return static_cast<T*>(_configs.find(T::ClassName)->second.get());
   }
 
   // Registers a new, empty T under its class name before anything is read,
   // then reads `assetFile` and loads it. False when T is already registered.
   template <class T>
   bool AddConfig(std::string_view assetFile) {
-    if (_configs.count(std::string_view(T::ClassName))) return false;
+    if (_configs.contains(T::ClassName)) return false;
     auto table = std::make_shared<T>();
-    _configs.emplace(T::ClassName, table);
-    // The rows' storage is lent for this load and comes back for the next
-    // (grown once to the largest table, not allocated anew per table); a
-    // load that requests another table meanwhile reads that one apart.
-    struct Lent {
-      SystemConfig& owner;
-      TableFile rows = std::move(owner.rows_);
-      ~Lent() { owner.rows_ = std::move(rows); }
-    } lent{*this};
-    // The table keeps the source its texts point into.
-    auto source = std::make_shared<const TableSource>(ReadTable(assetFile, T::kFlatRows, lent.rows));
-    return table->Load(source->Root(lent.rows).Owned(source));
+    T& loading = *table;
+    _configs.push_back(T::ClassName, std::move(table));
+    return LoadTable(loading, assetFile);
   }
 
   // Reads and parses "Config/" + assetFile through the resource manager. The
@@ -114,8 +171,25 @@ class SystemConfig : public SystemModule {
   // document with a root element.
   static void ParseXml(pugi::xml_document& doc, std::string_view bytes);
 
-  std::map<std::string, std::shared_ptr<ConfigBase>, std::less<>> _configs;
+  TableMap _configs;
 
  private:
+  // Reads `assetFile` into `table`, which is registered already.
+  template <class T>
+  bool LoadTable(T& table, std::string_view assetFile) {
+    // The rows' storage is lent for this load and comes back for the next
+    // (grown once to the largest table, not allocated anew per table); a
+    // load that requests another table meanwhile reads that one apart.
+    struct Lent {
+      SystemConfig& owner;
+      TableFile rows = std::move(owner.rows_);
+      ~Lent() { owner.rows_ = std::move(rows); }
+    } lent{*this};
+    TableSource source = ReadTable(assetFile, T::kFlatRows, lent.rows);
+    const TableRoot root = source.Root(lent.rows);
+    // The table keeps the source its texts point into.
+    return table.Load(root.Owned(std::move(source).Kept()));
+  }
+
   TableFile rows_;  // the flat reader's rows, between loads
 };

@@ -33,23 +33,26 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 bool PlainDouble(std::string_view text, double& out) {
   static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > 16) return false;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  // At most 15 digits and a point; a number starts with a digit.
+  const ptrdiff_t length = end - p;
+  if (length > 16 || p == end || static_cast<unsigned char>(*p - '0') > 9) return false;
   int64_t digits = 0;
-  int count = 0, fraction = -1;
-  for (char c : text) {
-    if (c == '.' && fraction < 0) {
-      fraction = 0;
-      continue;
-    }
-    if (c < '0' || c > '9') return false;
-    digits = digits * 10 + (c - '0');
-    ++count;
-    if (fraction >= 0) ++fraction;
+  while (p != end && static_cast<unsigned char>(*p - '0') <= 9) digits = digits * 10 + (*p++ - '0');
+  ptrdiff_t fraction = 0;
+  if (p != end) {
+    if (*p != '.') return false;
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned char>(*p - '0') <= 9) digits = digits * 10 + (*p++ - '0');
+    fraction = p - point;
+    if (p != end || fraction == 0) return false;
+  } else if (length > 15) {
+    return false;
   }
-  if (count == 0 || count > 15 || fraction == 0 || text.front() == '.') return false;
-  const double v = static_cast<double>(digits) / kPow10[fraction < 0 ? 0 : fraction];
+  const double v = static_cast<double>(digits) / kPow10[fraction];
   out = negative ? -v : v;
   return true;
 }
@@ -104,7 +107,7 @@ void RowReader::Reset(pugi::xml_node row, size_t index) {
 const TableAttr* RowReader::Search(const char* name, size_t call) {
   // Rows the slow scan read name their columns by addresses of their own:
   // the same name where the row before had it is this column too.
-  if (call < seen_.size()) {
+  if (call < seenCount_) {
     Seen& s = seen_[call];
     if (s.column == name && s.at < attrs_.size()) {
       const TableAttr& a = attrs_[s.at];
@@ -127,10 +130,11 @@ const TableAttr* RowReader::Search(const char* name, size_t call) {
   if (found) next_ = at + 1;
   // Remembered for the next row; a row asking for many more columns than
   // the one before only keeps the first ones.
-  const Seen seen{name, found ? found->name : nullptr, found ? found->nameSize : UINT32_MAX,
-                  static_cast<uint32_t>(at)};
-  if (call < seen_.size()) seen_[call] = seen;
-  else if (call == seen_.size() && call < 256) seen_.push_back(seen);
+  if (call <= seenCount_ && call < kSeen) {
+    seen_[call] = {name, found ? found->name : nullptr, found ? found->nameSize : UINT32_MAX,
+                   static_cast<uint32_t>(at)};
+    if (call == seenCount_) ++seenCount_;
+  }
   return found;
 }
 
@@ -145,19 +149,23 @@ int32_t RowReader::ParseInt(const char* name, std::string_view text) const {
   return v;
 }
 
-float RowReader::Float(const char* name) {
-  const std::string_view text = Required(name);
-  float v = 0;
-  if (double d = 0; PlainDouble(text, d)) return static_cast<float>(d);  // as the full parser narrows
-  if (!numtext::TryParseFloat(text, v)) Fail(name, Quoted(text) + " is not a number");
-  return v;
+bool RowReader::ReadFloat(std::string_view text, float& out) {
+  if (double d = 0; PlainDouble(text, d)) {
+    out = static_cast<float>(d);  // as the full parser narrows
+    return true;
+  }
+  return numtext::TryParseFloat(text, out);
+}
+
+void RowReader::NotANumber(const char* name, std::string_view text) const {
+  Fail(name, Quoted(text) + " is not a number");
 }
 
 double RowReader::Double(const char* name) {
   const std::string_view text = Required(name);
   double v = 0;
   if (PlainDouble(text, v)) return v;
-  if (!numtext::TryParseDouble(text, v)) Fail(name, Quoted(text) + " is not a number");
+  if (!numtext::TryParseDouble(text, v)) NotANumber(name, text);
   return v;
 }
 

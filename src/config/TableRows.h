@@ -33,6 +33,7 @@
 #include "config/Language.h"
 #include "config/TableFile.h"
 #include "config/TableText.h"
+#include "core/NumberText.h"
 
 class RowReader {
  public:
@@ -78,13 +79,7 @@ class RowReader {
   // Texts go to `texts`: views of the source it keeps when `copy` is false,
   // copies when the caller keeps the source.
   RowReader(const char* table, Words& words, TextStore& texts, bool copy)
-      : table_(table), words_(words), texts_(texts), copy_(copy), seen_(std::move(SpareSeen())) {
-    seen_.clear();
-    seen_.reserve(64);  // the columns of most tables, grown once for all loads
-  }
-  // The storage goes back for the next table's reader; a reader made while
-  // another reads (a table that loads another) takes none and makes its own.
-  ~RowReader() { SpareSeen() = std::move(seen_); }
+      : table_(table), words_(words), texts_(texts), copy_(copy) {}
   RowReader(const RowReader&) = delete;
   RowReader& operator=(const RowReader&) = delete;
   // Takes the next row, from the flat reader or from a tree element; the
@@ -97,7 +92,12 @@ class RowReader {
     int32_t v = 0;
     return PlainInt32(text, v) ? v : ParseInt(name, text);
   }
-  float Float(const char* name);
+  float Float(const char* name) {
+    const std::string_view text = Required(name);
+    float v = 0;
+    if (!ReadFloat(text, v)) [[unlikely]] NotANumber(name, text);
+    return v;
+  }
   double Double(const char* name);
   uint8_t Byte(const char* name);
   // The attribute's text; null when the attribute is missing.
@@ -123,6 +123,14 @@ class RowReader {
 
   size_t Index() const { return index_; }
 
+  // numtext::TryParseInt32 and TryParseFloat, with the plain forms read
+  // inline: the same values, the same texts refused. For the numbers a
+  // table splits out of one column.
+  static bool ReadInt(std::string_view text, int32_t& out) {
+    return PlainInt32(text, out) || numtext::TryParseInt32(text, out);
+  }
+  static bool ReadFloat(std::string_view text, float& out);
+
  private:
   // The attribute `name`, or null. Where the same lookup of the row before
   // found its column, rows usually have the same name at the same place:
@@ -131,7 +139,7 @@ class RowReader {
   // literals, known by their address.
   const TableAttr* Find(const char* name) {
     const size_t call = call_++;
-    if (call < seen_.size()) {
+    if (call < seenCount_) {
       const Seen& s = seen_[call];
       if (s.column == name && s.at < attrs_.size() && attrs_[s.at].name == s.name) [[likely]] {
         next_ = s.at + 1;
@@ -155,6 +163,7 @@ class RowReader {
     return true;
   }
   int32_t ParseInt(const char* name, std::string_view text) const;
+  [[noreturn]] void NotANumber(const char* name, std::string_view text) const;
 
   struct Seen {
     const char* column;
@@ -162,10 +171,10 @@ class RowReader {
     uint32_t nameSize;  // its length; none for a column not found
     uint32_t at;
   };
-  static std::vector<Seen>& SpareSeen() {
-    thread_local std::vector<Seen> spare;
-    return spare;
-  }
+  // Columns remembered from the row before, in a fixed array: a reader
+  // lives for one table on the stack and allocates nothing. A row asking
+  // for more columns only keeps the first ones.
+  static constexpr size_t kSeen = 128;
 
   const char* table_;
   Words& words_;
@@ -175,8 +184,9 @@ class RowReader {
   std::vector<TableAttr> treeAttrs_;  // a tree row's attributes, listed once
   size_t next_ = 0;                   // where the next lookup starts
   size_t index_ = 0;
-  std::vector<Seen> seen_;  // by lookup, in the order of the row before
-  size_t call_ = 0;         // lookups so far in this row
+  Seen seen_[kSeen];    // by lookup, in the order of the row before
+  size_t seenCount_ = 0;  // entries of seen_ in use
+  size_t call_ = 0;       // lookups so far in this row
 };
 
 // Calls `read(RowReader&)` for every child element of an "Items" root, in

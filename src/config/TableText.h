@@ -57,8 +57,10 @@ class TextStore {
  public:
   TextStore() = default;
   // A copy shares the texts and copies into blocks of its own.
-  TextStore(const TextStore& other) : kept_(other.kept_) {}
+  TextStore(const TextStore& other) : sources_{other.sources_[0], other.sources_[1]}, kept_(other.kept_) {}
   TextStore& operator=(const TextStore& other) {
+    sources_[0] = other.sources_[0];
+    sources_[1] = other.sources_[1];
     kept_ = other.kept_;
     next_ = nullptr;
     room_ = 0;
@@ -70,6 +72,12 @@ class TextStore {
   // Keeps `source` alive as long as this store; null is ignored.
   void Keep(std::shared_ptr<const void> source) {
     if (!source) return;
+    // The file and one localised column, the common case, take no allocation.
+    for (auto& slot : sources_)
+      if (!slot) {
+        slot = std::move(source);
+        return;
+      }
     if (kept_.empty()) kept_.reserve(8);  // the file and a table's localised columns, without regrowing
     kept_.push_back(std::move(source));
   }
@@ -98,6 +106,7 @@ class TextStore {
 
  private:
   static constexpr size_t kBlock = 64 * 1024;
+  std::shared_ptr<const void> sources_[2];
   std::vector<std::shared_ptr<const void>> kept_;
   char* next_ = nullptr;
   size_t room_ = 0;

@@ -34,13 +34,14 @@ bool WeaponConfig::Load(const TableRoot& root) {
     o.StrItem = r.Int("StrItem");
     o.ReformItem = r.Int("ReformItem");
     // The chances are split while loading: five integers are required.
-    o.StrRatio = std::string(r.Required("StrRatio"));
+    o.StrRatio = r.Text("StrRatio");
+    if (!o.StrRatio) r.Fail("StrRatio", "is missing");
     std::string_view rest = *o.StrRatio;
     for (int i = 0; i < 5; ++i) {
       if (rest.data() == nullptr) r.Fail("StrRatio", "has fewer than five chances");
       const size_t comma = rest.find(',');
       const std::string_view piece = rest.substr(0, comma);
-      if (!numtext::TryParseInt32(piece, o.StrengthenRatio[i]))
+      if (!RowReader::ReadInt(piece, o.StrengthenRatio[i]))
         r.Fail("StrRatio", "piece '" + std::string(piece) + "' is not an integer");
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }

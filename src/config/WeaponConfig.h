@@ -37,7 +37,7 @@ class WeaponConfig : public ConfigBase {
     std::optional<TableText> NextWeapon;  // weapon ids separated by "|"
     int32_t StrItem = 0;
     int32_t ReformItem = 0;
-    std::optional<std::string> StrRatio;
+    std::optional<TableText> StrRatio;
     // Chance in ten-thousandths that strengthening level i succeeds.
     int32_t StrengthenRatio[5] = {0, 0, 0, 0, 0};
   };

@@ -1,6 +1,10 @@
 // The table registry, the XML table format and the preload, on real files.
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <map>
+#include <random>
+
 #include "config/EventsInfoConfig.h"
 #include "config/GamblingConfig.h"
 #include "config/ItemConfig.h"
@@ -9,6 +13,7 @@
 #include "config/NormalStageConfig.h"
 #include "config/PopulationConfig.h"
 #include "config/TableRows.h"
+#include "core/NumberText.h"
 #include "support/HolderFixture.h"
 
 namespace {
@@ -189,6 +194,20 @@ TEST_F(RegistryTest, DesignerModeReadsNoTableFile) {
   EXPECT_TRUE(tables->GetConfig<ItemConfig>()->_dictItemObject.empty());
 }
 
+TEST_F(RegistryTest, AddingARegisteredTableReadsNothingAndKeepsIt) {
+  WriteTable("ItemConfig", "<Items>" + Item(1) + Item(2) + "</Items>");
+  ItemConfig* first = tables->GetConfig<ItemConfig>();
+  ASSERT_TRUE(first);
+  WriteTable("ItemConfig", "<Items>" + Item(5) + "</Items>");
+  EXPECT_FALSE(tables->_mSystemConfig.AddConfig<ItemConfig>("ItemConfig"));
+  EXPECT_EQ(tables->GetConfig<ItemConfig>(), first);
+  EXPECT_THAT(ItemIds(), ::testing::ElementsAre(1, 2));
+  // Registered anew once dropped: the file is read again.
+  tables->_mSystemConfig._configs.erase(ItemConfig::ClassName);
+  EXPECT_TRUE(tables->_mSystemConfig.AddConfig<ItemConfig>("ItemConfig"));
+  EXPECT_THAT(ItemIds(), ::testing::ElementsAre(5));
+}
+
 TEST_F(RegistryTest, StringToUtf8Bytes) {
   EXPECT_EQ(SystemConfig::StringToUTF8ByteArray("abc"), (std::vector<uint8_t>{0x61, 0x62, 0x63}));
   EXPECT_TRUE(SystemConfig::StringToUTF8ByteArray("").empty());
@@ -255,6 +274,104 @@ TEST_F(PreloadTest, MissingFirstTableEndsThePreloadAtCounterThree) {
   EXPECT_TRUE(log->Contains("Load NormalStageConfig error:"));
   // The others load on first use.
   EXPECT_EQ(tables->GetConfig<GamblingConfig>()->_dictConfigObject.size(), 1u);
+}
+
+// ---- The registry's map ----
+
+// Names of one length and of others, registered, replaced and dropped in a
+// random order: the map holds what a plain map of the same steps holds.
+TEST(TableMapTest, AgreesWithAPlainMapOverManyRandomSteps) {
+  const char* const names[] = {"A", "B", "AB", "BA", "ItemConfig", "ItemConfiG", "MonsterGroupConfig", "Z"};
+  std::mt19937 gen(5);
+  TableMap map;
+  std::map<std::string, std::shared_ptr<ConfigBase>> model;
+  for (int step = 0; step < 3000; ++step) {
+    const std::string name = names[gen() % std::size(names)];
+    switch (gen() % 4) {
+      case 0: {
+        auto table = std::make_shared<ItemConfig>();
+        map.insert_or_assign(name, table);
+        model.insert_or_assign(name, table);
+        break;
+      }
+      case 1:
+        if (!model.count(name)) {
+          auto table = std::make_shared<ItemConfig>();
+          map.push_back(name, table);
+          model.emplace(name, table);
+        }
+        break;
+      case 2:
+        ASSERT_EQ(map.erase(name), model.erase(name)) << step;
+        break;
+      default:
+        ASSERT_EQ(map.contains(name), model.count(name) == 1) << step;
+        if (model.count(name)) {
+          ASSERT_EQ(map.at(name), model.at(name)) << step;
+        }
+    }
+    ASSERT_EQ(map.size(), model.size()) << step;
+  }
+  std::map<std::string, std::shared_ptr<ConfigBase>> listed(map.begin(), map.end());
+  EXPECT_EQ(listed, model);
+  EXPECT_THROW(map.at("Nothing"), std::out_of_range);
+  map.clear();
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.find("A"), map.end());
+}
+
+// ---- Numbers and columns of the row reader ----
+
+// The numbers a table splits out of one column take a quick path for plain
+// texts; every text reads as numtext reads it, to the bit, and is refused
+// where numtext refuses it.
+TEST(RowNumbersTest, SplitNumbersReadAsTheFullParserReadsThem) {
+  const char* const texts[] = {
+      "0", "7", "42", "007", "123456789", "999999999", "1234567890", "2147483647", "2147483648", "-1", "-0",
+      "+3", " 5", "5 ", "", "-", "+", "--1", "1-", "0x10", "1e3", "1.5", "-1.5", "0.1", "0.30000000000000004",
+      "5.", ".5", "-.5", "1.2.3", "1,5", "12a", "3.4e38", "1e39", "nan", "inf", "-inf", "0.000001",
+      "123456789012345", "1234567890123456", "12345678901234.5", "123456789012345.6", "1.00000000000001",
+      "9007199254740993", "-12.375", "16777217", "16777217.0", "0.1234567890123", "\t2.5\n"};
+  for (const char* text : texts) {
+    int32_t quick = -77, full = -77;
+    EXPECT_EQ(RowReader::ReadInt(text, quick), numtext::TryParseInt32(text, full)) << "'" << text << "'";
+    EXPECT_EQ(quick, full) << "'" << text << "'";
+    float quickF = -77, fullF = -77;
+    const bool readF = RowReader::ReadFloat(text, quickF);
+    EXPECT_EQ(readF, numtext::TryParseFloat(text, fullF)) << "'" << text << "'";
+    if (readF) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(quickF), std::bit_cast<uint32_t>(fullF)) << "'" << text << "'";
+    }
+  }
+}
+
+// A table of more columns than the reader remembers from row to row: the
+// columns past them are found by name in every row, from either root.
+TEST(RowNumbersTest, ColumnsPastTheRememberedOnesReadInEveryRow) {
+  constexpr int kColumns = 300, kRows = 4;
+  std::vector<std::string> names;
+  for (int c = 0; c < kColumns; ++c) names.push_back("C" + std::to_string(c));
+  std::string text = "<Items>\n";
+  for (int r = 0; r < kRows; ++r) {
+    text += "  <R";
+    for (int c = 0; c < kColumns; ++c) text += " " + names[c] + "=\"" + std::to_string(r * 1000 + c) + "\"";
+    text += "/>\n";
+  }
+  text += "</Items>\n";
+  auto read = [&](const TableRoot& root) {
+    TextStore texts;
+    int rows = 0;
+    EXPECT_TRUE(ReadRows(root, "NoTable", texts, [&](RowReader& r) {
+      for (int c = 0; c < kColumns; ++c) EXPECT_EQ(r.Int(names[c].c_str()), rows * 1000 + c) << c;
+      ++rows;
+    }));
+    EXPECT_EQ(rows, kRows);
+  };
+  pugi::xml_document doc;
+  SystemConfig::ParseXml(doc, text);
+  read(doc.document_element());
+  TableFile file;
+  if (file.Read(text)) read(TableRoot(file));
 }
 
 }  // namespace
