@@ -132,7 +132,7 @@ std::shared_ptr<Asset> TextAt(const std::string& root, const std::string& path) 
 
 std::shared_ptr<Asset> Load(const std::string& path) {
   if (!IsSafePath(path)) return nullptr;
-  const std::string root = Application::AssetsPath();
+  const std::string& root = Application::AssetsPath();
   std::string& file = FileName();
   file.assign(root).append("/Resources/").append(path).append(".json");
   if (IsRegularFile(file)) {
