@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "core/GameDefine.h"
@@ -35,13 +37,38 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// The lower-case copy of `from` written at `to`.
+// Eight bytes at a time: the bundle name is made on every load.
+void LowerInto(char* to, std::string_view from) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= from.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, from.data() + i, 8);
+    // Per byte, without carries between bytes: the high bit of `fromA` is set
+    // from 'A' up, that of `pastZ` past 'Z'; bytes of 0x80 and over are left.
+    const uint64_t low = w & ~kHigh;
+    const uint64_t fromA = low + kOnes * (0x80 - 'A');
+    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+    w |= (fromA & ~pastZ & ~w & kHigh) >> 2;  // 0x80 >> 2 is the case bit, 0x20
+    std::memcpy(to + i, &w, 8);
+  }
+  for (; i < from.size(); ++i) to[i] = LowerChar(from[i]);
+}
+
+// The text after the last "/" of `path` (the whole path when none).
+std::string_view LastPart(std::string_view path) {
+  // memrchr rather than rfind, which steps back one character at a time.
+  const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
+  return slash ? path.substr(static_cast<size_t>(slash - path.data()) + 1) : path;
+}
+
 // BundleName(path) appended to `out`.
 void AppendBundleName(std::string& out, std::string_view path) {
-  const size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view name = LastPart(path);
   const size_t at = out.size();
   out.resize(at + name.size());
-  std::transform(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(at), LowerChar);
+  LowerInto(out.data() + at, name);
 }
 
 // A dependency name from the manifest must stay inside the bundle folder.
@@ -53,9 +80,10 @@ bool IsPlainFileName(std::string_view name) {
 }  // namespace
 
 bool ResourceManager::InBundleSet(std::string_view path) {
-  for (std::string_view prefix : {"Config", "ScenesPfb/stage_", "MercenaryPrefab/", "ZombiePrefab/"})
-    if (path.substr(0, prefix.size()) == prefix) return true;
-  return false;
+  // Each prefix written out: compares of a known length are inlined, and
+  // every table load asks.
+  return path.starts_with("Config") || path.starts_with("ScenesPfb/stage_") || path.starts_with("MercenaryPrefab/") ||
+         path.starts_with("ZombiePrefab/");
 }
 
 std::string ResourceManager::BundleName(std::string_view path) {
@@ -115,16 +143,18 @@ std::shared_ptr<eng::AssetBundle> ResourceManager::CachedBundle(const std::strin
 std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path, bool& served) {
   served = false;
   if (!GameDefine::UseHotUpgrade || !InBundleSet(path)) return nullptr;
-  // The file is named in a buffer kept for the next load, and the names
-  // made only for a bundle that is there.
+  // The file is named in a buffer kept for the next load, sized once and
+  // written in place, and the names made only for a bundle that is there.
+  // GameDefine::AssetbundlePath() + name + ".ab", without its temporary strings.
   thread_local std::string look;
-  // GameDefine::AssetbundlePath(), without its temporary strings.
-  // Appended, not assigned: assigning the returned string would take its
-  // storage and give up the buffer's.
-  look.clear();
-  look.append(eng::Application::PersistentDataPath()).append("/ABs/");
-  AppendBundleName(look, path);
-  look.append(".ab");
+  const std::string& data = eng::Application::PersistentDataPath();
+  const std::string_view part = LastPart(path);
+  look.resize(data.size() + 5 + part.size() + 3);
+  char* at = look.data();
+  std::memcpy(at, data.data(), data.size());
+  std::memcpy(at += data.size(), "/ABs/", 5);
+  LowerInto(at += 5, part);
+  std::memcpy(at + part.size(), ".ab", 3);
   // The manifest matters only for a downloaded bundle: built-in resources
   // are served without looking for it.
   if (!FileExists(look)) return nullptr;

@@ -31,18 +31,18 @@ std::shared_ptr<Asset> Asset::Of(std::shared_ptr<const Texture> texture) {
 namespace Resources {
 
 bool IsSafePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t slash = path.find('/', start);
-    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    for (char c : part)
-      if (c == '\\' || c == '\0') return false;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
+  if (path.empty()) return false;
+  // Searches of the whole path (vectorised in the C library), not a test per character.
+  if (std::memchr(path.data(), '\\', path.size()) || std::memchr(path.data(), '\0', path.size())) return false;
+  const char* const end = path.data() + path.size();
+  for (const char* part = path.data();;) {
+    const char* slash = static_cast<const char*>(std::memchr(part, '/', static_cast<size_t>(end - part)));
+    const char* stop = slash ? slash : end;
+    const auto n = stop - part;
+    if (n == 0 || (n <= 2 && part[0] == '.' && stop[-1] == '.')) return false;  // "", "." or ".."
+    if (!slash) return true;
+    part = slash + 1;
   }
-  return true;
 }
 
 namespace {
@@ -90,9 +90,9 @@ bool ReadFile(const std::string& file, std::string& out) {
   });
 }
 
-bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size) {
+bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size, size_t room) {
   return ReadWhole(file, [&](size_t n) {
-    out = std::make_unique_for_overwrite<char[]>(n + 1);
+    out = std::make_unique_for_overwrite<char[]>(n + 1 + room);
     out[n] = '\0';
     size = n;
     return out.get();
@@ -101,9 +101,10 @@ bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& siz
 
 namespace {
 
-std::string LastPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string_view LastPart(std::string_view path) {
+  // memrchr rather than rfind, which steps back one character at a time.
+  const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
+  return slash ? path.substr(static_cast<size_t>(slash - path.data()) + 1) : path;
 }
 
 // Each file a load looks for is named in this buffer, kept for the next
@@ -115,15 +116,27 @@ std::string& FileName() {
 
 // The text asset of a safe `path` below the folder `root`, or null.
 std::shared_ptr<Asset> TextAt(const std::string& root, const std::string& path) {
+  // Sized and written in place: appends would each test the room and copy
+  // their pieces by calls for a few bytes.
+  static constexpr std::string_view kExtensions[] = {".xml", ".txt", ".bytes"};
   std::string& file = FileName();
-  file.assign(root).append("/").append(path);
-  const size_t base = file.size();
-  for (const char* ext : {".xml", ".txt", ".bytes"}) {
+  const size_t base = root.size() + 1 + path.size();
+  file.resize(base);
+  std::memcpy(file.data(), root.data(), root.size());
+  file[root.size()] = '/';
+  std::memcpy(file.data() + root.size() + 1, path.data(), path.size());
+  // The name goes after the bytes: a name of over 15 bytes would take an
+  // allocation of its own as a string.
+  const std::string_view name = LastPart(path);
+  for (std::string_view ext : kExtensions) {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    file.resize(base);
-    if (ReadFile(file.append(ext), bytes, size))
-      return std::make_shared<Asset>(AssetKind::Text, LastPart(path), std::move(bytes), size);
+    file.resize(base + ext.size());
+    std::memcpy(file.data() + base, ext.data(), ext.size());
+    if (ReadFile(file, bytes, size, name.size())) {
+      std::memcpy(bytes.get() + size + 1, name.data(), name.size());
+      return std::make_shared<Asset>(AssetKind::Text, std::move(bytes), size, name.size());
+    }
   }
   return nullptr;
 }
@@ -138,7 +151,7 @@ std::shared_ptr<Asset> Load(const std::string& path) {
   if (IsRegularFile(file)) {
     auto tmpl = LoadTemplate(path);
     if (!tmpl) return nullptr;
-    return std::make_shared<Asset>(AssetKind::Template, LastPart(path), std::string(), std::move(tmpl));
+    return std::make_shared<Asset>(AssetKind::Template, std::string(LastPart(path)), std::string(), std::move(tmpl));
   }
   if (auto text = TextAt(root, path)) return text;
   if (auto texture = LoadTexture(path)) return Asset::Of(std::move(texture));
