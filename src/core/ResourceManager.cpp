@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,9 +25,9 @@ enum Form { kOrigin = 0, kWorld = 1, kLocal = 2 };
 
 // One status call, without the path object std::filesystem builds and
 // splits: asked once per table loaded.
-bool FileExists(const std::string& file) {
+bool FileExists(const char* file) {
   struct stat st {};
-  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -102,7 +103,7 @@ bool ResourceManager::ReadManifest() {
   if (manifest) return true;
   // No manifest on disk (nothing downloaded yet) is no error.
   const std::string file = GameDefine::AssetbundlePath() + kManifestBundle;
-  if (!FileExists(file)) return false;
+  if (!FileExists(file.c_str())) return false;
   auto bundle = eng::AssetBundle::LoadFromFile(file);
   if (!bundle) return false;
   manifest = bundle->GetManifest();
@@ -143,23 +144,24 @@ std::shared_ptr<eng::AssetBundle> ResourceManager::CachedBundle(const std::strin
 std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path, bool& served) {
   served = false;
   if (!GameDefine::UseHotUpgrade || !InBundleSet(path)) return nullptr;
-  // The file is named in a buffer kept for the next load, sized once and
-  // written in place, and the names made only for a bundle that is there.
-  // GameDefine::AssetbundlePath() + name + ".ab", without its temporary strings.
-  thread_local std::string look;
+  // GameDefine::AssetbundlePath() + name + ".ab", named on the stack: the
+  // strings are made only for a bundle that is there. A name that does not
+  // fit is one no status call could find (it would fail as too long).
+  char look[PATH_MAX];
   const std::string& data = eng::Application::PersistentDataPath();
   const std::string_view part = LastPart(path);
-  look.resize(data.size() + 5 + part.size() + 3);
-  char* at = look.data();
-  std::memcpy(at, data.data(), data.size());
-  std::memcpy(at += data.size(), "/ABs/", 5);
+  const size_t size = data.size() + 5 + part.size() + 3;
+  if (size >= sizeof look) return nullptr;
+  std::memcpy(look, data.data(), data.size());
+  char* at = look + data.size();
+  std::memcpy(at, "/ABs/", 5);
   LowerInto(at += 5, part);
-  std::memcpy(at + part.size(), ".ab", 3);
+  std::memcpy(at + part.size(), ".ab\0", 4);
   // The manifest matters only for a downloaded bundle: built-in resources
   // are served without looking for it.
   if (!FileExists(look)) return nullptr;
   const std::string name = BundleName(path);
-  const std::string file = look;
+  const std::string file(look, size);
   ReadManifest();
   served = true;
   if (auto it = AllAssetBundle.find(file); it != AllAssetBundle.end()) return it->second->LoadAsset(name);
@@ -347,7 +349,7 @@ eng::Routine ResourceManager::PreloadRoutine() {
     std::shared_ptr<eng::Asset> asset;
     bool fromBundle = false;
     const std::string file = BundleFile(path);
-    if (GameDefine::UseHotUpgrade && InBundleSet(path) && FileExists(file)) {
+    if (GameDefine::UseHotUpgrade && InBundleSet(path) && FileExists(file.c_str())) {
       ReadManifest();
       const std::string name = BundleName(path);
       auto cached = AllAssetBundle.find(file);
