@@ -39,22 +39,34 @@ std::string Lower(std::string_view s) {
 }
 
 // The lower-case copy of `from` written at `to`.
-// Eight bytes at a time: the bundle name is made on every load.
-void LowerInto(char* to, std::string_view from) {
+// Eight ASCII bytes lowered at once, without carries between bytes: the
+// high bit of `fromA` is set from 'A' up, that of `pastZ` past 'Z'; bytes of
+// 0x80 and over are left as they are.
+uint64_t LowerWord(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-  size_t i = 0;
-  for (; i + 8 <= from.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, from.data() + i, 8);
-    // Per byte, without carries between bytes: the high bit of `fromA` is set
-    // from 'A' up, that of `pastZ` past 'Z'; bytes of 0x80 and over are left.
-    const uint64_t low = w & ~kHigh;
-    const uint64_t fromA = low + kOnes * (0x80 - 'A');
-    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
-    w |= (fromA & ~pastZ & ~w & kHigh) >> 2;  // 0x80 >> 2 is the case bit, 0x20
-    std::memcpy(to + i, &w, 8);
+  const uint64_t low = w & ~kHigh;
+  const uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  return w | (fromA & ~pastZ & ~w & kHigh) >> 2;  // 0x80 >> 2 is the case bit, 0x20
+}
+
+// The lower-case copy of `from` written at `to`, a word at a time: the
+// bundle name is made on every load. The last word overlaps the one before
+// it, which lowering again leaves the same.
+void LowerInto(char* to, std::string_view from) {
+  const size_t n = from.size();
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) to[i] = LowerChar(from[i]);
+    return;
   }
-  for (; i < from.size(); ++i) to[i] = LowerChar(from[i]);
+  for (size_t i = 0;; i += 8) {
+    const size_t at = std::min(i, n - 8);
+    uint64_t w;
+    std::memcpy(&w, from.data() + at, 8);
+    w = LowerWord(w);
+    std::memcpy(to + at, &w, 8);
+    if (at == n - 8) return;
+  }
 }
 
 // The text after the last "/" of `path` (the whole path when none).

@@ -183,8 +183,9 @@ TEST_F(BundleTest, SafePathsArePlainNamesSeparatedBySlashes) {
     bool safe;
   };
   using namespace std::string_view_literals;
-  for (const Case& c : {Case{"a", true}, Case{"Config/Lan/TextLanEN", true}, Case{"a.b", true}, Case{".b", true}, Case{"b.", true}, Case{"..a", true},
-                        Case{"a..", true}, Case{"...", true}, Case{".a/b.", true}, Case{"a/.b/c", true},
+  for (const Case& c : {Case{"a", true}, Case{"Config/Lan/TextLanEN", true}, Case{"a.b", true}, Case{".b", true},
+                        Case{"b.", true}, Case{"..a", true}, Case{"a..", true}, Case{"...", true},
+                        Case{".a/b.", true}, Case{"a/.b/c", true},
                         Case{"", false}, Case{"/", false}, Case{"/a", false}, Case{"a/", false}, Case{"a//b", false},
                         Case{".", false}, Case{"..", false}, Case{"./a", false}, Case{"a/.", false},
                         Case{"a/./b", false}, Case{"../a", false}, Case{"a/..", false}, Case{"a/../b", false},

@@ -59,7 +59,8 @@ TEST_F(ResourceManagerTest, BundleNamesAreLowerCaseAsciiOfAnyLength) {
                         Case{"Config/ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
                         Case{"Config/xABCDEFGHIJKLMNOPQRSTUVWXYZ", "xabcdefghijklmnopqrstuvwxyz"},
                         Case{"Config/@[`{AZaz09_-.", "@[`{azaz09_-."}, Case{"Config/azAZ@[`{@[`{", "azaz@[`{@[`{"},
-                        Case{"Config/\xC1\xDA\xC1\xDA\xE1\xFA\x80\xFF" "AZ\xC1\xDA", "\xC1\xDA\xC1\xDA\xE1\xFA\x80\xFF" "az\xC1\xDA"},
+                        Case{"Config/\xC1\xDA\xC1\xDA\xE1\xFA\x80\xFF" "AZ\xC1\xDA",
+                             "\xC1\xDA\xC1\xDA\xE1\xFA\x80\xFF" "az\xC1\xDA"},
                         Case{"ZombiePrefab/Z_Boss_Level10", "z_boss_level10"}}) {
     EXPECT_EQ(ResourceManager::BundleName(c.path), c.name) << c.path;
     EXPECT_EQ(ResourceManager::BundleFile(c.path), Abs() + c.name + ".ab") << c.path;
