@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         continue;
       }
       (void)asset->Text();
-      entries.push_back({asset->Kind(), asset->Name(), std::string(asset->Bytes())});
+      entries.push_back({asset->Kind(), std::string(asset->Name()), std::string(asset->Bytes())});
     }
     bundle->GetManifest();
     // A bundle that reads whole writes back to the same bytes.

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "core/GameDefine.h"
@@ -22,9 +25,9 @@ enum Form { kOrigin = 0, kWorld = 1, kLocal = 2 };
 
 // One status call, without the path object std::filesystem builds and
 // splits: asked once per table loaded.
-bool FileExists(const std::string& file) {
+bool FileExists(const char* file) {
   struct stat st {};
-  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -35,13 +38,50 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// The lower-case copy of `from` written at `to`.
+// Eight ASCII bytes lowered at once, without carries between bytes: the
+// high bit of `fromA` is set from 'A' up, that of `pastZ` past 'Z'; bytes of
+// 0x80 and over are left as they are.
+uint64_t LowerWord(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  const uint64_t low = w & ~kHigh;
+  const uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  return w | (fromA & ~pastZ & ~w & kHigh) >> 2;  // 0x80 >> 2 is the case bit, 0x20
+}
+
+// The lower-case copy of `from` written at `to`, a word at a time: the
+// bundle name is made on every load. The last word overlaps the one before
+// it, which lowering again leaves the same.
+void LowerInto(char* to, std::string_view from) {
+  const size_t n = from.size();
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) to[i] = LowerChar(from[i]);
+    return;
+  }
+  for (size_t i = 0;; i += 8) {
+    const size_t at = std::min(i, n - 8);
+    uint64_t w;
+    std::memcpy(&w, from.data() + at, 8);
+    w = LowerWord(w);
+    std::memcpy(to + at, &w, 8);
+    if (at == n - 8) return;
+  }
+}
+
+// The text after the last "/" of `path` (the whole path when none).
+std::string_view LastPart(std::string_view path) {
+  // memrchr rather than rfind, which steps back one character at a time.
+  const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
+  return slash ? path.substr(static_cast<size_t>(slash - path.data()) + 1) : path;
+}
+
 // BundleName(path) appended to `out`.
 void AppendBundleName(std::string& out, std::string_view path) {
-  const size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view name = LastPart(path);
   const size_t at = out.size();
   out.resize(at + name.size());
-  std::transform(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(at), LowerChar);
+  LowerInto(out.data() + at, name);
 }
 
 // A dependency name from the manifest must stay inside the bundle folder.
@@ -53,9 +93,10 @@ bool IsPlainFileName(std::string_view name) {
 }  // namespace
 
 bool ResourceManager::InBundleSet(std::string_view path) {
-  for (std::string_view prefix : {"Config", "ScenesPfb/stage_", "MercenaryPrefab/", "ZombiePrefab/"})
-    if (path.substr(0, prefix.size()) == prefix) return true;
-  return false;
+  // Each prefix written out: compares of a known length are inlined, and
+  // every table load asks.
+  return path.starts_with("Config") || path.starts_with("ScenesPfb/stage_") || path.starts_with("MercenaryPrefab/") ||
+         path.starts_with("ZombiePrefab/");
 }
 
 std::string ResourceManager::BundleName(std::string_view path) {
@@ -74,7 +115,7 @@ bool ResourceManager::ReadManifest() {
   if (manifest) return true;
   // No manifest on disk (nothing downloaded yet) is no error.
   const std::string file = GameDefine::AssetbundlePath() + kManifestBundle;
-  if (!FileExists(file)) return false;
+  if (!FileExists(file.c_str())) return false;
   auto bundle = eng::AssetBundle::LoadFromFile(file);
   if (!bundle) return false;
   manifest = bundle->GetManifest();
@@ -115,21 +156,24 @@ std::shared_ptr<eng::AssetBundle> ResourceManager::CachedBundle(const std::strin
 std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path, bool& served) {
   served = false;
   if (!GameDefine::UseHotUpgrade || !InBundleSet(path)) return nullptr;
-  // The file is named in a buffer kept for the next load, and the names
-  // made only for a bundle that is there.
-  thread_local std::string look;
-  // GameDefine::AssetbundlePath(), without its temporary strings.
-  // Appended, not assigned: assigning the returned string would take its
-  // storage and give up the buffer's.
-  look.clear();
-  look.append(eng::Application::PersistentDataPath()).append("/ABs/");
-  AppendBundleName(look, path);
-  look.append(".ab");
+  // GameDefine::AssetbundlePath() + name + ".ab", named on the stack: the
+  // strings are made only for a bundle that is there. A name that does not
+  // fit is one no status call could find (it would fail as too long).
+  char look[PATH_MAX];
+  const std::string& data = eng::Application::PersistentDataPath();
+  const std::string_view part = LastPart(path);
+  const size_t size = data.size() + 5 + part.size() + 3;
+  if (size >= sizeof look) return nullptr;
+  std::memcpy(look, data.data(), data.size());
+  char* at = look + data.size();
+  std::memcpy(at, "/ABs/", 5);
+  LowerInto(at += 5, part);
+  std::memcpy(at + part.size(), ".ab\0", 4);
   // The manifest matters only for a downloaded bundle: built-in resources
   // are served without looking for it.
   if (!FileExists(look)) return nullptr;
   const std::string name = BundleName(path);
-  const std::string file = look;
+  const std::string file(look, size);
   ReadManifest();
   served = true;
   if (auto it = AllAssetBundle.find(file); it != AllAssetBundle.end()) return it->second->LoadAsset(name);
@@ -317,7 +361,7 @@ eng::Routine ResourceManager::PreloadRoutine() {
     std::shared_ptr<eng::Asset> asset;
     bool fromBundle = false;
     const std::string file = BundleFile(path);
-    if (GameDefine::UseHotUpgrade && InBundleSet(path) && FileExists(file)) {
+    if (GameDefine::UseHotUpgrade && InBundleSet(path) && FileExists(file.c_str())) {
       ReadManifest();
       const std::string name = BundleName(path);
       auto cached = AllAssetBundle.find(file);

@@ -124,7 +124,7 @@ std::string NewDeviceId() {
 
 }  // namespace
 
-std::string PersistentDataPath() {
+const std::string& PersistentDataPath() {
   auto& s = State();
   if (s.persistentDataPath.empty()) s.persistentDataPath = DefaultDataPath();
   DataFolder& folder = Folder();
@@ -147,7 +147,7 @@ void SetPersistentDataPath(std::string path) {
   Folder().made.clear();
 }
 
-std::string AssetsPath() { return State().assetsPath; }
+const std::string& AssetsPath() { return State().assetsPath; }
 void SetAssetsPath(std::string path) { State().assetsPath = std::move(path); }
 RuntimePlatform Platform() { return State().platform; }
 std::string ProductName() { return State().productName; }

@@ -11,13 +11,13 @@ namespace eng::Application {
 // Writable per-user folder ("$XDG_DATA_HOME/marrowfall" by default), created
 // on the first call for each path value. A folder removed while the client
 // runs is made again by the first call of a later frame. No trailing
-// separator.
-std::string PersistentDataPath();
+// separator. The stored value, not a copy: asked once per table loaded.
+const std::string& PersistentDataPath();
 void SetPersistentDataPath(std::string path);
 // The folder PersistentDataPath names when none was set, without making it.
 std::string DefaultPersistentDataPath();
-// Read-only folder of the data the client ships (assets/).
-std::string AssetsPath();
+// Read-only folder of the data the client ships (assets/); the stored value.
+const std::string& AssetsPath();
 void SetAssetsPath(std::string path);
 RuntimePlatform Platform();
 std::string ProductName();

@@ -30,20 +30,29 @@ std::shared_ptr<Asset> Asset::Of(std::shared_ptr<const Texture> texture) {
 
 namespace Resources {
 
-bool IsSafePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t slash = path.find('/', start);
-    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    for (char c : part)
-      if (c == '\\' || c == '\0') return false;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
+namespace {
+
+// Where the last part of a safe `path` starts (its name, found on the way),
+// or npos for a path IsSafePath refuses.
+size_t SafeNameAt(std::string_view path) {
+  if (path.empty()) return std::string_view::npos;
+  // Searches of the whole path (vectorised in the C library), not a test per character.
+  if (std::memchr(path.data(), '\\', path.size()) || std::memchr(path.data(), '\0', path.size()))
+    return std::string_view::npos;
+  const char* const end = path.data() + path.size();
+  for (const char* part = path.data();;) {
+    const char* slash = static_cast<const char*>(std::memchr(part, '/', static_cast<size_t>(end - part)));
+    const char* stop = slash ? slash : end;
+    const auto n = stop - part;
+    if (n == 0 || (n <= 2 && part[0] == '.' && stop[-1] == '.')) return std::string_view::npos;  // "", "." or ".."
+    if (!slash) return static_cast<size_t>(part - path.data());
+    part = slash + 1;
   }
-  return true;
 }
+
+}  // namespace
+
+bool IsSafePath(std::string_view path) { return SafeNameAt(path) != std::string_view::npos; }
 
 namespace {
 
@@ -90,9 +99,9 @@ bool ReadFile(const std::string& file, std::string& out) {
   });
 }
 
-bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size) {
+bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size, size_t room) {
   return ReadWhole(file, [&](size_t n) {
-    out = std::make_unique_for_overwrite<char[]>(n + 1);
+    out = std::make_unique_for_overwrite<char[]>(n + 1 + room);
     out[n] = '\0';
     size = n;
     return out.get();
@@ -101,11 +110,6 @@ bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& siz
 
 namespace {
 
-std::string LastPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Each file a load looks for is named in this buffer, kept for the next
 // load: no string is built per file.
 std::string& FileName() {
@@ -113,17 +117,30 @@ std::string& FileName() {
   return file;
 }
 
-// The text asset of a safe `path` below the folder `root`, or null.
-std::shared_ptr<Asset> TextAt(const std::string& root, const std::string& path) {
+// The text asset of a safe `path` below the folder `root`, or null; its name
+// starts at `nameAt`.
+std::shared_ptr<Asset> TextAt(const std::string& root, const std::string& path, size_t nameAt) {
+  // Sized and written in place: appends would each test the room and copy
+  // their pieces by calls for a few bytes.
+  static constexpr std::string_view kExtensions[] = {".xml", ".txt", ".bytes"};
   std::string& file = FileName();
-  file.assign(root).append("/").append(path);
-  const size_t base = file.size();
-  for (const char* ext : {".xml", ".txt", ".bytes"}) {
+  const size_t base = root.size() + 1 + path.size();
+  file.resize(base + 4);  // ".xml": the first looked for, and most often found
+  std::memcpy(file.data(), root.data(), root.size());
+  file[root.size()] = '/';
+  std::memcpy(file.data() + root.size() + 1, path.data(), path.size());
+  // The name goes after the bytes: a name of over 15 bytes would take an
+  // allocation of its own as a string.
+  const std::string_view name = std::string_view(path).substr(nameAt);
+  for (std::string_view ext : kExtensions) {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    file.resize(base);
-    if (ReadFile(file.append(ext), bytes, size))
-      return std::make_shared<Asset>(AssetKind::Text, LastPart(path), std::move(bytes), size);
+    file.resize(base + ext.size());
+    std::memcpy(file.data() + base, ext.data(), ext.size());
+    if (ReadFile(file, bytes, size, name.size())) {
+      std::memcpy(bytes.get() + size + 1, name.data(), name.size());
+      return std::make_shared<Asset>(AssetKind::Text, std::move(bytes), size, name.size());
+    }
   }
   return nullptr;
 }
@@ -131,23 +148,25 @@ std::shared_ptr<Asset> TextAt(const std::string& root, const std::string& path) 
 }  // namespace
 
 std::shared_ptr<Asset> Load(const std::string& path) {
-  if (!IsSafePath(path)) return nullptr;
-  const std::string root = Application::AssetsPath();
+  const size_t nameAt = SafeNameAt(path);
+  if (nameAt == std::string_view::npos) return nullptr;
+  const std::string& root = Application::AssetsPath();
   std::string& file = FileName();
   file.assign(root).append("/Resources/").append(path).append(".json");
   if (IsRegularFile(file)) {
     auto tmpl = LoadTemplate(path);
     if (!tmpl) return nullptr;
-    return std::make_shared<Asset>(AssetKind::Template, LastPart(path), std::string(), std::move(tmpl));
+    return std::make_shared<Asset>(AssetKind::Template, path.substr(nameAt), std::string(), std::move(tmpl));
   }
-  if (auto text = TextAt(root, path)) return text;
+  if (auto text = TextAt(root, path, nameAt)) return text;
   if (auto texture = LoadTexture(path)) return Asset::Of(std::move(texture));
   return nullptr;
 }
 
 std::shared_ptr<Asset> LoadText(const std::string& path) {
-  if (!IsSafePath(path)) return nullptr;
-  return TextAt(Application::AssetsPath(), path);
+  const size_t nameAt = SafeNameAt(path);
+  if (nameAt == std::string_view::npos) return nullptr;
+  return TextAt(Application::AssetsPath(), path, nameAt);
 }
 
 std::shared_ptr<const Texture> LoadTexture(const std::string& path) {

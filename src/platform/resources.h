@@ -38,13 +38,16 @@ class Asset {
  public:
   Asset(AssetKind kind, std::string name, std::string bytes, std::shared_ptr<const Template> tmpl = nullptr)
       : kind_(kind), name_(std::move(name)), bytes_(std::move(bytes)), template_(std::move(tmpl)) {}
-  // An asset of the `size` bytes at the start of `buffer`, which holds a NUL
-  // after them (as a file read gives it, without filling a string first).
-  Asset(AssetKind kind, std::string name, std::unique_ptr<char[]> buffer, size_t size)
-      : kind_(kind), name_(std::move(name)), buffer_(std::move(buffer)), size_(size) {}
+  // An asset of the `size` bytes at the start of `buffer`, then a NUL, then
+  // its name of `nameSize` bytes: a file read gives it so, without filling a
+  // string first, and a name over 15 bytes takes no allocation of its own.
+  Asset(AssetKind kind, std::unique_ptr<char[]> buffer, size_t size, size_t nameSize)
+      : kind_(kind), buffer_(std::move(buffer)), size_(size), nameSize_(nameSize) {}
 
   AssetKind Kind() const { return kind_; }
-  const std::string& Name() const { return name_; }
+  std::string_view Name() const {
+    return buffer_ ? std::string_view(buffer_.get() + size_ + 1, nameSize_) : std::string_view(name_);
+  }
   bool IsText() const { return kind_ == AssetKind::Text; }
   bool IsTemplate() const { return kind_ == AssetKind::Template && template_ != nullptr; }
   bool IsTexture() const { return kind_ == AssetKind::Texture && texture_ != nullptr; }
@@ -62,8 +65,9 @@ class Asset {
   AssetKind kind_;
   std::string name_;
   std::string bytes_;
-  std::unique_ptr<char[]> buffer_;  // in place of bytes_ when set
+  std::unique_ptr<char[]> buffer_;  // in place of bytes_ and name_ when set
   size_t size_ = 0;
+  size_t nameSize_ = 0;  // of the name after the buffer's bytes
   std::shared_ptr<const Template> template_;
   std::shared_ptr<const Texture> texture_;
 };
@@ -93,8 +97,9 @@ std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
 std::shared_ptr<const Texture> LoadTexture(const std::string& path);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(const std::string& file, std::string& out);
-// The same into a buffer of the file's size and one NUL more.
-bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size);
+// The same into a buffer of the file's size and one NUL more, and `room`
+// bytes after the NUL for the caller.
+bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size, size_t room = 0);
 }  // namespace Resources
 
 }  // namespace eng

@@ -177,6 +177,23 @@ TEST_F(BundleTest, BuiltInResourcesByPath) {
   EXPECT_TRUE(eng::Resources::Load("Secret"));
 }
 
+TEST_F(BundleTest, SafePathsArePlainNamesSeparatedBySlashes) {
+  struct Case {
+    std::string_view path;
+    bool safe;
+  };
+  using namespace std::string_view_literals;
+  for (const Case& c : {Case{"a", true}, Case{"Config/Lan/TextLanEN", true}, Case{"a.b", true}, Case{".b", true},
+                        Case{"b.", true}, Case{"..a", true}, Case{"a..", true}, Case{"...", true},
+                        Case{".a/b.", true}, Case{"a/.b/c", true},
+                        Case{"", false}, Case{"/", false}, Case{"/a", false}, Case{"a/", false}, Case{"a//b", false},
+                        Case{".", false}, Case{"..", false}, Case{"./a", false}, Case{"a/.", false},
+                        Case{"a/./b", false}, Case{"../a", false}, Case{"a/..", false}, Case{"a/../b", false},
+                        Case{"a\\b", false}, Case{"\\", false}, Case{"a/b\\", false}, Case{"a\0b"sv, false},
+                        Case{"\0"sv, false}, Case{"a/b\0"sv, false}, Case{"\xC3\xA9t\xC3\xA9/n", true}})
+    EXPECT_EQ(eng::Resources::IsSafePath(c.path), c.safe) << '"' << c.path << '"';
+}
+
 TEST_F(BundleTest, TextDropsTheByteOrderMark) {
   eng::Asset a(eng::AssetKind::Text, "a", "\xEF\xBB\xBFhello");
   EXPECT_EQ(a.Text(), "hello");

@@ -2,6 +2,8 @@
 // object pools, with real files and frames stepped one by one.
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "platform/effects.h"
 #include "support/HolderFixture.h"
 
@@ -42,6 +44,27 @@ TEST_F(ResourceManagerTest, BundleSetNamesAndFiles) {
   EXPECT_EQ(ResourceManager::BundleName("Config/Lan/TextLanEN"), "textlanen");
   EXPECT_EQ(ResourceManager::BundleFile("Config/Lan/TextLanEN"), Abs() + "textlanen.ab");
   EXPECT_EQ(ResourceManager::BundleName("Config"), "config");
+}
+
+// Names are lowered eight bytes at a time and then byte by byte: every
+// length, every letter in either part, the neighbours of "A" and "Z" and
+// bytes of 0x80 and over (whose low bits spell letters) are left alone.
+TEST_F(ResourceManagerTest, BundleNamesAreLowerCaseAsciiOfAnyLength) {
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  for (const Case& c : {Case{"Config/", ""}, Case{"Config/A", "a"}, Case{"Config/ABCDEFG", "abcdefg"},
+                        Case{"Config/ABCDEFGH", "abcdefgh"}, Case{"Config/ABCDEFGHI", "abcdefghi"},
+                        Case{"Config/ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"},
+                        Case{"Config/xABCDEFGHIJKLMNOPQRSTUVWXYZ", "xabcdefghijklmnopqrstuvwxyz"},
+                        Case{"Config/@[`{AZaz09_-.", "@[`{azaz09_-."}, Case{"Config/azAZ@[`{@[`{", "azaz@[`{@[`{"},
+                        Case{"Config/\xC1\xDA\xC1\xDA\xE1\xFA\x80\xFF" "AZ\xC1\xDA",
+                             "\xC1\xDA\xC1\xDA\xE1\xFA\x80\xFF" "az\xC1\xDA"},
+                        Case{"ZombiePrefab/Z_Boss_Level10", "z_boss_level10"}}) {
+    EXPECT_EQ(ResourceManager::BundleName(c.path), c.name) << c.path;
+    EXPECT_EQ(ResourceManager::BundleFile(c.path), Abs() + c.name + ".ab") << c.path;
+  }
 }
 
 TEST_F(ResourceManagerTest, BundleWinsWithItsDependenciesAndIsReadOnce) {
@@ -90,6 +113,7 @@ TEST_F(ResourceManagerTest, BuiltInResourcesServeWhenNoBundleApplies) {
 TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds) {
   assets.Write("Config/Only.txt", "second kind");
   assets.Write("Config/Both.bytes", "third kind");
+  assets.Write("Config/Lan/NamedBeyondFifteenBytes.txt", "a long name");
   assets.Write("Resources/Config/Both.json", R"({"name": "Both"})");
   assets.Write("Resources/Config/Shape.json", R"({"name": "Shape"})");
   struct Case {
@@ -99,6 +123,7 @@ TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds
   };
   for (const Case& c : {Case{"Config/Only", "second kind", false}, Case{"Config/Both", "third kind", true},
                         Case{"Config/Lan/TextLanEN", "TextConfig\tEnglish\t1\tbuilt in\n", false},
+                        Case{"Config/Lan/NamedBeyondFifteenBytes", "a long name", false},
                         Case{"Config/Shape", nullptr, true}, Case{"Config/Missing", nullptr, false},
                         Case{"Config/../Config/Only", nullptr, false}}) {
     const auto text = resources->LoadText(c.path);
@@ -106,6 +131,7 @@ TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds
     if (c.text) {
       ASSERT_TRUE(text && text->IsText()) << c.path;
       EXPECT_EQ(text->Bytes(), c.text) << c.path;
+      EXPECT_EQ(text->Bytes().data()[text->Bytes().size()], '\0') << c.path;  // the table reader relies on it
       EXPECT_EQ(text->Name(), std::string(c.path).substr(std::string(c.path).rfind('/') + 1));
     } else {
       EXPECT_EQ(text != nullptr, any != nullptr) << c.path;
@@ -126,6 +152,17 @@ TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds
   Bundle("only.ab", {{eng::AssetKind::Text, "other", "x"}});
   EXPECT_FALSE(resources->LoadText("Config/Only"));
   EXPECT_FALSE(resources->Load("Config/Only"));
+}
+
+// The bundle file of a name too long for a file name is looked for as no
+// file (as a status call would fail), up to the exact fit of the longest.
+TEST_F(ResourceManagerTest, NamesTooLongForAFileFindNothing) {
+  const size_t fits = PATH_MAX - 1 - Abs().size() - std::string_view(".ab").size();
+  for (size_t n : {fits - 1, fits, fits + 1, fits + 2, size_t{PATH_MAX} * 2}) {
+    const std::string path = "Config/" + std::string(n, 'A');
+    EXPECT_FALSE(resources->LoadText(path)) << n;
+    EXPECT_FALSE(resources->Load(path)) << n;
+  }
 }
 
 TEST_F(ResourceManagerTest, ManifestDependencyNamesCannotLeaveTheBundleFolder) {
