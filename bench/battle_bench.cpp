@@ -9,11 +9,11 @@
 // bodies are reused.
 // Only a lane's front zombie reaches a hero; the next one waits a gap of 1.2
 // to 1.9 behind and needs up to some seven seconds to finish its idle clip,
-// walk up and swing. At their full damage the heroes felled about one front
-// a second, and every few hundred battle seconds the fronts of most lanes
-// fell within one such walk, leaving a second with no blow. Their damage is
-// cut to a fraction, so one zombie falls in some fifteen seconds and the
-// lanes nearly always hold several strikers.
+// walk up and swing. At their full damage the heroes felled a zombie about
+// every two seconds, and every few hundred battle seconds the fronts of most
+// lanes fell within one such walk, leaving a second with no blow. Their
+// damage is cut to a fraction, so one zombie falls in some fifteen seconds
+// and the lanes nearly always hold several strikers.
 // Measured per engine frame of a fixed 1/30 s. A run fails, rather than give
 // a time, unless every second of it (and of the last ten seconds before it)
 // saw a shot, a hit on a zombie and a zombie's strike; the counters give
