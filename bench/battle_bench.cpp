@@ -7,6 +7,13 @@
 // always fires while the others reload or take their blows. The dead are
 // replaced at the back of their lane, so the lanes stay full and pooled
 // bodies are reused.
+// Only a lane's front zombie reaches a hero; the next one waits a gap of 1.2
+// to 1.9 behind and needs up to some seven seconds to finish its idle clip,
+// walk up and swing. At their full damage the heroes felled a zombie about
+// every two seconds, and every few hundred battle seconds the fronts of most
+// lanes fell within one such walk, leaving a second with no blow. Their
+// damage is cut to a fraction, so one zombie falls in some fifteen seconds
+// and the lanes nearly always hold several strikers.
 // Measured per engine frame of a fixed 1/30 s. A run fails, rather than give
 // a time, unless every second of it (and of the last ten seconds before it)
 // saw a shot, a hit on a zombie and a zombie's strike; the counters give
@@ -58,6 +65,7 @@ constexpr int32_t kHitValue = 100;       // a hit chance near 1 against these zo
 constexpr float kToughness = 10;         // the zombies' hit points and blows, so the front rows hold out and strike
 constexpr float kFrontX = 1.0f;          // the first row starts a few steps from the heroes
 constexpr int32_t kHeroHp = 1000000000;  // the heroes' rows: no run of blows fells them
+constexpr float kHeroDamage = 0.15f;     // of the heroes' tuned damage: the fronts fall one at a time
 const int32_t kHeroes[] = {1001, 1002, 1020, 1003, 1004};
 const int32_t kZombies[] = {101, 102, 103};
 
@@ -131,7 +139,12 @@ struct BattleWorld {
       if (Hero* hero = weak.Get()) {
         ++heroes;
         // Sure of aim, so every second has hits among its few shots.
-        if (HeroFightData* data = hero->heroFightData()) data->hitValue = kHitValue;
+        // Their damage is a share of the tuning (a factor the buffs multiply
+        // on), and as it sets the head shot chance too, few fronts fall together.
+        if (HeroFightData* data = hero->heroFightData()) {
+          data->hitValue = kHitValue;
+          data->AttackBuff(data->AttackBuff() * kHeroDamage);
+        }
         // Every other station starts with half a magazine, so the two back
         // heroes, whom no zombie reaches, reload half a magazine apart and
         // one of them always fires.

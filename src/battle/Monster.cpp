@@ -349,7 +349,7 @@ bool Monster::isPlayAni(const std::string& name) const {
 
 bool Monster::isPlayAni(const AnimationStruct& clip) const {
   if (clip.index < 0) return isPlayAni(clip.name);  // not a clip of the model at the wake
-  return anim && anim->IsCurrentClip(clip.index) && anim->Time() < anim->ClipLengthAt(clip.index);
+  return anim && anim->IsCurrentClip(clip.index) && anim->Time() < anim->CurrentLength();
 }
 
 void Monster::pause(bool v) {

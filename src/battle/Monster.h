@@ -110,13 +110,13 @@ class Monster : public eng::Component {
   float fX = 0;
   float intervalDis = 1.2f;
   float intervalDisTolerance = 0.5f;
-  int32_t HP = 0;
-  eng::Vec3 zombieSpeed{};
+  eng::Animation* anim = nullptr;  // a polled clip wait reads it beside the pause flag
   FrowardZombie FrowardZombieXpos;
   // The lanes that spawned it. Their delegate asks them through the zombie
   // and so captures nothing: a step's call fetches no stored closure.
   eng::Weak<MonsterManager> spawnedBy;
-  eng::Animation* anim = nullptr;
+  int32_t HP = 0;
+  eng::Vec3 zombieSpeed{};
   std::shared_ptr<MonsterData> monsterData;  // none once the body fades
   float ZombieSoundStart = 0;                // P2401
   float ZombieSoundWaite = 0;                // P2402

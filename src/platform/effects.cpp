@@ -122,9 +122,18 @@ void Animation::AddClip(AnimationClip c) {
   for (AnimationClip& have : clips_)
     if (have.name == c.name) {
       have = std::move(c);
+      KeepCurrent();
       return;
     }
   clips_.push_back(std::move(c));
+}
+
+void Animation::KeepCurrent() {
+  const AnimationClip* c = Current();
+  if (!c) return;
+  currentLength_ = c->length;
+  currentSpeed_ = c->speed;
+  currentLoop_ = c->loop;
 }
 
 const AnimationClip* Animation::Find(const std::string& name) const {
@@ -154,18 +163,14 @@ void Animation::OnEnable() {
 }
 
 void Animation::Update() {
+  // Playing only after a play, which took the clip's place and values.
   if (!playing_) return;
-  const AnimationClip* c = Current();
-  if (!c) {
-    playing_ = false;
-    return;
-  }
-  time_ += eng::Time::DeltaTime() * c->speed;
-  if (time_ < c->length) return;
-  if (c->loop) {
-    time_ = std::fmod(time_, c->length);
+  time_ += eng::Time::DeltaTime() * currentSpeed_;
+  if (time_ < currentLength_) return;
+  if (currentLoop_) {
+    time_ = std::fmod(time_, currentLength_);
   } else {
-    time_ = c->length;
+    time_ = currentLength_;
     playing_ = false;
   }
 }
@@ -177,6 +182,7 @@ bool Animation::Play(const std::string& clipName) {
   if (index < 0) return false;
   current_ = clipName;
   currentIndex_ = static_cast<size_t>(index);
+  KeepCurrent();
   playing_ = true;
   time_ = 0;
   lastFade_ = 0;
@@ -206,6 +212,7 @@ bool Animation::SetSpeed(const std::string& clipName, double speed) {
   for (AnimationClip& c : clips_)
     if (c.name == clipName) {
       c.speed = std::isfinite(speed) ? std::max(0.0, speed) : 1.0;
+      KeepCurrent();
       return true;
     }
   return false;

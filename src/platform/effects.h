@@ -111,6 +111,8 @@ class Animation : public Component {
   bool IsCurrentClip(int index) const { return index >= 0 && static_cast<size_t>(index) == currentIndex_; }
   // Seconds; 0 for a place that holds no clip.
   double ClipLengthAt(int index) const;
+  // Seconds of the clip played last; 0 before any.
+  double CurrentLength() const { return currentLength_; }
   // Seconds into the current clip (within the current loop).
   double Time() const { return time_; }
   // Moves within the current clip (clamped to 0..length); does not start it.
@@ -123,6 +125,18 @@ class Animation : public Component {
   // Adds a clip, or replaces the one of the same name.
   void AddClip(AnimationClip clip);
 
+ private:
+  // What a frame and a polled wait read comes first, with the current clip's
+  // length, speed and loop flag kept beside its time, so neither reads the
+  // clip table.
+  double time_ = 0;
+  double currentLength_ = 0;
+  double currentSpeed_ = 1;
+  size_t currentIndex_ = static_cast<size_t>(-1);  // place of current_ once played
+  bool playing_ = false;
+  bool currentLoop_ = true;
+
+ public:
   std::string clip;  // the default clip
   bool playAutomatically = true;
 
@@ -130,12 +144,11 @@ class Animation : public Component {
   const AnimationClip* Find(const std::string& name) const;
   // The clip named by current_, found by its place once it has been played.
   const AnimationClip* Current() const;
+  // Copies the current clip's length, speed and loop flag beside its time.
+  void KeepCurrent();
 
   std::vector<AnimationClip> clips_;
   std::string current_;
-  size_t currentIndex_ = static_cast<size_t>(-1);  // place of current_ once played
-  bool playing_ = false;
-  double time_ = 0;
   double lastFade_ = 0;
   int playCount_ = 0;
 };

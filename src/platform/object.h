@@ -59,6 +59,10 @@ class Weak {
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
+  // First, beside the owner's parent link and before the position, so a look
+  // at a root's position reads one line.
+  Object* owner_;
+
  public:
   explicit Transform(Object* owner) : owner_(owner) {}
   Vec3 localPosition{};
@@ -76,9 +80,6 @@ class Transform {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Object* GetObject() const { return owner_; }
-
- private:
-  Object* owner_;
 };
 
 // A node of the scene: name, tag, active flag, parent, children, components.

@@ -2,6 +2,7 @@
 // with chosen deltas and time scales.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,41 @@ TEST_F(EffectsTest, AClipsPlaceNamesItThroughReplacementsAndPlays) {
   EXPECT_FALSE(a->IsPlaying()) << "the replaced clip's length and loop flag hold";
   EXPECT_DOUBLE_EQ(a->Time(), 0.3);
   EXPECT_DOUBLE_EQ(a->NormalizedTime(), 1.0);
+}
+
+// The playing clip's length, speed and loop flag are the clip table's at
+// every frame: after a play, a failed play, a change of speed and a
+// replacement, of that clip or of another.
+TEST_F(EffectsTest, ThePlayingClipFollowsItsEntryThroughChangesFrameByFrame) {
+  EXPECT_DOUBLE_EQ(eng::Animation().CurrentLength(), 0.0) << "no clip played yet";
+  eng::Animation* a = Zombie();
+  EXPECT_DOUBLE_EQ(a->CurrentLength(), 1.0) << "the default clip played at the enable";
+  Frames(1, 0.1);  // the first frame of a new engine also advances
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double length, time;  // after the change, and after one frame of 0.1 s
+    bool playing;
+  } steps[] = {
+      {"play Walk", [&] { a->Play("Walk"); }, 1.2, 0.1, true},
+      {"speed of another clip", [&] { a->SetSpeed("Die", 4); }, 1.2, 0.2, true},
+      {"speed of the playing clip", [&] { a->SetSpeed("Walk", 3); }, 1.2, 0.5, true},
+      {"another clip replaced", [&] { a->AddClip({"Idle", 0.1, false, 1}); }, 1.2, 0.8, true},
+      {"a clip added", [&] { a->AddClip({"Run", 0.1, false, 1}); }, 1.2, 1.1, true},
+      {"wraps at its length", [] {}, 1.2, 0.2, true},
+      {"the playing clip replaced", [&] { a->AddClip({"Walk", 0.25, false, 1}); }, 0.25, 0.25, false},
+      {"play Die at its speed", [&] { a->Play("Die"); }, 0.5, 0.4, true},
+      {"a failed play", [&] { EXPECT_FALSE(a->Play("Fly")); }, 0.5, 0.5, false},
+      {"play the replaced Idle", [&] { a->Play("Idle"); }, 0.1, 0.1, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_DOUBLE_EQ(a->CurrentLength(), s.length);
+    Frames(1, 0.1);
+    EXPECT_NEAR(a->Time(), s.time, 1e-6);
+    EXPECT_EQ(a->IsPlaying(), s.playing);
+  }
 }
 
 TEST_F(EffectsTest, BadClipEntriesAreRefusedWithTheirReason) {
