@@ -12,4 +12,9 @@ void LoginFlowTest::LogInWith(std::vector<ByteVec> pushes) {
   ASSERT_TRUE(Until([] { return Globals::GameState == 1; })) << "no end of login";
 }
 
+void LoginFlowTest::TearDown() {
+  game.accepted.Stop();
+  HandlerTest::TearDown();
+}
+
 }  // namespace mftest

@@ -13,6 +13,10 @@ namespace mftest {
 
 class LoginFlowTest : public HandlerTest {
  protected:
+  // The server's readers run the handlers a derived fixture sets on itself:
+  // they stop with the test, before that fixture is destroyed.
+  void TearDown() override;
+
   // Connects the game server and waits for the end of the login.
   void LogInWith(std::vector<ByteVec> pushes);
   void LogInWith(ByteVec push) { LogInWith(std::vector<ByteVec>{std::move(push)}); }

@@ -41,6 +41,13 @@ LoopbackClientTest::LoopbackClientTest()
   if (VersionManager* vm = Globals::MVersionManager.Get()) vm->AfterVersionCheck.push_back([this] { ++checks; });
 }
 
+void LoopbackClientTest::TearDown() {
+  world.login.accepted.Stop();
+  world.game.accepted.Stop();
+  world.chat.accepted.Stop();
+  ClientTest::TearDown();
+}
+
 UIManager* LoopbackClientTest::Ui() const { return Globals::MUIManager.Get(); }
 
 bool LoopbackClientTest::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

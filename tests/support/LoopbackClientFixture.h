@@ -16,6 +16,9 @@ namespace mftest {
 class LoopbackClientTest : public ClientTest {
  protected:
   LoopbackClientTest();
+  // The servers' readers run the handlers a derived fixture sets on itself:
+  // they stop with the test, before that fixture is destroyed.
+  void TearDown() override;
 
   UIManager* Ui() const;
   // Real frames, each as long as the real time since the last one.

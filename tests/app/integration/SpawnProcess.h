@@ -57,8 +57,22 @@ inline Started StartProgram(const std::string& program, const std::vector<std::s
   else
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (streams == Streams::Together) std::filesystem::remove(started.errFile);
-  if (posix_spawn(&started.pid, program.c_str(), &actions, nullptr, rawArgs.data(), rawEnv.data()) != 0)
+  // As from a player's shell: Ctrl-C and SIGTERM at their defaults and none
+  // blocked, whatever this process was started with (a shell script runs a
+  // program it puts in the background with SIGINT ignored, and a shell
+  // started so cannot catch it).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  for (const int sig : {SIGINT, SIGQUIT, SIGTERM}) sigaddset(&defaults, sig);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  if (posix_spawn(&started.pid, program.c_str(), &actions, &attr, rawArgs.data(), rawEnv.data()) != 0)
     started.pid = 0;
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return started;
 }

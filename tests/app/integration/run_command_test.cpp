@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <fstream>
@@ -216,14 +217,44 @@ TEST(RunCommand, AnInterruptStopsTheClientAndTheServers) {
                             {std::string("MF_BUILD_DIR=") + MF_BUILD_TREE});
   ASSERT_GT(started.pid, 0);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (work.Read("output.txt").find("marrowfall: client started") == std::string::npos &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  bool clientStarted = false;
+  while (!clientStarted && std::chrono::steady_clock::now() < until) {
+    clientStarted = work.Read("output.txt").find("marrowfall: client started") != std::string::npos;
+    if (!clientStarted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   kill(started.pid, SIGINT);
+  // An interrupt before the client runs proves nothing about the client.
+  ASSERT_TRUE(clientStarted) << "no client within 60 s\n" << apptest::Finish(started, work).output;
   const RunResult run = apptest::Finish(started, work, std::chrono::seconds(60));
   EXPECT_EQ(run.status, 3) << run.output;
   ExpectInOrder(run.output, {"marrowfall: stopped by SIGINT", "; step reached: ",
                              "run: the client did not come back to the map after a battle (exit code 3)"});
+  EXPECT_THAT(run.output, HasSubstr("loopback: stopped"));
+}
+
+// Ctrl-C while the servers start ends the run there: the client never
+// starts and the servers stop. Stand-ins for both executables: the servers'
+// one sends the interrupt as it starts, then says where it listens.
+TEST(RunCommand, AnInterruptWhileTheServersStartEndsTheRunBeforeTheClient) {
+  mftest::TempDir work;
+  const std::string build = work.Str() + "/build";
+  work.Write("build/src/app/marrowfall",
+             "#!/bin/sh\n"
+             "for a in \"$@\"; do [ \"$a\" = --check ] && exit 0; done\n"
+             "echo 'stand-in client: started'\n");
+  work.Write("build/tests/marrowfall_loopback",
+             "#!/bin/sh\n"
+             "trap 'echo \"loopback: stopped\"; exit 0' TERM\n"
+             "kill -INT $PPID\n"
+             "sleep 0.2\n"
+             "echo '{}' > \"$2\"\n"
+             "while :; do sleep 0.05; done\n");
+  for (const char* exe : {"/src/app/marrowfall", "/tests/marrowfall_loopback"})
+    std::filesystem::permissions(build + exe, std::filesystem::perms::owner_all);
+  const RunResult run = Spawn(MF_RUN_SCRIPT, {"--data", work.Str() + "/player"}, work, {"MF_BUILD_DIR=" + build});
+  EXPECT_EQ(run.status, 128 + SIGINT) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("run: stopped by SIGINT before the client started"));
+  EXPECT_THAT(run.output, Not(HasSubstr("stand-in client: started")));
   EXPECT_THAT(run.output, HasSubstr("loopback: stopped"));
 }
 

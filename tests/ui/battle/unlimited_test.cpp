@@ -4,11 +4,13 @@
 // answers (the stage, a refusal, the ranking, the endless refresh) do to it.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/AccountVal.h"
@@ -760,6 +762,41 @@ TEST_F(PreBattleFromMap, ARandomEventMarkerOpensTheRealScreenOnItsBattlefield) {
   EXPECT_EQ(screen->ResPointID, kSecondary);
   ASSERT_NE(screen->ResPointData(), nullptr);
   EXPECT_EQ(screen->ResPointData()->id, kSecondary);
+}
+
+
+// ---- The server's answers end with the test ---------------------------------------------
+
+// Set by the answer below, outside the fixture: they are read after it.
+std::atomic<bool> g_testOver{false};
+std::atomic<bool> g_answering{false};
+
+// A server answer that runs on the fixture, as PreBattleTest's do, still
+// under way when the test body ends (its reader was put aside by a busy
+// machine): it ends before the fixture is destroyed.
+class AnswerOnTheFixture : public mftest::LoginFlowTest {
+ protected:
+  AnswerOnTheFixture() {
+    g_testOver = false;
+    g_answering = false;
+    game.OnRequest([](mftest::ServerConnection&, const mftest::ClientFrame& f) {
+      if (f.id != kSentinel) return;
+      g_answering = true;
+      const auto until = std::chrono::steady_clock::now() + 5s;
+      while (!g_testOver && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(100ms);
+      g_answering = false;
+    });
+  }
+  ~AnswerOnTheFixture() override { EXPECT_FALSE(g_answering) << "a server answer outlived its test"; }
+};
+
+TEST_F(AnswerOnTheFixture, AnAnswerUnderWayWhenTheTestEndsEndsBeforeTheFixture) {
+  LogInWith(std::vector<ByteVec>{});
+  ASSERT_FALSE(HasFailure());
+  NetSender::Instance()->OnOilWellTips();
+  ASSERT_TRUE(Until([&] { return g_answering.load(); })) << "the server did not read the request";
+  g_testOver = true;
 }
 
 }  // namespace
