@@ -65,6 +65,10 @@ class HostileServer : public ::testing::Test {
   }
 
   mftest::TempDir work;
+  // What the servers' handlers touch is declared before the world, so the
+  // servers' readers stop before it is gone.
+  mftest::ScriptedBattle battle;
+  std::atomic<int> starts{0};
   std::shared_ptr<const mftest::ScriptedAccount> account;
   mftest::LoopbackWorld world;
 };
@@ -73,7 +77,6 @@ class HostileServer : public ::testing::Test {
 // INT64_MIN: the client used to abort on a signed overflow in the server
 // clock once the map counted the period down.
 TEST_F(HostileServer, ASafeStartAtTheLowestTimeIsBoundedAndTheRunComesBackToTheMap) {
-  mftest::ScriptedBattle battle;
   battle.serverTime = std::numeric_limits<int64_t>::min();
   battle.Serve(world.game);
   const RunResult run = RunBattle();
@@ -91,7 +94,6 @@ TEST_F(HostileServer, ASafeStartAtTheLowestTimeIsBoundedAndTheRunComesBackToTheM
 // sent, so the client starts no battle and says why; the runner stops on
 // the pre-battle screen at its own patience, not on a hang.
 TEST_F(HostileServer, APlanTooLargeForItsResultStartsNoBattleAndSaysWhy) {
-  std::atomic<int> starts{0};
   world.game.OnRequest([&](mftest::ServerConnection& c, const mftest::ClientFrame& f) {
     if (f.id != 29) return;
     world.game.Write(c, mftest::Frame(16426, mftest::Bytes().i32(0)));
