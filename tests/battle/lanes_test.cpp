@@ -594,6 +594,7 @@ struct TwinCase {
   double frame;       // seconds of scaled time per frame
   double at = 5;      // when it happens: the waiting ones stand in their idle wait
   double until = -1;  // when a pause ends, or the front stops again
+  double frame2 = 0;  // if set, every other frame is this long
 };
 
 class DazeTwinTest : public SpawnTest, public ::testing::WithParamInterface<TwinCase> {
@@ -624,9 +625,10 @@ TEST_P(DazeTwinTest, ASleepingDazeActsLikeOneThatLooksEveryStep) {
   ScriptRandom({});  // every draw 0: gaps of 1.2, idle waits of 2 s
   const Pair sleeps = Spawn(2, false), looks = Spawn(5, true);
   ASSERT_TRUE(sleeps.waiting && looks.waiting);
-  const int frames = static_cast<int>(14 / c.frame);
-  const int at = static_cast<int>(c.at / c.frame);
-  const int until = static_cast<int>(c.until / c.frame);
+  const double mean = c.frame2 > 0 ? (c.frame + c.frame2) / 2 : c.frame;
+  const int frames = static_cast<int>(14 / mean);
+  const int at = static_cast<int>(c.at / mean);
+  const int until = static_cast<int>(c.until / mean);
   bool walked = false;
   for (int f = 0; f < frames; ++f) {
     if (f == at) {
@@ -649,7 +651,7 @@ TEST_P(DazeTwinTest, ASleepingDazeActsLikeOneThatLooksEveryStep) {
       ASSERT_EQ(sleeps.waiting->currentAnimation.name, "Idle_002");
       stop = sleeps.front->transform().Position().x - 0.5f;
     }
-    Frames(1, c.frame);
+    Frames(1, c.frame2 > 0 && f % 2 ? c.frame2 : c.frame);
     SCOPED_TRACE("frame " + std::to_string(f));
     ASSERT_EQ(sleeps.waiting->currentAnimation.name, looks.waiting->currentAnimation.name);
     ASSERT_EQ(sleeps.waiting->transform().Position().x, looks.waiting->transform().Position().x);
@@ -667,6 +669,8 @@ TEST_P(DazeTwinTest, ASleepingDazeActsLikeOneThatLooksEveryStep) {
 INSTANTIATE_TEST_SUITE_P(
     Ahead, DazeTwinTest,
     ::testing::Values(TwinCase{"nothing: the idle clips come round", TwinCase::Nothing, 1.0 / 30},
+                      TwinCase{"nothing, a step a frame", TwinCase::Nothing, 0.02},
+                      TwinCase{"nothing, frames of uneven length", TwinCase::Nothing, 0.05, 5, -1, 0.01},
                       TwinCase{"the front walks off", TwinCase::FrontWalksOff, 1.0 / 30},
                       TwinCase{"the front walks off, frames of several steps", TwinCase::FrontWalksOff, 0.07},
                       TwinCase{"the front dies", TwinCase::FrontDies, 1.0 / 30},
@@ -674,6 +678,7 @@ INSTANTIATE_TEST_SUITE_P(
                                TwinCase::FrontWalksOff, 1.0 / 30, 6.5, 7.4},
                       TwinCase{"a pause of 1.3 s", TwinCase::Pause, 1.0 / 30, 5, 6.3},
                       TwinCase{"a pause, frames of several steps", TwinCase::Pause, 0.07, 5, 6.3},
+                      TwinCase{"a pause, a step a frame", TwinCase::Pause, 0.02, 5, 6.3},
                       TwinCase{"the lanes are cleared", TwinCase::Clear, 1.0 / 30},
                       TwinCase{"the lanes go", TwinCase::LanesGo, 1.0 / 30}),
     [](const ::testing::TestParamInfo<TwinCase>& i) { return std::to_string(i.index); });
