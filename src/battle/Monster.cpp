@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "battle/AccountVal.h"
 #include "battle/Battle.h"
 #include "battle/BattleManager.h"
 #include "battle/HeroFightData.h"
+#include "battle/MonsterManager.h"
 #include "battle/units/HPBar.h"
 #include "battle/units/Hero.h"
 #include "battle/units/Number3D.h"
@@ -35,6 +37,8 @@ constexpr const char* kBigDropEffect = "Effects/T_dabao";
 ResourceManager* Pools() { return Globals::MResourceManager.Get(); }
 
 double StepLength() { return eng::Time::FixedDeltaTime(); }
+
+uint64_t StepCount() { return eng::Engine::Current().clock().physicsSteps; }
 
 // Blood points by number: head 0..2, waist 3..5, legs 6..7.
 constexpr std::array<const char*, 8> kBloodPoints = {
@@ -66,6 +70,7 @@ void Monster::InitZombie(int32_t id, bool upSide, ZombieDead Edead, FrowardZombi
   RestSkillPrams();
   EFT_Rage = nullptr;
   pause_ = false;
+  asleep_ = false;
 
   EDead = std::move(Edead);
   FrowardZombieXpos = std::move(fZombieX);
@@ -120,7 +125,8 @@ eng::Routine Monster::StartDaze() {
   DazeEffect();
   PlayAnimtion(AS_Idle2, 0.3f);
   do {
-    co_await eng::WaitPhysicsStep{};
+    co_await eng::WaitPhysicsStep{ClipSleep(AS_Idle2)};
+    asleep_ = false;
   } while (isPlayAni(AS_Idle2));
   PlayAnimtion(AS_Idle1, 0);
   const double d = eng::Random::Value();
@@ -146,6 +152,7 @@ eng::Routine Monster::Walk() {
     }
     co_await eng::WaitPhysicsStep{};
     transform().SetPosition(transform().Position() + zombieSpeed * static_cast<float>(StepLength()));
+    if (MonsterManager* lanes = spawnedBy.Get()) lanes->WakeBehind(this);
   }
 }
 
@@ -156,18 +163,28 @@ eng::Routine Monster::Daze() {
     DazeEffect();
     PlayAnimtion(AS_Idle2, 0.3f);
     do {
-      co_await eng::WaitPhysicsStep{};
+      co_await eng::WaitPhysicsStep{ClipSleep(AS_Idle2)};
+      asleep_ = false;
     } while (pause_ || isPlayAni(AS_Idle2));
     PlayAnimtion(AS_Idle1, 0);
     double t = 0;
     const double T = eng::Random::Range(2.0f, 3.0f);
+    // Asleep only once a look found the way still shut: whatever changed
+    // since (the clip before did not look) wakes it.
+    bool shut = false;
+    uint64_t looked = StepCount();
     for (;;) {
-      co_await eng::WaitPhysicsStep{};
+      co_await eng::WaitPhysicsStep{shut ? IdleSleep(t, T) : 0};
+      asleep_ = false;
+      // The steps slept through were unpaused, with nothing ahead changed:
+      // each only added its length.
+      for (const uint64_t now = StepCount(); ++looked < now;) t += StepLength();
       if (pause_) continue;
       if (CanReWalk()) {
         routinAniWalk = StartRoutine(Walk());
         co_return;
       }
+      shut = true;
       t += StepLength();
       if (t > T) {
         PlayAnimtion(AS_Idle2, 0);
@@ -211,6 +228,48 @@ eng::Routine Monster::BeBroke() {
   } while (isPlayAni(AS_BeHit));
   beHit = false;
   routinAniWalk = StartRoutine(Walk());
+}
+
+// When the idle wait may next look, at the current step: a pause, the lanes
+// (at any change of the zombie ahead) or this time wakes it. The time is a
+// step or more before the one at which `t`, a step's length added each
+// step, would pass `T`. Zero, every step, without the lanes' word.
+double Monster::IdleSleep(double t, double T) {
+  asleep_ = false;
+  if (pause_ || !AheadFromLanes()) return 0;
+  const eng::Engine::Clock& clock = eng::Engine::Current().clock();
+  if (!clock.inPhysics || clock.fixedDeltaTime <= 0) return 0;
+  const double left = std::floor((T - t) / clock.fixedDeltaTime) - 1;
+  if (left < 2) return 0;
+  asleep_ = true;
+  return clock.fixedTime + (left - 1.5) * clock.fixedDeltaTime;
+}
+
+// When a wait for the end of `clip` may next look, at the current step. The
+// clip's time moves at each frame's update by that frame's scaled time, as
+// the clock does; at a step the clock already holds the frame's time and the
+// clip not yet, so the sleep ends the longest frame and a step early. A
+// pause or a clip the zombie plays wakes it. Zero, every step, when the clip
+// is not playing or the zombie is not the lanes'.
+double Monster::ClipSleep(const AnimationStruct& clip) {
+  asleep_ = false;
+  if (pause_ || !anim || clip.index < 0 || !anim->IsCurrentClip(clip.index) || !anim->IsPlaying() ||
+      !AheadFromLanes())
+    return 0;
+  const double speed = anim->Speed(clip.name);
+  if (!(speed > 0)) return 0;
+  const eng::Engine::Clock& clock = eng::Engine::Current().clock();
+  const double due = clock.time + (anim->CurrentLength() - anim->Time()) / speed -
+                     clock.maximumDeltaTime * clock.timeScale - clock.fixedDeltaTime;
+  if (!clock.inPhysics || !(due > clock.time)) return 0;
+  asleep_ = true;
+  return due;
+}
+
+bool Monster::AheadFromLanes() const {
+  using Ahead = float (*)(Monster*);
+  const Ahead* f = FrowardZombieXpos.target<Ahead>();
+  return f && *f == &MonsterManager::AheadOf && spawnedBy.Get();
 }
 
 bool Monster::CloseToForwardZombie() {
@@ -334,6 +393,7 @@ void Monster::PlayDamageEffect(const std::string& name, eng::Vec3 targetPos) {
 
 void Monster::PlayAnimtion(const AnimationStruct& clip, float fadeTime) {
   currentAnimation = clip;
+  WakeDaze();
   if (!anim) return;
   if (fadeTime <= 0) {
     anim->Stop();
@@ -355,6 +415,7 @@ bool Monster::isPlayAni(const AnimationStruct& clip) const {
 void Monster::pause(bool v) {
   if (v == pause_) return;
   pause_ = v;
+  WakeDaze();
   if (!anim) return;
   if (v) {
     aniPauseTime = static_cast<float>(anim->Time());

@@ -68,6 +68,9 @@ class Monster : public eng::Component {
   bool FindHero() const { return GetEnemy() != nullptr; }
   bool CloseToForwardZombie();
   bool CanReWalk();
+  // True while the zombie ahead is found through the lanes, who then wake a
+  // sleeping daze at every change of it.
+  bool AheadFromLanes() const;
 
   void Rage(float speedMtp);
   void RageEFT(bool yes);
@@ -88,11 +91,21 @@ class Monster : public eng::Component {
 
   bool pause() const { return pause_; }
   void pause(bool v);
+  // Ends the sleep of a daze that waits on the lanes (see Daze): they call
+  // it when the zombie ahead moves, leaves or dies, or the lanes go.
+  void WakeDaze() {
+    if (!asleep_) return;
+    asleep_ = false;
+    WakeRoutine(routinAniDaze);
+  }
 
   // Place in its lane's list, kept by the lanes; checked before it is trusted.
   size_t laneIndex = 0;
   int32_t Path() const { return path_; }
-  void Path(int32_t lane) { path_ = lane; }
+  void Path(int32_t lane) {
+    path_ = lane;
+    WakeDaze();
+  }
   const NormalStageData::MonsterItem& monster() const { return monster_; }
   void monster(NormalStageData::MonsterItem item) { monster_ = std::move(item); }
   int32_t exp() const { return exp_; }
@@ -102,6 +115,7 @@ class Monster : public eng::Component {
   // that step touches few lines of this large object.
  private:
   bool pause_ = false;
+  bool asleep_ = false;  // the daze sleeps until the lanes wake it
   int32_t path_ = 0;
 
  public:
@@ -186,6 +200,8 @@ class Monster : public eng::Component {
   eng::Routine StartDaze();
   eng::Routine Walk();
   eng::Routine Daze();
+  double IdleSleep(double t, double T);
+  double ClipSleep(const AnimationStruct& clip);
   eng::Routine Attack();
   eng::Routine BeBroke();
   eng::Routine Heal();

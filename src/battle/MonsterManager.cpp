@@ -88,7 +88,18 @@ IFightView* MonsterManager::uiFight() const {
   return ui ? ui->GetUI<IFightView>() : nullptr;
 }
 
+void MonsterManager::OnDestroy() { WakeAll(); }
+
+// Each zombie left with nothing ahead looks again at its next step. Only the
+// weak list: the lanes' own pointers may outlive their zombies at a teardown.
+void MonsterManager::WakeAll() {
+  for (const eng::Weak<Monster>& w : spawned_)
+    if (Monster* m = w.Get()) m->WakeDaze();
+}
+
 void MonsterManager::InitZombieDict() {
+  WakeAll();
+  spawned_.clear();
   allZombie.clear();
   for (int32_t lane = kFirstLane; lane < kFirstLane + kLaneCount; ++lane) allZombie[lane];
 }
@@ -165,14 +176,20 @@ Monster* MonsterManager::CreatOneZombie(const NormalStageData::MonsterItem& item
       [self](Monster* m) {
         if (MonsterManager* lanes = self.Get()) lanes->WhenMonsterDead(m);
       },
-      [](Monster* m) {
-        MonsterManager* lanes = m ? m->spawnedBy.Get() : nullptr;
-        return lanes ? lanes->GetForwardZombie(m) : kNoZombieAhead;
-      },
-      maxFC, res);
+      &MonsterManager::AheadOf, maxFC, res);
   std::vector<Monster*>& lane = allZombie[item.path];
   mo->laneIndex = lane.size();
   lane.push_back(mo);
+  // A pooled body comes back for many spawns: the list is rebuilt from the
+  // lanes before it grows past twice their zombies.
+  size_t standing = 0;
+  for (const auto& [key, zombies] : allZombie) standing += zombies.size();
+  if (spawned_.size() >= 64 && spawned_.size() >= 2 * standing) {
+    spawned_.clear();
+    for (const auto& [key, zombies] : allZombie) spawned_.insert(spawned_.end(), zombies.begin(), zombies.end());
+  } else {
+    spawned_.emplace_back(mo);
+  }
   mo->monsterAttack = [self](Monster* m) {
     if (MonsterManager* lanes = self.Get()) lanes->MonsterAttack(m);
   };
@@ -341,8 +358,25 @@ void MonsterManager::DeleteZombie(Monster* zombie) {
   auto lane = allZombie.find(zombie->Path());
   if (lane == allZombie.end()) return;
   auto& list = lane->second;
+  const size_t at = static_cast<size_t>(std::find(list.begin(), list.end(), zombie) - list.begin());
   list.erase(std::remove(list.begin(), list.end(), zombie), list.end());
   for (size_t i = 0; i < list.size(); ++i) list[i]->laneIndex = i;
+  // The one behind it now has another ahead, and it has none.
+  if (at < list.size()) list[at]->WakeDaze();
+  zombie->WakeDaze();
+}
+
+float MonsterManager::AheadOf(Monster* zombie) {
+  MonsterManager* lanes = zombie ? zombie->spawnedBy.Get() : nullptr;
+  return lanes ? lanes->GetForwardZombie(zombie) : kNoZombieAhead;
+}
+
+void MonsterManager::WakeBehind(const Monster* zombie) const {
+  const auto lane = allZombie.find(zombie->Path());
+  if (lane == allZombie.end()) return;
+  const auto& list = lane->second;
+  const std::optional<size_t> at = PlaceIn(list, zombie);
+  if (at && *at + 1 < list.size()) list[*at + 1]->WakeDaze();
 }
 
 float MonsterManager::GetForwardZombie(Monster* zombie) const {

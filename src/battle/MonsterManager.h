@@ -33,6 +33,7 @@ class MonsterManager : public eng::Component {
   enum class ERageState : int32_t { None = 0, PreRage = 1, Raging = 2 };
 
   void Awake() override;
+  void OnDestroy() override;
 
   // --- Driven by the battle controller -----------------------------------
   void ClearZombieDic();
@@ -46,6 +47,13 @@ class MonsterManager : public eng::Component {
   // --- Called by the zombies -------------------------------------------
   void WhenMonsterDead(Monster* zombie);
   float GetForwardZombie(Monster* zombie) const;
+  // The x of the zombie ahead of `zombie` in the lanes that spawned it: the
+  // delegate those lanes give their zombies. A zombie that has it may sleep
+  // through its idle wait, as the lanes wake it whenever its answer changes:
+  // when the one ahead walks, leaves the lane or dies, or the lanes go.
+  static float AheadOf(Monster* zombie);
+  // Called by a zombie after each step of its walk.
+  void WakeBehind(const Monster* zombie) const;
   Monster* GetFrontZombie(Monster* zombie) const;
   void DeleteZombie(Monster* zombie);
 
@@ -205,4 +213,8 @@ class MonsterManager : public eng::Component {
   std::vector<Monster*> AllZombies() const;
 
   std::vector<eng::Weak<Gravity>> flights_;  // drops thrown by this fight, maybe landed since
+  // Every zombie these lanes spawned and that may still be in them, held
+  // weakly: those the lanes wake when they go.
+  std::vector<eng::Weak<Monster>> spawned_;
+  void WakeAll();
 };

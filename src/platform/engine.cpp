@@ -505,6 +505,13 @@ void Engine::StopRoutine(RoutineHandle handle) {
   if (slot != RoutineSet::kEnded) EndRoutine(slot);
 }
 
+void Engine::WakeRoutine(const RoutineHandle& handle) {
+  const size_t slot = FindRoutine(handle);
+  if (slot == RoutineSet::kEnded) return;
+  Scheduled& s = schedule_[slot];
+  if (s.frame && !s.ended && s.kind == WaitState::Kind::PhysicsStep) s.until = 0;
+}
+
 void Engine::StopRoutinesOf(Component* owner) {
   if (!owner) return;
   // Index loop: a frame's destructors may start routines, which are appended.

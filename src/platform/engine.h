@@ -185,6 +185,10 @@ class Engine {
   RoutineHandle StartRoutine(Component* owner, Routine routine);
   // Looks the handle up among its owner's routines (logarithmic in their number).
   void StopRoutine(RoutineHandle handle);
+  // Cuts short the time a physics-step wait sleeps for: the routine resumes
+  // at the next step walk that reaches its slot (this step's, when the walk
+  // has not passed it yet). Other waits and ended routines are left alone.
+  void WakeRoutine(const RoutineHandle& handle);
   // Costs the owner's routines only.
   void StopRoutinesOf(Component* owner);
   // False once stopped or finished, and for handles whose owner is destroyed.

@@ -203,6 +203,10 @@ void Component::StopRoutine(RoutineHandle handle) {
   if (engine_) engine_->StopRoutine(handle);
 }
 
+void Component::WakeRoutine(const RoutineHandle& handle) {
+  if (engine_) engine_->WakeRoutine(handle);
+}
+
 void Component::StopAllRoutines() {
   if (engine_) engine_->StopRoutinesOf(this);
 }

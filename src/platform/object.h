@@ -243,6 +243,8 @@ class Component : public Lifetime {
   // Stop and the running check look the handle up among its owner's routines
   // only (logarithmic in their number); stop-all walks this component's own.
   void StopRoutine(RoutineHandle handle);
+  // Ends a physics-step wait's sleep early (see Engine::WakeRoutine).
+  void WakeRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle handle) const;
 

@@ -582,6 +582,107 @@ TEST_F(SpawnTest, EachZombieAsksTheLanesThatSpawnedIt) {
   EXPECT_FLOAT_EQ(behind->FrowardZombieXpos(behind), NormalStageData::LinePos(6).x + 2);
 }
 
+// Two lanes of a front and a zombie waiting behind it, alike but for the
+// waiting one's delegate: in lane 2 the lanes' own, so its daze sleeps until
+// they wake it; in lane 5 a wrapper of it, so it looks every step. The
+// fronts wait behind a point the test moves. Every draw is the same, so
+// the two waiting zombies must stand, play and turn alike frame by frame
+// through whatever happens ahead of them.
+struct TwinCase {
+  const char* name;
+  enum Event { Nothing, FrontWalksOff, FrontDies, Pause, Clear, LanesGo } event;
+  double frame;       // seconds of scaled time per frame
+  double at = 5;      // when it happens: the waiting ones stand in their idle wait
+  double until = -1;  // when a pause ends, or the front stops again
+  double frame2 = 0;  // if set, every other frame is this long
+};
+
+class DazeTwinTest : public SpawnTest, public ::testing::WithParamInterface<TwinCase> {
+ protected:
+  struct Pair {
+    Monster* front = nullptr;
+    Monster* waiting = nullptr;
+  };
+  Pair Spawn(int lane, bool looksEveryStep) {
+    Pair p;
+    NormalStageData::MonsterItem item = Wave(101, 2 * lane, lane);
+    item.postion.x = 10;
+    p.front = lanes->CreatOneZombie(item, 1, false);
+    item = Wave(101, 2 * lane + 1, lane);
+    item.postion.x = 12;
+    p.waiting = lanes->CreatOneZombie(item, 1, false);
+    if (!p.front || !p.waiting) return p;
+    p.front->FrowardZombieXpos = [this](Monster*) { return stop; };
+    if (looksEveryStep) p.waiting->FrowardZombieXpos = [](Monster* m) { return MonsterManager::AheadOf(m); };
+    return p;
+  }
+  float stop = 9.5f;  // the fronts wait within their gap of it
+};
+
+TEST_P(DazeTwinTest, ASleepingDazeActsLikeOneThatLooksEveryStep) {
+  const TwinCase& c = GetParam();
+  states.assign(16, 1);
+  ScriptRandom({});  // every draw 0: gaps of 1.2, idle waits of 2 s
+  const Pair sleeps = Spawn(2, false), looks = Spawn(5, true);
+  ASSERT_TRUE(sleeps.waiting && looks.waiting);
+  const double mean = c.frame2 > 0 ? (c.frame + c.frame2) / 2 : c.frame;
+  const int frames = static_cast<int>(14 / mean);
+  const int at = static_cast<int>(c.at / mean);
+  const int until = static_cast<int>(c.until / mean);
+  bool walked = false;
+  for (int f = 0; f < frames; ++f) {
+    if (f == at) {
+      switch (c.event) {
+        case TwinCase::Nothing: break;
+        case TwinCase::FrontWalksOff: stop = -1000; break;
+        case TwinCase::FrontDies:
+          lanes->DeleteZombie(sleeps.front);
+          lanes->DeleteZombie(looks.front);
+          break;
+        case TwinCase::Pause: lanes->Pause(true); break;
+        case TwinCase::Clear: lanes->ClearZombieDic(); break;
+        case TwinCase::LanesGo: eng::DestroyImmediate(lanes); break;
+      }
+    }
+    if (f == until && c.event == TwinCase::Pause) lanes->Pause(false);
+    if (f == until && c.event == TwinCase::FrontWalksOff) {
+      // Stopped while the one behind plays its idle clip, which does not look
+      // ahead: its idle wait must look at once.
+      ASSERT_EQ(sleeps.waiting->currentAnimation.name, "Idle_002");
+      stop = sleeps.front->transform().Position().x - 0.5f;
+    }
+    Frames(1, c.frame2 > 0 && f % 2 ? c.frame2 : c.frame);
+    SCOPED_TRACE("frame " + std::to_string(f));
+    ASSERT_EQ(sleeps.waiting->currentAnimation.name, looks.waiting->currentAnimation.name);
+    ASSERT_EQ(sleeps.waiting->transform().Position().x, looks.waiting->transform().Position().x);
+    ASSERT_EQ(sleeps.waiting->anim->Time(), looks.waiting->anim->Time());
+    ASSERT_EQ(sleeps.waiting->fX, looks.waiting->fX);
+    if (f < at) {
+      ASSERT_GT(sleeps.waiting->transform().Position().x, 10) << "it waits behind the front";
+    }
+    walked = walked || sleeps.waiting->transform().Position().x < 10.5f;
+  }
+  EXPECT_EQ(walked, c.event != TwinCase::Nothing && c.event != TwinCase::Pause)
+      << "what happened ahead let it walk on, or not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ahead, DazeTwinTest,
+    ::testing::Values(TwinCase{"nothing: the idle clips come round", TwinCase::Nothing, 1.0 / 30},
+                      TwinCase{"nothing, a step a frame", TwinCase::Nothing, 0.02},
+                      TwinCase{"nothing, frames of uneven length", TwinCase::Nothing, 0.05, 5, -1, 0.01},
+                      TwinCase{"the front walks off", TwinCase::FrontWalksOff, 1.0 / 30},
+                      TwinCase{"the front walks off, frames of several steps", TwinCase::FrontWalksOff, 0.07},
+                      TwinCase{"the front dies", TwinCase::FrontDies, 1.0 / 30},
+                      TwinCase{"the front steps off and stops during the idle clip behind it",
+                               TwinCase::FrontWalksOff, 1.0 / 30, 6.5, 7.4},
+                      TwinCase{"a pause of 1.3 s", TwinCase::Pause, 1.0 / 30, 5, 6.3},
+                      TwinCase{"a pause, frames of several steps", TwinCase::Pause, 0.07, 5, 6.3},
+                      TwinCase{"a pause, a step a frame", TwinCase::Pause, 0.02, 5, 6.3},
+                      TwinCase{"the lanes are cleared", TwinCase::Clear, 1.0 / 30},
+                      TwinCase{"the lanes go", TwinCase::LanesGo, 1.0 / 30}),
+    [](const ::testing::TestParamInfo<TwinCase>& i) { return std::to_string(i.index); });
+
 TEST_F(SpawnTest, HandbookAlreadyKnownAndEndlessFightsBetNothing) {
   PlayerData::Instance()->ZombieAltData.ZombiesIdData = {1};
   lanes->fightType = EFightType::UNLIMITED_MODE;

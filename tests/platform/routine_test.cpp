@@ -1,6 +1,8 @@
 // Routine waits, ownership and stopping.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "platform/routine.h"
 #include "support/EngineFixture.h"
 
@@ -771,6 +773,110 @@ TEST_F(ScheduleTest, AWaitBegunAfterFramesSteppedInsideTheStepCountsFromThen) {
   Frames(1, 0.1);
   EXPECT_GE(n->wokeAt + 1e-9, n->waitedFrom + 0.25);
   EXPECT_NEAR(n->wokeAt, n->waitedFrom + 0.3, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// A routine that sleeps with no due time and records each step it wakes on,
+// and one that wakes it on a chosen step.
+class Sleeper : public eng::Component {
+ public:
+  std::vector<uint64_t> woke;  // physics step counts
+  eng::Routine Sleep() {
+    for (;;) {
+      co_await eng::WaitPhysicsStep{std::numeric_limits<double>::infinity()};
+      woke.push_back(eng::Engine::Current().clock().physicsSteps);
+    }
+  }
+};
+
+class Waker : public eng::Component {
+ public:
+  Sleeper* target = nullptr;
+  eng::RoutineHandle handle;
+  uint64_t at = 0;  // the step count it wakes the sleeper on
+  eng::Routine Run() {
+    for (;;) {
+      co_await eng::WaitPhysicsStep{};
+      if (eng::Engine::Current().clock().physicsSteps == at) target->WakeRoutine(handle);
+    }
+  }
+};
+
+class WakeTest : public mftest::EngineTest {
+ protected:
+  WakeTest() { engine->clock().fixedDeltaTime = 0.02; }
+  template <class T>
+  T* Add(const std::string& name) {
+    return engine->CreateObject(name)->AddComponent<T>();
+  }
+  uint64_t Steps() const { return engine->clock().physicsSteps; }
+};
+
+TEST_F(WakeTest, ASleepingStepWaitRunsOnlyWhenWokenThenSleepsAgain) {
+  Sleeper* s = Add<Sleeper>("s");
+  const eng::RoutineHandle h = s->StartRoutine(s->Sleep());
+  Frames(10, 0.1);  // fifty steps
+  EXPECT_TRUE(s->woke.empty());
+  s->WakeRoutine(h);  // between frames: the next frame's first step
+  const uint64_t before = Steps();
+  Frames(3, 0.1);
+  EXPECT_THAT(s->woke, ElementsAre(before + 1));
+  s->WakeRoutine(h);
+  s->WakeRoutine(h);  // twice is once
+  Frames(1, 0.1);
+  EXPECT_THAT(s->woke, ElementsAre(before + 1, before + 16));
+}
+
+// The walk of a step reaches slots in start order, so a wake from an
+// earlier slot lands within the same step and one from a later slot on the
+// next: just as a routine that looked every step would have seen the change.
+TEST_F(WakeTest, AWakeDuringAStepLandsThisStepOnlyWhenTheWalkHasNotPassedTheSleeper) {
+  struct Case {
+    const char* name;
+    bool wakerFirst;
+    uint64_t after;  // steps from the wake to the resume
+  };
+  for (const Case& c : {Case{"waker started first", true, 0}, Case{"sleeper started first", false, 1}}) {
+    SCOPED_TRACE(c.name);
+    Sleeper* s = Add<Sleeper>("s");
+    Waker* w = Add<Waker>("w");
+    w->target = s;
+    w->at = Steps() + 7;
+    // The schedule is in start order.
+    if (c.wakerFirst) w->StartRoutine(w->Run());
+    w->handle = s->StartRoutine(s->Sleep());
+    if (!c.wakerFirst) w->StartRoutine(w->Run());
+    Frames(5, 0.1);
+    EXPECT_THAT(s->woke, ElementsAre(w->at + c.after));
+    engine->DestroyImmediate(s->GetObject());
+    engine->DestroyImmediate(w->GetObject());
+    Frames(1, 0.1);
+  }
+}
+
+TEST_F(WakeTest, OnlyAStepWaitIsCutShortAndAnEndedHandleIsIgnored) {
+  Host* timed = Add<Host>("timed");
+  const eng::RoutineHandle seconds = timed->StartRoutine(timed->WaitOnce({1.0}));
+  Host* early = Add<Host>("early");
+  const eng::RoutineHandle step = early->StartRoutine(early->StepNotBefore(eng::Time::Now() + 1.0));
+  Frames(2, 0.1);
+  timed->WakeRoutine(seconds);
+  early->WakeRoutine(step);
+  Frames(1, 0.1);
+  EXPECT_TRUE(timed->frames.empty()) << "a wait for seconds keeps its time";
+  ASSERT_EQ(early->frames.size(), 1u) << "a step wait with a far time wakes at the next step";
+  early->WakeRoutine(step);  // finished: nothing to wake
+  Host* stopped = Add<Host>("stopped");
+  const eng::RoutineHandle gone = stopped->StartRoutine(stopped->EveryPhysicsStep());
+  stopped->StopRoutine(gone);
+  stopped->WakeRoutine(gone);
+  Frames(10, 0.1);
+  EXPECT_EQ(timed->frames.size(), 1u);
+  EXPECT_EQ(early->frames.size(), 1u);
+  EXPECT_EQ(stopped->steps, 0);
 }
 
 }  // namespace
