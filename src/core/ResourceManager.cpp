@@ -24,7 +24,7 @@ constexpr const char* kManifestBundle = "AssetBundles";
 enum Form { kOrigin = 0, kWorld = 1, kLocal = 2 };
 
 // One status call, without the path object std::filesystem builds and
-// splits: asked once per table loaded.
+// splits.
 bool FileExists(const char* file) {
   struct stat st {};
   return ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
@@ -171,7 +171,7 @@ std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path,
   std::memcpy(at + part.size(), ".ab\0", 4);
   // The manifest matters only for a downloaded bundle: built-in resources
   // are served without looking for it.
-  if (!FileExists(look)) return nullptr;
+  if (!bundleFiles_.IsRegularFile(look, data.size() + 4)) return nullptr;
   const std::string name = BundleName(path);
   const std::string file(look, size);
   ReadManifest();

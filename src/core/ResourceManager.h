@@ -92,6 +92,8 @@ class ResourceManager : public eng::Component {
   std::vector<std::string> fightPreLoad;
   // Read once, on first need; null while unread.
   std::shared_ptr<eng::AssetBundleManifest> manifest;
+  // Which bundle files are there: asked on every load from the bundle set.
+  const eng::FileLook& BundleFiles() const { return bundleFiles_; }
 
  private:
   bool ReadManifest();
@@ -111,6 +113,7 @@ class ResourceManager : public eng::Component {
   eng::Routine DelayedGiveBack(std::shared_ptr<MPoolObject> mobj, float time);
   eng::Routine PreloadRoutine();
 
+  eng::FileLook bundleFiles_;
   bool loadingFightRes_ = false;
   eng::RoutineHandle preload_;
 };

@@ -1,8 +1,14 @@
 #include "platform/resources.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -205,4 +211,144 @@ std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {
 }
 
 }  // namespace Resources
+
+FileLook::~FileLook() { Stop(); }
+
+bool FileLook::Status(const char* file) {
+  ++statusCalls_;
+  struct stat st {};
+  return ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileLook::IsRegularFile(const char* file, size_t folderSize) {
+  const std::string_view folder(file, folderSize);
+  if (folder != folder_)
+    Start(folder);
+  else if (fd_ >= 0)
+    Drain();
+  if (fd_ < 0) return Status(file);
+  const std::string_view name(file + folderSize + 1);
+  if (const auto it = known_.find(name); it != known_.end()) return it->second;
+  const bool is = Status(file);
+  known_.emplace(name, is);
+  return is;
+}
+
+void FileLook::Stop() {
+  if (fd_ >= 0) ::close(fd_);  // the watches go with it, and what they reported
+  fd_ = -1;
+  watches_.clear();
+  known_.clear();
+}
+
+#ifdef __linux__
+
+namespace {
+
+// Changes to a folder's entries and to the folder itself. A link on the
+// path is not followed: it is refused, as its target's folders are not
+// watched.
+constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
+                              IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+// Filesystems changed only through this machine's kernel, which reports
+// every change; a network or user-space one can change from elsewhere.
+bool ReportsEveryChange(const char* folder) {
+  struct statfs fs {};
+  if (::statfs(folder, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case TMPFS_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void FileLook::Start(std::string_view folder) {
+  Stop();
+  folder_.assign(folder);
+  if (folder.empty() || folder.front() != '/') return;
+  fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd_ < 0) return;
+  // From "/" down, each folder watched before the one below it is looked
+  // at: a change between the two is reported by the one above.
+  std::string dir = "/";
+  for (size_t at = 1;;) {
+    while (at < folder.size() && folder[at] == '/') ++at;
+    const size_t end = std::min(folder.find('/', at), folder.size());
+    const std::string_view next = folder.substr(at, end - at);
+    if (next == "." || next == "..") return Stop();
+    const int wd = ::inotify_add_watch(fd_, dir.c_str(), kWatched);
+    if (wd < 0) {
+      // A missing folder is watched for in the one above it; anything else
+      // (a link, a file, no room for watches) is asked about each time.
+      if (errno != ENOENT || watches_.empty()) return Stop();
+      return;
+    }
+    if (!ReportsEveryChange(dir.c_str())) return Stop();
+    for (const Watch& w : watches_)
+      if (w.wd == wd) return Stop();  // the same folder twice (a bind mount): not a plain path
+    watches_.push_back({wd, std::string(next)});
+    if (next.empty()) return;
+    if (dir.size() > 1) dir += '/';
+    dir.append(next);
+    at = end;
+  }
+}
+
+void FileLook::Drain() {
+  int queued = 0;
+  if (::ioctl(fd_, FIONREAD, &queued) != 0) return Stop();
+  if (queued == 0) return;  // the usual case: one call, no path walked
+  bool restart = false;
+  alignas(inotify_event) char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0 && errno != EAGAIN) restart = true;
+      break;
+    }
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      if (e->mask & IN_Q_OVERFLOW) {
+        restart = true;
+        continue;
+      }
+      const Watch* w = nullptr;
+      for (const Watch& x : watches_)
+        if (x.wd == e->wd) w = &x;
+      if (!w) continue;
+      const std::string_view name = e->len ? std::string_view(e->name) : std::string_view();
+      if (name.empty()) {
+        restart = true;  // the folder itself moved, went, changed its rights or was unmounted
+      } else if (w->next.empty()) {
+        if (const auto it = known_.find(name); it != known_.end()) known_.erase(it);
+      } else if (name == w->next) {
+        restart = true;  // a folder on the path, or the missing one, came, went or changed
+      }
+    }
+  }
+  if (restart) Start(std::string(folder_));
+}
+
+#else
+
+// No way to watch here: every question is a status call.
+void FileLook::Start(std::string_view folder) {
+  Stop();
+  folder_.assign(folder);
+}
+void FileLook::Drain() {}
+
+#endif
+
 }  // namespace eng

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/async.h"
 #include "platform/template.h"
@@ -101,5 +103,54 @@ bool ReadFile(const std::string& file, std::string& out);
 // bytes after the NUL for the caller.
 bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& size, size_t room = 0);
 }  // namespace Resources
+
+// Whether a folder holds a regular file of a given name, answered as a
+// status call of the whole path would answer it now. The answers are kept
+// while the kernel reports no change (inotify) to the folder, to any folder
+// on its path or to the missing folder that would hold it: a status call
+// walks every folder of the path, and a keeper is asked on every load while
+// changes are rare. Every write, rename and removal, by this process or
+// another, is reported before the call making it returns, so an answer is
+// never older than the last call that made a change. Where changes cannot
+// be watched (a relative path or one through "." or "..", a link or a
+// filesystem whose changes can come from elsewhere, no inotify) each
+// question is a status call. Not for use from two threads at once.
+class FileLook {
+ public:
+  FileLook() = default;
+  ~FileLook();
+  FileLook(const FileLook&) = delete;
+  FileLook& operator=(const FileLook&) = delete;
+
+  // `file` names a file of the folder that is its first `folderSize` bytes
+  // (a "/" follows them).
+  bool IsRegularFile(const char* file, size_t folderSize);
+  // How many questions took a status call.
+  uint64_t StatusCalls() const { return statusCalls_; }
+  // Whether answers about the folder last asked about are kept.
+  bool Watching() const { return fd_ >= 0; }
+
+ private:
+  struct Watch {
+    int wd;
+    std::string next;  // the name below it on the path; empty for the folder itself
+  };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  bool Status(const char* file);
+  // Watches `folder` and the folders on its path; Watching() false when it cannot.
+  void Start(std::string_view folder);
+  void Stop();
+  // Reads what the kernel reported since the last question.
+  void Drain();
+
+  int fd_ = -1;
+  std::string folder_;
+  std::vector<Watch> watches_;  // from "/" down to the folder, or to the deepest one there
+  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> known_;
+  uint64_t statusCalls_ = 0;
+};
 
 }  // namespace eng

@@ -2,7 +2,13 @@
 // object pools, with real files and frames stepped one by one.
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/effects.h"
 #include "support/HolderFixture.h"
@@ -152,6 +158,60 @@ TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds
   Bundle("only.ab", {{eng::AssetKind::Text, "other", "x"}});
   EXPECT_FALSE(resources->LoadText("Config/Only"));
   EXPECT_FALSE(resources->Load("Config/Only"));
+}
+
+// Whether a bundle is there is kept between loads only while nothing on its
+// path changes: a bundle written or removed by another process, and the
+// data folder removed and made again, are seen by the next load.
+TEST_F(ResourceManagerTest, EachLoadSeesBundlesWrittenAndRemovedSinceTheLast) {
+  assets.Write("Config/Only.txt", "built in");
+  const std::string bundle = eng::AssetBundle::Build({{eng::AssetKind::Text, "only", "downloaded"}});
+  const auto outside = [](const std::function<void()>& change) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      change();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+  const std::string abs = Abs();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* text;
+  };
+  const std::vector<Step> steps = {
+      {"nothing downloaded", [] {}, "built in"},
+      {"written by another process", [&] {
+         outside([&] { std::filesystem::create_directories(abs), std::ofstream(abs + "only.ab") << bundle; });
+       },
+       "downloaded"},
+      {"removed by another process", [&] { outside([&] { std::filesystem::remove(abs + "only.ab"); }); },
+       "built in"},
+      {"written here", [&] { Bundle("only.ab", {{eng::AssetKind::Text, "only", "downloaded"}}); }, "downloaded"},
+      {"data folder removed", [&] { std::filesystem::remove_all(data.Path()); }, "built in"},
+      {"data folder made again with the bundle",
+       [&] { std::filesystem::create_directories(abs), std::ofstream(abs + "only.ab") << bundle; }, "downloaded"},
+      {"data folder removed and made again empty",
+       [&] { std::filesystem::remove_all(data.Path()), std::filesystem::create_directories(abs); }, "built in"},
+  };
+  for (const Step& s : steps) {
+    resources->UnloadAllAssetBundle();
+    s.change();
+    for (int load = 0; load < 2; ++load) {
+      const uint64_t looks = resources->BundleFiles().StatusCalls();
+      const auto text = resources->LoadText("Config/Only");
+      ASSERT_TRUE(text) << s.what;
+      EXPECT_EQ(text->Bytes(), s.text) << s.what;
+      // Only the first load after a change looks on disk.
+      if (load == 1) {
+        EXPECT_EQ(resources->BundleFiles().StatusCalls(), looks) << s.what;
+      }
+    }
+  }
 }
 
 // The bundle file of a name too long for a file name is looked for as no
