@@ -40,6 +40,7 @@ struct TcpSocket::Shared {
   // Counts the main thread's reads (and Close): the watch, having raised
   // `arrived`, sleeps on it until the next one.
   std::atomic<uint32_t> reads{0};
+  std::atomic<uint64_t> raises{0};  // by arrivals, after the first look
   bool watch = true;  // set before the connect thread starts
   std::thread thread;
   ~Shared() {
@@ -128,6 +129,7 @@ struct WatchState {
   std::atomic<bool>& watched;
   std::atomic<bool>& arrived;
   std::atomic<uint32_t>& reads;
+  std::atomic<uint64_t>& raises;
 };
 
 void WatchLoop(WatchState s, int fd, int cancelFd) {
@@ -172,6 +174,7 @@ void WatchLoop(WatchState s, int fd, int cancelFd) {
       const uint32_t seen = s.reads.load(std::memory_order_acquire);
       if (!ReadableNow(fd)) break;
       s.arrived.store(true, std::memory_order_release);
+      s.raises.fetch_add(1, std::memory_order_relaxed);
       s.reads.wait(seen, std::memory_order_acquire);
       bool queued = false;
       if (!next(0, queued)) {
@@ -263,7 +266,7 @@ bool TcpSocket::BeginConnect(std::string host, uint16_t port, ConnectDone done) 
     if (done) done(up);
     expected = Settled;
     if (!up || !shared->watch || !shared->phase.compare_exchange_strong(expected, Watching)) return;
-    WatchLoop({shared->watched, shared->arrived, shared->reads}, shared->fd, shared->cancelFd);
+    WatchLoop({shared->watched, shared->arrived, shared->reads, shared->raises}, shared->fd, shared->cancelFd);
   });
   return true;
 }
@@ -354,6 +357,8 @@ void TcpSocket::Close() {
   }
   if (before != Closed && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
 }
+
+uint64_t TcpSocket::WatchRaises() const { return shared_->raises.load(std::memory_order_relaxed); }
 
 int TcpSocket::LocalPort() const {
   sockaddr_storage addr{};

@@ -90,6 +90,8 @@ class TcpSocket {
 
   // Local port once connected (tests).
   int LocalPort() const;
+  // Times the watch raised the flag for arrivals (tests).
+  uint64_t WatchRaises() const;
 
  private:
   struct Shared;
