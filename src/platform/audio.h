@@ -223,6 +223,7 @@ class AudioSystem final : public EngineService {
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::vector<std::shared_ptr<AudioClipRequest>> pendingLoads_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> advancing_;  // the frame's copy of sources_
   std::vector<AudioListener*> listeners_;
   std::deque<AudioRecord> records_;
   float masterVolume_ = 1;
