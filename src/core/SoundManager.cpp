@@ -163,6 +163,12 @@ void SoundManager::PlaySound(const std::string& name, float time) {
   StartRoutine(Effect(name, true, time));
 }
 
+void SoundManager::WarmClips(std::initializer_list<std::string_view> names) {
+  if (!soundRows) return;
+  for (std::string_view name : names)
+    if (const SoundRow* row = Row(std::string(name))) LoadClip(soundPath + row->Name);
+}
+
 eng::Routine SoundManager::Effect(std::string name, bool timed, float time) {
   const auto* row = soundRows ? Row(name) : nullptr;
   if (!row) co_return;

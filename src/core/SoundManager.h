@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio.h"
@@ -53,6 +55,10 @@ class SoundManager : public eng::Component {
   void StopLoopSound(const std::string& name);
   void PlaySound(const std::string& name);
   void PlaySound(const std::string& name, float time);
+  // Reads the clips of the named rows now, so their first play opens no file;
+  // nothing plays. A name the table lacks or a missing clip is logged once, as
+  // a play would.
+  void WarmClips(std::initializer_list<std::string_view> names);
   void SetSoundClipVal(eng::AudioSource* source, const std::string& soundName);
   void StopSound(const std::string& name);
   void StopAllSound();

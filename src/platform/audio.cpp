@@ -168,8 +168,10 @@ void AudioSystem::OnFrameBegin() {
   if (paused_ || Application::IsPaused()) return;
   const double dt = Time::UnscaledDeltaTime();
   if (dt <= 0) return;
-  const auto snapshot = sources_;  // an End record never calls game code, but stay safe
-  for (AudioSource* s : snapshot) s->Advance(dt);
+  // An End record never calls game code, but stay safe: a copy, into a kept
+  // buffer so that a frame allocates nothing.
+  advancing_.assign(sources_.begin(), sources_.end());
+  for (AudioSource* s : advancing_) s->Advance(dt);
 }
 
 // ---- AudioSource ----

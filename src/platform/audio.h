@@ -192,6 +192,8 @@ class AudioSystem final : public EngineService {
   // A clip with no file behind it; replaces any cached clip of that path.
   std::shared_ptr<const AudioClip> RegisterClip(const std::string& path, double length);
   void ForgetClips();
+  // The clip at `path` is cached: playing it reads no file.
+  bool HasClip(const std::string& path) const { return clips_.contains(path); }
 
   float MasterVolume() const { return masterVolume_; }
   void SetMasterVolume(float v);
@@ -221,6 +223,7 @@ class AudioSystem final : public EngineService {
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::vector<std::shared_ptr<AudioClipRequest>> pendingLoads_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> advancing_;  // the frame's copy of sources_
   std::vector<AudioListener*> listeners_;
   std::deque<AudioRecord> records_;
   float masterVolume_ = 1;

@@ -37,6 +37,10 @@ struct TcpSocket::Shared {
   // `watched` once it watches, so TakeArrival may trust `arrived`.
   std::atomic<bool> watched{false};
   std::atomic<bool> arrived{false};
+  // Counts the main thread's reads (and Close): the watch, having raised
+  // `arrived`, sleeps on it until the next one.
+  std::atomic<uint32_t> reads{0};
+  std::atomic<uint64_t> raises{0};  // by arrivals, after the first look
   bool watch = true;  // set before the connect thread starts
   std::thread thread;
   ~Shared() {
@@ -105,10 +109,30 @@ bool ConnectTo(int fd, int cancelFd, const std::atomic<int>& phase, int family, 
   return up;
 }
 
+// Readable now (bytes, the end of the stream, an error), without waiting.
+bool ReadableNow(int fd) {
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && p.revents != 0;
+}
+
 // After the connect: waits in the kernel for arrivals, edge-triggered, and
 // sets `arrived` for the main thread, until the socket is closed. Returns at
 // once, leaving the main thread to poll, when the system refuses the watch.
-void WatchLoop(int fd, int cancelFd, std::atomic<bool>& watched, std::atomic<bool>& arrived) {
+//
+// Once it has raised the flag it sleeps until the main thread's next read:
+// a burst of segments would otherwise wake it once each, only to raise a
+// raised flag. Edges that came in meanwhile are for bytes that read may have
+// taken, so they are dropped and the socket is looked at as it stands; a flag
+// is raised only for something there to read, so a read always follows it
+// (or nothing more can arrive: the end of the stream, an error).
+struct WatchState {
+  std::atomic<bool>& watched;
+  std::atomic<bool>& arrived;
+  std::atomic<uint32_t>& reads;
+  std::atomic<uint64_t>& raises;
+};
+
+void WatchLoop(WatchState s, int fd, int cancelFd) {
   const int ep = epoll_create1(EPOLL_CLOEXEC);
   if (ep < 0) return;
   epoll_event data{};
@@ -122,26 +146,47 @@ void WatchLoop(int fd, int cancelFd, std::atomic<bool>& watched, std::atomic<boo
     return;
   }
   // Whatever came before the watch began is looked at once.
-  arrived.store(true, std::memory_order_release);
-  watched.store(true, std::memory_order_release);
-  for (bool open = true; open;) {
-    epoll_event events[2];
-    const int n = epoll_wait(ep, events, 2, -1);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (int i = 0; i < n; ++i) {
-      if (events[i].data.u32 == 1) {
-        open = false;
-      } else {
-        arrived.store(true, std::memory_order_release);
+  s.arrived.store(true, std::memory_order_release);
+  s.watched.store(true, std::memory_order_release);
+  bool open = true;
+  // Waits for events (`wait` -1) or takes those already there (0); false on a
+  // failure. Clears `open` on the cancel signal.
+  auto next = [&](int wait, bool& arrival) {
+    arrival = false;
+    for (;;) {
+      epoll_event events[2];
+      const int n = epoll_wait(ep, events, 2, wait);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      for (int i = 0; i < n; ++i) {
+        if (events[i].data.u32 == 1) open = false;
+        else arrival = true;
       }
+      return true;
+    }
+  };
+  while (open) {
+    bool arrival = false;
+    if (!next(-1, arrival)) break;
+    while (open && arrival) {
+      arrival = false;
+      // Read before raising: a read that follows the raise at once is seen.
+      const uint32_t seen = s.reads.load(std::memory_order_acquire);
+      if (!ReadableNow(fd)) break;
+      s.arrived.store(true, std::memory_order_release);
+      s.raises.fetch_add(1, std::memory_order_relaxed);
+      s.reads.wait(seen, std::memory_order_acquire);
+      bool queued = false;
+      if (!next(0, queued)) {
+        open = false;
+        break;
+      }
+      arrival = true;  // look again as the socket stands
     }
   }
   // From here on the main thread polls (after a failure) or the socket is closed.
-  watched.store(false, std::memory_order_release);
-  arrived.store(true, std::memory_order_release);
+  s.watched.store(false, std::memory_order_release);
+  s.arrived.store(true, std::memory_order_release);
   close(ep);
 }
 
@@ -221,7 +266,7 @@ bool TcpSocket::BeginConnect(std::string host, uint16_t port, ConnectDone done) 
     if (done) done(up);
     expected = Settled;
     if (!up || !shared->watch || !shared->phase.compare_exchange_strong(expected, Watching)) return;
-    WatchLoop(shared->fd, shared->cancelFd, shared->watched, shared->arrived);
+    WatchLoop({shared->watched, shared->arrived, shared->reads, shared->raises}, shared->fd, shared->cancelFd);
   });
   return true;
 }
@@ -250,12 +295,21 @@ int TcpSocket::Available() const {
   return n;
 }
 
+void TcpSocket::Looked() {
+  shared_->reads.fetch_add(1, std::memory_order_release);
+  // No system call unless the watch sleeps on it.
+  shared_->reads.notify_one();
+}
+
 long TcpSocket::Receive(std::span<uint8_t> into) {
   if (!Valid()) return -1;
   if (into.empty()) return 0;
   for (;;) {
     const ssize_t n = recv(shared_->fd, into.data(), into.size(), MSG_DONTWAIT);
-    if (n >= 0) return static_cast<long>(n);
+    if (n >= 0) {
+      Looked();
+      return static_cast<long>(n);
+    }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) connected_.store(false, std::memory_order_release);
     return -1;
@@ -284,6 +338,7 @@ void TcpSocket::Close() {
     // Wakes an attempt or the watch, which then end by themselves.
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t w = write(shared_->cancelFd, &one, sizeof one);
+    Looked();  // a watch asleep until the next read wakes to the signal
   }
   if (before == Connecting || before == Watching) {
     // The attempt can no longer report, or the thread is past its callback
@@ -302,6 +357,8 @@ void TcpSocket::Close() {
   }
   if (before != Closed && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
 }
+
+uint64_t TcpSocket::WatchRaises() const { return shared_->raises.load(std::memory_order_relaxed); }
 
 int TcpSocket::LocalPort() const {
   sockaddr_storage addr{};

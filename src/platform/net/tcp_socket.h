@@ -8,7 +8,8 @@
 // Once connected, that thread stays to watch for arrivals (Linux epoll): it
 // sleeps in the kernel until bytes or the end of the stream arrive and then
 // only raises a flag, so the main thread learns of them without a system
-// call. Without the watch (refused by the system, or turned off) the main
+// call. Having raised it, the thread sleeps until the next Receive, so a burst
+// of arrivals wakes it once rather than once a segment. Without the watch (refused by the system, or turned off) the main
 // thread's check is a poll that does not wait.
 #include <atomic>
 #include <cstddef>
@@ -89,9 +90,13 @@ class TcpSocket {
 
   // Local port once connected (tests).
   int LocalPort() const;
+  // Times the watch raised the flag for arrivals (tests).
+  uint64_t WatchRaises() const;
 
  private:
   struct Shared;
+  // Wakes a watch that waits for the main thread's next read.
+  void Looked();
   AddressFamily family_;
   std::shared_ptr<Shared> shared_;
   std::atomic<bool> connected_{false};

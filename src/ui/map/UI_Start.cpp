@@ -109,6 +109,8 @@ void UI_Start::AfterCheckVerison() {
 
 void UI_Start::WarmTheMap() {
   if (DataTableManager* dt = Globals::MDataTableManager.Get()) dt->LoadLoginTables();
+  // The tap's click and the map's music.
+  if (SoundManager* sound = Globals::MSoundManager.Get()) sound->WarmClips({"SoundButton", "BG_Main"});
   UIManager* ui = Globals::MUIManager.Get();
   if (!ui) return;
   // Built once and dropped: the templates, atlases and fonts of the map and

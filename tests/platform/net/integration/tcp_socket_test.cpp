@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
+#include <vector>
 #include <thread>
 
 #include "platform/net/tcp_socket.h"
@@ -199,6 +201,81 @@ TEST_P(TcpSocketArrivals, EveryArrivalIsSeenAndAnIdleSocketIsQuiet) {
 INSTANTIATE_TEST_SUITE_P(Checks, TcpSocketArrivals, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
   return std::string(i.param ? "Watched" : "Polled");
 });
+
+// Segments arriving one by one while the main thread is busy raise the flag
+// once: the watch sleeps from its raise to the next read. Once read, it
+// watches again, and nothing that came meanwhile is lost or reported twice.
+TEST(TcpSocket, ABurstWakesTheWatchOnceUntilTheNextRead) {
+  LoopbackServer server;
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), nullptr));
+  auto conn = server.Accept();
+  ASSERT_TRUE(conn);
+  ASSERT_TRUE(WaitUntil([&] { return s.ArrivalsWatched(); }));
+  EXPECT_TRUE(s.TakeArrival());
+  EXPECT_EQ(s.WatchRaises(), 0u);
+
+  const struct {
+    size_t bytes;
+    std::chrono::milliseconds pause;
+  } bursts[] = {{40, 1ms}, {1, 0ms}, {25, 2ms}};
+  std::vector<uint8_t> buf(256);
+  uint8_t next = 0;
+  for (const auto& burst : bursts) {
+    const uint64_t before = s.WatchRaises();
+    ByteVec bytes(burst.bytes);
+    for (auto& b : bytes) b = next++;
+    ASSERT_TRUE(conn->WriteChunks(bytes, 1, burst.pause));
+    ASSERT_TRUE(WaitUntil([&] { return s.Available() == static_cast<int>(burst.bytes); }));
+    std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(s.WatchRaises() - before, 1u) << burst.bytes << " one-byte segments, " << burst.pause.count() << " ms apart";
+    ASSERT_TRUE(s.TakeArrival());
+    ASSERT_EQ(s.Receive(buf), static_cast<long>(burst.bytes));
+    EXPECT_EQ(buf[burst.bytes - 1], static_cast<uint8_t>(next - 1));
+    std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(s.TakeArrival()) << "the segments that came during the sleep were read, not reported again";
+    EXPECT_EQ(s.WatchRaises() - before, 1u);
+  }
+}
+
+// Bytes coming at any moment of the read (before the take, between take and
+// read, just after the read) are all seen: a reader that reads only when the
+// flag is up gets every byte.
+TEST(TcpSocket, AReaderOnTheFlagAloneGetsEveryByte) {
+  LoopbackServer server;
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), nullptr));
+  auto conn = server.Accept();
+  ASSERT_TRUE(conn);
+  ASSERT_TRUE(WaitUntil([&] { return s.ArrivalsWatched(); }));
+  constexpr size_t kBytes = 3000;
+  std::thread writer([&] {
+    ByteVec one(1);
+    for (size_t i = 0; i < kBytes; ++i) {
+      one[0] = static_cast<uint8_t>(i);
+      if (!conn->Write(one)) return;
+      if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(i % 300));
+    }
+  });
+  size_t got = 0;
+  bool inOrder = true;
+  uint8_t buf[64];
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (got < kBytes && std::chrono::steady_clock::now() < end) {
+    if (!s.TakeArrival()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(got % 200));
+      continue;
+    }
+    // A small buffer: what is left is kept for the next turn, as the reader does.
+    const long n = s.Receive(buf);
+    for (long i = 0; i < n; ++i) inOrder = inOrder && buf[i] == static_cast<uint8_t>(got + static_cast<size_t>(i));
+    if (n > 0) got += static_cast<size_t>(n);
+    if (s.Available() > 0) s.KeepArrival();
+  }
+  writer.join();
+  EXPECT_EQ(got, kBytes);
+  EXPECT_TRUE(inOrder);
+}
 
 TEST(TcpSocket, ClosingAWatchedSocketEndsItsThreadWithoutWaiting) {
   LoopbackServer server;

@@ -89,6 +89,19 @@ TEST_F(StartScreenTest, AfterTheUpdateCheckShowsVersionLoadsTablesAndPlaysLoginM
   EXPECT_EQ(login.listRequests, 0) << "nothing is sent before the tap";
 }
 
+TEST_F(StartScreenTest, TheTapsClickAndTheMapsMusicAreReadBeforeStartTakesATap) {
+  SoundManager* sm = Globals::MSoundManager.Get();
+  ASSERT_TRUE(sm && sm->soundRows);
+  eng::AudioSystem::Current().ForgetClips();
+  Open();
+  for (const char* name : {"SoundButton", "BG_Main"}) {
+    ASSERT_TRUE(sm->soundRows->contains(name)) << name;
+    EXPECT_TRUE(eng::AudioSystem::Current().HasClip(sm->soundPath + sm->soundRows->at(name).Name)) << name;
+  }
+  EXPECT_THAT(sm->BGMAudio->Clip()->name, ::testing::HasSubstr("BG_Login")) << "read, not played";
+  EXPECT_THAT(sm->played, ::testing::Not(::testing::Contains("SoundButton")));
+}
+
 struct TermsCase {
   bool useProvision, agreed, opens;
 };
