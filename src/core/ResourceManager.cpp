@@ -171,7 +171,9 @@ std::shared_ptr<eng::Asset> ResourceManager::FromBundle(const std::string& path,
   std::memcpy(at + part.size(), ".ab\0", 4);
   // The manifest matters only for a downloaded bundle: built-in resources
   // are served without looking for it.
-  if (!bundleFiles_.IsRegularFile(look, data.size() + 4)) return nullptr;
+  // Watched from the data folder down: the folders above it may hold many
+  // entries, which a watch would walk.
+  if (!bundleFiles_.IsRegularFile(look, data.size() + 4, data.size())) return nullptr;
   const std::string name = BundleName(path);
   const std::string file(look, size);
   ReadManifest();

@@ -10,6 +10,7 @@
 #include <sys/vfs.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -220,10 +221,11 @@ bool FileLook::Status(const char* file) {
   return ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FileLook::IsRegularFile(const char* file, size_t folderSize) {
+bool FileLook::IsRegularFile(const char* file, size_t folderSize, size_t topSize) {
   const std::string_view folder(file, folderSize);
-  if (folder != folder_)
-    Start(folder);
+  topSize = std::min(topSize, folderSize);
+  if (folder != folder_ || topSize != topSize_)
+    Start(folder, topSize);
   else if (fd_ >= 0)
     Drain();
   if (fd_ < 0) return Status(file);
@@ -271,16 +273,19 @@ bool ReportsEveryChange(const char* folder) {
 
 }  // namespace
 
-void FileLook::Start(std::string_view folder) {
+void FileLook::Start(std::string_view folder, size_t topSize) {
   Stop();
   folder_.assign(folder);
+  topSize_ = topSize;
   if (folder.empty() || folder.front() != '/') return;
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
-  // From "/" down, each folder watched before the one below it is looked
-  // at: a change between the two is reported by the one above.
-  std::string dir = "/";
-  for (size_t at = 1;;) {
+  // From the top folder down, each folder watched before the one below it
+  // is looked at: a change between the two is reported by the one above.
+  // The top folder's own removal or move is reported by its own watch.
+  if (topSize <= 1) topSize = 1;
+  std::string dir(folder.substr(0, topSize));
+  for (size_t at = topSize;;) {
     while (at < folder.size() && folder[at] == '/') ++at;
     const size_t end = std::min(folder.find('/', at), folder.size());
     const std::string_view next = folder.substr(at, end - at);
@@ -337,15 +342,16 @@ void FileLook::Drain() {
       }
     }
   }
-  if (restart) Start(std::string(folder_));
+  if (restart) Start(std::string(folder_), topSize_);
 }
 
 #else
 
 // No way to watch here: every question is a status call.
-void FileLook::Start(std::string_view folder) {
+void FileLook::Start(std::string_view folder, size_t topSize) {
   Stop();
   folder_.assign(folder);
+  topSize_ = topSize;
 }
 void FileLook::Drain() {}
 

@@ -107,14 +107,18 @@ bool ReadFile(const std::string& file, std::unique_ptr<char[]>& out, size_t& siz
 // Whether a folder holds a regular file of a given name, answered as a
 // status call of the whole path would answer it now. The answers are kept
 // while the kernel reports no change (inotify) to the folder, to any folder
-// on its path or to the missing folder that would hold it: a status call
-// walks every folder of the path, and a keeper is asked on every load while
-// changes are rare. Every write, rename and removal, by this process or
-// another, is reported before the call making it returns, so an answer is
-// never older than the last call that made a change. Where changes cannot
-// be watched (a relative path or one through "." or "..", a link or a
-// filesystem whose changes can come from elsewhere, no inotify) each
-// question is a status call. Not for use from two threads at once.
+// on its path below a given top folder, to the top folder itself or to the
+// missing folder that would hold it: a status call walks every folder of
+// the path, and a keeper is asked on every load while changes are rare.
+// Every write, rename and removal, by this process or another, is reported
+// before the call making it returns, so an answer is never older than the
+// last call that made a change. Folders above the top one are not watched
+// (a watch on a folder costs a walk over every entry the kernel holds for
+// it, and a home or temporary folder holds many): moving one of them while
+// answers are kept is not seen. Where changes cannot be watched (a relative
+// path or one through "." or "..", a link or a filesystem whose changes can
+// come from elsewhere, a missing top folder, no inotify) each question is a
+// status call. Not for use from two threads at once.
 class FileLook {
  public:
   FileLook() = default;
@@ -123,12 +127,15 @@ class FileLook {
   FileLook& operator=(const FileLook&) = delete;
 
   // `file` names a file of the folder that is its first `folderSize` bytes
-  // (a "/" follows them).
-  bool IsRegularFile(const char* file, size_t folderSize);
+  // (a "/" follows them); its first `topSize` bytes name the top folder
+  // (1 or less: "/").
+  bool IsRegularFile(const char* file, size_t folderSize, size_t topSize);
   // How many questions took a status call.
   uint64_t StatusCalls() const { return statusCalls_; }
   // Whether answers about the folder last asked about are kept.
   bool Watching() const { return fd_ >= 0; }
+  // How many folders are watched for it.
+  size_t Watches() const { return watches_.size(); }
 
  private:
   struct Watch {
@@ -140,15 +147,17 @@ class FileLook {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   bool Status(const char* file);
-  // Watches `folder` and the folders on its path; Watching() false when it cannot.
-  void Start(std::string_view folder);
+  // Watches `folder` and the folders on its path from the top one down;
+  // Watching() false when it cannot.
+  void Start(std::string_view folder, size_t topSize);
   void Stop();
   // Reads what the kernel reported since the last question.
   void Drain();
 
   int fd_ = -1;
   std::string folder_;
-  std::vector<Watch> watches_;  // from "/" down to the folder, or to the deepest one there
+  size_t topSize_ = 0;
+  std::vector<Watch> watches_;  // from the top folder down to the folder, or to the deepest one there
   std::unordered_map<std::string, bool, NameHash, std::equal_to<>> known_;
   uint64_t statusCalls_ = 0;
 };

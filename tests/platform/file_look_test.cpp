@@ -44,10 +44,11 @@ void FromAnotherProcess(const std::function<void()>& change) {
 class FileLookTest : public ::testing::Test {
  protected:
   // Asks about each name in `folder` and compares with a status call.
-  void ExpectAsStatus(const std::string& folder, const std::string& step) {
+  // `topSize`: the watches start at the folder its first bytes name ("/" by default).
+  void ExpectAsStatus(const std::string& folder, const std::string& step, size_t topSize = 1) {
     for (const char* name : {"a.ab", "b.ab", "c.ab"}) {
       const std::string file = folder + "/" + name;
-      EXPECT_EQ(look.IsRegularFile(file.c_str(), folder.size()), StatSays(file)) << step << ": " << name;
+      EXPECT_EQ(look.IsRegularFile(file.c_str(), folder.size(), topSize), StatSays(file)) << step << ": " << name;
     }
   }
 
@@ -103,6 +104,47 @@ TEST_F(FileLookTest, AnswersAsAStatusCallAfterEveryChangeOnThePath) {
     const uint64_t calls = look.StatusCalls();
     ExpectAsStatus(folder, std::string(s.what) + ", asked again");
     EXPECT_EQ(look.StatusCalls(), calls) << s.what;
+  }
+}
+
+// Watched from a top folder down, nothing above it is watched: one watch
+// for the top folder, one for the folder once it is there. The top folder's
+// own removal or move is still seen; with no top folder every question is a
+// status call.
+TEST_F(FileLookTest, FromATopFolderOnlyItAndTheFoldersBelowAreWatched) {
+  const fs::path top = root.Path() / "data";
+  const fs::path dir = top / "ABs";
+  const std::string folder = dir.string();
+  const size_t topSize = top.string().size();
+  fs::create_directory(top);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool watching;
+    size_t watches;
+  };
+  const std::vector<Step> steps = {
+      {"no folder yet", [] {}, true, 1},
+      {"folder made", [&] { fs::create_directory(dir); }, true, 2},
+      {"file written", [&] { Touch(dir / "a.ab"); }, true, 2},
+      {"another process writes", [&] { FromAnotherProcess([&] { Touch(dir / "b.ab"); }); }, true, 2},
+      {"another process removes", [&] { FromAnotherProcess([&] { fs::remove(dir / "a.ab"); }); }, true, 2},
+      {"top folder removed and made again with a file",
+       [&] { fs::remove_all(top), fs::create_directories(dir), Touch(dir / "c.ab"); }, true, 2},
+      {"top folder renamed away", [&] { fs::rename(top, root.Path() / "old"); }, false, 0},
+      {"another top folder put in its place, with a file",
+       [&] { fs::create_directories(dir), Touch(dir / "a.ab"); }, false, 0},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    ExpectAsStatus(folder, s.what, topSize);
+    EXPECT_EQ(look.Watching(), s.watching) << s.what;
+    EXPECT_EQ(look.Watches(), s.watches) << s.what;
+    const uint64_t calls = look.StatusCalls();
+    ExpectAsStatus(folder, std::string(s.what) + ", asked again", topSize);
+    if (s.watching) {
+      EXPECT_EQ(look.StatusCalls(), calls) << s.what;
+    }
   }
 }
 

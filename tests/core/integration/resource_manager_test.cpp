@@ -182,6 +182,9 @@ TEST_F(ResourceManagerTest, EachLoadSeesBundlesWrittenAndRemovedSinceTheLast) {
     const char* what;
     std::function<void()> change;
     const char* text;
+    // The answer is kept until the next change; once the data folder is
+    // gone the watches are given up and each load asks again.
+    bool kept = true;
   };
   const std::vector<Step> steps = {
       {"nothing downloaded", [] {}, "built in"},
@@ -192,11 +195,13 @@ TEST_F(ResourceManagerTest, EachLoadSeesBundlesWrittenAndRemovedSinceTheLast) {
       {"removed by another process", [&] { outside([&] { std::filesystem::remove(abs + "only.ab"); }); },
        "built in"},
       {"written here", [&] { Bundle("only.ab", {{eng::AssetKind::Text, "only", "downloaded"}}); }, "downloaded"},
-      {"data folder removed", [&] { std::filesystem::remove_all(data.Path()); }, "built in"},
+      {"data folder removed", [&] { std::filesystem::remove_all(data.Path()); }, "built in", false},
       {"data folder made again with the bundle",
-       [&] { std::filesystem::create_directories(abs), std::ofstream(abs + "only.ab") << bundle; }, "downloaded"},
+       [&] { std::filesystem::create_directories(abs), std::ofstream(abs + "only.ab") << bundle; }, "downloaded",
+       false},
       {"data folder removed and made again empty",
-       [&] { std::filesystem::remove_all(data.Path()), std::filesystem::create_directories(abs); }, "built in"},
+       [&] { std::filesystem::remove_all(data.Path()), std::filesystem::create_directories(abs); }, "built in",
+       false},
   };
   for (const Step& s : steps) {
     resources->UnloadAllAssetBundle();
@@ -208,7 +213,9 @@ TEST_F(ResourceManagerTest, EachLoadSeesBundlesWrittenAndRemovedSinceTheLast) {
       EXPECT_EQ(text->Bytes(), s.text) << s.what;
       // Only the first load after a change looks on disk.
       if (load == 1) {
-        EXPECT_EQ(resources->BundleFiles().StatusCalls(), looks) << s.what;
+        EXPECT_EQ(resources->BundleFiles().StatusCalls(), looks + (s.kept ? 0 : 1)) << s.what;
+        // The data folder and its bundle folder; none of the folders above.
+        EXPECT_LE(resources->BundleFiles().Watches(), 2u) << s.what;
       }
     }
   }
