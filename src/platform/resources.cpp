@@ -213,7 +213,11 @@ std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {
 
 }  // namespace Resources
 
-FileLook::~FileLook() { Stop(); }
+FileLook::~FileLook() {
+  // Closing an inotify instance waits for the kernel's readers of its marks
+  // (many milliseconds): done once, here, never on a restart.
+  if (fd_ >= 0) ::close(fd_);
+}
 
 bool FileLook::Status(const char* file) {
   ++statusCalls_;
@@ -226,9 +230,9 @@ bool FileLook::IsRegularFile(const char* file, size_t folderSize, size_t topSize
   topSize = std::min(topSize, folderSize);
   if (folder != folder_ || topSize != topSize_)
     Start(folder, topSize);
-  else if (fd_ >= 0)
+  else if (watching_)
     Drain();
-  if (fd_ < 0) return Status(file);
+  if (!watching_) return Status(file);
   const std::string_view name(file + folderSize + 1);
   if (const auto it = known_.find(name); it != known_.end()) return it->second;
   const bool is = Status(file);
@@ -236,9 +240,17 @@ bool FileLook::IsRegularFile(const char* file, size_t folderSize, size_t topSize
   return is;
 }
 
-void FileLook::Stop() {
-  if (fd_ >= 0) ::close(fd_);  // the watches go with it, and what they reported
-  fd_ = -1;
+void FileLook::Unwatch() {
+#ifdef __linux__
+  if (fd_ >= 0) {
+    for (const Watch& w : watches_) ::inotify_rm_watch(fd_, w.wd);
+    // What the old watches reported is of no use to new ones.
+    alignas(inotify_event) char buf[4096];
+    while (::read(fd_, buf, sizeof buf) > 0) {
+    }
+  }
+#endif
+  watching_ = false;
   watches_.clear();
   known_.clear();
 }
@@ -274,12 +286,13 @@ bool ReportsEveryChange(const char* folder) {
 }  // namespace
 
 void FileLook::Start(std::string_view folder, size_t topSize) {
-  Stop();
+  Unwatch();
   folder_.assign(folder);
   topSize_ = topSize;
   if (folder.empty() || folder.front() != '/') return;
-  fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd_ < 0) fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
+  watching_ = true;
   // From the top folder down, each folder watched before the one below it
   // is looked at: a change between the two is reported by the one above.
   // The top folder's own removal or move is reported by its own watch.
@@ -289,17 +302,17 @@ void FileLook::Start(std::string_view folder, size_t topSize) {
     while (at < folder.size() && folder[at] == '/') ++at;
     const size_t end = std::min(folder.find('/', at), folder.size());
     const std::string_view next = folder.substr(at, end - at);
-    if (next == "." || next == "..") return Stop();
+    if (next == "." || next == "..") return Unwatch();
     const int wd = ::inotify_add_watch(fd_, dir.c_str(), kWatched);
     if (wd < 0) {
       // A missing folder is watched for in the one above it; anything else
       // (a link, a file, no room for watches) is asked about each time.
-      if (errno != ENOENT || watches_.empty()) return Stop();
+      if (errno != ENOENT || watches_.empty()) return Unwatch();
       return;
     }
-    if (!ReportsEveryChange(dir.c_str())) return Stop();
+    if (!ReportsEveryChange(dir.c_str())) return Unwatch();
     for (const Watch& w : watches_)
-      if (w.wd == wd) return Stop();  // the same folder twice (a bind mount): not a plain path
+      if (w.wd == wd) return Unwatch();  // the same folder twice (a bind mount): not a plain path
     watches_.push_back({wd, std::string(next)});
     if (next.empty()) return;
     if (dir.size() > 1) dir += '/';
@@ -310,7 +323,7 @@ void FileLook::Start(std::string_view folder, size_t topSize) {
 
 void FileLook::Drain() {
   int queued = 0;
-  if (::ioctl(fd_, FIONREAD, &queued) != 0) return Stop();
+  if (::ioctl(fd_, FIONREAD, &queued) != 0) return Unwatch();
   if (queued == 0) return;  // the usual case: one call, no path walked
   bool restart = false;
   alignas(inotify_event) char buf[4096];
@@ -349,7 +362,7 @@ void FileLook::Drain() {
 
 // No way to watch here: every question is a status call.
 void FileLook::Start(std::string_view folder, size_t topSize) {
-  Stop();
+  Unwatch();
   folder_.assign(folder);
   topSize_ = topSize;
 }

@@ -133,7 +133,7 @@ class FileLook {
   // How many questions took a status call.
   uint64_t StatusCalls() const { return statusCalls_; }
   // Whether answers about the folder last asked about are kept.
-  bool Watching() const { return fd_ >= 0; }
+  bool Watching() const { return watching_; }
   // How many folders are watched for it.
   size_t Watches() const { return watches_.size(); }
 
@@ -150,11 +150,13 @@ class FileLook {
   // Watches `folder` and the folders on its path from the top one down;
   // Watching() false when it cannot.
   void Start(std::string_view folder, size_t topSize);
-  void Stop();
+  // Drops the watches and the kept answers; the instance stays open.
+  void Unwatch();
   // Reads what the kernel reported since the last question.
   void Drain();
 
-  int fd_ = -1;
+  int fd_ = -1;  // the inotify instance, made at the first watch
+  bool watching_ = false;
   std::string folder_;
   size_t topSize_ = 0;
   std::vector<Watch> watches_;  // from the top folder down to the folder, or to the deepest one there
