@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "platform/resources.h"
 #include "support/EngineFixture.h"
+#include "support/OtherProcess.h"
 
 namespace {
 
@@ -28,18 +28,7 @@ bool StatSays(const std::string& file) {
 
 void Touch(const fs::path& file, const std::string& text = "x") { std::ofstream(file) << text; }
 
-// Runs `change` in a child process and waits for it to end.
-void FromAnotherProcess(const std::function<void()>& change) {
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    change();
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
+using mftest::FromAnotherProcess;
 
 class FileLookTest : public ::testing::Test {
  protected:

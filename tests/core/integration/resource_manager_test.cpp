@@ -2,9 +2,6 @@
 // object pools, with real files and frames stepped one by one.
 #include <gmock/gmock.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +9,7 @@
 
 #include "platform/effects.h"
 #include "support/HolderFixture.h"
+#include "support/OtherProcess.h"
 
 namespace {
 
@@ -166,17 +164,6 @@ TEST_F(ResourceManagerTest, TextLoadsFindTheBundleOrTheTextFileElseWhatLoadFinds
 TEST_F(ResourceManagerTest, EachLoadSeesBundlesWrittenAndRemovedSinceTheLast) {
   assets.Write("Config/Only.txt", "built in");
   const std::string bundle = eng::AssetBundle::Build({{eng::AssetKind::Text, "only", "downloaded"}});
-  const auto outside = [](const std::function<void()>& change) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      change();
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  };
   const std::string abs = Abs();
   struct Step {
     const char* what;
@@ -189,10 +176,10 @@ TEST_F(ResourceManagerTest, EachLoadSeesBundlesWrittenAndRemovedSinceTheLast) {
   const std::vector<Step> steps = {
       {"nothing downloaded", [] {}, "built in"},
       {"written by another process", [&] {
-         outside([&] { std::filesystem::create_directories(abs), std::ofstream(abs + "only.ab") << bundle; });
+         mftest::FromAnotherProcess([&] { std::filesystem::create_directories(abs), std::ofstream(abs + "only.ab") << bundle; });
        },
        "downloaded"},
-      {"removed by another process", [&] { outside([&] { std::filesystem::remove(abs + "only.ab"); }); },
+      {"removed by another process", [&] { mftest::FromAnotherProcess([&] { std::filesystem::remove(abs + "only.ab"); }); },
        "built in"},
       {"written here", [&] { Bundle("only.ab", {{eng::AssetKind::Text, "only", "downloaded"}}); }, "downloaded"},
       {"data folder removed", [&] { std::filesystem::remove_all(data.Path()); }, "built in", false},
