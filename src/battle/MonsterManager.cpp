@@ -358,11 +358,11 @@ void MonsterManager::DeleteZombie(Monster* zombie) {
   auto lane = allZombie.find(zombie->Path());
   if (lane == allZombie.end()) return;
   auto& list = lane->second;
-  const size_t at = static_cast<size_t>(std::find(list.begin(), list.end(), zombie) - list.begin());
+  const std::optional<size_t> at = PlaceIn(list, zombie);
   list.erase(std::remove(list.begin(), list.end(), zombie), list.end());
   for (size_t i = 0; i < list.size(); ++i) list[i]->laneIndex = i;
   // The one behind it now has another ahead, and it has none.
-  if (at < list.size()) list[at]->WakeDaze();
+  if (at && *at < list.size()) list[*at]->WakeDaze();
   zombie->WakeDaze();
 }
 
