@@ -1,12 +1,13 @@
 #include "platform/net/crypto.h"
 
-#include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/param_build.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -72,26 +73,57 @@ struct RsaPublicKey::Key {
   ~Key() { EVP_PKEY_free(pkey); }
 };
 
+namespace {
+
+// The import context, fetched once per thread and set up again for each key:
+// a fresh one looks the key management up in the provider's tables, which
+// costs more than the import itself on a cold frame.
+class ImportContext {
+ public:
+  ~ImportContext() { EVP_PKEY_CTX_free(ctx_); }
+  EVP_PKEY_CTX* Ready() {
+    if (!ctx_) ctx_ = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
+    if (ctx_ && EVP_PKEY_fromdata_init(ctx_) == 1) return ctx_;
+    EVP_PKEY_CTX_free(ctx_);
+    ctx_ = nullptr;
+    return nullptr;
+  }
+
+ private:
+  EVP_PKEY_CTX* ctx_ = nullptr;
+};
+
+thread_local ImportContext importContext;
+
+bool AllZero(std::span<const uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+}
+
+// OpenSSL takes big numbers in the machine's byte order.
+std::vector<uint8_t> NativeOrder(std::span<const uint8_t> bigEndian) {
+  std::vector<uint8_t> out(bigEndian.begin(), bigEndian.end());
+  if constexpr (std::endian::native == std::endian::little) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
 std::optional<RsaPublicKey> RsaPublicKey::FromComponents(std::span<const uint8_t> modulus,
                                                          std::span<const uint8_t> exponent) {
-  if (modulus.empty() || exponent.empty()) return std::nullopt;
-  BIGNUM* n = BN_bin2bn(modulus.data(), static_cast<int>(modulus.size()), nullptr);
-  BIGNUM* e = BN_bin2bn(exponent.data(), static_cast<int>(exponent.size()), nullptr);
-  OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
-  OSSL_PARAM* params = nullptr;
-  EVP_PKEY_CTX* ctx = nullptr;
+  if (modulus.empty() || exponent.empty() || AllZero(modulus) || AllZero(exponent)) return std::nullopt;
+  if (modulus.size() > static_cast<size_t>(INT_MAX) || exponent.size() > static_cast<size_t>(INT_MAX))
+    return std::nullopt;
+  // The parameters point at the buffers: no builder, no copies into big numbers.
+  std::vector<uint8_t> n = NativeOrder(modulus);
+  std::vector<uint8_t> e = NativeOrder(exponent);
+  OSSL_PARAM params[] = {OSSL_PARAM_construct_BN(OSSL_PKEY_PARAM_RSA_N, n.data(), n.size()),
+                         OSSL_PARAM_construct_BN(OSSL_PKEY_PARAM_RSA_E, e.data(), e.size()), OSSL_PARAM_construct_end()};
   EVP_PKEY* pkey = nullptr;
-  if (n && e && !BN_is_zero(n) && !BN_is_zero(e) && bld && OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_N, n) &&
-      OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_E, e) && (params = OSSL_PARAM_BLD_to_param(bld)) &&
-      (ctx = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr)) && EVP_PKEY_fromdata_init(ctx) == 1) {
-    if (EVP_PKEY_fromdata(ctx, &pkey, EVP_PKEY_PUBLIC_KEY, params) != 1) pkey = nullptr;
+  EVP_PKEY_CTX* ctx = importContext.Ready();
+  if (!ctx || EVP_PKEY_fromdata(ctx, &pkey, EVP_PKEY_PUBLIC_KEY, params) != 1) {
+    EVP_PKEY_free(pkey);
+    return std::nullopt;
   }
-  EVP_PKEY_CTX_free(ctx);
-  OSSL_PARAM_free(params);
-  OSSL_PARAM_BLD_free(bld);
-  BN_free(n);
-  BN_free(e);
-  if (!pkey) return std::nullopt;
   auto key = std::make_shared<Key>();
   key->pkey = pkey;
   return RsaPublicKey(std::move(key));
@@ -100,16 +132,21 @@ std::optional<RsaPublicKey> RsaPublicKey::FromComponents(std::span<const uint8_t
 size_t RsaPublicKey::Size() const { return static_cast<size_t>(EVP_PKEY_get_size(key_->pkey)); }
 
 std::optional<std::vector<uint8_t>> RsaPublicKey::EncryptPkcs1(std::span<const uint8_t> plain) const {
-  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key_->pkey, nullptr);
+  const int size = EVP_PKEY_get_size(key_->pkey);
+  if (size <= 0) return std::nullopt;
+  // The padding is given with the set-up: no control call translated to it later.
+  int padding = RSA_PKCS1_PADDING;
+  const OSSL_PARAM params[] = {OSSL_PARAM_construct_int(OSSL_ASYM_CIPHER_PARAM_PAD_MODE, &padding),
+                               OSSL_PARAM_construct_end()};
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, key_->pkey, nullptr);
   std::optional<std::vector<uint8_t>> result;
-  size_t outLen = 0;
-  if (ctx && EVP_PKEY_encrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-      EVP_PKEY_encrypt(ctx, nullptr, &outLen, plain.data(), plain.size()) == 1) {
-    std::vector<uint8_t> out(outLen);
-    if (EVP_PKEY_encrypt(ctx, out.data(), &outLen, plain.data(), plain.size()) == 1) {
-      out.resize(outLen);
-      result = std::move(out);
-    }
+  // The cipher text is as long as the modulus: no call to ask for its size.
+  std::vector<uint8_t> out(static_cast<size_t>(size));
+  size_t outLen = out.size();
+  if (ctx && EVP_PKEY_encrypt_init_ex(ctx, params) == 1 &&
+      EVP_PKEY_encrypt(ctx, out.data(), &outLen, plain.data(), plain.size()) == 1) {
+    out.resize(outLen);
+    result = std::move(out);
   }
   EVP_PKEY_CTX_free(ctx);
   return result;

@@ -114,4 +114,76 @@ TEST(Rsa, EmptyOrZeroComponentsAreRefused) {
   EXPECT_FALSE(eng::crypto::RsaPublicKey::FromComponents(Bytes(256, 0xC3), {}));
 }
 
+// A key the server could send that must never carry the session key: each
+// is refused on import or on encryption, never encrypted for.
+struct BadKeyCase {
+  const char* name;
+  Bytes modulus;
+  Bytes exponent;
+};
+
+Bytes Odd(size_t n, uint8_t fill) {
+  Bytes b(n, fill);
+  b.back() |= 1;
+  return b;
+}
+
+class BadRsaKey : public ::testing::TestWithParam<BadKeyCase> {};
+
+TEST_P(BadRsaKey, NeverEncryptsTheSessionKey) {
+  const BadKeyCase& c = GetParam();
+  const auto key = eng::crypto::RsaPublicKey::FromComponents(c.modulus, c.exponent);
+  EXPECT_FALSE(key && key->EncryptPkcs1(Of("thirty-two bytes of session key!")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BadRsaKey,
+    ::testing::Values(BadKeyCase{"EmptyModulus", {}, {1, 0, 1}}, BadKeyCase{"ZeroModulus", Bytes(256, 0), {1, 0, 1}},
+                      BadKeyCase{"EmptyExponent", Odd(256, 0xC3), {}},
+                      BadKeyCase{"ZeroExponent", Odd(256, 0xC3), {0, 0, 0}},
+                      BadKeyCase{"EvenModulus", Bytes(256, 0xC2), {1, 0, 1}},
+                      BadKeyCase{"ExponentNotBelowTheModulus", Odd(64, 0xC3), Odd(64, 0xC5)},
+                      BadKeyCase{"LargeModulusWithAHugeExponent", Odd(512, 0xC3), Odd(16, 0xC3)},
+                      BadKeyCase{"ModulusPast16384Bits", Odd(2049, 0xC3), {1, 0, 1}},
+                      BadKeyCase{"ModulusTooShortForThePadding", Odd(42, 0xC3), {1, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rsa, LeadingZeroBytesOfTheModulusDoNotChangeTheKey) {
+  const auto& server = mftest::ServerRsaKey::Shared2048();
+  Bytes modulus(3, 0);
+  const Bytes n = server.Modulus();
+  modulus.insert(modulus.end(), n.begin(), n.end());
+  Bytes exponent = {0, 0};
+  const Bytes e = server.Exponent();
+  exponent.insert(exponent.end(), e.begin(), e.end());
+  const auto key = eng::crypto::RsaPublicKey::FromComponents(modulus, exponent);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->Size(), 256u);
+  const Bytes secret = Of("thirty-two bytes of session key!");
+  const auto c = key->EncryptPkcs1(secret);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->size(), 256u);
+  EXPECT_EQ(server.Decrypt(*c), secret);
+}
+
+TEST(Rsa, KeysImportedOneAfterAnotherStayApart) {
+  // Every import starts from the same kept context: a key must not take
+  // another's numbers.
+  const mftest::ServerRsaKey small(1024);
+  const auto& large = mftest::ServerRsaKey::Shared2048();
+  const Bytes secret = Of("thirty-two bytes of session key!");
+  for (int round = 0; round < 2; ++round) {
+    const auto a = eng::crypto::RsaPublicKey::FromComponents(small.Modulus(), small.Exponent());
+    const auto b = eng::crypto::RsaPublicKey::FromComponents(large.Modulus(), large.Exponent());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Size(), 128u);
+    EXPECT_EQ(b->Size(), 256u);
+    const auto ca = a->EncryptPkcs1(secret);
+    const auto cb = b->EncryptPkcs1(secret);
+    ASSERT_TRUE(ca && cb);
+    EXPECT_EQ(small.Decrypt(*ca), secret);
+    EXPECT_EQ(large.Decrypt(*cb), secret);
+  }
+}
+
 }  // namespace
