@@ -1,5 +1,7 @@
 #include "core/FileSyn.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,19 @@ bool FileSyn::DirectoryExists(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-void FileSyn::CreateDirectory(const std::string& path) { fs::create_directories(path); }
+bool FileSyn::CreateDirectory(const std::string& path) {
+  // The folder is made first and its parents only when missing: no look at
+  // each level before it.
+  if (!path.empty() && ::mkdir(path.c_str(), 0777) == 0) return true;
+  if (errno == ENOENT) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && CreateDirectory(path.substr(0, slash)) &&
+        ::mkdir(path.c_str(), 0777) == 0)
+      return true;
+  }
+  // There already, or not to be made: the library says which, with its error.
+  return fs::create_directories(path);
+}
 
 void FileSyn::DeleteFile(const std::string& path) {
   if (fs::is_directory(path))

@@ -11,7 +11,8 @@ class FileSyn {
   static void CreateFile(const std::string& path);
   static bool DirectoryExists(const std::string& path);
   // Creates the folder and every missing parent; an existing folder is fine.
-  static void CreateDirectory(const std::string& path);
+  // True when the folder itself was made by this call (it is then empty).
+  static bool CreateDirectory(const std::string& path);
   // Deleting what does not exist does nothing.
   static void DeleteFile(const std::string& path);
   // Deletes the folder with everything inside it.

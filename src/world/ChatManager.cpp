@@ -171,17 +171,23 @@ void ChatManager::InitChatModel() {
   MAChatPath = ChatPath + "/ma";
   FriendListPath = ChatPath + "/firends";
 
-  if (!FileSyn::DirectoryExists(ChatPath) || !ReadSignFile()) {
+  bool made = false;  // by this call, so nothing is in it
+  const bool missing = !FileSyn::DirectoryExists(ChatPath);
+  if (missing || !ReadSignFile()) {
     try {
-      FileSyn::CreateDirectory(ChatPath);
+      // Whatever waits to be written lands first: a folder made after it is empty.
+      if (missing) {
+        eng::files::FlushPendingWrites();
+        made = FileSyn::CreateDirectory(ChatPath);
+      }
     } catch (const std::exception& e) {
       LogFailure("InitChatModel", e);
     }
     // The history comes back whole: what the files still hold would be doubled.
-    EmptyRecordFiles();
+    if (!made) EmptyRecordFiles();
     NetSender::Instance()->OnChatGetRecord();
   }
-  ScanConversations();
+  ScanConversations(!made);
 
   if (TimeManager* time = Globals::MTimeManager.Get()) {
     std::weak_ptr<int> alive = alive_;
@@ -201,12 +207,17 @@ std::string ChatManager::P2PPath(uint64_t friendID) const { return ChatPath + "/
 
 bool ChatManager::ReadSignFile() {
   try {
-    if (!Exists(FriendListPath)) {
+    // Read straight away: a missing list is told by the open, not by a look before it.
+    eng::files::ReadResult r = eng::files::ReadBounded(FriendListPath, cr::kMaxFriendListBytes);
+    if (r.status == eng::files::ReadStatus::Missing ||
+        (r.status == eng::files::ReadStatus::Failed && !FileSyn::FileExists(FriendListPath))) {
       WriteAll(FriendListPath, {}, "ChatManager ReadSignFile");
       return false;
     }
+    if (r.status == eng::files::ReadStatus::TooLarge) throw CorruptFile(r.error);
+    if (!r.Ok()) throw std::runtime_error(r.error);
     FriendChatInfo.clear();
-    const cr::FriendList list = cr::ParseFriendList(ReadAll(FriendListPath, cr::kMaxFriendListBytes));
+    const cr::FriendList list = cr::ParseFriendList(ByteVec(r.bytes.begin(), r.bytes.end()));
     if (!list.whole) throw CorruptFile(FriendListPath + " ends inside a record");
     CurrentMAChatData.HasNew = list.groupUnread;
     for (const cr::FriendEntry& e : list.friends) {
@@ -367,17 +378,19 @@ void ChatManager::WriteReadSignFile() {
   }
 }
 
-void ChatManager::ScanConversations() {
+void ChatManager::ScanConversations(bool readFolder) {
   recency_.clear();
   onDisk_.clear();
   stamp_ = 0;
   std::vector<std::pair<fs::file_time_type, uint64_t>> files;
-  eng::files::FlushPendingWrites();  // the folder is read as it stands on disk
-  std::error_code ec;
-  for (fs::directory_iterator it(ChatPath, ec), end; !ec && it != end; it.increment(ec)) {
-    uint64_t id = 0;
-    if (!ConversationId(it->path().filename().string(), id) || !it->is_regular_file(ec)) continue;
-    files.emplace_back(it->last_write_time(ec), id);
+  if (readFolder) {
+    eng::files::FlushPendingWrites();  // the folder is read as it stands on disk
+    std::error_code ec;
+    for (fs::directory_iterator it(ChatPath, ec), end; !ec && it != end; it.increment(ec)) {
+      uint64_t id = 0;
+      if (!ConversationId(it->path().filename().string(), id) || !it->is_regular_file(ec)) continue;
+      files.emplace_back(it->last_write_time(ec), id);
+    }
   }
   // Friends without a file count as the oldest, then files by their last write.
   for (const auto& [id, info] : FriendChatInfo) recency_[id] = ++stamp_;

@@ -164,8 +164,9 @@ class ChatManager {
   void FlushLines();
   // Appends whole records; past kCompactAt the file keeps its newest lines.
   void AppendLines(const std::string& path, const std::vector<uint8_t>& lines, bool group);
-  // Learns the conversations on disk and their order of last write.
-  void ScanConversations();
+  // Learns the conversations on disk and their order of last write; a
+  // folder just made is not read (it holds none).
+  void ScanConversations(bool readFolder);
   // A line was written to this conversation: it becomes the most recent.
   void Touch(uint64_t friendID);
   void DropOldestConversations();
