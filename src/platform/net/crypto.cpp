@@ -159,11 +159,24 @@ std::optional<std::vector<uint8_t>> RsaPublicKey::EncryptPkcs1(std::span<const u
 
 namespace {
 EVP_CIPHER_CTX* Ctx(void* p) { return static_cast<EVP_CIPHER_CTX*>(p); }
+
+// Fetched once: the built-in cipher object is looked up in the provider's
+// tables on every set-up it is given to.
+struct KeptCipher {
+  EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
+  ~KeptCipher() { EVP_CIPHER_free(cipher); }
+};
+
+const EVP_CIPHER* Aes256EcbCipher() {
+  static const KeptCipher kept;
+  return kept.cipher;
+}
 }  // namespace
 
 Aes256Ecb::Aes256Ecb(std::span<const uint8_t, kKeySize> key) {
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  if (ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key.data(), nullptr) == 1 &&
+  const EVP_CIPHER* cipher = Aes256EcbCipher();
+  if (ctx && cipher && EVP_EncryptInit_ex2(ctx, cipher, key.data(), nullptr, nullptr) == 1 &&
       EVP_CIPHER_CTX_set_padding(ctx, 0) == 1) {
     ctx_ = ctx;
   } else {
