@@ -224,6 +224,7 @@ class ConnectThreads {
   }
 
   void Serve() {
+    pthread_setname_np(pthread_self(), TcpSocket::kConnectThreadName);
     std::unique_lock lock(m_);
     for (;;) {
       wake_.wait(lock, [this] { return !jobs_.empty(); });

@@ -97,6 +97,8 @@ class TcpSocket {
   static void PrepareConnectThreads(int parked);
   // Connect threads parked now (tests).
   static int ParkedConnectThreads();
+  // The name every connect thread bears.
+  static constexpr const char* kConnectThreadName = "mf-connect";
 
   // Local port once connected (tests).
   int LocalPort() const;
