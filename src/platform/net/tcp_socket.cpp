@@ -9,7 +9,9 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <linux/futex.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/log.h"
@@ -44,6 +47,7 @@ struct TcpSocket::Shared {
   std::atomic<bool> arrived{false};
   // Counts the main thread's reads (and Close): the watch, having raised
   // `arrived`, sleeps on it until the next one.
+  // It counts in twos: the low bit is set while the watch sleeps on it.
   std::atomic<uint32_t> reads{0};
   std::atomic<uint64_t> raises{0};  // by arrivals, after the first look
   bool watch = true;  // set before the connect thread starts
@@ -58,6 +62,15 @@ struct TcpSocket::Shared {
 };
 
 namespace {
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
+// A futex on the read count. The watch sleeps on it directly rather than
+// through std::atomic::wait, which spins and yields first: each yield is a
+// system call, and a switch to the main thread when both share a processor.
+void Futex(std::atomic<uint32_t>& word, int op, uint32_t value) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op, value, nullptr, nullptr, 0);
+}
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -168,7 +181,13 @@ void WatchLoop(WatchState s, int fd, int cancelFd) {
     if (!arrival) continue;
     s.arrived.store(true, std::memory_order_release);
     s.raises.fetch_add(1, std::memory_order_relaxed);
-    s.reads.wait(seen, std::memory_order_acquire);
+    // Asleep until the next read, which sees the low bit and wakes it; a
+    // read since `seen` keeps it awake.
+    uint32_t expected = seen;
+    if (s.reads.compare_exchange_strong(expected, seen | 1, std::memory_order_acq_rel)) {
+      while (s.reads.load(std::memory_order_acquire) == (seen | 1)) Futex(s.reads, FUTEX_WAIT_PRIVATE, seen | 1);
+      s.reads.fetch_and(~1u, std::memory_order_relaxed);
+    }
   }
   // From here on the main thread polls (after a failure) or the socket is closed.
   s.watched.store(false, std::memory_order_release);
@@ -199,9 +218,14 @@ class ConnectThreads {
     wake_.notify_one();
   }
 
+  // Best effort: a thread the system refuses now is started by a connect.
   void Prepare(int parked) {
     std::lock_guard lock(m_);
-    for (; free_ < parked; ++free_) std::thread([this] { Serve(); }).detach();
+    try {
+      for (; free_ < parked; ++free_) std::thread([this] { Serve(); }).detach();
+    } catch (const std::system_error& e) {
+      Log::Warning(std::string("TcpSocket: no connect thread made ahead: ") + e.what());
+    }
   }
 
   // Parked or starting, less the jobs handed to them.
@@ -359,9 +383,8 @@ int TcpSocket::Available() const {
 }
 
 void TcpSocket::Looked() {
-  shared_->reads.fetch_add(1, std::memory_order_release);
   // No system call unless the watch sleeps on it.
-  shared_->reads.notify_one();
+  if (shared_->reads.fetch_add(2, std::memory_order_acq_rel) & 1) Futex(shared_->reads, FUTEX_WAKE_PRIVATE, 1);
 }
 
 long TcpSocket::Receive(std::span<uint8_t> into) {
