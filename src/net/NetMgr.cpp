@@ -9,7 +9,9 @@
 
 using CommonPlugins::ConnectionState;
 
-NetMgr::NetMgr() : MNet(std::make_unique<CommonPlugins::Net>()), szSendBuf(kSendBufferSize + kCipherHeadroom) {}
+NetMgr::NetMgr() : MNet(std::make_unique<CommonPlugins::Net>()), szSendBuf(kSendBufferSize + kCipherHeadroom) {
+  eng::TcpSocket::PrepareConnectThreads(kConnectThreads);
+}
 
 NetMgr::~NetMgr() = default;
 

@@ -37,6 +37,10 @@ class NetMgr : public eng::Component {
   static constexpr double kReplyTimeout = 8.0;
   static constexpr float kOverlayDelay = 1.0f;
   static constexpr double kHeartBeatPeriod = 10.0;
+  // Connect threads kept parked from the first manager on, so that a login
+  // starts none: one a server, with one more while the login server's
+  // thread, closed as the game server's connect begins, is parking.
+  static constexpr int kConnectThreads = 4;
 
   NetMgr();
   ~NetMgr() override;

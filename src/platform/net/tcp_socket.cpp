@@ -9,11 +9,19 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <linux/futex.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/log.h"
@@ -39,10 +47,14 @@ struct TcpSocket::Shared {
   std::atomic<bool> arrived{false};
   // Counts the main thread's reads (and Close): the watch, having raised
   // `arrived`, sleeps on it until the next one.
+  // It counts in twos: the low bit is set while the watch sleeps on it.
   std::atomic<uint32_t> reads{0};
   std::atomic<uint64_t> raises{0};  // by arrivals, after the first look
   bool watch = true;  // set before the connect thread starts
-  std::thread thread;
+  // The thread that runs the callback, and whether it has returned: Close
+  // waits for it unless called from the callback itself.
+  std::thread::id caller;
+  std::atomic<bool> calledBack{false};
   ~Shared() {
     if (fd >= 0) close(fd);
     if (cancelFd >= 0) close(cancelFd);
@@ -50,6 +62,15 @@ struct TcpSocket::Shared {
 };
 
 namespace {
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
+// A futex on the read count. The watch sleeps on it directly rather than
+// through std::atomic::wait, which spins and yields first: each yield is a
+// system call, and a switch to the main thread when both share a processor.
+void Futex(std::atomic<uint32_t>& word, int op, uint32_t value) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op, value, nullptr, nullptr, 0);
+}
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -109,12 +130,6 @@ bool ConnectTo(int fd, int cancelFd, const std::atomic<int>& phase, int family, 
   return up;
 }
 
-// Readable now (bytes, the end of the stream, an error), without waiting.
-bool ReadableNow(int fd) {
-  pollfd p{fd, POLLIN | POLLRDHUP, 0};
-  return poll(&p, 1, 0) > 0 && p.revents != 0;
-}
-
 // After the connect: waits in the kernel for arrivals, edge-triggered, and
 // sets `arrived` for the main thread, until the socket is closed. Returns at
 // once, leaving the main thread to poll, when the system refuses the watch.
@@ -122,9 +137,12 @@ bool ReadableNow(int fd) {
 // Once it has raised the flag it sleeps until the main thread's next read:
 // a burst of segments would otherwise wake it once each, only to raise a
 // raised flag. Edges that came in meanwhile are for bytes that read may have
-// taken, so they are dropped and the socket is looked at as it stands; a flag
-// is raised only for something there to read, so a read always follows it
-// (or nothing more can arrive: the end of the stream, an error).
+// taken, but epoll looks at the socket again before it reports one and drops
+// it when nothing is left, so an arrival is reported only for something there
+// to read. The read count is taken before the wait: bytes that a read takes
+// between the report and the raise were read after it, so the sleep that
+// follows ends at once, and otherwise the raise is followed by a read (or
+// nothing more can arrive: the end of the stream, an error).
 struct WatchState {
   std::atomic<bool>& watched;
   std::atomic<bool>& arrived;
@@ -148,40 +166,27 @@ void WatchLoop(WatchState s, int fd, int cancelFd) {
   // Whatever came before the watch began is looked at once.
   s.arrived.store(true, std::memory_order_release);
   s.watched.store(true, std::memory_order_release);
-  bool open = true;
-  // Waits for events (`wait` -1) or takes those already there (0); false on a
-  // failure. Clears `open` on the cancel signal.
-  auto next = [&](int wait, bool& arrival) {
-    arrival = false;
-    for (;;) {
-      epoll_event events[2];
-      const int n = epoll_wait(ep, events, 2, wait);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      for (int i = 0; i < n; ++i) {
-        if (events[i].data.u32 == 1) open = false;
-        else arrival = true;
-      }
-      return true;
+  for (;;) {
+    const uint32_t seen = s.reads.load(std::memory_order_acquire);
+    epoll_event events[2];
+    const int n = epoll_wait(ep, events, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    bool open = true, arrival = false;
+    for (int i = 0; i < n; ++i) {
+      if (events[i].data.u32 == 1) open = false;
+      else arrival = true;
     }
-  };
-  while (open) {
-    bool arrival = false;
-    if (!next(-1, arrival)) break;
-    while (open && arrival) {
-      arrival = false;
-      // Read before raising: a read that follows the raise at once is seen.
-      const uint32_t seen = s.reads.load(std::memory_order_acquire);
-      if (!ReadableNow(fd)) break;
-      s.arrived.store(true, std::memory_order_release);
-      s.raises.fetch_add(1, std::memory_order_relaxed);
-      s.reads.wait(seen, std::memory_order_acquire);
-      bool queued = false;
-      if (!next(0, queued)) {
-        open = false;
-        break;
-      }
-      arrival = true;  // look again as the socket stands
+    if (!open) break;
+    if (!arrival) continue;
+    s.arrived.store(true, std::memory_order_release);
+    s.raises.fetch_add(1, std::memory_order_relaxed);
+    // Asleep until the next read, which sees the low bit and wakes it; a
+    // read since `seen` keeps it awake.
+    uint32_t expected = seen;
+    if (s.reads.compare_exchange_strong(expected, seen | 1, std::memory_order_acq_rel)) {
+      while (s.reads.load(std::memory_order_acquire) == (seen | 1)) Futex(s.reads, FUTEX_WAIT_PRIVATE, seen | 1);
+      s.reads.fetch_and(~1u, std::memory_order_relaxed);
     }
   }
   // From here on the main thread polls (after a failure) or the socket is closed.
@@ -189,6 +194,81 @@ void WatchLoop(WatchState s, int fd, int cancelFd) {
   s.arrived.store(true, std::memory_order_release);
   close(ep);
 }
+
+// The connect threads. Each runs one connection (its attempt, callback and
+// watch) and then parks for the next instead of ending, so a connect starts
+// no thread once enough are parked. A thread whose socket was closed while
+// it waited for a name look-up or a connect takes other work only once that
+// has ended. The pool is never destroyed: a parked thread or one still in a
+// look-up at exit touches nothing that static destruction frees.
+class ConnectThreads {
+ public:
+  static ConnectThreads& Get() { return *Current(); }
+
+  // Hands `job` to a parked thread, or starts one when none is free.
+  void Run(std::function<void()> job) {
+    std::unique_lock lock(m_);
+    if (free_ == 0) {
+      std::thread([this] { Serve(); }).detach();
+      ++free_;
+    }
+    jobs_.push_back(std::move(job));
+    --free_;
+    lock.unlock();
+    wake_.notify_one();
+  }
+
+  // Best effort: a thread the system refuses now is started by a connect.
+  void Prepare(int parked) {
+    std::lock_guard lock(m_);
+    try {
+      for (; free_ < parked; ++free_) std::thread([this] { Serve(); }).detach();
+    } catch (const std::system_error& e) {
+      Log::Warning(std::string("TcpSocket: no connect thread made ahead: ") + e.what());
+    }
+  }
+
+  // Parked or starting, less the jobs handed to them.
+  int Parked() {
+    std::lock_guard lock(m_);
+    return free_;
+  }
+
+ private:
+  explicit ConnectThreads(ConnectThreads* parent) : parent_(parent) {}
+
+  // The pool in use. A forked child has none of its parent's threads: it
+  // starts a pool of its own, which keeps the parent's reachable.
+  static ConnectThreads*& Current() {
+    static ConnectThreads* current = [] {
+      pthread_atfork(nullptr, nullptr, [] { Current() = new ConnectThreads(Current()); });
+      return new ConnectThreads(nullptr);
+    }();
+    return current;
+  }
+
+  void Serve() {
+    pthread_setname_np(pthread_self(), TcpSocket::kConnectThreadName);
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !jobs_.empty(); });
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      job = nullptr;  // the socket's state goes before the thread parks
+      lock.lock();
+      ++free_;
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  // Threads parked or starting, less the jobs they are about to take.
+  int free_ = 0;
+  [[maybe_unused]] ConnectThreads* parent_;
+};
 
 }  // namespace
 
@@ -255,8 +335,9 @@ bool TcpSocket::BeginConnect(std::string host, uint16_t port, ConnectDone done) 
   const int family = family_ == AddressFamily::IPv6 ? AF_INET6 : AF_INET;
   std::shared_ptr<Shared> shared = shared_;
   std::atomic<bool>* connected = &connected_;
-  shared_->thread = std::thread([shared, connected, family, host = std::move(host), port, done = std::move(done)] {
+  ConnectThreads::Get().Run([shared, connected, family, host = std::move(host), port, done = std::move(done)] {
     const bool up = ConnectTo(shared->fd, shared->cancelFd, shared->phase, family, host, port);
+    shared->caller = std::this_thread::get_id();
     int expected = Connecting;
     if (!shared->phase.compare_exchange_strong(expected, Settled)) return;  // closed meanwhile
     if (up) {
@@ -264,12 +345,18 @@ bool TcpSocket::BeginConnect(std::string host, uint16_t port, ConnectDone done) 
       connected->store(true, std::memory_order_release);
     }
     if (done) done(up);
+    shared->calledBack.store(true, std::memory_order_release);
+    shared->calledBack.notify_all();
     expected = Settled;
     if (!up || !shared->watch || !shared->phase.compare_exchange_strong(expected, Watching)) return;
     WatchLoop({shared->watched, shared->arrived, shared->reads, shared->raises}, shared->fd, shared->cancelFd);
   });
   return true;
 }
+
+void TcpSocket::PrepareConnectThreads(int parked) { ConnectThreads::Get().Prepare(parked); }
+
+int TcpSocket::ParkedConnectThreads() { return ConnectThreads::Get().Parked(); }
 
 bool TcpSocket::PollReadable(int micros) const { return Valid() && Poll(shared_->fd, POLLIN, micros); }
 
@@ -296,9 +383,8 @@ int TcpSocket::Available() const {
 }
 
 void TcpSocket::Looked() {
-  shared_->reads.fetch_add(1, std::memory_order_release);
   // No system call unless the watch sleeps on it.
-  shared_->reads.notify_one();
+  if (shared_->reads.fetch_add(2, std::memory_order_acq_rel) & 1) Futex(shared_->reads, FUTEX_WAKE_PRIVATE, 1);
 }
 
 long TcpSocket::Receive(std::span<uint8_t> into) {
@@ -340,22 +426,14 @@ void TcpSocket::Close() {
     [[maybe_unused]] const ssize_t w = write(shared_->cancelFd, &one, sizeof one);
     Looked();  // a watch asleep until the next read wakes to the signal
   }
-  if (before == Connecting || before == Watching) {
-    // The attempt can no longer report, or the thread is past its callback
-    // and touches only the shared state: let it end by itself (a name
-    // look-up cannot be interrupted, and Close must not wait for it).
-    if (shared_->thread.joinable()) shared_->thread.detach();
-    if (before == Watching && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
-    return;
-  }
-  if (shared_->thread.joinable()) {
+  if (before == Settled && shared_->caller != std::this_thread::get_id()) {
     // The attempt has settled and may still be in its callback: wait for it.
-    if (shared_->thread.get_id() == std::this_thread::get_id())
-      shared_->thread.detach();
-    else
-      shared_->thread.join();
+    shared_->calledBack.wait(false, std::memory_order_acquire);
   }
-  if (before != Closed && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
+  // An attempt still running can no longer report and ends by itself (a
+  // name look-up cannot be interrupted, and Close must not wait for it); a
+  // watch, past its callback, touches only the shared state.
+  if (before != Closed && before != Connecting && shared_->fd >= 0) shutdown(shared_->fd, SHUT_RDWR);
 }
 
 uint64_t TcpSocket::WatchRaises() const { return shared_->raises.load(std::memory_order_relaxed); }

@@ -1,16 +1,20 @@
 #pragma once
 // A TCP client socket over IPv4 or IPv6 (POSIX).
 //
-// The connect runs on a thread of its own and reports through a callback on
+// The connect runs on a connect thread and reports through a callback on
 // that thread; every other operation is called from the main thread and never
-// blocks except Send, which is synchronous on a connected socket.
+// blocks except Send, which is synchronous on a connected socket. Connect
+// threads are kept: once its connection is closed or its attempt has ended,
+// a thread parks and takes the next connect, so a connect starts a thread
+// only when none is parked (PrepareConnectThreads makes them ahead).
 //
 // Once connected, that thread stays to watch for arrivals (Linux epoll): it
 // sleeps in the kernel until bytes or the end of the stream arrive and then
 // only raises a flag, so the main thread learns of them without a system
 // call. Having raised it, the thread sleeps until the next Receive, so a burst
-// of arrivals wakes it once rather than once a segment. Without the watch (refused by the system, or turned off) the main
-// thread's check is a poll that does not wait.
+// of arrivals wakes it once rather than once a segment. Without the watch
+// (refused by the system, or turned off) the main thread's check is a poll
+// that does not wait.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +91,14 @@ class TcpSocket {
   // then ends without a callback. Waits only when the attempt has already
   // settled and its callback may be running. Safe to call twice.
   void Close();
+
+  // Makes connect threads until at least `parked` are parked, so that many
+  // connects in a row start none. Threads are never ended.
+  static void PrepareConnectThreads(int parked);
+  // Connect threads parked now (tests).
+  static int ParkedConnectThreads();
+  // The name every connect thread bears.
+  static constexpr const char* kConnectThreadName = "mf-connect";
 
   // Local port once connected (tests).
   int LocalPort() const;

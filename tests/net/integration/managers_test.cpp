@@ -5,7 +5,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "battle/BattleManager.h"
 #include "config/Language.h"
@@ -14,7 +18,9 @@
 #include "core/GameDefine.h"
 #include "core/Globals.h"
 #include "net/CGameMessage.h"
+#include "net/NetMgr.h"
 #include "net/UEncrypt.h"
+#include "platform/net/tcp_socket.h"
 #include "state/PlayerData.h"
 #include "support/FrameBuilder.h"
 #include "support/NetClientFixture.h"
@@ -433,6 +439,29 @@ TEST_F(LoginRoad, ATwoEntryListClosesTheLoginSocketAndStartsOneGameConnection) {
   EXPECT_EQ(PlayerData::Instance()->BasicData.ID, 1234u);
   Until([] { return false; }, 100ms);
   EXPECT_EQ(game.accepted.Count(), 1u);
+}
+
+// The process's connect threads, by id.
+std::set<std::string> ConnectThreads() {
+  std::set<std::string> ids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name == eng::TcpSocket::kConnectThreadName) ids.insert(task.path().filename().string());
+  }
+  return ids;
+}
+
+// The managers make the connect threads as they are made: a whole login
+// (login server, then game and chat server, the first closed on the way)
+// starts none.
+TEST_F(LoginRoad, ALoginStartsNoConnectThread) {
+  // Each names itself as it starts.
+  ASSERT_TRUE(Until([] { return ConnectThreads().size() >= static_cast<size_t>(NetMgr::kConnectThreads); }, 1s));
+  const std::set<std::string> before = ConnectThreads();
+  ls->Init(login.server.Host(), login.server.Port());
+  ASSERT_TRUE(Until([&] { return chat.logins == 1; }));
+  EXPECT_EQ(ConnectThreads(), before);
 }
 
 TEST_F(LoginRoad, AListWithFewerThanTwoServersShowsTheRestartBox) {

@@ -1,8 +1,12 @@
 // The TCP socket layer against a real server on loopback.
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 #include <thread>
 
@@ -292,6 +296,134 @@ TEST(TcpSocket, ClosingAWatchedSocketEndsItsThreadWithoutWaiting) {
     s.reset();
     EXPECT_TRUE(conn->WaitPeerClosed());
   }
+}
+
+// A callback running when Close is called from another thread has finished
+// by the time Close returns: what it touches may go with the socket.
+TEST(TcpSocket, CloseWaitsForACallbackAlreadyRunning) {
+  LoopbackServer server;
+  eng::TcpSocket s(eng::AddressFamily::IPv4);
+  std::atomic<bool> inside{false}, finished{false};
+  ASSERT_TRUE(s.BeginConnect(server.Host(), server.Port(), [&](bool) {
+    inside = true;
+    std::this_thread::sleep_for(50ms);
+    finished = true;
+  }));
+  ASSERT_TRUE(WaitUntil([&] { return inside.load(); }));
+  s.Close();
+  EXPECT_TRUE(finished);
+}
+
+std::set<pid_t> Entries(const char* dir) {
+  std::set<pid_t> ids;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) ids.insert(std::stoi(e.path().filename().string()));
+  return ids;
+}
+
+// Connect threads park once their socket is closed or their attempt has
+// ended, and take the next connect: once enough are parked, connects and
+// closes of every kind (a watch closed by either end, failed attempts, closes
+// mid-connect and from the callback) start no thread, and a parked thread
+// holds no descriptor of the socket it ran.
+TEST(TcpSocket, ParkedThreadsTakeEveryConnectAndNoneIsStarted) {
+  constexpr int kParked = 3;
+  eng::TcpSocket::PrepareConnectThreads(kParked);
+  ASSERT_GE(eng::TcpSocket::ParkedConnectThreads(), kParked);
+  const std::set<pid_t> threads = Entries("/proc/self/task");
+  const size_t descriptors = Entries("/proc/self/fd").size();
+  {
+    LoopbackServer server;
+    LoopbackServer unattended;  // for connects never accepted, which would queue up ahead of the next
+    uint16_t refused = 0;
+    {
+      LoopbackServer closed;
+      refused = closed.Port();
+    }
+    struct Run {
+      eng::TcpSocket& s;
+      std::function<eng::TcpSocket::ConnectDone(std::function<void()> also)> callback;
+    };
+    const struct {
+      const char* name;
+      bool calledBack;  // the attempt surely reports
+      std::function<void(Run&)> run;
+    } cases[] = {
+        {"a watched connection closed by the client", true,
+         [&](Run& r) {
+           ASSERT_TRUE(r.s.BeginConnect(server.Host(), server.Port(), r.callback(nullptr)));
+           auto conn = server.Accept();
+           ASSERT_TRUE(conn);
+           ASSERT_TRUE(WaitUntil([&] { return r.s.ArrivalsWatched(); }));
+           ASSERT_TRUE(conn->Write(ByteVec(64, 1)));
+           r.s.Close();
+         }},
+        {"a watched connection the server closed first", true,
+         [&](Run& r) {
+           ASSERT_TRUE(r.s.BeginConnect(server.Host(), server.Port(), r.callback(nullptr)));
+           auto conn = server.Accept();
+           ASSERT_TRUE(conn);
+           ASSERT_TRUE(WaitUntil([&] { return r.s.ArrivalsWatched(); }));
+           conn->Close();
+           uint8_t b[8];
+           ASSERT_TRUE(WaitUntil([&] { return r.s.TakeArrival() && r.s.Receive(b) == 0; }));
+           r.s.Close();
+         }},
+        {"an unwatched connection", true,
+         [&](Run& r) {
+           r.s.WatchArrivals(false);
+           ASSERT_TRUE(r.s.BeginConnect(server.Host(), server.Port(), r.callback(nullptr)));
+           ASSERT_TRUE(server.Accept());
+           ASSERT_TRUE(WaitUntil([&] { return r.s.Connected(); }));
+           r.s.Close();
+         }},
+        {"a refused connect", true,
+         [&](Run& r) { ASSERT_TRUE(r.s.BeginConnect("127.0.0.1", refused, r.callback(nullptr))); }},
+        {"an unknown host", true,
+         [&](Run& r) { ASSERT_TRUE(r.s.BeginConnect("no-such-host.invalid", 7000, r.callback(nullptr))); }},
+        {"closed mid-connect", false,
+         [&](Run& r) {
+           ASSERT_TRUE(r.s.BeginConnect("10.255.255.1", 9, r.callback(nullptr)));
+           std::this_thread::sleep_for(5ms);
+           r.s.Close();
+         }},
+        {"closed as the connect begins", false,
+         [&](Run& r) {
+           ASSERT_TRUE(r.s.BeginConnect(unattended.Host(), unattended.Port(), r.callback(nullptr)));
+           r.s.Close();
+         }},
+        {"closed from its own callback", true,
+         [&](Run& r) {
+           ASSERT_TRUE(r.s.BeginConnect(unattended.Host(), unattended.Port(), r.callback([&] { r.s.Close(); })));
+         }},
+    };
+    for (int round = 0; round < 3; ++round) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+        auto s = std::make_unique<eng::TcpSocket>(eng::AddressFamily::IPv4);
+        std::atomic<int> calls{0};
+        std::atomic<pid_t> ranOn{0};
+        Run r{*s, [&](std::function<void()> also) -> eng::TcpSocket::ConnectDone {
+                return [&calls, &ranOn, also](bool) {
+                  ranOn = gettid();
+                  if (also) also();
+                  ++calls;
+                };
+              }};
+        c.run(r);
+        if (c.calledBack) {
+          EXPECT_TRUE(WaitUntil([&] { return calls == 1; }));
+        }
+        s.reset();
+        if (calls > 0) {
+          EXPECT_EQ(threads.count(ranOn), 1u) << "the callback ran on a thread started since";
+        }
+        // Every thread that ran a socket is parked again before the next.
+        ASSERT_TRUE(WaitUntil([] { return eng::TcpSocket::ParkedConnectThreads() >= kParked; }));
+      }
+    }
+  }
+  EXPECT_EQ(Entries("/proc/self/task"), threads);
+  EXPECT_EQ(Entries("/proc/self/fd").size(), descriptors);
 }
 
 TEST(TcpSocket, OptionsAreApplied) {
