@@ -51,6 +51,12 @@ F Next(const char* name) {
   return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// Notes an open and takes its mode, which follows the flags only when a file may be made.
+mode_t NoteOpen(const char* path, int flags, va_list ap) {
+  Note(flags & O_DIRECTORY ? "opendir" : "open", path);
+  return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(ap, int)) : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -69,27 +75,19 @@ int mkdir(const char* path, mode_t mode) noexcept {
 
 int open(const char* path, int flags, ...) {
   static const auto next = Next<int (*)(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  Note(flags & O_DIRECTORY ? "opendir" : "open", path);
+  va_list ap;
+  va_start(ap, flags);
+  const mode_t mode = NoteOpen(path, flags, ap);
+  va_end(ap);
   return next(path, flags, mode);
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
   static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  Note(flags & O_DIRECTORY ? "opendir" : "open", path);
+  va_list ap;
+  va_start(ap, flags);
+  const mode_t mode = NoteOpen(path, flags, ap);
+  va_end(ap);
   return next(dirfd, path, flags, mode);
 }
 
