@@ -654,13 +654,35 @@ void Engine::DeactivateComponent(Component* c, bool objectDeactivated) {
   }
 }
 
+namespace {
+// A copy of a short list on the stack, a long one on the heap: a wake walks
+// snapshots, since callbacks may add components or children.
+template <class T, size_t N>
+class Snapshot {
+ public:
+  template <class Range, class Get>
+  Snapshot(const Range& from, Get get) : size_(from.size()) {
+    if (size_ > N) heap_.resize(size_);
+    T* out = data();
+    for (const auto& item : from) *out++ = get(item);
+  }
+  T* begin() { return data(); }
+  T* end() { return data() + size_; }
+
+ private:
+  T* data() { return size_ > N ? heap_.data() : local_; }
+  size_t size_;
+  T local_[N];
+  std::vector<T> heap_;
+};
+}  // namespace
+
 void Engine::WakeTree(Object* root) {
   if (!root->Alive() || !root->ActiveInHierarchy()) return;
-  std::vector<Component*> comps;
-  for (auto& c : root->components_) comps.push_back(c.get());
+  Snapshot<Component*, 4> comps(root->components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
   for (Component* c : comps)
     if (root->Alive() && root->ActiveInHierarchy() && Object::IsLive(c)) ActivateComponent(c);
-  std::vector<Object*> kids = root->children_;
+  Snapshot<Object*, 8> kids(root->children_, [](Object* o) { return o; });
   for (Object* child : kids)
     if (child->Alive() && child->parent_ == root) WakeTree(child);
 }

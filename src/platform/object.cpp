@@ -94,7 +94,9 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
       Log::Error("SetParent: cannot parent an object under its own descendant");
       return;
     }
-  const Vec3 world = transform_.Position();
+  // Only a move that keeps the world position needs it; a build places
+  // every object locally.
+  const Vec3 world = worldPositionStays ? transform_.Position() : Vec3{};
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

@@ -29,13 +29,14 @@ class Lifetime {
  public:
   Lifetime() : token_(std::make_shared<char>(0)) {}
   virtual ~Lifetime() = default;
-  Lifetime(const Lifetime&) = delete;
   Lifetime& operator=(const Lifetime&) = delete;
   // False from the moment of destruction, before memory is reclaimed.
   bool Alive() const { return token_ != nullptr; }
   std::weak_ptr<char> Token() const { return token_; }
 
  protected:
+  // A copy starts a life of its own.
+  Lifetime(const Lifetime& /*other*/) : token_(std::make_shared<char>(0)) {}
   void EndLife() { token_.reset(); }
 
  private:
@@ -113,6 +114,8 @@ class Object final : public Lifetime {
   size_t ChildCount() const { return children_.size(); }
   Object* Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   const std::vector<Object*>& Children() const { return children_; }
+  // Room for the children a build is about to add, in one block.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // Descendant by relative path "a/b/c" (names, first match at each level).
   Object* Find(std::string_view path) const;
   // Topmost ancestor (itself when it has no parent).
@@ -247,6 +250,11 @@ class Component : public Lifetime {
   void WakeRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle handle) const;
+
+ protected:
+  // A copy of a configured component that never joined an object: it keeps
+  // the enabled flag, as the template fields left it, and nothing else.
+  Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
 
  private:
   friend class Object;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -11,11 +12,31 @@
 #include "platform/log.h"
 
 namespace eng {
+
+struct BuiltSpec {
+  uint64_t generation = 0;
+  const ComponentRegistry::Factory* create = nullptr;  // the registry's, stable while the generation holds
+  ComponentRegistry::Copier copy = nullptr;
+  std::unique_ptr<Component> configured;  // never joins an object
+};
+
 namespace {
 
-std::unordered_map<std::string, ComponentRegistry::Factory>& Factories() {
-  static std::unordered_map<std::string, ComponentRegistry::Factory> map;
+struct Entry {
+  ComponentRegistry::Factory create;
+  ComponentRegistry::Copier copy = nullptr;
+};
+
+std::unordered_map<std::string, Entry>& Factories() {
+  static std::unordered_map<std::string, Entry> map;
   return map;
+}
+
+// Bumped by every registration, so what a template node kept of the
+// registry is looked up again after a type is registered anew.
+uint64_t& RegistryGeneration() {
+  static uint64_t generation = 1;
+  return generation;
 }
 
 std::unordered_map<std::string, std::shared_ptr<const Template>>& Cache() {
@@ -55,6 +76,56 @@ TemplateNode ReadNode(const nlohmann::json& node) {
 
 std::string TemplateFile(const std::string& path) { return Application::AssetsPath() + "/Resources/" + path + ".json"; }
 
+struct Made {
+  std::unique_ptr<Component> component;
+  bool configured;  // a copy of the node's configured instance
+};
+
+// What the spec needs of the registry, found once and kept on the node: the
+// factory and, for a type that copies a configured instance, that instance.
+// Null when the type is unknown.
+BuiltSpec* Resolve(const TemplateNode::ComponentSpec& spec) {
+  BuiltSpec* built = spec.built.get();
+  if (built && built->generation == RegistryGeneration()) return built;
+  spec.built.reset();
+  auto it = Factories().find(spec.type);
+  if (it == Factories().end()) return nullptr;
+  auto fresh = std::make_shared<BuiltSpec>();
+  fresh->generation = RegistryGeneration();
+  fresh->create = &it->second.create;
+  fresh->copy = it->second.copy;
+  if (fresh->copy) {
+    std::unique_ptr<Component> first = it->second.create();
+    // Fields that do not read stay with each build, which logs them.
+    try {
+      if (first) first->Configure(spec.fields);
+      fresh->configured = std::move(first);
+    } catch (const std::exception&) {
+    }
+  }
+  spec.built = fresh;
+  return fresh.get();
+}
+
+// Resolved when the template is read, so even its first build reads no
+// template text for the types that copy.
+void Prepare(const TemplateNode& node) {
+  for (const auto& spec : node.components) Resolve(spec);
+  for (const auto& child : node.children) Prepare(child);
+}
+
+// A component for the spec: a copy of its configured instance when the type
+// allows it, else a fresh one for the caller to configure; none when the type
+// is unknown (or its factory makes none).
+std::optional<Made> MakeComponent(const TemplateNode::ComponentSpec& spec) {
+  BuiltSpec* built = Resolve(spec);
+  if (!built) return std::nullopt;
+  if (built->configured) return Made{built->copy(*built->configured), true};
+  std::unique_ptr<Component> c = (*built->create)();
+  if (!c) return std::nullopt;
+  return Made{std::move(c), false};
+}
+
 Object* Build(const TemplateNode& node, Object* parent, const std::string& path,
               const std::shared_ptr<const void>& owner) {
   Object* obj = CreateObject(node.name, parent);
@@ -67,32 +138,38 @@ Object* Build(const TemplateNode& node, Object* parent, const std::string& path,
   // Inactive nodes stay inactive from the start, so they never wake here.
   if (!node.active) obj->SetActive(false);
   for (const auto& spec : node.components) {
-    auto c = ComponentRegistry::Create(spec.type);
+    auto c = MakeComponent(spec);
     if (!c) {
       Log::Error("Template '" + path + "': unknown component type '" + spec.type + "' on '" + node.name + "'");
       continue;
     }
-    try {
-      c->Configure(spec.fields);
-    } catch (const std::exception& e) {
-      Log::Error("Template '" + path + "': bad fields of '" + spec.type + "' on '" + node.name + "': " + e.what());
+    if (!c->configured) {
+      try {
+        c->component->Configure(spec.fields);
+      } catch (const std::exception& e) {
+        Log::Error("Template '" + path + "': bad fields of '" + spec.type + "' on '" + node.name + "': " + e.what());
+      }
     }
-    obj->AttachComponent(std::move(c));
+    obj->AttachComponent(std::move(c->component));
   }
+  obj->ReserveChildren(node.children.size());
   for (const auto& child : node.children) Build(child, obj, path, owner);
   return obj;
 }
 
 }  // namespace
 
-void ComponentRegistry::Register(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
+void ComponentRegistry::Register(const std::string& name, Factory factory, Copier copy) {
+  Factories()[name] = Entry{std::move(factory), copy};
+  ++RegistryGeneration();
+}
 
 bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
   auto it = Factories().find(name);
   if (it == Factories().end()) return nullptr;
-  return it->second();
+  return it->second.create();
 }
 
 namespace Resources {
@@ -111,6 +188,7 @@ std::shared_ptr<const Template> ParseTemplate(std::string path, std::string_view
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(e.what());
   }
+  Prepare(t->root);
   return t;
 }
 

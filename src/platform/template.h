@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,10 +24,15 @@
 
 namespace eng {
 
+struct BuiltSpec;
+
 struct TemplateNode {
   struct ComponentSpec {
     std::string type;
     nlohmann::json fields;
+    // What the read (or the first build) learned and builds reuse: the
+    // registry's entry and, for a type that copies a configured instance, that instance.
+    mutable std::shared_ptr<BuiltSpec> built;
   };
   std::string name;
   std::string tag = "Untagged";
@@ -44,14 +50,29 @@ struct Template : std::enable_shared_from_this<Template> {
   TemplateNode root;
 };
 
+// A type whose Configure only sets its own fields (no file, no other object,
+// no clock read) says so with `using ConfiguredCopy = <the type>;` (a derived
+// type does not inherit the promise): a template node then configures one
+// instance when the template is read (at the first build for a type
+// registered after that) and builds copy it, which reads no template text.
+template <class T>
+concept CopiesConfigured = requires { typename T::ConfiguredCopy; } && std::is_same_v<typename T::ConfiguredCopy, T>;
+
 // Maps component type names to factories.
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
-  static void Register(const std::string& name, Factory factory);
+  // Copies a configured instance of the type the factory makes.
+  using Copier = std::unique_ptr<Component> (*)(const Component&);
+  static void Register(const std::string& name, Factory factory, Copier copy = nullptr);
   template <class T>
   static void Register(const std::string& name) {
-    Register(name, [] { return std::make_unique<T>(); });
+    Copier copy = nullptr;
+    if constexpr (CopiesConfigured<T>)
+      copy = [](const Component& c) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(c));
+      };
+    Register(name, [] { return std::make_unique<T>(); }, copy);
   }
   static bool Has(const std::string& name);
   // Null when the name is unknown.

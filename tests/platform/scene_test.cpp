@@ -138,4 +138,27 @@ TEST_F(SceneTest, FindByPathAndReparent) {
   EXPECT_EQ(root->Parent(), nullptr);
 }
 
+TEST_F(SceneTest, ReparentingKeepsTheWorldOrTheLocalPositionAsAsked) {
+  struct Case {
+    bool worldPositionStays;
+    eng::Vec3 local;  // under the new parent, which sits at (10, 0, 0) scaled by 2
+  };
+  const Case cases[] = {{true, {-4, 1.5f, 0}}, {false, {2, 3, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.worldPositionStays);
+    eng::Object* from = engine->CreateObject("from");
+    from->transform().localPosition = {0, 0, 0};
+    eng::Object* to = engine->CreateObject("to");
+    to->transform().localPosition = {10, 0, 0};
+    to->transform().localScale = {2, 2, 2};
+    eng::Object* o = engine->CreateObject("o", from);
+    o->transform().localPosition = {2, 3, 0};
+    o->SetParent(to, c.worldPositionStays);
+    EXPECT_NEAR(o->transform().localPosition.x, c.local.x, 1e-4);
+    EXPECT_NEAR(o->transform().localPosition.y, c.local.y, 1e-4);
+    engine->DestroyImmediate(from);
+    engine->DestroyImmediate(to);
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ enum class BarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 // set, rides along the bar.
 class UIProgressBar : public Component {
  public:
+  using ConfiguredCopy = UIProgressBar;
   BarDirection fillDirection = BarDirection::LeftToRight;
   int numberOfSteps = 0;  // > 1: the value snaps to that many steps
   Event<> onChange;

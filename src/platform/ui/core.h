@@ -102,6 +102,7 @@ class UIEventListener final : public Component, public PointerHandler {
 // objects are hit.
 class BoxCollider final : public Component {
  public:
+  using ConfiguredCopy = BoxCollider;
   Vec3 center{};
   Vec3 size{1, 1, 0};
   void Configure(const nlohmann::json& fields) override;

@@ -23,6 +23,7 @@ enum class GridSorting { None, Alphabetic, Horizontal, Vertical, Custom };
 // Reposition) after adding or removing children.
 class UIGrid final : public Component {
  public:
+  using ConfiguredCopy = UIGrid;
   GridArrangement arrangement = GridArrangement::Horizontal;
   GridSorting sorting = GridSorting::None;
   Pivot pivot = Pivot::TopLeft;

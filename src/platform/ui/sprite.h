@@ -64,6 +64,7 @@ enum class FillDirection { Horizontal, Vertical, Radial90, Radial180, Radial360 
 
 class UISprite final : public UIWidget {
  public:
+  using ConfiguredCopy = UISprite;
   std::string atlas;  // atlas path, e.g. "UI/UIAtlas/Common"
   SpriteType type = SpriteType::Simple;
   FillDirection fillDirection = FillDirection::Horizontal;

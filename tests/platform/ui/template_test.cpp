@@ -97,6 +97,61 @@ TEST_F(CopyTest, ACopyIsBuiltFromTheOriginalsTemplateNodeWithItsPlaceAndFlag) {
   EXPECT_EQ(eng::Instantiate(static_cast<const eng::Object*>(nullptr), list), nullptr);
 }
 
+TEST_F(CopyTest, CopiedWidgetsCarryTheNodesFieldsAndFindTheirOwnParts) {
+  // The types a node configures once: every build still reads as the node says.
+  eng::Object* list = Build(R"({"name": "List", "children": [{"name": "Item", "components": [
+    {"type": "UISprite", "fields": {"atlas": "UI/UIAtlas/Common", "spriteName": "slot", "type": "Filled",
+      "fillDirection": "Radial360", "invert": true, "fillAmount": 0.25, "color": "FF000080", "depth": 7,
+      "width": 30, "height": 40, "pivot": "Left"}},
+    {"type": "BoxCollider", "fields": {"center": [1, 2, 0], "size": [3, 4, 0], "enabled": false}},
+    {"type": "UIGrid", "fields": {"arrangement": "Vertical", "maxPerLine": 3, "cellWidth": 50, "hideInactive": false}},
+    {"type": "UIProgressBar", "fields": {"value": 0.5, "fillDirection": "RightToLeft", "foregroundWidget": "Fore"}}],
+    "children": [{"name": "Fore", "components": [{"type": "UISprite", "fields": {"spriteName": "bar"}}]}]}]})");
+  eng::Object* item = list->Find("Item");
+  // What the first build's widgets are told later is theirs alone.
+  item->GetComponent<UISprite>()->SetSpriteName("other");
+  item->GetComponent<UISprite>()->SetFillAmount(1);
+  item->GetComponent<UISprite>()->depth = 1;
+  item->GetComponent<BoxCollider>()->SetEnabled(true);
+  item->GetComponent<UIGrid>()->maxPerLine = 9;
+  item->GetComponent<UIProgressBar>()->SetValue(1);
+  for (int build = 0; build < 2; ++build) {
+    SCOPED_TRACE(build);
+    eng::Object* copy = eng::Instantiate(item, list);
+    ASSERT_NE(copy, nullptr);
+    const auto* sprite = copy->GetComponent<UISprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->atlas, "UI/UIAtlas/Common");
+    EXPECT_EQ(sprite->spriteName(), "slot");
+    EXPECT_EQ(sprite->type, SpriteType::Filled);
+    EXPECT_EQ(sprite->fillDirection, FillDirection::Radial360);
+    EXPECT_TRUE(sprite->invert);
+    EXPECT_FLOAT_EQ(sprite->fillAmount(), 0.25f);
+    EXPECT_NEAR(sprite->color.a, 128.0f / 255.0f, 1e-3);
+    EXPECT_EQ(sprite->depth, 7);
+    EXPECT_EQ(sprite->Width(), 30);
+    EXPECT_EQ(sprite->Height(), 40);
+    EXPECT_EQ(sprite->pivot, Pivot::Left);
+    const auto* box = copy->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->Enabled());
+    EXPECT_EQ(box->center, (eng::Vec3{1, 2, 0}));
+    EXPECT_EQ(box->size, (eng::Vec3{3, 4, 0}));
+    const auto* grid = copy->GetComponent<UIGrid>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->arrangement, GridArrangement::Vertical);
+    EXPECT_EQ(grid->maxPerLine, 3);
+    EXPECT_FLOAT_EQ(grid->cellWidth, 50);
+    EXPECT_FALSE(grid->hideInactive);
+    const auto* bar = copy->GetComponent<UIProgressBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+    EXPECT_EQ(bar->fillDirection, BarDirection::RightToLeft);
+    ASSERT_NE(bar->Foreground(), nullptr);
+    EXPECT_EQ(bar->Foreground()->GetObject(), copy->Find("Fore")) << "the bar finds its own part, not the first build's";
+  }
+}
+
 TEST_F(CopyTest, AnObjectMadeInCodeIsCopiedWithoutComponents) {
   eng::Object* o = eng::CreateObject("Plain", root);
   o->AddComponent<UISprite>();
