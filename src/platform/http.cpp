@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "platform/application.h"
@@ -543,7 +544,11 @@ void HttpClient::WorkerLoop() {
       }
       curl_easy_cleanup(easy);
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    rounds_.fetch_add(1, std::memory_order_relaxed);
+    // Idle, the worker sleeps until a submit, an abort or the stop wakes it.
+    // With transfers running, curl's timers wake it, and a second at most
+    // lets it see a request dropped without an abort.
+    curl_multi_poll(multi, nullptr, 0, active.empty() ? std::numeric_limits<int>::max() : 1000, nullptr);
   }
 
   for (auto& a : active) {

@@ -130,6 +130,8 @@ class HttpClient final : public EngineService {
   const HttpOptions& Options() const { return options_; }
   // Requests started and not yet published as done.
   size_t PendingCount() const { return inFlight_.size(); }
+  // Rounds of the worker's loop so far (tests: an idle worker makes none).
+  uint64_t WorkerRounds() const { return rounds_.load(std::memory_order_relaxed); }
   std::string CacheFolder() const;
 
   void OnFrameBegin() override;
@@ -156,6 +158,7 @@ class HttpClient final : public EngineService {
   std::vector<std::shared_ptr<detail::WebShared>> queue_;
   bool stop_ = false;
   void* multi_ = nullptr;  // CURLM*, made with the worker
+  std::atomic<uint64_t> rounds_{0};
   std::thread worker_;
 };
 

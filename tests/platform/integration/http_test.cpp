@@ -367,6 +367,25 @@ TEST_F(HttpTest, AbortCompletesAtOnceAndStaysAborted) {
   EXPECT_EQ(eng::HttpClient::Current().PendingCount(), 0u);
 }
 
+// Between requests the worker sleeps until it is woken: it takes no round of
+// its own while idle, and the next request still starts at once.
+TEST_F(HttpTest, AnIdleWorkerSleepsUntilTheNextRequest) {
+  server.Route("/a", HttpResponse::Ok("a"));
+  auto first = eng::Http::Get(server.Url("/a"));
+  ASSERT_TRUE(StepUntilDone(*first));
+  eng::HttpClient& client = eng::HttpClient::Current();
+  // The round that published the result may still be ending.
+  std::this_thread::sleep_for(100ms);
+  const uint64_t rounds = client.WorkerRounds();
+  std::this_thread::sleep_for(1200ms);
+  EXPECT_EQ(client.WorkerRounds(), rounds);
+  const auto asked = std::chrono::steady_clock::now();
+  auto second = eng::Http::Get(server.Url("/a"));
+  ASSERT_TRUE(StepUntilDone(*second));
+  EXPECT_EQ(second->Text(), "a");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 900ms);
+}
+
 TEST_F(HttpTest, EngineShutdownEndsPendingRequests) {
   HttpResponse stall = HttpResponse::Ok("never");
   stall.delayBeforeHeaders = 20s;
