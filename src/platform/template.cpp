@@ -81,9 +81,9 @@ struct Made {
   bool configured;  // a copy of the node's configured instance
 };
 
-// What the spec needs of the registry, found once and kept on the node: the
-// factory and, for a type that copies a configured instance, that instance.
-// Null when the type is unknown.
+// What a node's component entry needs of the registry, found once and kept on
+// the node: the factory and, for a type that copies a configured instance,
+// that instance. Null when the type is unknown.
 BuiltSpec* Resolve(const TemplateNode::ComponentSpec& spec) {
   BuiltSpec* built = spec.built.get();
   if (built && built->generation == RegistryGeneration()) return built;
@@ -114,7 +114,7 @@ void Prepare(const TemplateNode& node) {
   for (const auto& child : node.children) Prepare(child);
 }
 
-// A component for the spec: a copy of its configured instance when the type
+// A component for the entry: a copy of its configured instance when the type
 // allows it, else a fresh one for the caller to configure; none when the type
 // is unknown (or its factory makes none).
 std::optional<Made> MakeComponent(const TemplateNode::ComponentSpec& spec) {
@@ -165,12 +165,6 @@ void ComponentRegistry::Register(const std::string& name, Factory factory, Copie
 }
 
 bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) > 0; }
-
-std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
-  auto it = Factories().find(name);
-  if (it == Factories().end()) return nullptr;
-  return it->second.create();
-}
 
 namespace Resources {
 

@@ -75,8 +75,6 @@ class ComponentRegistry {
     Register(name, [] { return std::make_unique<T>(); }, copy);
   }
   static bool Has(const std::string& name);
-  // Null when the name is unknown.
-  static std::unique_ptr<Component> Create(const std::string& name);
 };
 
 namespace Resources {
